@@ -1,0 +1,30 @@
+// Ziduvo: the register of a small shop that buys and sells pet dogs.
+#include "Browse.h"
+#include "Entry.h"
+#include "Form1.h"
+#include "Record.h"
+#include "Sale.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ziduvo"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    toolkit::QtMessageBoxes messageBoxes;
+    toolkit::QtFileChooser fileChooser;
+    toolkit::HelpWindowViewer helpViewer;
+    toolkit::SystemClock clock;
+    toolkit::Services services{&messageBoxes, &fileChooser, &helpViewer, &clock,
+                               toolkit::ExecutableFolder()};
+
+    records::Module1 module;
+    Form1 form(services);
+    entry::Connect(form, module);
+    browse::Connect(form, module);
+    sale::Connect(form, module);
+    form.show();
+    return QApplication::exec();
+}

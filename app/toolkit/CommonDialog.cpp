@@ -1,0 +1,25 @@
+#include "CommonDialog.h"
+
+#include "Failure.h"
+
+#include <QFileInfo>
+
+namespace toolkit {
+
+void CommonDialog::Restore(const QString& fileName, const QString& fileTitle) {
+    m_fileName = fileName;
+    m_fileTitle = fileTitle;
+}
+
+void CommonDialog::ShowOpen() {
+    QString chosen;
+    if (!m_services.fileChooser->ChooseFile(m_owner, Filter, &chosen)) {
+        throw Failure(err::ChooserCancelled, QStringLiteral("No file was chosen"));
+    }
+    m_fileName = chosen;
+    m_fileTitle = QFileInfo(chosen).fileName();
+}
+
+void CommonDialog::ShowHelp() { m_services.helpViewer->ShowHelp(m_owner, HelpFile, HelpCommand); }
+
+} // namespace toolkit

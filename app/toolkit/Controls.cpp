@@ -1,0 +1,289 @@
+#include "Controls.h"
+
+#include "Failure.h"
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace toolkit {
+
+namespace {
+void checkIndex(const QWidget* w, int index, int count) {
+    if (index < -1 || index >= count) {
+        throw Failure(err::Internal, QStringLiteral("List index %1 is outside the list of %2 (%3 items)")
+                                         .arg(index)
+                                         .arg(w->objectName())
+                                         .arg(count));
+    }
+}
+} // namespace
+
+// ---- TextBox ---------------------------------------------------------------------------
+
+TextBox::TextBox(const QString& name, int tabIndex, QWidget* parent)
+    : QLineEdit(parent), TextControl(Kind::TextBox, tabIndex) {
+    setObjectName(name);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+void TextBox::SetText(const QString& text) {
+    // QLineEdit raises textChanged only for a real change, as the form expects.
+    setText(text);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
+// ---- MemoBox ---------------------------------------------------------------------------
+
+MemoBox::MemoBox(const QString& name, int tabIndex, QWidget* parent)
+    : QPlainTextEdit(parent), TextControl(Kind::TextBox, tabIndex) {
+    setObjectName(name);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::contentsChanged);
+}
+
+void MemoBox::SetText(const QString& text) {
+    if (text != m_text) {
+        setPlainText(text);
+    }
+}
+
+void MemoBox::contentsChanged() {
+    // QPlainTextEdit reports every setPlainText, even of the same text: pass on real changes only.
+    const QString now = toPlainText();
+    if (now != m_text) {
+        m_text = now;
+        emit Change();
+    }
+}
+
+void MemoBox::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    emit LostFocus();
+}
+
+// ---- ComboBox --------------------------------------------------------------------------
+
+ComboBox::ComboBox(const QString& name, int tabIndex, QWidget* parent)
+    : QComboBox(parent), Control(Kind::ComboBox, tabIndex) {
+    setObjectName(name);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(21);
+    // Finishing an edit must not select the item whose text was typed: cut QComboBox's own
+    // handling of it, so only a pick from the list (activated) changes the list index.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    connect(this, qOverload<int>(&QComboBox::activated), this, &ComboBox::userPicked);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_listIndex = -1; });
+    setCurrentIndex(-1);
+}
+
+void ComboBox::SetListIndex(int index) {
+    checkIndex(this, index, count());
+    setCurrentIndex(index);
+    if (index == -1) {
+        setEditText(QString());
+    }
+    m_listIndex = index;
+    emit Click();
+}
+
+void ComboBox::Clear() {
+    clear();
+    setEditText(QString());
+    m_listIndex = -1;
+}
+
+void ComboBox::userPicked(int index) {
+    if (index >= 0) {
+        setEditText(itemText(index));
+    }
+    m_listIndex = index;
+    emit Click();
+}
+
+// ---- ListBox ---------------------------------------------------------------------------
+
+ListBox::ListBox(const QString& name, int tabIndex, QWidget* parent)
+    : QListWidget(parent), Control(Kind::ListBox, tabIndex) {
+    setObjectName(name);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::selectionChangedByUser);
+}
+
+void ListBox::Clear() {
+    m_settingIndex = true;
+    clear();
+    m_settingIndex = false;
+}
+
+int ListBox::ListIndex() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QString ListBox::List(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? it->text() : QString();
+}
+
+void ListBox::SetListIndex(int index) {
+    checkIndex(this, index, count());
+    m_settingIndex = true;
+    if (index == -1) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(index));
+    }
+    m_settingIndex = false;
+    emit Click();
+}
+
+void ListBox::selectionChangedByUser() {
+    if (!m_settingIndex && ListIndex() != -1) {
+        emit Click();
+    }
+}
+
+// ---- Label -----------------------------------------------------------------------------
+
+Label::Label(const QString& name, int tabIndex, const QString& caption, QWidget* parent)
+    : QLabel(parent), Control(Kind::Label, tabIndex) {
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    SetCaption(caption);
+}
+
+void Label::SetCaption(const QString& caption) {
+    m_caption = caption;
+    QString shown = caption;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setText(shown);
+}
+
+// ---- CommandButton ---------------------------------------------------------------------
+
+CommandButton::CommandButton(const QString& name, int tabIndex, const QString& caption,
+                             bool graphical, QWidget* parent)
+    : QPushButton(caption, parent), Control(Kind::CommandButton, tabIndex),
+      m_graphical(graphical) {
+    setObjectName(name);
+    setMouseTracking(true);
+    setAutoDefault(false);
+    paintBackColor();
+}
+
+void CommandButton::SetBackColor(OleColor colour) {
+    m_backColor = colour;
+    paintBackColor();
+}
+
+void CommandButton::paintBackColor() {
+    if (!m_graphical) {
+        return;
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, ToQColor(m_backColor));
+    setPalette(pal);
+    update();
+}
+
+void CommandButton::mouseMoveEvent(QMouseEvent* event) {
+    QPushButton::mouseMoveEvent(event);
+    // Keep the move for this button: it must not also reach the frame underneath.
+    event->accept();
+    emit MouseMove();
+}
+
+void CommandButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled button passes pointer input on to its container.
+        setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabled());
+    }
+}
+
+// ---- Frame -----------------------------------------------------------------------------
+
+Frame::Frame(const QString& name, int tabIndex, const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent), Control(Kind::Frame, tabIndex) {
+    setObjectName(name);
+    setMouseTracking(true);
+}
+
+void Frame::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    // Moves that a child control passed up are not over the frame's own surface.
+    if (childAt(event->position().toPoint()) == nullptr) {
+        emit MouseMove();
+    }
+}
+
+// ---- Image -----------------------------------------------------------------------------
+
+Image::Image(const QString& name, QWidget* parent) : QLabel(parent), Control(Kind::Image, -1) {
+    setObjectName(name);
+    setScaledContents(true);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+void Image::LoadPicture(const QString& path) { SetPicture(toolkit::LoadPicture(path)); }
+
+void Image::SetPicture(const QImage& picture) {
+    m_picture = picture;
+    if (picture.isNull()) {
+        clear();
+    } else {
+        setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+// ---- Line ------------------------------------------------------------------------------
+
+Line::Line(const QString& name, QWidget* parent) : QFrame(parent), Control(Kind::Line, -1) {
+    setObjectName(name);
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+}
+
+// ---- Pictures --------------------------------------------------------------------------
+
+QImage LoadPicture(const QString& path) {
+    if (path.isEmpty()) {
+        return QImage();
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw Failure(err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    }
+    if (!info.isFile()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("Not a file: %1").arg(path));
+    }
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        switch (reader.error()) {
+        case QImageReader::FileNotFoundError:
+            throw Failure(err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+        case QImageReader::DeviceError:
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("Cannot read %1: %2").arg(path, reader.errorString()));
+        default:
+            throw Failure(err::InvalidPicture,
+                          QStringLiteral("Not a picture: %1 (%2)").arg(path, reader.errorString()));
+        }
+    }
+    return picture;
+}
+
+} // namespace toolkit

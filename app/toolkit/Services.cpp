@@ -1,0 +1,121 @@
+#include "Services.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace toolkit {
+
+Answer QtMessageBoxes::Show(QWidget* owner, const QString& text, Buttons buttons) {
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromLatin1(ProgramTitle));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString QtFilterFrom(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << QStringLiteral("%1(%2)").arg(parts[i], patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool QtFileChooser::ChooseFile(QWidget* owner, const QString& filter, QString* fileName) {
+    // Qt's own dialog: the same on every desktop, and it matches patterns without regard
+    // to letter case, so *.JPG also offers rex.jpg.
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QtFilterFrom(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    *fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return true;
+}
+
+void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, int command) {
+    Q_UNUSED(command); // every request opens the document at its start
+    auto* window = owner ? owner->findChild<QDialog*>(QStringLiteral("HelpWindow")) : nullptr;
+    QTextBrowser* browser = nullptr;
+    if (!window) {
+        window = new QDialog(owner);
+        window->setObjectName(QStringLiteral("HelpWindow"));
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->setWindowTitle(QStringLiteral("Ziduvo Help"));
+        window->resize(640, 560);
+        auto* layout = new QVBoxLayout(window);
+        browser = new QTextBrowser(window);
+        browser->setObjectName(QStringLiteral("HelpBrowser"));
+        browser->setOpenExternalLinks(false);
+        layout->addWidget(browser);
+        auto* close = new QPushButton(QStringLiteral("Close"), window);
+        QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+        layout->addWidget(close, 0, Qt::AlignRight);
+    } else {
+        browser = window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+    }
+    if (QFileInfo(helpFile).isFile()) {
+        browser->clear();
+        browser->setSource(QUrl::fromLocalFile(helpFile));
+        browser->scrollToAnchor(QString());
+        browser->moveCursor(QTextCursor::Start);
+    } else {
+        browser->setSource(QUrl());
+        browser->setPlainText(
+            QStringLiteral("The help document could not be found.\n\nZiduvo looks for it at:\n%1\n\n"
+                           "Reinstalling the program puts it back; the register and the "
+                           "pictures are not touched by that.")
+                .arg(QDir::toNativeSeparators(helpFile)));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString ExecutableFolder() {
+    QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    while (folder.size() > 1 && folder.endsWith(QDir::separator())) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+} // namespace toolkit

@@ -1,0 +1,193 @@
+#include "Browse.h"
+
+#include "DogTable.h"
+#include "Form1.h"
+#include "toolkit/Failure.h"
+
+#include <QDir>
+
+using namespace toolkit;
+using records::DogTable;
+
+namespace browse {
+
+// ---- Listing ---------------------------------------------------------------------------
+
+void CmdFind_Click(Form1& form, records::Module1& module) {
+    form.CmdSelall->setEnabled(true);
+    form.Command3->setEnabled(false);
+    form.List2->Clear();
+    ListDogs(form, module, SearchMode);
+}
+
+void CmdSelall_Click(Form1& form, records::Module1& module) {
+    form.List2->Clear();
+    form.Text7->SetText(QStringLiteral("Show All"));
+    form.Label5->SetCaption(QStringLiteral("Choice Show All Data!!"));
+    ListDogs(form, module, ShowAllMode);
+    form.CmdSelall->setEnabled(false);
+}
+
+namespace {
+
+// Entries wait here and go into the result list in one step, also when the listing stops
+// part-way, so the list always holds exactly the entries whose rows are recorded.
+class PendingEntries {
+public:
+    explicit PendingEntries(ListBox* list) : m_list(list) {}
+    ~PendingEntries() { flush(); }
+    void add(QString entry) { m_entries.push_back(std::move(entry)); }
+    void flush() {
+        if (!m_entries.isEmpty()) {
+            m_list->addItems(m_entries);
+            m_entries.clear();
+        }
+    }
+
+private:
+    ListBox* m_list;
+    QStringList m_entries;
+};
+
+} // namespace
+
+void ListDogs(Form1& form, records::Module1& module, int mode) {
+    DogTable table;
+    records::OpenDogTable(table, form.App.Path);
+    module.rowPositions.clear();
+    const QString keyword = form.Text7->Text();
+    qint64 row = 0;
+    {
+        PendingEntries entries(form.List2);
+        while (!table.Eof()) {
+            const QVariant name = table.Field(records::NameColumn);
+            const bool listed =
+                mode == SearchMode ? (!name.isNull() && name.toString() == keyword) : true;
+            if (listed) {
+                const QVariant fileNumber = table.Field(records::FileNumberColumn);
+                module.rowPositions.push_back({row, fileNumber.toLongLong()});
+                entries.add(fileNumber.toString() + QLatin1Char('.') + name.toString());
+            }
+            ++row;
+            table.MoveNext();
+        }
+    }
+    form.Command1->setEnabled(true);
+    form.Command2->setEnabled(true);
+    form.List2->setEnabled(true);
+    if (form.List2->ListCount() == 0) {
+        form.Label5->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
+        form.List2->AddItem(QStringLiteral("NO data!!"));
+        form.Command1->setEnabled(false);
+        form.Command2->setEnabled(false);
+        form.List2->setEnabled(false);
+    }
+    records::CloseDogTable(table);
+}
+
+// ---- Report ----------------------------------------------------------------------------
+
+void List2_Click(Form1& form, records::Module1& module) {
+    const int index = form.List2->ListIndex();
+    ShowDogReport(form, module, index);
+    form.Command3->setEnabled(true);
+}
+
+void ShowDogReport(Form1& form, records::Module1& module, int index) {
+    form.List1->Clear();
+    try {
+        auto& slot = module.detailBuffer;
+        {
+            DogTable table;
+            records::OpenDogTable(table, form.App.Path);
+            if (index < 0 || std::size_t(index) >= module.rowPositions.size()) {
+                return;
+            }
+            if (!records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
+                records::CloseDogTable(table);
+                form.Label5->SetCaption(QString::fromLatin1(DataChanged));
+                return;
+            }
+            for (int i = 0; i < records::ColumnCount; ++i) {
+                slot[std::size_t(i)] = table.FieldText(i);
+            }
+            records::CloseDogTable(table);
+        }
+
+        form.Label5->SetCaption(QStringLiteral("YOU choice:") + QString::number(index) +
+                                QStringLiteral(".\r\n") + slot[1]);
+        ListBox* report = form.List1;
+        report->AddItem(QStringLiteral("File_Number->[") + slot[0] + QStringLiteral("]"));
+        report->AddItem(QStringLiteral("-------DOG_NAME-------------"));
+        report->AddItem(QStringLiteral("( ") + slot[1] + QStringLiteral(" )"));
+        report->AddItem(QStringLiteral("===========================-=="));
+        report->AddItem(QStringLiteral("PHYSICAL:=>") + slot[7]);
+        report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[8]);
+        report->AddItem(QStringLiteral("DOG_CLASS:"));
+        report->AddItem(QStringLiteral("=>") + slot[9]);
+        form.Text6->SetText(slot[5]);
+
+        const QString pictureFolder =
+            form.App.Path + QDir::separator() + QStringLiteral("dogpic") + QDir::separator();
+        try {
+            if (slot[6].isEmpty()) {
+                throw Failure(err::FileNotFound, QStringLiteral("The dog has no picture"));
+            }
+            form.Image2->LoadPicture(pictureFolder + slot[6]);
+        } catch (const Failure& failure) {
+            if (failure.number() != err::FileNotFound) {
+                throw;
+            }
+            form.Label5->SetCaption(QStringLiteral("Load picture promblem!!"));
+            try {
+                form.Image2->LoadPicture(pictureFolder + QStringLiteral("snoopy.jpg"));
+            } catch (const Failure&) {
+                form.Image2->ClearPicture(); // no default picture either: show none
+            }
+        }
+
+        report->AddItem(QStringLiteral("Country=>") + slot[11]);
+        report->AddItem(QStringLiteral("Height=>") + slot[2]);
+        report->AddItem(QStringLiteral("Weight=>") + slot[3]);
+        report->AddItem(QStringLiteral("BUY_COST=>$") + slot[4]);
+        report->AddItem(QStringLiteral("-----------Kind_OF-------------"));
+        report->AddItem(QStringLiteral("==>") + slot[10]);
+        report->AddItem(QStringLiteral("---------Login_date------------"));
+        report->AddItem(QStringLiteral("==>") + slot[12]);
+        report->AddItem(QStringLiteral("---------Login_Time------------"));
+        report->AddItem(QStringLiteral("==>") + slot[13]);
+        form.Label4->SetCaption(slot[14].isEmpty() ? QStringLiteral("NOT SALE!")
+                                                   : QStringLiteral("Have Sell:$") + slot[14]);
+    } catch (const Failure&) {
+        // The report stops where it is, without a message; the table is closed already.
+    }
+}
+
+// ---- Stepping --------------------------------------------------------------------------
+
+void Command1_Click(Form1& form) {
+    const int count = form.List2->ListCount();
+    const int index = form.List2->ListIndex();
+    if (index < count - 1) {
+        form.List2->SetListIndex(index + 1);
+    }
+}
+
+void Command2_Click(Form1& form) {
+    const int index = form.List2->ListIndex();
+    if (index > 0) {
+        form.List2->SetListIndex(index - 1);
+    }
+}
+
+void Connect(Form1& form, records::Module1& module) {
+    Form1* f = &form;
+    records::Module1* m = &module;
+    form.On(form.CmdFind, &CommandButton::clicked, [f, m] { CmdFind_Click(*f, *m); });
+    form.On(form.CmdSelall, &CommandButton::clicked, [f, m] { CmdSelall_Click(*f, *m); });
+    form.On(form.List2, &ListBox::Click, [f, m] { List2_Click(*f, *m); });
+    form.On(form.Command1, &CommandButton::clicked, [f] { Command1_Click(*f); });
+    form.On(form.Command2, &CommandButton::clicked, [f] { Command2_Click(*f); });
+}
+
+} // namespace browse

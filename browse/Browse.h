@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Record.h"
+
+class Form1;
+
+namespace browse {
+
+inline constexpr int SearchMode = -1;
+inline constexpr int ShowAllMode = 0;
+
+// Handlers of the find frame.
+void CmdFind_Click(Form1& form, records::Module1& module);
+void CmdSelall_Click(Form1& form, records::Module1& module);
+void List2_Click(Form1& form, records::Module1& module);
+void Command1_Click(Form1& form);
+void Command2_Click(Form1& form);
+
+// Record procedures: the listing into the result list and the report of one entry.
+void ListDogs(Form1& form, records::Module1& module, int mode);
+void ShowDogReport(Form1& form, records::Module1& module, int index);
+
+// The prompt line's text when the register changed since the listing.
+inline const char* const DataChanged = "Data changed, please search again!!";
+
+void Connect(Form1& form, records::Module1& module);
+
+} // namespace browse

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Record.h"
+
+#include <QStringList>
+#include <vector>
+
+class Form1;
+
+namespace entry {
+
+// The breeds the breed box offers for each size class, in the order shown.
+QStringList BreedsOfSize(int sizeIndex);
+
+// The filter of the picture chooser.
+inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
+
+// The window's controls as the record procedures see them: kind, TabIndex and value.
+std::vector<records::FieldValue> EntryFieldValues(Form1& form);
+
+// Handlers of the entry panel.
+void Combo2_Click(Form1& form);
+void Command8_Click(Form1& form);
+void Text5_Change(Form1& form);
+void Text5_LostFocus(Form1& form);
+void CmdSaveAll_Click(Form1& form, records::Module1& module);
+void CmdReS_Click(Form1& form, records::Module1& module);
+void Command7_Click(Form1& form, records::Module1& module);
+
+// Record procedures of the entry panel.
+void SaveNewDog(Form1& form, records::Module1& module);
+void ResaveLastDog(Form1& form, records::Module1& module);
+void ClearEntryPanel(Form1& form, records::Module1& module);
+
+// Copies a chosen picture into the picture folder through a temporary file, so an
+// interrupted copy never leaves half a picture. Returns false when the assistant declines
+// to replace a different picture of the same name.
+bool CopyPicture(Form1& form, const QString& source, const QString& destination);
+
+// Connects the entry panel's events to their handlers.
+void Connect(Form1& form, records::Module1& module);
+
+} // namespace entry

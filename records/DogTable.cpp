@@ -1,0 +1,476 @@
+#include "DogTable.h"
+
+#include "Record.h"
+#include "toolkit/Failure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+
+using toolkit::Failure;
+namespace err = toolkit::err;
+
+namespace records {
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+QString quoted(const QString& identifier) {
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Opens SQLite so that a missing file is an error instead of a new, empty register, and
+// waits a few seconds for another copy of the program to finish its write.
+QString databaseUri(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+
+} // namespace
+
+QString RegisterPath(const QString& programFolder) {
+    return programFolder + QDir::separator() + QString::fromLatin1(RegisterFileName);
+}
+
+void DogTable::fail(const QSqlError& error, const QString& what) const {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    QString text = error.databaseText();
+    if (text.isEmpty()) {
+        text = error.driverText();
+    }
+    throw Failure(err::DatabaseBase + (ok ? (code & 0xFF) : 0),
+                  QStringLiteral("%1 failed on the register %2: %3")
+                      .arg(what, QDir::toNativeSeparators(m_path), text));
+}
+
+QSqlQuery DogTable::newQuery() const {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    return query;
+}
+
+void DogTable::exec(QSqlQuery& query, const QString& what) const {
+    if (!query.exec()) {
+        fail(query.lastError(), what);
+    }
+}
+
+void DogTable::execSql(const QString& sql, const QString& what) const {
+    QSqlQuery query = newQuery();
+    if (!query.exec(sql)) {
+        fail(query.lastError(), what);
+    }
+}
+
+void DogTable::requireOpen() const {
+    if (!m_open) {
+        throw Failure(err::Internal, QStringLiteral("The register is not open"));
+    }
+}
+
+void DogTable::requireCurrentRow() const {
+    requireOpen();
+    if (m_adding) {
+        return;
+    }
+    if (m_eof || m_deleted) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("There is no current dog in the register %1 (past the last "
+                                     "row, or the row was deleted)")
+                          .arg(QDir::toNativeSeparators(m_path)));
+    }
+}
+
+void DogTable::Open(const QString& programFolder) {
+    Close();
+    m_path = RegisterPath(programFolder);
+    m_connection = QStringLiteral("ziduvo-dogtable-%1").arg(++connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(databaseUri(m_path));
+        db.setConnectOptions(ConnectOptions);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            if (!QFileInfo::exists(m_path)) {
+                throw Failure(err::DatabaseBase + 14,
+                              QStringLiteral("The register %1 was not found")
+                                  .arg(QDir::toNativeSeparators(m_path)));
+            }
+            fail(error, QStringLiteral("Opening"));
+        }
+    }
+    m_open = true;
+    try {
+        selectAfter(-1);
+        m_columns.clear();
+        const QSqlRecord record = m_reader.record();
+        for (int i = 0; i < record.count(); ++i) {
+            m_columns << record.fieldName(i);
+        }
+        fetchNext();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void DogTable::Close() noexcept {
+    if (!m_open) {
+        return;
+    }
+    m_reader = QSqlQuery();
+    m_reading = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isOpen()) {
+            db.close(); // a row begun with AddNew but not updated is simply dropped
+        }
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
+    m_adding = false;
+    m_eof = true;
+    m_row.clear();
+}
+
+// Starts reading the rows whose file number lies above rowid, in file-number order.
+void DogTable::selectAfter(qint64 rowid) {
+    m_reader = newQuery();
+    m_reader.prepare(QStringLiteral("SELECT * FROM dogdata WHERE rowid > ? ORDER BY rowid"));
+    m_reader.addBindValue(rowid);
+    exec(m_reader, QStringLiteral("Reading dogdata"));
+    m_reading = true;
+}
+
+void DogTable::fetchNext() {
+    m_deleted = false;
+    m_edit.clear(); // edits not stored with Update are dropped when the cursor moves
+    m_dirty.clear();
+    if (m_reader.next()) {
+        m_eof = false;
+        m_rowid = m_reader.value(0).toLongLong();
+    } else {
+        if (m_reader.lastError().isValid()) {
+            fail(m_reader.lastError(), QStringLiteral("Reading dogdata"));
+        }
+        m_eof = true;
+        finishReading();
+    }
+}
+
+// Keeps the current row in memory and lets go of the reading statement, so that a write or
+// a message box does not hold a read lock on the file.
+void DogTable::finishReading() {
+    if (!m_reading) {
+        return;
+    }
+    if (!m_eof) {
+        const int n = m_reader.record().count();
+        m_row.assign(std::size_t(n), QVariant());
+        for (int i = 0; i < n; ++i) {
+            m_row[std::size_t(i)] = m_reader.value(i);
+        }
+    }
+    m_reader.finish();
+    m_reader = QSqlQuery();
+    m_reading = false;
+}
+
+void DogTable::loadRow(qint64 rowid) {
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM dogdata WHERE rowid = ?"));
+    query.addBindValue(rowid);
+    exec(query, QStringLiteral("Reading dogdata"));
+    m_deleted = false;
+    m_edit.clear();
+    m_dirty.clear();
+    if (!query.next()) {
+        m_eof = true;
+        m_row.clear();
+        return;
+    }
+    const int n = query.record().count();
+    m_row.assign(std::size_t(n), QVariant());
+    for (int i = 0; i < n; ++i) {
+        m_row[std::size_t(i)] = query.value(i);
+    }
+    m_rowid = rowid;
+    m_eof = false;
+}
+
+void DogTable::MoveNext() {
+    requireCurrentRow();
+    if (m_adding) {
+        throw Failure(err::NoCurrentRow, QStringLiteral("A new dog is being added; update it first"));
+    }
+    if (!m_reading) {
+        selectAfter(m_rowid);
+    }
+    fetchNext();
+}
+
+void DogTable::Move(qint64 count) {
+    requireCurrentRow();
+    if (count < 0) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("Cannot move %1 rows back in the register").arg(-count));
+    }
+    for (qint64 i = 0; i < count; ++i) {
+        MoveNext();
+        if (m_eof) {
+            throw Failure(err::NoCurrentRow,
+                          QStringLiteral("Row position %1 lies past the last dog of the register %2")
+                              .arg(count)
+                              .arg(QDir::toNativeSeparators(m_path)));
+        }
+    }
+}
+
+void DogTable::MoveLast() {
+    requireOpen();
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT max(rowid) FROM dogdata"));
+    exec(query, QStringLiteral("Reading dogdata"));
+    if (!query.next() || query.value(0).isNull()) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("The register %1 holds no dog").arg(QDir::toNativeSeparators(m_path)));
+    }
+    const qint64 last = query.value(0).toLongLong();
+    finishReading();
+    m_adding = false;
+    loadRow(last);
+}
+
+bool DogTable::MoveToFileNumber(qint64 fileNumber) {
+    requireOpen();
+    finishReading();
+    m_adding = false;
+    loadRow(fileNumber);
+    return !m_eof;
+}
+
+void DogTable::AddNew() {
+    requireOpen();
+    finishReading();
+    m_adding = true;
+    m_edit.assign(std::size_t(m_columns.size()), QVariant());
+    m_dirty.assign(std::size_t(m_columns.size()), false);
+}
+
+QVariant DogTable::Field(int ordinal) const {
+    requireCurrentRow();
+    if (ordinal < 0 || ordinal >= m_columns.size()) {
+        throw Failure(err::BadColumn, QStringLiteral("The register %1 has no column %2")
+                                          .arg(QDir::toNativeSeparators(m_path))
+                                          .arg(ordinal));
+    }
+    if (m_adding) {
+        return m_edit[std::size_t(ordinal)];
+    }
+    if (!m_dirty.empty() && m_dirty[std::size_t(ordinal)]) {
+        return m_edit[std::size_t(ordinal)];
+    }
+    return m_reading ? m_reader.value(ordinal) : m_row[std::size_t(ordinal)];
+}
+
+QString DogTable::FieldText(int ordinal) const {
+    const QVariant value = Field(ordinal);
+    if (value.isNull()) {
+        throw Failure(err::NullValue, QStringLiteral("Column %1 of file number %2 holds no value")
+                                          .arg(ordinal)
+                                          .arg(m_rowid));
+    }
+    return value.toString();
+}
+
+void DogTable::SetField(int ordinal, const QString& value) {
+    requireCurrentRow();
+    if (ordinal <= FileNumberColumn || ordinal >= m_columns.size()) {
+        throw Failure(err::BadColumn, QStringLiteral("Column %1 of the register %2 cannot be written")
+                                          .arg(ordinal)
+                                          .arg(QDir::toNativeSeparators(m_path)));
+    }
+    if (!m_adding && m_dirty.empty()) {
+        finishReading();
+        m_edit.assign(std::size_t(m_columns.size()), QVariant());
+        m_dirty.assign(std::size_t(m_columns.size()), false);
+    }
+    m_edit[std::size_t(ordinal)] = value;
+    m_dirty[std::size_t(ordinal)] = true;
+}
+
+void DogTable::Update() {
+    requireCurrentRow();
+    finishReading();
+    QStringList names;
+    QVariantList values;
+    for (std::size_t i = 1; i < m_dirty.size(); ++i) {
+        if (m_dirty[i]) {
+            names << quoted(m_columns[qsizetype(i)]);
+            values << m_edit[i];
+        }
+    }
+    QSqlQuery query = newQuery();
+    if (m_adding) {
+        if (names.isEmpty()) {
+            query.prepare(QStringLiteral("INSERT INTO dogdata DEFAULT VALUES"));
+        } else {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                marks << QStringLiteral("?");
+            }
+            query.prepare(QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        }
+    } else {
+        if (names.isEmpty()) {
+            return;
+        }
+        QStringList sets;
+        for (const QString& n : names) {
+            sets << n + QStringLiteral("=?");
+        }
+        query.prepare(QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
+        values << m_rowid;
+    }
+    for (const QVariant& v : values) {
+        query.addBindValue(v);
+    }
+
+    execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Saving"));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+        fail(error, QStringLiteral("Saving"));
+    }
+    if (!m_adding && query.numRowsAffected() == 0) {
+        query = QSqlQuery();
+        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+        throw Failure(err::NoCurrentRow, QStringLiteral("File number %1 is no longer in the register %2")
+                                             .arg(m_rowid)
+                                             .arg(QDir::toNativeSeparators(m_path)));
+    }
+    const qint64 rowid = m_adding ? query.lastInsertId().toLongLong() : m_rowid;
+    query = QSqlQuery();
+    {
+        QSqlQuery commit = newQuery();
+        if (!commit.exec(QStringLiteral("COMMIT"))) {
+            const QSqlError error = commit.lastError();
+            commit = QSqlQuery();
+            execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+            fail(error, QStringLiteral("Saving"));
+        }
+    }
+    m_adding = false;
+    m_edit.clear();
+    m_dirty.clear();
+    loadRow(rowid);
+}
+
+void DogTable::Delete() {
+    requireCurrentRow();
+    if (m_adding) {
+        throw Failure(err::NoCurrentRow, QStringLiteral("A new dog that is not saved cannot be deleted"));
+    }
+    finishReading();
+    execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Deleting"));
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
+    query.addBindValue(m_rowid);
+    if (!query.exec() || query.numRowsAffected() != 1) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+        if (error.isValid()) {
+            fail(error, QStringLiteral("Deleting"));
+        }
+        throw Failure(err::NoCurrentRow, QStringLiteral("File number %1 is no longer in the register %2")
+                                             .arg(m_rowid)
+                                             .arg(QDir::toNativeSeparators(m_path)));
+    }
+    query = QSqlQuery();
+    {
+        QSqlQuery commit = newQuery();
+        if (!commit.exec(QStringLiteral("COMMIT"))) {
+            const QSqlError error = commit.lastError();
+            commit = QSqlQuery();
+            execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+            fail(error, QStringLiteral("Deleting"));
+        }
+    }
+    m_edit.clear();
+    m_dirty.clear();
+    m_deleted = true;
+}
+
+void OpenDogTable(DogTable& table, const QString& programFolder) { table.Open(programFolder); }
+
+void CloseDogTable(DogTable& table) noexcept { table.Close(); }
+
+bool CreateRegister(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        return false;
+    }
+    const QString name = QStringLiteral("ziduvo-create-%1").arg(++connectionCounter);
+    bool ok = false;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral(
+                "CREATE TABLE dogdata ("
+                " file_num INTEGER PRIMARY KEY AUTOINCREMENT,"
+                " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
+                " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
+                " entry_date TEXT, entry_time TEXT, sale_price TEXT)"));
+            if (!ok) {
+                why = query.lastError().text();
+            }
+            db.close();
+        } else {
+            why = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok) {
+        throw Failure(err::DatabaseBase, QStringLiteral("Could not make the register %1: %2")
+                                             .arg(QDir::toNativeSeparators(path), why));
+    }
+    return true;
+}
+
+} // namespace records
+
+namespace records {
+
+bool MoveToListedRow(DogTable& table, const RowRef& ref) {
+    if (ref.position < 0 || table.Eof()) {
+        return false;
+    }
+    for (qint64 i = 0; i < ref.position; ++i) {
+        table.MoveNext();
+        if (table.Eof()) {
+            return false;
+        }
+    }
+    const QVariant fileNumber = table.Field(FileNumberColumn);
+    return !fileNumber.isNull() && fileNumber.toLongLong() == ref.fileNumber;
+}
+
+} // namespace records

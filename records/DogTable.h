@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace records {
+
+// The register's file name in the program folder.
+inline const char* const RegisterFileName = "Rivodi.mdb";
+QString RegisterPath(const QString& programFolder);
+
+// A cursor over the rows of dogdata in file-number order, on a connection of its own.
+// Every write (Update, Delete) is one transaction and is on disk when it returns.
+// Failures are thrown as toolkit::Failure with a number and a description naming the file.
+class DogTable {
+public:
+    DogTable() = default;
+    ~DogTable() { Close(); }
+    DogTable(const DogTable&) = delete;
+    DogTable& operator=(const DogTable&) = delete;
+
+    // Opens the register in the program folder; the cursor stands on the first row, or at the
+    // end when the table is empty. A missing file is a failure: the register is never made here.
+    void Open(const QString& programFolder);
+    void Close() noexcept;
+    bool IsOpen() const { return m_open; }
+
+    bool Eof() const { return m_eof && !m_adding; }
+    void MoveNext();
+    void Move(qint64 count);  // count rows forward from the current row
+    void MoveLast();
+    bool MoveToFileNumber(qint64 fileNumber); // false, and at the end, when no row has it
+    void AddNew();
+
+    QVariant Field(int ordinal) const;       // null when the column holds no value
+    QString FieldText(int ordinal) const;    // a column without a value is a failure
+    void SetField(int ordinal, const QString& value);
+    void Update();
+    void Delete();
+
+    const QString& path() const { return m_path; }
+
+private:
+    void requireOpen() const;
+    void requireCurrentRow() const;
+    void selectAfter(qint64 rowid);
+    void fetchNext();
+    void loadRow(qint64 rowid);
+    void finishReading();
+    QSqlQuery newQuery() const;
+    void exec(QSqlQuery& query, const QString& what) const;
+    void execSql(const QString& sql, const QString& what) const;
+    [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
+
+    bool m_open = false;
+    QString m_path;
+    QString m_connection;
+    QStringList m_columns;   // column names by ordinal, as the table declares them
+    QSqlQuery m_reader;      // forward-only rows after m_rowid while m_reading
+    bool m_reading = false;
+    std::vector<QVariant> m_row; // the current row when it is not read from m_reader
+    bool m_eof = true;
+    bool m_deleted = false;
+    qint64 m_rowid = -1;    // file number of the current row
+    bool m_adding = false;
+    std::vector<QVariant> m_edit;
+    std::vector<bool> m_dirty;
+};
+
+// The common opening and closing of the table in every record procedure.
+void OpenDogTable(DogTable& table, const QString& programFolder);
+void CloseDogTable(DogTable& table) noexcept;
+
+// Makes a new, empty register at path with its dogdata table. Used when the program folder
+// is laid out, never by the running program. Returns false when a file is already there.
+bool CreateRegister(const QString& path);
+
+} // namespace records
+
+namespace records {
+
+struct RowRef;
+
+// Moves a freshly opened table to the row behind a listed entry: position rows forward from
+// the first. True only when that row still carries the file number that was listed, so a
+// register changed since the listing never leads to the wrong dog.
+bool MoveToListedRow(DogTable& table, const RowRef& ref);
+
+} // namespace records

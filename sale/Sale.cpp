@@ -1,0 +1,111 @@
+#include "Sale.h"
+
+#include "Browse.h"
+#include "DogTable.h"
+#include "Form1.h"
+#include "toolkit/Failure.h"
+
+using namespace toolkit;
+using records::DogTable;
+
+namespace sale {
+
+void Command3_Click(Form1& form) {
+    form.Frame6->hide();
+    form.Frame7->show();
+    form.Command4->setEnabled(true);
+    form.Command5->setEnabled(true);
+    form.Label5->SetCaption(QStringLiteral("Do you want to sell or delete?"));
+}
+
+bool PriceAccepted(const QString& price) {
+    return !price.isEmpty() && price.at(0) >= QLatin1Char('1') && price.at(0) <= QLatin1Char('9');
+}
+
+void Command4_Click(Form1& form, records::Module1& module) {
+    form.Label5->SetCaption(QStringLiteral("Save Price"));
+    const int index = form.List2->ListIndex();
+    if (index == -1) {
+        form.Label5->SetCaption(QString::fromLatin1(ChooseFirst));
+        return;
+    }
+    if (!PriceAccepted(form.Text9->Text())) {
+        form.Label5->SetCaption(QStringLiteral("Please Input Price Or Number!!!"));
+        return;
+    }
+    if (!SellOrDelete(form, module, index, true)) {
+        return;
+    }
+    form.Label4->SetCaption(QStringLiteral("Sell price:$") + form.Text9->Text());
+    form.Command4->setEnabled(false);
+    form.Command5->setEnabled(false);
+}
+
+void Command5_Click(Form1& form, records::Module1& module) {
+    form.Label5->SetCaption(QStringLiteral("Delete Mode"));
+    const int index = form.List2->ListIndex();
+    if (index == -1) {
+        form.Label5->SetCaption(QString::fromLatin1(ChooseFirst));
+        return;
+    }
+    if (form.MsgBox(QStringLiteral("Ary you sure to delete?"), Buttons::YesNoCancel) !=
+        Answer::Yes) {
+        return;
+    }
+    if (!SellOrDelete(form, module, index, false)) {
+        return;
+    }
+    form.Command5->setEnabled(false);
+    form.Command4->setEnabled(false);
+    form.List2->Clear();
+    form.List1->Clear();
+    form.Text6->SetText(QString());
+    form.Image2->ClearPicture();
+    form.Label4->SetCaption(QString());
+}
+
+void Command6_Click(Form1& form) {
+    form.Frame6->show();
+    form.Frame7->hide();
+    form.List2->Clear();
+    form.List1->Clear();
+    form.Text6->SetText(QString());
+    form.Text7->SetText(QString());
+    form.Image2->ClearPicture();
+    form.Label4->SetCaption(QString());
+    form.CmdSelall->setEnabled(true);
+}
+
+bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell) {
+    DogTable table;
+    records::OpenDogTable(table, form.App.Path);
+    if (index < 0 || std::size_t(index) >= module.rowPositions.size() ||
+        !records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
+        records::CloseDogTable(table);
+        form.Label5->SetCaption(QString::fromLatin1(browse::DataChanged));
+        return false;
+    }
+    if (sell) {
+        table.SetField(records::SaleColumn, form.Text9->Text());
+        table.Update();
+    } else {
+        const QString fileNumber = table.FieldText(records::FileNumberColumn);
+        table.Delete();
+        // Said once the row is really gone, so a failed deletion is never reported as done.
+        form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
+                                QStringLiteral("Have Delete!!!"));
+    }
+    records::CloseDogTable(table);
+    return true;
+}
+
+void Connect(Form1& form, records::Module1& module) {
+    Form1* f = &form;
+    records::Module1* m = &module;
+    form.On(form.Command3, &CommandButton::clicked, [f] { Command3_Click(*f); });
+    form.On(form.Command4, &CommandButton::clicked, [f, m] { Command4_Click(*f, *m); });
+    form.On(form.Command5, &CommandButton::clicked, [f, m] { Command5_Click(*f, *m); });
+    form.On(form.Command6, &CommandButton::clicked, [f] { Command6_Click(*f); });
+}
+
+} // namespace sale

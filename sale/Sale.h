@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Record.h"
+
+#include <QString>
+
+class Form1;
+
+namespace sale {
+
+// Handlers of "OK", "Sell", "Delete" and "Ok(Cancel)".
+void Command3_Click(Form1& form);
+void Command4_Click(Form1& form, records::Module1& module);
+void Command5_Click(Form1& form, records::Module1& module);
+void Command6_Click(Form1& form);
+
+// A price passes when it is not empty and its first character is one of the digits 1 to 9.
+bool PriceAccepted(const QString& price);
+
+// Sells (stores the price box's text in the sale column) or deletes the dog behind the
+// result-list entry index. Returns false, writing nothing, when the register changed since
+// the listing; the prompt line then says so.
+bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell);
+
+inline const char* const ChooseFirst = "Please choose a dog first!!";
+
+void Connect(Form1& form, records::Module1& module);
+
+} // namespace sale
