@@ -219,6 +219,8 @@ Frame::Frame(const QString& name, int tabIndex, const QString& caption, QWidget*
     : QGroupBox(caption, parent), Control(Kind::Frame, tabIndex) {
     setObjectName(name);
     setMouseTracking(true);
+    // Opaque, so that of two frames in the same place only the upper one can be seen.
+    setAutoFillBackground(true);
 }
 
 void Frame::mouseMoveEvent(QMouseEvent* event) {
