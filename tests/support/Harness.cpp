@@ -1,0 +1,168 @@
+#include "Harness.h"
+
+#include "Browse.h"
+#include "DogTable.h"
+#include "Entry.h"
+#include "Sale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace testing_support {
+
+toolkit::Answer ScriptedMessageBoxes::Show(QWidget*, const QString& text,
+                                           toolkit::Buttons buttons) {
+    shown.push_back({text, buttons});
+    if (!answers.empty()) {
+        const toolkit::Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return buttons == toolkit::Buttons::Ok ? toolkit::Answer::Ok : toolkit::Answer::Yes;
+}
+
+QStringList ScriptedMessageBoxes::texts() const {
+    QStringList list;
+    for (const Shown& s : shown) {
+        list << s.text;
+    }
+    return list;
+}
+
+bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileName) {
+    filters << filter;
+    if (answers.empty()) {
+        return false;
+    }
+    const std::optional<QString> a = answers.front();
+    answers.pop_front();
+    if (!a) {
+        return false;
+    }
+    *fileName = *a;
+    return true;
+}
+
+void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile, int command) {
+    requests.push_back({helpFile, command});
+}
+
+QDate FakeClock::Date() {
+    const QDate d = now.date();
+    now = now.addMSecs(stepMs);
+    return d;
+}
+
+QTime FakeClock::Time() {
+    const QTime t = now.time();
+    now = now.addMSecs(stepMs);
+    return t;
+}
+
+void writePicture(const QString& path, const QColor& colour, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!image.save(path, "JPG")) {
+        throw std::runtime_error("cannot write test picture " + path.toStdString());
+    }
+}
+
+ProgramFolder::ProgramFolder(bool withRegister) {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary folder");
+    }
+    QDir(m_dir.path()).mkpath(QStringLiteral("dogpic"));
+    writePicture(file(QStringLiteral("dogpic/snoopy.jpg")), QColor(250, 250, 250));
+    QFile help(file(QStringLiteral("zezezereze.html")));
+    if (help.open(QIODevice::WriteOnly)) {
+        help.write("<html><body><h1>Help</h1></body></html>");
+    }
+    if (withRegister) {
+        records::CreateRegister(registerPath());
+    }
+}
+
+QString ProgramFolder::path() const { return QDir::toNativeSeparators(m_dir.path()); }
+
+QString ProgramFolder::file(const QString& relative) const {
+    return QDir::toNativeSeparators(m_dir.filePath(relative));
+}
+
+QString ProgramFolder::registerPath() const { return records::RegisterPath(path()); }
+
+Harness::Harness(bool withRegister) : folder(withRegister) {
+    services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
+    form = std::make_unique<Form1>(services);
+    form->Timer1->stop(); // tests tick the clock themselves
+    entry::Connect(*form, module);
+    browse::Connect(*form, module);
+    sale::Connect(*form, module);
+}
+
+Harness::~Harness() = default;
+
+DogRow sampleDog(const QString& name, const QString& picture) {
+    DogRow row;
+    row[1] = name;
+    row[2] = QStringLiteral("45cm");
+    row[3] = QStringLiteral("12kg");
+    row[4] = QStringLiteral("300");
+    row[5] = QStringLiteral("Friendly with children.\nLikes long walks.");
+    row[6] = picture;
+    row[7] = QStringLiteral("MEDIUM-DOG");
+    row[8] = QStringLiteral("3year old");
+    row[9] = QStringLiteral("Dalmatian");
+    row[10] = QStringLiteral("Family-dog");
+    row[11] = QStringLiteral("England");
+    row[12] = QStringLiteral("3/14/26");
+    row[13] = QStringLiteral("9:26:53 AM");
+    row[14] = QString();
+    return row;
+}
+
+std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs) {
+    std::vector<qint64> numbers;
+    records::DogTable table;
+    table.Open(programFolder);
+    for (const DogRow& dog : dogs) {
+        table.AddNew();
+        for (int i = 1; i <= 14; ++i) {
+            table.SetField(i, dog[std::size_t(i)]);
+        }
+        table.Update();
+        numbers.push_back(table.Field(0).toLongLong());
+    }
+    table.Close();
+    return numbers;
+}
+
+std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {
+    std::vector<std::vector<QVariant>> rows;
+    const QString name = QStringLiteral("test-reader");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            throw std::runtime_error("cannot open register for reading");
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY 1"))) {
+            throw std::runtime_error("cannot read register");
+        }
+        while (q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.record().count(); ++i) {
+                row.push_back(q.value(i));
+            }
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace testing_support

@@ -1,0 +1,104 @@
+#pragma once
+
+// Test fixtures: scripted answers for everything that waits on a person, a set clock, a
+// temporary program folder, and the real Form1 wired to its handlers.
+
+#include "Form1.h"
+#include "Record.h"
+#include "toolkit/Services.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+// Records every message box and answers from a queue (Ok, or Yes, when the queue is empty).
+class ScriptedMessageBoxes : public toolkit::MessageBoxes {
+public:
+    struct Shown {
+        QString text;
+        toolkit::Buttons buttons;
+    };
+    toolkit::Answer Show(QWidget* owner, const QString& text, toolkit::Buttons buttons) override;
+
+    std::vector<Shown> shown;
+    std::deque<toolkit::Answer> answers;
+    QStringList texts() const;
+};
+
+// Answers the file chooser from a queue: a path, or nullopt for Cancel.
+class ScriptedChooser : public toolkit::FileChooser {
+public:
+    bool ChooseFile(QWidget* owner, const QString& filter, QString* fileName) override;
+
+    std::deque<std::optional<QString>> answers;
+    QStringList filters; // the filter of each request
+};
+
+class RecordingHelpViewer : public toolkit::HelpViewer {
+public:
+    struct Request {
+        QString helpFile;
+        int command;
+    };
+    void ShowHelp(QWidget* owner, const QString& helpFile, int command) override;
+    std::vector<Request> requests;
+};
+
+// A clock set by the test. With step set, every reading moves it on by step milliseconds
+// after reading (so a date read and a time read can fall on two sides of midnight).
+class FakeClock : public toolkit::Clock {
+public:
+    QDate Date() override;
+    QTime Time() override;
+    QDateTime now{QDate(2026, 3, 14), QTime(9, 26, 53)};
+    qint64 stepMs = 0;
+};
+
+// A temporary program folder: dogpic/ with the default picture, an empty register and the
+// help document, laid out as the build lays out the real one.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withRegister = true);
+    QString path() const;                      // native separators, no trailing separator
+    QString file(const QString& relative) const;
+    QString registerPath() const;
+    QString pictureFolder() const { return file(QStringLiteral("dogpic")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Writes a small JPEG picture of one colour, for pictures the tests choose.
+void writePicture(const QString& path, const QColor& colour, QSize size = QSize(40, 30));
+
+// The real window, wired to every handler, on a temporary program folder.
+struct Harness {
+    explicit Harness(bool withRegister = true);
+    ~Harness();
+
+    ScriptedMessageBoxes messageBoxes;
+    ScriptedChooser chooser;
+    RecordingHelpViewer help;
+    FakeClock clock;
+    ProgramFolder folder;
+    toolkit::Services services;
+    records::Module1 module;
+    std::unique_ptr<Form1> form;
+};
+
+// One dog as the tests write it with the table directly: columns 1 to 14.
+using DogRow = std::array<QString, 15>;
+DogRow sampleDog(const QString& name, const QString& picture = QStringLiteral("rex.jpg"));
+// Appends dogs with the register's own table operations; returns their file numbers.
+std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs);
+// Reads every row of the register with a separate connection, in file-number order.
+std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
+
+} // namespace testing_support
