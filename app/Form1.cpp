@@ -199,9 +199,6 @@ void Form1::buildEntryPanel(QWidget* area) {
     Combo1->addItems(ages());
     Combo3->addItems(Kinds);
     Combo4->addItems(Countries);
-    for (ComboBox* box : {Combo2, Combo1, Combo3, Combo4, Combo5}) {
-        box->setCurrentIndex(-1);
-    }
     Combo5->setEnabled(false);
 
     // One row per entry field, top to bottom, caption at the left.

@@ -181,6 +181,9 @@ void Command8_Click(Form1& form) {
     } catch (const Failure& failure) {
         if (failure.number() == err::PathFileAccess) {
             form.Text5->SetText(QString());
+            // The picture-name rule refills the box with the chosen name, also when it was
+            // empty already and emptying it raised no change.
+            Text5_Change(form);
         }
     }
 }

@@ -60,6 +60,12 @@ QSqlQuery DogTable::newQuery() const {
     return query;
 }
 
+void DogTable::prepare(QSqlQuery& query, const QString& sql) const {
+    if (!query.prepare(sql)) {
+        fail(query.lastError(), QStringLiteral("Using dogdata"));
+    }
+}
+
 void DogTable::exec(QSqlQuery& query, const QString& what) const {
     if (!query.exec()) {
         fail(query.lastError(), what);
@@ -149,7 +155,7 @@ void DogTable::Close() noexcept {
 // Starts reading the rows whose file number lies above rowid, in file-number order.
 void DogTable::selectAfter(qint64 rowid) {
     m_reader = newQuery();
-    m_reader.prepare(QStringLiteral("SELECT * FROM dogdata WHERE rowid > ? ORDER BY rowid"));
+    prepare(m_reader, QStringLiteral("SELECT * FROM dogdata WHERE rowid > ? ORDER BY rowid"));
     m_reader.addBindValue(rowid);
     exec(m_reader, QStringLiteral("Reading dogdata"));
     m_reading = true;
@@ -191,7 +197,7 @@ void DogTable::finishReading() {
 
 void DogTable::loadRow(qint64 rowid) {
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM dogdata WHERE rowid = ?"));
+    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE rowid = ?"));
     query.addBindValue(rowid);
     exec(query, QStringLiteral("Reading dogdata"));
     m_deleted = false;
@@ -242,7 +248,7 @@ void DogTable::Move(qint64 count) {
 void DogTable::MoveLast() {
     requireOpen();
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT max(rowid) FROM dogdata"));
+    prepare(query, QStringLiteral("SELECT max(rowid) FROM dogdata"));
     exec(query, QStringLiteral("Reading dogdata"));
     if (!query.next() || query.value(0).isNull()) {
         throw Failure(err::NoCurrentRow,
@@ -308,7 +314,8 @@ void DogTable::SetField(int ordinal, const QString& value) {
         m_edit.assign(std::size_t(m_columns.size()), QVariant());
         m_dirty.assign(std::size_t(m_columns.size()), false);
     }
-    m_edit[std::size_t(ordinal)] = value;
+    // A null QString would be bound as a database Null; the register stores the empty text.
+    m_edit[std::size_t(ordinal)] = value.isNull() ? QStringLiteral("") : value;
     m_dirty[std::size_t(ordinal)] = true;
 }
 
@@ -326,13 +333,13 @@ void DogTable::Update() {
     QSqlQuery query = newQuery();
     if (m_adding) {
         if (names.isEmpty()) {
-            query.prepare(QStringLiteral("INSERT INTO dogdata DEFAULT VALUES"));
+            prepare(query, QStringLiteral("INSERT INTO dogdata DEFAULT VALUES"));
         } else {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i) {
                 marks << QStringLiteral("?");
             }
-            query.prepare(QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
+            prepare(query, QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         }
     } else {
@@ -343,7 +350,7 @@ void DogTable::Update() {
         for (const QString& n : names) {
             sets << n + QStringLiteral("=?");
         }
-        query.prepare(QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
+        prepare(query, QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
         values << m_rowid;
     }
     for (const QVariant& v : values) {
@@ -389,7 +396,7 @@ void DogTable::Delete() {
     finishReading();
     execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Deleting"));
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
+    prepare(query, QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
     query.addBindValue(m_rowid);
     if (!query.exec() || query.numRowsAffected() != 1) {
         const QSqlError error = query.lastError();

@@ -51,6 +51,7 @@ private:
     void loadRow(qint64 rowid);
     void finishReading();
     QSqlQuery newQuery() const;
+    void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;

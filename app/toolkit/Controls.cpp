@@ -82,6 +82,16 @@ ComboBox::ComboBox(const QString& name, int tabIndex, QWidget* parent)
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, qOverload<int>(&QComboBox::activated), this, &ComboBox::userPicked);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_listIndex = -1; });
+    // QComboBox selects the first item added to an empty list by itself; a list box of the
+    // form keeps "no selection" and its edit text until an item is picked or set.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this] { m_textBeforeInsert = currentText(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_listIndex == -1 && currentIndex() != -1) {
+            setCurrentIndex(-1);
+            setEditText(m_textBeforeInsert);
+        }
+    });
     setCurrentIndex(-1);
 }
 

@@ -107,6 +107,7 @@ signals:
 private:
     void userPicked(int index);
     int m_listIndex = -1;
+    QString m_textBeforeInsert;
 };
 
 // List box with single selection. Setting its list index always raises Click; a selection

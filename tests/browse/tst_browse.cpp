@@ -1,0 +1,847 @@
+// Browse panel: "Find" and "ALL", the result list and its row positions, the report of one
+// chosen dog, and stepping through the result list with "V" and "^".
+
+#include "Browse.h"
+#include "DogTable.h"
+#include "Harness.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace testing_support;
+
+namespace {
+
+const QString NoMatch = QStringLiteral("Not Find Any Data!!,Check keyword");
+const QString NoData = QStringLiteral("NO data!!");
+const QString ShowAllPrompt = QStringLiteral("Choice Show All Data!!");
+const QString DataChanged = QStringLiteral("Data changed, please search again!!");
+const QString PictureProblem = QStringLiteral("Load picture promblem!!");
+
+QStringList entriesOf(const toolkit::ListBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        entries << list->List(i);
+    }
+    return entries;
+}
+
+// The report the browse panel shows for one dog, line by line.
+QStringList expectedReport(qint64 fileNumber, const DogRow& dog) {
+    return {
+        QStringLiteral("File_Number->[%1]").arg(fileNumber),
+        QString(7, QLatin1Char('-')) + QStringLiteral("DOG_NAME") + QString(13, QLatin1Char('-')),
+        QStringLiteral("( ") + dog[1] + QStringLiteral(" )"),
+        QString(27, QLatin1Char('=')) + QStringLiteral("-=="),
+        QStringLiteral("PHYSICAL:=>") + dog[7],
+        QStringLiteral("DOG_AGE:=>") + dog[8],
+        QStringLiteral("DOG_CLASS:"),
+        QStringLiteral("=>") + dog[9],
+        QStringLiteral("Country=>") + dog[11],
+        QStringLiteral("Height=>") + dog[2],
+        QStringLiteral("Weight=>") + dog[3],
+        QStringLiteral("BUY_COST=>$") + dog[4],
+        QString(11, QLatin1Char('-')) + QStringLiteral("Kind_OF") + QString(13, QLatin1Char('-')),
+        QStringLiteral("==>") + dog[10],
+        QString(9, QLatin1Char('-')) + QStringLiteral("Login_date") + QString(12, QLatin1Char('-')),
+        QStringLiteral("==>") + dog[12],
+        QString(9, QLatin1Char('-')) + QStringLiteral("Login_Time") + QString(12, QLatin1Char('-')),
+        QStringLiteral("==>") + dog[13]};
+}
+
+QString heading(int index, const QString& name) {
+    return QStringLiteral("YOU choice:%1.\r\n").arg(index) + name;
+}
+
+// The sale column of a dog not sold yet: the empty text, as the entry panel saves it.
+QString unsold() {
+    return QStringLiteral("");
+}
+
+// A dog whose every column differs from every other, so a column shown in the wrong place
+// shows up.
+DogRow distinctDog(const QString& name, const QString& picture) {
+    DogRow dog;
+    dog[1] = name;
+    dog[2] = QStringLiteral("52cm");
+    dog[3] = QStringLiteral("18kg");
+    dog[4] = QStringLiteral("450");
+    dog[5] = QStringLiteral("Calm and quiet.\nHouse-trained.");
+    dog[6] = picture;
+    dog[7] = QStringLiteral("LARGE-DOG");
+    dog[8] = QStringLiteral("5year old");
+    dog[9] = QStringLiteral("Collie");
+    dog[10] = QStringLiteral("Sheep-dog");
+    dog[11] = QStringLiteral("Ireland");
+    dog[12] = QStringLiteral("3/14/26");
+    dog[13] = QStringLiteral("9:26:53 AM");
+    dog[14] = unsold();
+    return dog;
+}
+
+DogRow namedDog(const QString& name, const QString& description = QString()) {
+    DogRow dog = sampleDog(name);
+    dog[14] = unsold();
+    if (!description.isEmpty()) {
+        dog[5] = description;
+    }
+    return dog;
+}
+
+// Removes a row behind the window's back.
+void removeDog(const QString& programFolder, qint64 fileNumber) {
+    records::DogTable table;
+    table.Open(programFolder);
+    if (!table.MoveToFileNumber(fileNumber)) {
+        throw std::runtime_error("no such dog to remove");
+    }
+    table.Delete();
+    table.Close();
+}
+
+bool isReddish(const QImage& picture) {
+    const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+bool isNearWhite(const QImage& picture) {
+    const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+bool isBluish(const QImage& picture) {
+    const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
+
+} // namespace
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Harness> h;
+
+    QString folder() const { return h->folder.path(); }
+    std::vector<qint64> add(const std::vector<DogRow>& dogs) { return addDogs(folder(), dogs); }
+
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void find(const QString& keyword) {
+        QTest::keyClick(h->form->Text7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(h->form->Text7, Qt::Key_Delete);
+        QTest::keyClicks(h->form->Text7, keyword);
+        click(h->form->CmdFind);
+    }
+    // Clicks entry i of the result list as the assistant would.
+    void chooseEntry(int i) {
+        toolkit::ListBox* list = h->form->List2;
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(i)).center());
+    }
+    void showWindow(Form1* form) {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
+        showWindow(h->form.get());
+    }
+
+    void cleanup() {
+        h.reset();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        }
+    }
+
+    // ---- Find and ALL --------------------------------------------------------------------
+
+    void findMatchesWholeNamesOnly_data() {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("afterShowAll");  // keyword left in the box by "ALL"
+        QTest::addColumn<QList<int>>("matches"); // indexes into the stored dogs
+
+        // Stored: Lucky, lucky, "Lucky ", Lucky Boy, Max, Lucky
+        QTest::newRow("exact name") << "Lucky" << false << QList<int>{0, 5};
+        QTest::newRow("other case") << "lucky" << false << QList<int>{1};
+        QTest::newRow("trailing blank") << "Lucky " << false << QList<int>{2};
+        QTest::newRow("two words") << "Lucky Boy" << false << QList<int>{3};
+        QTest::newRow("prefix only") << "Luck" << false << QList<int>{};
+        QTest::newRow("leading blank") << " Lucky" << false << QList<int>{};
+        QTest::newRow("wildcard") << "Luck*" << false << QList<int>{};
+        QTest::newRow("empty keyword") << "" << false << QList<int>{};
+        QTest::newRow("Show All after ALL") << "Show All" << true << QList<int>{};
+    }
+
+    void findMatchesWholeNamesOnly() {
+        QFETCH(QString, keyword);
+        QFETCH(bool, afterShowAll);
+        QFETCH(QList<int>, matches);
+
+        const QStringList names = {"Lucky", "lucky", "Lucky ", "Lucky Boy", "Max", "Lucky"};
+        std::vector<DogRow> dogs;
+        for (const QString& name : names) {
+            dogs.push_back(namedDog(name));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+
+        if (afterShowAll) {
+            click(h->form->CmdSelall);
+            QCOMPARE(h->form->Text7->Text(), keyword);
+            click(h->form->CmdFind);
+        } else {
+            find(keyword);
+        }
+
+        QStringList expected;
+        for (int m : matches) {
+            expected << QString::number(numbers[std::size_t(m)]) + QLatin1Char('.') + names[m];
+        }
+        if (matches.isEmpty()) {
+            QCOMPARE(entriesOf(h->form->List2), QStringList{NoData});
+            QVERIFY(!h->form->List2->isEnabled());
+            QCOMPARE(h->form->Label5->Caption(), NoMatch);
+            QVERIFY(h->module.rowPositions.empty());
+        } else {
+            QCOMPARE(entriesOf(h->form->List2), expected);
+            QVERIFY(h->form->List2->isEnabled());
+            QCOMPARE(h->module.rowPositions.size(), std::size_t(matches.size()));
+            for (int k = 0; k < matches.size(); ++k) {
+                QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(matches[k]));
+            }
+        }
+        QCOMPARE(h->form->Text7->Text(), keyword);
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void findOfDogNamedShowAllAfterAll() {
+        const std::vector<qint64> numbers =
+            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Show All"))});
+        click(h->form->CmdSelall);
+        click(h->form->CmdFind);
+        QCOMPARE(entriesOf(h->form->List2),
+                 QStringList{QString::number(numbers[1]) + QStringLiteral(".Show All")});
+    }
+
+    // The control states each listing leaves behind.
+    void statesAfterListing_data() {
+        QTest::addColumn<QString>("action"); // "Find" or "ALL"
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("emptyRegister");
+        QTest::addColumn<bool>("okBefore");
+        QTest::addColumn<int>("entries"); // 0: the lone disabled "NO data!!"
+        QTest::addColumn<bool>("allEnabled");
+        QTest::addColumn<bool>("okAfter");
+        QTest::addColumn<QString>("prompt"); // empty: unchanged
+        QTest::addColumn<QString>("keywordAfter");
+
+        QTest::newRow("Find, match")
+            << "Find"
+            << "Lucky" << false << true << 1 << true << false << QString() << "Lucky";
+        QTest::newRow("Find, no match")
+            << "Find"
+            << "Rex" << false << true << 0 << true << false << NoMatch << "Rex";
+        QTest::newRow("Find, empty register")
+            << "Find"
+            << "Lucky" << true << false << 0 << true << false << NoMatch << "Lucky";
+        QTest::newRow("ALL, dogs, OK disabled before")
+            << "ALL"
+            << "" << false << false << 2 << false << false << ShowAllPrompt << "Show All";
+        QTest::newRow("ALL, dogs, OK enabled before")
+            << "ALL"
+            << "" << false << true << 2 << false << true << ShowAllPrompt << "Show All";
+        QTest::newRow("ALL, empty register, OK disabled before")
+            << "ALL"
+            << "" << true << false << 0 << false << false << NoMatch << "Show All";
+        QTest::newRow("ALL, empty register, OK enabled before")
+            << "ALL"
+            << "" << true << true << 0 << false << true << NoMatch << "Show All";
+    }
+
+    void statesAfterListing() {
+        QFETCH(QString, action);
+        QFETCH(QString, keyword);
+        QFETCH(bool, emptyRegister);
+        QFETCH(bool, okBefore);
+        QFETCH(int, entries);
+        QFETCH(bool, allEnabled);
+        QFETCH(bool, okAfter);
+        QFETCH(QString, prompt);
+        QFETCH(QString, keywordAfter);
+        Form1& f = *h->form;
+
+        if (okBefore) {
+            // Choose a dog, enter the sale frame and leave it: "OK" stays enabled, "ALL" is
+            // enabled again. The dog is then taken out of the register.
+            const qint64 warmup = add({namedDog(QStringLiteral("Warmup"))})[0];
+            click(f.CmdSelall);
+            chooseEntry(0);
+            click(f.Command3);
+            click(f.Command6);
+            QVERIFY(f.Command3->isEnabled());
+            QVERIFY(f.CmdSelall->isEnabled());
+            removeDog(folder(), warmup);
+        }
+        if (!emptyRegister) {
+            add({namedDog(QStringLiteral("Lucky")), namedDog(QStringLiteral("Max"))});
+        }
+        if (action == QLatin1String("Find")) {
+            if (!okBefore) {
+                click(f.CmdSelall); // "Find" must enable "ALL" again
+                QVERIFY(!f.CmdSelall->isEnabled());
+            }
+            QTest::keyClick(f.Text7, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f.Text7, Qt::Key_Delete);
+            QTest::keyClicks(f.Text7, keyword);
+        }
+        QCOMPARE(f.Command3->isEnabled(), okBefore);
+        const QString promptBefore = f.Label5->Caption();
+
+        click(action == QLatin1String("Find") ? f.CmdFind : f.CmdSelall);
+
+        if (entries == 0) {
+            QCOMPARE(entriesOf(f.List2), QStringList{NoData});
+            QVERIFY(!f.List2->isEnabled());
+            QVERIFY(!f.Command1->isEnabled());
+            QVERIFY(!f.Command2->isEnabled());
+        } else {
+            QCOMPARE(f.List2->ListCount(), entries);
+            QVERIFY(!entriesOf(f.List2).contains(NoData));
+            QVERIFY(f.List2->isEnabled());
+            QVERIFY(f.Command1->isEnabled());
+            QVERIFY(f.Command2->isEnabled());
+        }
+        QCOMPARE(f.List2->ListIndex(), -1);
+        QCOMPARE(f.CmdSelall->isEnabled(), allEnabled);
+        QCOMPARE(f.Command3->isEnabled(), okAfter);
+        QCOMPARE(f.Label5->Caption(), prompt.isEmpty() ? promptBefore : prompt);
+        QCOMPARE(f.Text7->Text(), keywordAfter);
+        QVERIFY(h->messageBoxes.shown.empty());
+
+        // A disabled "ALL" cannot be pressed a second time.
+        if (!allEnabled) {
+            f.Label5->SetCaption(QStringLiteral("before"));
+            click(f.CmdSelall);
+            QCOMPARE(f.Label5->Caption(), QStringLiteral("before"));
+        }
+    }
+
+    void steppingButtonsEnabledForOneMatch() {
+        add({namedDog(QStringLiteral("Lucky")), namedDog(QStringLiteral("Max"))});
+        find(QStringLiteral("Max"));
+        QCOMPARE(h->form->List2->ListCount(), 1);
+        QVERIFY(h->form->Command1->isEnabled());
+        QVERIFY(h->form->Command2->isEnabled());
+    }
+
+    // Dogs of one name are all listed in row order; each entry keeps its own row's position.
+    void sameNameListedWithRowPositions_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("removed"); // indexes of dogs taken out before listing
+        QTest::addColumn<QList<int>>("matches"); // indexes of the dogs listed
+        QTest::addColumn<QList<int>>("positions");
+
+        QTest::newRow("positions 1 and 4") << QStringList{"Rex", "Max", "Bella", "Lucky", "Max"}
+                                           << QList<int>{} << QList<int>{1, 4} << QList<int>{1, 4};
+        QTest::newRow("file numbers apart from positions")
+            << QStringList{"A", "B", "Max", "C", "D", "E", "F", "G", "Max", "H"} << QList<int>{0, 4}
+            << QList<int>{2, 8} << QList<int>{1, 6};
+        QTest::newRow("first and last rows") << QStringList{"Max", "Rex", "Max"} << QList<int>{}
+                                             << QList<int>{0, 2} << QList<int>{0, 2};
+    }
+
+    void sameNameListedWithRowPositions() {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, removed);
+        QFETCH(QList<int>, matches);
+        QFETCH(QList<int>, positions);
+
+        std::vector<DogRow> dogs;
+        for (int i = 0; i < names.size(); ++i) {
+            dogs.push_back(namedDog(names[i], QStringLiteral("Dog number %1").arg(i)));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+        for (int r : removed) {
+            removeDog(folder(), numbers[std::size_t(r)]);
+        }
+
+        find(QStringLiteral("Max"));
+
+        QStringList expected;
+        for (int m : matches) {
+            expected << QStringLiteral("%1.Max").arg(numbers[std::size_t(m)]);
+        }
+        QCOMPARE(entriesOf(h->form->List2), expected);
+        QCOMPARE(h->module.rowPositions.size(), std::size_t(positions.size()));
+        for (int k = 0; k < positions.size(); ++k) {
+            QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(positions[k]));
+        }
+
+        // Each entry opens its own row, although the entries carry the same name.
+        for (int k = 0; k < matches.size(); ++k) {
+            chooseEntry(k);
+            const int m = matches[k];
+            QCOMPARE(h->form->List2->ListIndex(), k);
+            QCOMPARE(h->form->List1->List(0),
+                     QStringLiteral("File_Number->[%1]").arg(numbers[std::size_t(m)]));
+            QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number %1").arg(m));
+            QCOMPARE(h->form->Label5->Caption(), heading(k, QStringLiteral("Max")));
+        }
+    }
+
+    void showAllListsEveryDogSoldOrNot() {
+        DogRow sold = namedDog(QStringLiteral("Bella"));
+        sold[14] = QStringLiteral("250");
+        const std::vector<qint64> numbers =
+            add({namedDog(QStringLiteral("Rex")), sold, namedDog(QStringLiteral("")),
+                 namedDog(QStringLiteral("Max"))});
+
+        click(h->form->CmdSelall);
+        QCOMPARE(entriesOf(h->form->List2),
+                 (QStringList{QStringLiteral("%1.Rex").arg(numbers[0]),
+                              QStringLiteral("%1.Bella").arg(numbers[1]),
+                              QStringLiteral("%1.").arg(numbers[2]),
+                              QStringLiteral("%1.Max").arg(numbers[3])}));
+        QCOMPARE(h->module.rowPositions.size(), std::size_t(4));
+        for (std::size_t k = 0; k < 4; ++k) {
+            QCOMPARE(h->module.rowPositions[k].position, qint64(k));
+        }
+
+        find(QStringLiteral("Bella"));
+        QCOMPARE(entriesOf(h->form->List2),
+                 QStringList{QStringLiteral("%1.Bella").arg(numbers[1])});
+    }
+
+    void listingLeavesShownReportAlone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Find") << "Find";
+        QTest::newRow("ALL") << "ALL";
+    }
+
+    void listingLeavesShownReportAlone() {
+        QFETCH(QString, action);
+        add({namedDog(QStringLiteral("Rex"), QStringLiteral("Shown before"))});
+        find(QStringLiteral("Rex"));
+        chooseEntry(0);
+        const QStringList report = entriesOf(h->form->List1);
+        QCOMPARE(report.size(), 18);
+
+        if (action == QLatin1String("Find")) {
+            find(QStringLiteral("Nobody"));
+        } else {
+            click(h->form->CmdSelall);
+        }
+
+        QCOMPARE(entriesOf(h->form->List1), report);
+        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Shown before"));
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QVERIFY(h->form->Image2->HasPicture());
+        QVERIFY(isReddish(h->form->Image2->Picture()));
+    }
+
+    // Listings beyond 1001 dogs are whole, and their last entry opens.
+    void listingBeyondThousandAndOneDogs_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("ALL") << "ALL";
+        QTest::newRow("Find") << "Find";
+    }
+
+    void listingBeyondThousandAndOneDogs() {
+        QFETCH(QString, action);
+        const int count = 1500;
+        std::vector<DogRow> dogs;
+        for (int i = 0; i < count; ++i) {
+            dogs.push_back(namedDog(QStringLiteral("Max"), QStringLiteral("Dog number %1").arg(i)));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+
+        if (action == QLatin1String("ALL")) {
+            click(h->form->CmdSelall);
+        } else {
+            find(QStringLiteral("Max"));
+        }
+        QCOMPARE(h->form->List2->ListCount(), count);
+        QCOMPARE(h->form->List2->List(count - 1), QStringLiteral("%1.Max").arg(numbers.back()));
+        QCOMPARE(h->form->List2->List(1001), QStringLiteral("%1.Max").arg(numbers[1001]));
+
+        chooseEntry(count - 1);
+        QCOMPARE(h->form->List2->ListIndex(), count - 1);
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers.back(), dogs.back()));
+        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number %1").arg(count - 1));
+        QCOMPARE(h->form->Label5->Caption(), heading(count - 1, QStringLiteral("Max")));
+        QVERIFY(h->form->Command3->isEnabled());
+
+        h->form->List2->SetListIndex(1001);
+        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number 1001"));
+    }
+
+    // ---- The report ----------------------------------------------------------------------
+
+    void reportOfOneDogInFull() {
+        writePicture(h->folder.file(QStringLiteral("dogpic/bella.jpg")), QColor(20, 20, 220));
+        const DogRow bella = distinctDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg"));
+        const std::vector<qint64> numbers =
+            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max")), bella});
+        click(h->form->CmdSelall);
+        QVERIFY(!h->form->Command3->isEnabled());
+
+        chooseEntry(2);
+
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[2], bella));
+        QCOMPARE(h->form->Text6->Text(), bella[5]);
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(h->form->Label5->Caption(), QStringLiteral("YOU choice:2.\r\nBella"));
+        QVERIFY(h->form->Image2->HasPicture());
+        QVERIFY(isBluish(h->form->Image2->Picture()));
+        QVERIFY(h->form->Command3->isEnabled());
+        // The choice changes neither the list nor its row positions.
+        QCOMPARE(h->form->List2->ListCount(), 3);
+        QCOMPARE(h->form->List2->ListIndex(), 2);
+        QCOMPARE(h->module.rowPositions.size(), std::size_t(3));
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // The whole road: a dog saved on the entry panel is listed and opens with its report.
+    void dogSavedOnEntryPanelOpens() {
+        Form1& f = *h->form;
+        f.MenAdd->trigger();
+        QTest::keyClicks(f.Text1, QStringLiteral("Buddy"));
+        QTest::keyClicks(f.Text2, QStringLiteral("40cm"));
+        QTest::keyClicks(f.Text3, QStringLiteral("10kg"));
+        QTest::keyClicks(f.Text8, QStringLiteral("200"));
+        QTest::keyClicks(f.Text4, QStringLiteral("Playful"));
+        f.Combo2->SetListIndex(0);
+        f.Combo5->SetListIndex(1);
+        f.Combo1->SetListIndex(2);
+        f.Combo3->SetListIndex(3);
+        f.Combo4->SetListIndex(4);
+        f.Timer1_Timer();
+        const QString source = h->folder.file(QStringLiteral("buddy.jpg"));
+        writePicture(source, QColor(20, 20, 220));
+        h->chooser.answers.push_back(source);
+        click(f.Command8);
+        QCOMPARE(f.Text5->Text(), QStringLiteral("buddy.jpg"));
+        click(f.CmdSaveAll);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
+
+        f.Menshow->trigger();
+        click(f.CmdSelall);
+        QCOMPARE(entriesOf(f.List2), QStringList{QStringLiteral("1.Buddy")});
+        chooseEntry(0);
+
+        QCOMPARE(f.List1->ListCount(), 18);
+        QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[1]"));
+        QCOMPARE(f.List1->List(7), QStringLiteral("=>Maltese"));
+        QCOMPARE(f.Text6->Text(), QStringLiteral("Playful"));
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(f.Label5->Caption(), heading(0, QStringLiteral("Buddy")));
+        QVERIFY(isBluish(f.Image2->Picture()));
+    }
+
+    void saleStatus_data() {
+        QTest::addColumn<QString>("saleColumn");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("unsold") << ""
+                                << "NOT SALE!";
+        QTest::newRow("sold for 250") << "250"
+                                      << "Have Sell:$250";
+        QTest::newRow("sold, price as typed") << "5 dollars"
+                                              << "Have Sell:$5 dollars";
+    }
+
+    void saleStatus() {
+        QFETCH(QString, saleColumn);
+        QFETCH(QString, status);
+        DogRow dog = namedDog(QStringLiteral("Rex"));
+        dog[14] = saleColumn;
+        const qint64 number = add({dog})[0];
+        click(h->form->CmdSelall);
+        chooseEntry(0);
+        QCOMPARE(h->form->Label4->Caption(), status);
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+    }
+
+    void sameEntryTwiceShowsOneReport() {
+        const DogRow dog = namedDog(QStringLiteral("Rex"));
+        const qint64 number = add({dog})[0];
+        click(h->form->CmdSelall);
+        h->form->List2->SetListIndex(0);
+        h->form->List2->SetListIndex(0);
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+    }
+
+    void otherEntryReplacesReport() {
+        const DogRow rex = namedDog(QStringLiteral("Rex"), QStringLiteral("First"));
+        DogRow max = namedDog(QStringLiteral("Max"), QStringLiteral("Second"));
+        max[14] = QStringLiteral("99");
+        const std::vector<qint64> numbers = add({rex, max});
+        click(h->form->CmdSelall);
+        chooseEntry(1);
+        chooseEntry(0);
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[0], rex));
+        QCOMPARE(h->form->Text6->Text(), QStringLiteral("First"));
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(h->form->Label5->Caption(), heading(0, QStringLiteral("Rex")));
+    }
+
+    void missingPictureShowsDefault() {
+        DogRow dog = namedDog(QStringLiteral("Rex"));
+        dog[6] = QStringLiteral("gone.jpg");
+        dog[14] = QStringLiteral("250");
+        const qint64 number = add({dog})[0];
+        click(h->form->CmdSelall);
+        chooseEntry(0);
+
+        QCOMPARE(h->form->Label5->Caption(), PictureProblem);
+        QVERIFY(h->form->Image2->HasPicture());
+        QVERIFY(isNearWhite(h->form->Image2->Picture()));
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+        QCOMPARE(h->form->Text6->Text(), dog[5]);
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
+        QVERIFY(h->form->Command3->isEnabled());
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void missingDefaultPictureToo() {
+        DogRow dog = namedDog(QStringLiteral("Max"));
+        dog[6] = QStringLiteral("gone.jpg");
+        const std::vector<qint64> numbers = add({namedDog(QStringLiteral("Rex")), dog});
+        QVERIFY(QFile::remove(h->folder.file(QStringLiteral("dogpic/snoopy.jpg"))));
+        click(h->form->CmdSelall);
+        chooseEntry(0);
+        QVERIFY(h->form->Image2->HasPicture()); // Rex's own picture
+
+        chooseEntry(1);
+
+        QVERIFY(!h->form->Image2->HasPicture());
+        QCOMPARE(h->form->Label5->Caption(), PictureProblem);
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[1], dog));
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QVERIFY(h->form->Command3->isEnabled());
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void pictureFileThatIsNoPicture() {
+        QFile bad(h->folder.file(QStringLiteral("dogpic/bad.jpg")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is a shopping list, not a photograph");
+        bad.close();
+        DogRow sold = namedDog(QStringLiteral("Rex"), QStringLiteral("Rex's description"));
+        sold[14] = QStringLiteral("250");
+        const DogRow broken = distinctDog(QStringLiteral("Bella"), QStringLiteral("bad.jpg"));
+        const std::vector<qint64> numbers = add({sold, broken});
+        click(h->form->CmdSelall);
+        chooseEntry(0);
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
+        h->form->Command3->setEnabled(false); // shows that choosing enables it again
+
+        chooseEntry(1);
+
+        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[1], broken).mid(0, 8));
+        QCOMPARE(h->form->Text6->Text(), broken[5]);
+        QCOMPARE(h->form->Label5->Caption(), heading(1, QStringLiteral("Bella")));
+        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
+        QVERIFY(h->form->Image2->HasPicture());
+        QVERIFY(isReddish(h->form->Image2->Picture()));
+        QVERIFY(h->form->Command3->isEnabled());
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // ---- Stepping ------------------------------------------------------------------------
+
+    void stepping_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected"); // -1: no entry selected
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("reports"); // reports shown by the presses
+
+        QTest::newRow("V from first") << 3 << 0 << "V" << 1 << 1 << 1;
+        QTest::newRow("V on last does nothing") << 3 << 2 << "V" << 1 << 2 << 0;
+        QTest::newRow("^ from last") << 3 << 2 << "^" << 1 << 1 << 1;
+        QTest::newRow("^ on first does nothing") << 3 << 0 << "^" << 1 << 0 << 0;
+        QTest::newRow("V without selection") << 3 << -1 << "V" << 1 << 0 << 1;
+        QTest::newRow("^ without selection") << 3 << -1 << "^" << 1 << -1 << 0;
+        QTest::newRow("V five times on three") << 3 << 0 << "V" << 5 << 2 << 2;
+        QTest::newRow("^ five times on three") << 3 << 2 << "^" << 5 << 0 << 2;
+        QTest::newRow("V on single entry") << 1 << 0 << "V" << 1 << 0 << 0;
+        QTest::newRow("V selects single entry") << 1 << -1 << "V" << 1 << 0 << 1;
+    }
+
+    void stepping() {
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(QString, button);
+        QFETCH(int, presses);
+        QFETCH(int, expected);
+        QFETCH(int, reports);
+        Form1& f = *h->form;
+
+        std::vector<DogRow> dogs;
+        for (int i = 0; i < count; ++i) {
+            dogs.push_back(namedDog(QStringLiteral("Dog%1").arg(i)));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+        click(f.CmdSelall);
+        if (selected >= 0) {
+            chooseEntry(selected);
+            QCOMPARE(f.List2->ListIndex(), selected);
+        }
+        QSignalSpy shown(f.List2, &toolkit::ListBox::Click);
+
+        for (int i = 0; i < presses; ++i) {
+            click(button == QLatin1String("V") ? f.Command1 : f.Command2);
+        }
+
+        QCOMPARE(f.List2->ListIndex(), expected);
+        QCOMPARE(shown.count(), reports);
+        QVERIFY(h->messageBoxes.shown.empty());
+        if (expected >= 0) {
+            const std::size_t e = std::size_t(expected);
+            QCOMPARE(entriesOf(f.List1), expectedReport(numbers[e], dogs[e]));
+            QCOMPARE(f.Label5->Caption(), heading(expected, dogs[e][1]));
+            QVERIFY(f.Command3->isEnabled());
+        } else {
+            QCOMPARE(f.List1->ListCount(), 0);
+            QVERIFY(!f.Command3->isEnabled());
+        }
+    }
+
+    // After leaving the sale frame the result list is empty, and both buttons do nothing.
+    void steppingOnEmptiedList() {
+        add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+        Form1& f = *h->form;
+        click(f.CmdSelall);
+        chooseEntry(0);
+        click(f.Command3);
+        click(f.Command6);
+        QCOMPARE(f.List2->ListCount(), 0);
+        QVERIFY(f.Command1->isEnabled());
+        QVERIFY(f.Command2->isEnabled());
+        QSignalSpy shown(f.List2, &toolkit::ListBox::Click);
+
+        click(f.Command1);
+        click(f.Command2);
+
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(f.List2->ListIndex(), -1);
+        QCOMPARE(f.List1->ListCount(), 0);
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void steppingDisabledWhenNothingFound() {
+        add({namedDog(QStringLiteral("Rex"))});
+        find(QStringLiteral("Nobody"));
+        QSignalSpy shown(h->form->List2, &toolkit::ListBox::Click);
+        click(h->form->Command1);
+        click(h->form->Command2);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(h->form->List1->ListCount(), 0);
+        QCOMPARE(h->form->Label5->Caption(), NoMatch);
+        QVERIFY(!h->form->Command3->isEnabled());
+    }
+
+    // A list that holds the focus when the window first appears shows no report by itself.
+    void focusedListOnFirstShowShowsNoReport() {
+        Harness fresh;
+        Form1& f = *fresh.form;
+        addDogs(fresh.folder.path(),
+                {namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+        QTest::mouseClick(f.CmdSelall, Qt::LeftButton);
+        QCOMPARE(f.List2->ListCount(), 2);
+        f.List2->setFocus();
+
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(f.List1->ListCount(), 0);
+        QCOMPARE(f.List2->ListIndex(), -1);
+        QVERIFY(!f.Command3->isEnabled());
+        QCOMPARE(f.Label5->Caption(), ShowAllPrompt);
+        f.close();
+    }
+
+    // ---- The register changed since the listing ------------------------------------------
+
+    void registerChangedSinceListing_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("change"); // "remove" or "add"
+        QTest::addColumn<int>("removed");    // index of the dog removed
+        QTest::addColumn<bool>("stale");
+
+        QTest::newRow("row ahead removed, next dog moves up") << 1 << "remove" << 0 << true;
+        QTest::newRow("row ahead removed, position past the end") << 2 << "remove" << 0 << true;
+        QTest::newRow("chosen row removed") << 1 << "remove" << 1 << true;
+        QTest::newRow("chosen last row removed") << 2 << "remove" << 2 << true;
+        QTest::newRow("row behind removed") << 0 << "remove" << 2 << false;
+        QTest::newRow("row added") << 1 << "add" << -1 << false;
+    }
+
+    void registerChangedSinceListing() {
+        QFETCH(int, chosen);
+        QFETCH(QString, change);
+        QFETCH(int, removed);
+        QFETCH(bool, stale);
+        Form1& f = *h->form;
+
+        const std::vector<DogRow> dogs = {namedDog(QStringLiteral("Rex"), QStringLiteral("d0")),
+                                          namedDog(QStringLiteral("Max"), QStringLiteral("d1")),
+                                          namedDog(QStringLiteral("Bella"), QStringLiteral("d2"))};
+        const std::vector<qint64> numbers = add(dogs);
+        click(f.CmdSelall);
+
+        if (change == QLatin1String("remove")) {
+            removeDog(folder(), numbers[std::size_t(removed)]);
+        } else {
+            add({namedDog(QStringLiteral("Newcomer"))});
+        }
+        const QString descriptionBefore = f.Text6->Text();
+        const QString statusBefore = f.Label4->Caption();
+
+        chooseEntry(chosen);
+
+        QVERIFY(f.Command3->isEnabled());
+        QVERIFY(h->messageBoxes.shown.empty());
+        if (stale) {
+            QCOMPARE(f.Label5->Caption(), DataChanged);
+            QCOMPARE(f.List1->ListCount(), 0);
+            QCOMPARE(f.Text6->Text(), descriptionBefore);
+            QCOMPARE(f.Label4->Caption(), statusBefore);
+            QVERIFY(!f.Image2->HasPicture());
+        } else {
+            const std::size_t c = std::size_t(chosen);
+            QCOMPARE(entriesOf(f.List1), expectedReport(numbers[c], dogs[c]));
+            QCOMPARE(f.Label5->Caption(), heading(chosen, dogs[c][1]));
+        }
+        QCOMPARE(f.List2->ListCount(), 3);
+    }
+
+    // A report on screen is taken down when its entry no longer leads to its row.
+    void staleChoiceTakesDownShownReport() {
+        const std::vector<qint64> numbers =
+            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+        Form1& f = *h->form;
+        click(f.CmdSelall);
+        chooseEntry(1);
+        QCOMPARE(f.List1->ListCount(), 18);
+        removeDog(folder(), numbers[0]);
+
+        f.List2->SetListIndex(1);
+
+        QCOMPARE(f.List1->ListCount(), 0);
+        QCOMPARE(f.Label5->Caption(), DataChanged);
+    }
+};
+
+QTEST_MAIN(BrowseTest)
+#include "tst_browse.moc"

@@ -1,0 +1,1138 @@
+// The entry panel driven like the assistant drives it: breed lists, picture choice, the
+// completeness check and Save, ReS, New and the chain of events clearing sets off.
+
+#include "DogTable.h"
+#include "Harness.h"
+#include "toolkit/Failure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <stdexcept>
+
+using testing_support::addDogs;
+using testing_support::Harness;
+using testing_support::readRegister;
+using testing_support::sampleDog;
+using testing_support::writePicture;
+using toolkit::Answer;
+using toolkit::Buttons;
+using toolkit::ComboBox;
+
+Q_DECLARE_METATYPE(toolkit::Answer)
+
+namespace {
+
+const QStringList SmallBreeds = {"Chihuahua",
+                                 "Maltese",
+                                 "Pomeranian",
+                                 "Yorkshire Terrier",
+                                 "Poodle(Toy)",
+                                 "Scottish Terrier",
+                                 "Cavalier King Charles Spaniel",
+                                 "Pekingese"};
+const QStringList MediumBreeds = {"Welsh Corgi Pembroke",
+                                  "Shetland Sheepdog",
+                                  "Bearded Collie",
+                                  "Shiberian Husky",
+                                  "Shiba",
+                                  "Chow Chow",
+                                  "Dalmatian",
+                                  "American Cocker Spaniel",
+                                  "English Springer Spaniel",
+                                  "Dachshund",
+                                  "Basset Hound"};
+const QStringList LargeBreeds = {"Collie",
+                                 "German Shepherd Dog",
+                                 "Old English Shhepdog",
+                                 "Golden Retriever",
+                                 "Labrador Retriever",
+                                 "Doberman Pinscher",
+                                 "Grate Dane",
+                                 "Boxer",
+                                 "Rottweiler",
+                                 "Great Pyrenees",
+                                 "St. Bernard",
+                                 "Alaskan Malamute"};
+
+const QString IncompleteMessage = QStringLiteral("Please input Data Or Check Error");
+const QString PictureFilter = QStringLiteral("DOGPICTURE (*.JPG) |*.JPG");
+
+// The dog the tests enter, field by field.
+const QString Name = QStringLiteral("Rex");
+const QString Height = QStringLiteral("45cm");
+const QString Weight = QStringLiteral("12kg");
+const QString Cost = QStringLiteral("300");
+const QString DescriptionFirst = QStringLiteral("Friendly.");
+const QString DescriptionSecond = QStringLiteral("Likes walks.");
+const QString PictureName = QStringLiteral("Rex.JPG");
+constexpr int SizeIndex = 1;    // MEDIUM-DOG
+constexpr int AgeIndex = 3;     // 3year old
+constexpr int BreedIndex = 6;   // Dalmatian
+constexpr int KindIndex = 5;    // Family-dog
+constexpr int CountryIndex = 2; // England
+
+QStringList items(const ComboBox* box) {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i) {
+        list << box->itemText(i);
+    }
+    return list;
+}
+
+// A pick from the drop-down list, as the assistant makes it with the mouse.
+void pick(ComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Typing into a combo box's edit field, finished with Return.
+void typeInto(ComboBox* box, const QString& text) {
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void replaceText(QWidget* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!text.isEmpty()) {
+        QTest::keyClicks(box, text);
+    }
+}
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void tick(Harness& h, int seconds = 1) {
+    h.clock.now = h.clock.now.addSecs(seconds);
+    h.form->Timer1_Timer();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Sets a file's modification time far back, so that any rewrite of it shows.
+QDateTime ageFile(const QString& path) {
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(old, QFileDevice::FileModificationTime)) {
+        return QDateTime();
+    }
+    file.close();
+    return QFileInfo(path).lastModified();
+}
+
+// Every row of the register as one line of text per row.
+QStringList registerLines(const QString& registerPath) {
+    QStringList lines;
+    for (const std::vector<QVariant>& row : readRegister(registerPath)) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+// What the assistant sees of the entry panel, apart from the three buttons.
+QStringList panelState(Form1& f) {
+    QStringList state;
+    const auto enabled = [](QWidget* w) {
+        return w->isEnabled() ? QStringLiteral("") : QStringLiteral(" (disabled)");
+    };
+    for (toolkit::TextBox* box : {f.Text1, f.Text2, f.Text3, f.Text8, f.Text5}) {
+        state << box->objectName() + QLatin1Char('=') + box->Text() + enabled(box);
+    }
+    state << QStringLiteral("Text4=") + f.Text4->Text() + enabled(f.Text4);
+    for (ComboBox* box : {f.Combo2, f.Combo1, f.Combo5, f.Combo3, f.Combo4}) {
+        state << QStringLiteral("%1=%2 #%3 [%4]%5")
+                     .arg(box->objectName(), box->Text())
+                     .arg(box->ListIndex())
+                     .arg(items(box).join(QLatin1Char(',')), enabled(box));
+    }
+    state << QStringLiteral("Label7=") + f.Label7->Caption();
+    state << QStringLiteral("Label8=") + f.Label8->Caption();
+    state << QStringLiteral("Image1=%1x%2")
+                 .arg(f.Image1->Picture().width())
+                 .arg(f.Image1->Picture().height());
+    state << QStringLiteral("CHOICE") + enabled(f.Command8);
+    return state;
+}
+
+QString buttonState(Form1& f) {
+    const auto onOff = [](QWidget* w) {
+        return w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+    };
+    return QStringLiteral("Save %1, ReS %2, New %3")
+        .arg(onOff(f.CmdSaveAll), onOff(f.CmdReS), onOff(f.Command7));
+}
+const QString Entering = QStringLiteral("Save on, ReS off, New off");
+const QString Saved = QStringLiteral("Save off, ReS on, New on");
+
+// Rewrites one column of a stored dog with the register's own operations, as a sale does.
+void setColumn(const QString& programFolder, qint64 fileNumber, int column, const QString& v) {
+    records::DogTable table;
+    table.Open(programFolder);
+    if (!table.MoveToFileNumber(fileNumber)) {
+        throw std::runtime_error("no such dog");
+    }
+    table.SetField(column, v);
+    table.Update();
+}
+
+void deleteDog(const QString& programFolder, qint64 fileNumber) {
+    records::DogTable table;
+    table.Open(programFolder);
+    if (!table.MoveToFileNumber(fileNumber)) {
+        throw std::runtime_error("no such dog");
+    }
+    table.Delete();
+}
+
+} // namespace
+
+class EntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void incompleteEntryIsNotSaved_data();
+    void incompleteEntryIsNotSaved();
+    void saveStoresThePanel_data();
+    void saveStoresThePanel();
+    void savedDogOpensInTheReport();
+    void saveThatTheRegisterRefuses_data();
+    void saveThatTheRegisterRefuses();
+
+    void breedListFollowsSizeClass_data();
+    void breedListFollowsSizeClass();
+    void sizeClassWithoutSelectionParksBreedBox();
+    void typingSizeClassChangesNothing_data();
+    void typingSizeClassChangesNothing();
+
+    void pictureFromOutsideIsCopied();
+    void pictureInsideFolderIsNotCopied();
+    void choicesThatChangeNothing_data();
+    void choicesThatChangeNothing();
+    void unwritableDestination_data();
+    void unwritableDestination();
+    void missingPictureFolder_data();
+    void missingPictureFolder();
+    void nameTakenByAnotherPicture_data();
+    void nameTakenByAnotherPicture();
+    void samePictureAlreadyThere();
+    void pictureNameCannotBeEdited_data();
+    void pictureNameCannotBeEdited();
+
+    void newClearsThePanel();
+    void resaveRewritesTheSavedDog_data();
+    void resaveRewritesTheSavedDog();
+    void resaveKeepsTheSellingPrice();
+    void resaveAfterTheDogWasDeleted_data();
+    void resaveAfterTheDogWasDeleted();
+    void resaveWithAnotherDogAddedAfter();
+    void resaveThatTheRegisterRefuses();
+
+private:
+    QString outsidePicture(const QString& name, const QColor& colour);
+    void choosePicture(Harness& h, const QString& path);
+    // Fills every field of the entry panel except the one named, as the assistant would.
+    // The clock ticks once at the end unless told not to.
+    void fillEntry(Harness& h, const QString& except = QString(), bool tickClock = true);
+    qint64 saveDog(Harness& h);
+
+    std::unique_ptr<QTemporaryDir> m_outside; // pictures found elsewhere on the disk
+};
+
+void EntryTest::init() {
+    m_outside = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_outside->isValid());
+}
+
+void EntryTest::cleanup() {
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QVERIFY2(!w->isVisible() || qobject_cast<Form1*>(w), qPrintable(w->objectName()));
+    }
+    m_outside.reset();
+}
+
+QString EntryTest::outsidePicture(const QString& name, const QColor& colour) {
+    const QString path = QDir::toNativeSeparators(m_outside->filePath(name));
+    writePicture(path, colour);
+    return path;
+}
+
+void EntryTest::choosePicture(Harness& h, const QString& path) {
+    h.chooser.answers.push_back(path);
+    click(h.form->Command8);
+}
+
+void EntryTest::fillEntry(Harness& h, const QString& except, bool tickClock) {
+    Form1& f = *h.form;
+    f.MenAdd->trigger();
+    const auto skip = [&](QObject* control) { return control->objectName() == except; };
+    if (!skip(f.Text1)) {
+        QTest::keyClicks(f.Text1, Name);
+    }
+    if (!skip(f.Text2)) {
+        QTest::keyClicks(f.Text2, Height);
+    }
+    if (!skip(f.Text3)) {
+        QTest::keyClicks(f.Text3, Weight);
+    }
+    if (!skip(f.Text8)) {
+        QTest::keyClicks(f.Text8, Cost);
+    }
+    if (!skip(f.Text4)) {
+        QTest::keyClicks(f.Text4, DescriptionFirst);
+        QTest::keyClick(f.Text4, Qt::Key_Return);
+        QTest::keyClicks(f.Text4, DescriptionSecond);
+    }
+    if (!skip(f.Text5)) {
+        choosePicture(h, outsidePicture(PictureName, Qt::red));
+    }
+    if (!skip(f.Combo2)) {
+        pick(f.Combo2, SizeIndex);
+        if (!skip(f.Combo5)) {
+            pick(f.Combo5, BreedIndex);
+        }
+    }
+    if (!skip(f.Combo1)) {
+        pick(f.Combo1, AgeIndex);
+    }
+    if (!skip(f.Combo3)) {
+        pick(f.Combo3, KindIndex);
+    }
+    if (!skip(f.Combo4)) {
+        pick(f.Combo4, CountryIndex);
+    }
+    if (tickClock) {
+        tick(h);
+    }
+}
+
+// Fills the panel and saves; the file number the register gave, or -1.
+qint64 EntryTest::saveDog(Harness& h) {
+    fillEntry(h);
+    const auto before = h.messageBoxes.shown.size();
+    click(h.form->CmdSaveAll);
+    if (h.messageBoxes.shown.size() != before + 1) {
+        return -1;
+    }
+    const QString text = h.messageBoxes.shown.back().text;
+    if (!text.startsWith(QStringLiteral("File_num:")) || !text.endsWith(":Have Save!")) {
+        return -1;
+    }
+    return text.section(QLatin1Char(':'), 1, 1).toLongLong();
+}
+
+// ---- Completeness check and Save -------------------------------------------------------
+
+void EntryTest::incompleteEntryIsNotSaved_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("how"); // skip, type instead of picking, type over the pick
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("column");
+
+    QTest::newRow("no name") << "Text1"
+                             << "skip"
+                             << "" << false << 0;
+    QTest::newRow("no height") << "Text2"
+                               << "skip"
+                               << "" << false << 0;
+    QTest::newRow("no weight") << "Text3"
+                               << "skip"
+                               << "" << false << 0;
+    QTest::newRow("no buying cost") << "Text8"
+                                    << "skip"
+                                    << "" << false << 0;
+    QTest::newRow("no description") << "Text4"
+                                    << "skip"
+                                    << "" << false << 0;
+    QTest::newRow("no picture chosen") << "Text5"
+                                       << "skip"
+                                       << "" << false << 0;
+    QTest::newRow("no size class (nor breed)") << "Combo2"
+                                               << "skip"
+                                               << "" << false << 0;
+    QTest::newRow("size class typed over the pick") << "Combo2"
+                                                    << "type over"
+                                                    << "LARGE-DOG" << false << 0;
+    QTest::newRow("no age") << "Combo1"
+                            << "skip"
+                            << "" << false << 0;
+    QTest::newRow("age typed, not picked") << "Combo1"
+                                           << "type"
+                                           << "3year old" << false << 0;
+    QTest::newRow("no breed") << "Combo5"
+                              << "skip"
+                              << "" << false << 0;
+    QTest::newRow("breed typed, not picked") << "Combo5"
+                                             << "type"
+                                             << "Dalmatian" << false << 0;
+    QTest::newRow("no kind") << "Combo3"
+                             << "skip"
+                             << "" << false << 0;
+    QTest::newRow("no country") << "Combo4"
+                                << "skip"
+                                << "" << false << 0;
+    QTest::newRow("country typed, not picked") << "Combo4"
+                                               << "type"
+                                               << "Narnia" << false << 0;
+    QTest::newRow("name of one space") << "Text1"
+                                       << "type"
+                                       << " " << true << 1;
+    QTest::newRow("description of one space") << "Text4"
+                                              << "type"
+                                              << " " << true << 5;
+}
+
+void EntryTest::incompleteEntryIsNotSaved() {
+    QFETCH(QString, control);
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(bool, complete);
+    QFETCH(int, column);
+    Harness h;
+    Form1& f = *h.form;
+    QWidget* widget = f.Control(control)->widget();
+
+    fillEntry(h, how == QLatin1String("type over") ? QString() : control);
+    if (how == QLatin1String("type") || how == QLatin1String("type over")) {
+        if (auto* box = qobject_cast<ComboBox*>(widget)) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            typeInto(box, typed);
+            QCOMPARE(box->Text(), typed);
+            QCOMPARE(box->ListIndex(), -1);
+        } else {
+            QTest::keyClicks(widget, typed);
+        }
+    }
+    const QStringList panel = panelState(f);
+
+    click(f.CmdSaveAll);
+
+    if (complete) {
+        QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
+        const auto rows = readRegister(h.folder.registerPath());
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0][std::size_t(column)].toString(), typed);
+        QCOMPARE(buttonState(f), Saved);
+    } else {
+        QCOMPARE(h.messageBoxes.texts(), QStringList{IncompleteMessage});
+        QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::Ok);
+        QVERIFY(readRegister(h.folder.registerPath()).empty());
+        QCOMPARE(buttonState(f), Entering);
+        for (const QString& slot : h.module.recordBuffer) {
+            QVERIFY(slot.isEmpty());
+        }
+    }
+    QCOMPARE(panelState(f), panel);
+}
+
+void EntryTest::saveStoresThePanel_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("clock showing") << true;
+    QTest::newRow("before the first tick") << false;
+}
+
+void EntryTest::saveStoresThePanel() {
+    QFETCH(bool, ticked);
+    Harness h;
+    Form1& f = *h.form;
+    // Earlier dogs, the last of them deleted: the number shown is the register's, not a count.
+    const std::vector<qint64> earlier =
+        addDogs(h.folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy")});
+    deleteDog(h.folder.path(), earlier.back());
+    const QStringList before = registerLines(h.folder.registerPath());
+
+    fillEntry(h, QString(), ticked);
+    const QString date = f.Label7->Caption();
+    const QString time = f.Label8->Caption();
+    QCOMPARE(date.isEmpty(), !ticked);
+    QCOMPARE(time.isEmpty(), !ticked);
+    const QStringList panel = panelState(f);
+    QCOMPARE(buttonState(f), Entering);
+
+    click(f.CmdSaveAll);
+
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), before.size() + 1);
+    QCOMPARE(registerLines(h.folder.registerPath()).mid(0, before.size()), before);
+    const std::vector<QVariant>& row = rows.back();
+    QVERIFY(row[0].toLongLong() > earlier.back());
+    QCOMPARE(h.messageBoxes.texts(),
+             QStringList{QStringLiteral("File_num:%1:Have Save!").arg(row[0].toLongLong())});
+    QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::Ok);
+
+    const QStringList expected = {Name,
+                                  Height,
+                                  Weight,
+                                  Cost,
+                                  DescriptionFirst + "\n" + DescriptionSecond,
+                                  PictureName,
+                                  "MEDIUM-DOG",
+                                  "3year old",
+                                  "Dalmatian",
+                                  "Family-dog",
+                                  "England",
+                                  date,
+                                  time,
+                                  QString()};
+    QStringList stored;
+    QStringList withoutValue;
+    for (int i = 1; i <= 14; ++i) {
+        stored << row[std::size_t(i)].toString();
+        if (row[std::size_t(i)].isNull()) {
+            withoutValue << QString::number(i);
+        }
+    }
+    QCOMPARE(stored, expected);
+    QCOMPARE(withoutValue, QStringList());
+
+    QCOMPARE(buttonState(f), Saved);
+    QCOMPARE(panelState(f), panel);
+    for (int i = 1; i <= 13; ++i) {
+        QCOMPARE(h.module.recordBuffer[std::size_t(i)], expected[i - 1]);
+    }
+    QVERIFY(h.module.recordBuffer[0].isEmpty());
+    QVERIFY(h.module.recordBuffer[14].isEmpty());
+
+    // A disabled Save cannot be pressed: one filled panel gives one row.
+    click(f.CmdSaveAll);
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+    QCOMPARE(readRegister(h.folder.registerPath()).size(), rows.size());
+}
+
+void EntryTest::savedDogOpensInTheReport() {
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+
+    f.Menshow->trigger();
+    click(f.CmdSelall);
+    QCOMPARE(f.List2->ListCount(), 1);
+    QCOMPARE(f.List2->List(0), QStringLiteral("%1.%2").arg(number).arg(Name));
+    f.List2->SetListIndex(0);
+
+    QCOMPARE(f.List1->ListCount(), 18);
+    QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[%1]").arg(number));
+    QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+}
+
+void EntryTest::saveThatTheRegisterRefuses_data() {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<int>("number");
+    QTest::newRow("register missing") << "missing" << toolkit::err::DatabaseBase + 14;
+    QTest::newRow("register refuses the row") << "refusing" << toolkit::err::DatabaseBase + 19;
+}
+
+void EntryTest::saveThatTheRegisterRefuses() {
+    QFETCH(QString, problem);
+    QFETCH(int, number);
+    Harness h(problem != QLatin1String("missing"));
+    Form1& f = *h.form;
+    if (problem == QLatin1String("refusing")) {
+        const QString connection = QStringLiteral("entry-trigger");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(h.folder.registerPath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON dogdata "
+                                              "BEGIN SELECT RAISE(ABORT, 'register full'); END")));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    fillEntry(h);
+    const QStringList panel = panelState(f);
+
+    click(f.CmdSaveAll);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+    const QString message = h.messageBoxes.shown.front().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Unexpected error %1").arg(number)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Rivodi.mdb")), qPrintable(message));
+    QCOMPARE(buttonState(f), Entering);
+    QCOMPARE(panelState(f), panel);
+    if (problem == QLatin1String("missing")) {
+        QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
+    } else {
+        QVERIFY(readRegister(h.folder.registerPath()).empty());
+    }
+}
+
+// ---- Breed lists -----------------------------------------------------------------------
+
+void EntryTest::breedListFollowsSizeClass_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("breeds");
+    QTest::newRow("SMALL-DOG") << 0 << SmallBreeds;
+    QTest::newRow("MEDIUM-DOG") << 1 << MediumBreeds;
+    QTest::newRow("LARGE-DOG") << 2 << LargeBreeds;
+}
+
+void EntryTest::breedListFollowsSizeClass() {
+    QFETCH(int, size);
+    QFETCH(QStringList, breeds);
+    Harness h;
+    Form1& f = *h.form;
+    QVERIFY(!f.Combo5->isEnabled());
+    QCOMPARE(f.Combo5->count(), 0);
+
+    pick(f.Combo2, size);
+    QCOMPARE(f.Combo2->ListIndex(), size);
+    QVERIFY(f.Combo5->isEnabled());
+    QCOMPARE(items(f.Combo5), breeds);
+    QCOMPARE(f.Combo5->Text(), QString());
+    QCOMPARE(f.Combo5->ListIndex(), -1);
+
+    // From another size class, with a breed picked and one typed over it, the list is
+    // replaced whole and the breed emptied; setting the index from the program does the same.
+    const int other = (size + 1) % 3;
+    pick(f.Combo2, other);
+    pick(f.Combo5, 2);
+    QTest::keyClicks(f.Combo5, QStringLiteral("x"));
+    f.Combo2->SetListIndex(size);
+    QVERIFY(f.Combo5->isEnabled());
+    QCOMPARE(items(f.Combo5), breeds);
+    QCOMPARE(f.Combo5->Text(), QString());
+    QCOMPARE(f.Combo5->ListIndex(), -1);
+
+    // Picking the same size class again refills the list and empties the breed.
+    pick(f.Combo5, breeds.size() - 1);
+    QCOMPARE(f.Combo5->Text(), breeds.last());
+    pick(f.Combo2, size);
+    QCOMPARE(items(f.Combo5), breeds);
+    QCOMPARE(f.Combo5->Text(), QString());
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::sizeClassWithoutSelectionParksBreedBox() {
+    Harness h;
+    Form1& f = *h.form;
+    pick(f.Combo2, 2);
+    pick(f.Combo5, 7);
+    QCOMPARE(f.Combo5->Text(), QStringLiteral("Boxer"));
+
+    f.Combo2->SetListIndex(-1);
+    QCOMPARE(f.Combo2->Text(), QString());
+    QVERIFY(!f.Combo5->isEnabled());
+    QCOMPARE(items(f.Combo5), LargeBreeds);
+    QCOMPARE(f.Combo5->Text(), QStringLiteral("Boxer"));
+    QCOMPARE(f.Combo5->ListIndex(), 7);
+
+    pick(f.Combo2, 0);
+    QVERIFY(f.Combo5->isEnabled());
+    QCOMPARE(items(f.Combo5), SmallBreeds);
+    QCOMPARE(f.Combo5->Text(), QString());
+}
+
+void EntryTest::typingSizeClassChangesNothing_data() {
+    QTest::addColumn<int>("picked"); // the size class picked before typing, or -1
+    QTest::newRow("before any pick") << -1;
+    QTest::newRow("after MEDIUM-DOG was picked") << 1;
+}
+
+void EntryTest::typingSizeClassChangesNothing() {
+    QFETCH(int, picked);
+    Harness h;
+    Form1& f = *h.form;
+    if (picked >= 0) {
+        pick(f.Combo2, picked);
+        pick(f.Combo5, 0);
+    }
+    const bool enabled = f.Combo5->isEnabled();
+    const QStringList list = items(f.Combo5);
+    const QString breed = f.Combo5->Text();
+
+    QTest::keyClick(f.Combo2, Qt::Key_A, Qt::ControlModifier);
+    typeInto(f.Combo2, QStringLiteral("LARGE-DOG"));
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.Combo2, &focusOut);
+
+    QCOMPARE(f.Combo2->Text(), QStringLiteral("LARGE-DOG"));
+    QCOMPARE(f.Combo2->ListIndex(), -1);
+    QCOMPARE(f.Combo5->isEnabled(), enabled);
+    QCOMPARE(items(f.Combo5), list);
+    QCOMPARE(f.Combo5->Text(), breed);
+    QCOMPARE(enabled, picked >= 0);
+}
+
+// ---- Picture choice --------------------------------------------------------------------
+
+void EntryTest::pictureFromOutsideIsCopied() {
+    Harness h;
+    Form1& f = *h.form;
+    const QString source = outsidePicture(PictureName, Qt::red);
+    QVERIFY(!f.Text5->isEnabled());
+
+    choosePicture(h, source);
+
+    QCOMPARE(h.chooser.filters, QStringList{PictureFilter});
+    QVERIFY(f.Image1->HasPicture());
+    QCOMPARE(f.Image1->Picture(), QImage(source));
+    QCOMPARE(f.Text5->Text(), PictureName);
+    QVERIFY(f.Text5->isEnabled());
+    const QString copy = h.folder.file(QStringLiteral("dogpic/") + PictureName);
+    QCOMPARE(fileBytes(copy), fileBytes(source));
+    QCOMPARE(folderEntries(h.folder.pictureFolder()),
+             (QStringList{PictureName, QStringLiteral("snoopy.jpg")}));
+    QVERIFY(QFileInfo::exists(source));
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::pictureInsideFolderIsNotCopied() {
+    Harness h;
+    Form1& f = *h.form;
+    const QString inside = h.folder.file(QStringLiteral("dogpic/inside.jpg"));
+    writePicture(inside, Qt::blue);
+    const QDateTime written = ageFile(inside);
+    QVERIFY(written.isValid());
+    const QByteArray bytes = fileBytes(inside);
+    const QStringList entries = folderEntries(h.folder.pictureFolder());
+
+    choosePicture(h, inside);
+
+    QCOMPARE(f.Image1->Picture(), QImage(inside));
+    QCOMPARE(f.Text5->Text(), QStringLiteral("inside.jpg"));
+    QCOMPARE(QFileInfo(inside).lastModified(), written);
+    QCOMPARE(fileBytes(inside), bytes);
+    QCOMPARE(folderEntries(h.folder.pictureFolder()), entries);
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::choicesThatChangeNothing_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("chosenBefore");
+    for (const bool before : {false, true}) {
+        const char* when = before ? "after a choice" : "first choice";
+        QTest::addRow("cancelled, %s", when) << "cancel" << before;
+        QTest::addRow("not a picture, %s", when) << "text" << before;
+        QTest::addRow("empty file, %s", when) << "empty" << before;
+    }
+}
+
+void EntryTest::choicesThatChangeNothing() {
+    QFETCH(QString, choice);
+    QFETCH(bool, chosenBefore);
+    Harness h;
+    Form1& f = *h.form;
+    if (chosenBefore) {
+        choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
+        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
+    }
+    const QImage preview = f.Image1->Picture();
+    const QString text5 = f.Text5->Text();
+    const QStringList entries = folderEntries(h.folder.pictureFolder());
+
+    if (choice == QLatin1String("cancel")) {
+        h.chooser.answers.push_back(std::nullopt);
+        click(f.Command8);
+    } else {
+        const QString path = QDir::toNativeSeparators(m_outside->filePath("notes.JPG"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (choice == QLatin1String("text")) {
+            file.write("Rex: vaccinated 2026-01-10\n");
+        }
+        file.close();
+        choosePicture(h, path);
+    }
+
+    QCOMPARE(h.chooser.filters.size(), chosenBefore ? 2 : 1);
+    QVERIFY(f.Text5->isEnabled());
+    QCOMPARE(f.Text5->Text(), text5);
+    QCOMPARE(f.Image1->Picture(), preview);
+    QCOMPARE(f.Image1->HasPicture(), chosenBefore);
+    QCOMPARE(folderEntries(h.folder.pictureFolder()), entries);
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::unwritableDestination_data() {
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::newRow("first choice") << false;
+    QTest::newRow("after a choice") << true;
+}
+
+void EntryTest::unwritableDestination() {
+    QFETCH(bool, chosenBefore);
+    Harness h;
+    Form1& f = *h.form;
+    if (chosenBefore) {
+        choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
+    }
+    // Something that is not a file holds the name in the picture folder.
+    const QString blocked = h.folder.file(QStringLiteral("dogpic/") + PictureName);
+    QVERIFY(QDir().mkpath(blocked));
+    const QString source = outsidePicture(PictureName, Qt::red);
+
+    choosePicture(h, source);
+
+    QCOMPARE(f.Text5->Text(), PictureName);
+    QCOMPARE(f.Image1->Picture(), QImage(source));
+    QVERIFY(QFileInfo(blocked).isDir());
+    QVERIFY(folderEntries(blocked).isEmpty());
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::missingPictureFolder_data() {
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::newRow("first choice") << false;
+    QTest::newRow("after a choice") << true;
+}
+
+void EntryTest::missingPictureFolder() {
+    QFETCH(bool, chosenBefore);
+    Harness h;
+    Form1& f = *h.form;
+    if (chosenBefore) {
+        choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
+    }
+    const QString text5 = f.Text5->Text();
+    QVERIFY(QDir(h.folder.pictureFolder()).removeRecursively());
+    const QString source = outsidePicture(PictureName, Qt::red);
+
+    choosePicture(h, source);
+
+    QCOMPARE(f.Image1->Picture(), QImage(source));
+    QCOMPARE(f.Text5->Text(), text5);
+    QVERIFY(!QFileInfo::exists(h.folder.pictureFolder()));
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+void EntryTest::nameTakenByAnotherPicture_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("replace it") << Answer::Yes;
+    QTest::newRow("keep it") << Answer::No;
+}
+
+void EntryTest::nameTakenByAnotherPicture() {
+    QFETCH(Answer, answer);
+    Harness h;
+    Form1& f = *h.form;
+    choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
+    const QImage oldPreview = f.Image1->Picture();
+    const QString taken = h.folder.file(QStringLiteral("dogpic/") + PictureName);
+    writePicture(taken, Qt::blue);
+    const QByteArray takenBytes = fileBytes(taken);
+    const QString source = outsidePicture(PictureName, Qt::red);
+    QVERIFY(fileBytes(source) != takenBytes);
+
+    h.messageBoxes.answers.push_back(answer);
+    choosePicture(h, source);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+    QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::YesNo);
+    QVERIFY(h.messageBoxes.shown.front().text.contains(PictureName));
+    QCOMPARE(folderEntries(h.folder.pictureFolder()),
+             (QStringList{PictureName, QStringLiteral("old.JPG"), QStringLiteral("snoopy.jpg")}));
+    if (answer == Answer::Yes) {
+        QCOMPARE(fileBytes(taken), fileBytes(source));
+        QCOMPARE(f.Text5->Text(), PictureName);
+        QCOMPARE(f.Image1->Picture(), QImage(source));
+    } else {
+        QCOMPARE(fileBytes(taken), takenBytes);
+        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
+        QCOMPARE(f.Image1->Picture(), oldPreview);
+        // The chosen name is still the old one: editing the box brings it back.
+        QTest::keyClicks(f.Text5, QStringLiteral("x"));
+        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
+    }
+}
+
+void EntryTest::samePictureAlreadyThere() {
+    Harness h;
+    Form1& f = *h.form;
+    const QString source = outsidePicture(PictureName, Qt::red);
+    const QString there = h.folder.file(QStringLiteral("dogpic/") + PictureName);
+    QVERIFY(QFile::copy(source, there));
+    const QDateTime written = ageFile(there);
+    QVERIFY(written.isValid());
+
+    choosePicture(h, source);
+
+    QVERIFY(h.messageBoxes.shown.empty());
+    QCOMPARE(QFileInfo(there).lastModified(), written);
+    QCOMPARE(fileBytes(there), fileBytes(source));
+    QCOMPARE(f.Text5->Text(), PictureName);
+    QCOMPARE(f.Image1->Picture(), QImage(source));
+}
+
+void EntryTest::pictureNameCannotBeEdited_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("typing a letter") << "type";
+    QTest::newRow("deleting a letter") << "backspace";
+    QTest::newRow("emptying the box") << "empty";
+    QTest::newRow("pasting over it") << "paste";
+    QTest::newRow("the program writing a name") << "program";
+    QTest::newRow("leaving the box") << "focus";
+}
+
+void EntryTest::pictureNameCannotBeEdited() {
+    QFETCH(QString, edit);
+    Harness h;
+    Form1& f = *h.form;
+    choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
+    choosePicture(h, outsidePicture(PictureName, Qt::red));
+    QCOMPARE(f.Text5->Text(), PictureName);
+    QVERIFY(f.Text5->isEnabled());
+
+    if (edit == QLatin1String("type")) {
+        QTest::keyClicks(f.Text5, QStringLiteral("s"));
+    } else if (edit == QLatin1String("backspace")) {
+        QTest::keyClick(f.Text5, Qt::Key_End);
+        QTest::keyClick(f.Text5, Qt::Key_Backspace);
+    } else if (edit == QLatin1String("empty")) {
+        replaceText(f.Text5, QString());
+    } else if (edit == QLatin1String("paste")) {
+        QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
+        f.Text5->insert(QStringLiteral("other.jpg"));
+    } else if (edit == QLatin1String("program")) {
+        f.Text5->SetText(QStringLiteral("other.jpg"));
+    } else {
+        {
+            // A text put there without a change event; losing the focus still corrects it.
+            const QSignalBlocker quiet(f.Text5);
+            f.Text5->setText(QStringLiteral("other.jpg"));
+        }
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.Text5, &focusOut);
+    }
+    QCOMPARE(f.Text5->Text(), PictureName);
+    QVERIFY(h.messageBoxes.shown.empty());
+}
+
+// ---- New, ReS --------------------------------------------------------------------------
+
+void EntryTest::newClearsThePanel() {
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 first = saveDog(h);
+    QVERIFY(first > 0);
+    // A later choice in the saved state is the picture the next dog gets.
+    choosePicture(h, outsidePicture(QStringLiteral("Max.JPG"), Qt::yellow));
+    const QStringList stored = registerLines(h.folder.registerPath());
+
+    click(f.Command7);
+
+    QCOMPARE(buttonState(f), Entering);
+    for (toolkit::TextBox* box : {f.Text1, f.Text2, f.Text3, f.Text8}) {
+        QCOMPARE(box->Text(), QString());
+    }
+    QCOMPARE(f.Text4->Text(), QString());
+    QCOMPARE(f.Text5->Text(), QStringLiteral("Max.JPG"));
+    QVERIFY(!f.Text5->isEnabled());
+    for (ComboBox* box : {f.Combo2, f.Combo1, f.Combo5, f.Combo3, f.Combo4}) {
+        QCOMPARE(box->ListIndex(), -1);
+        QCOMPARE(box->Text(), QString());
+    }
+    QVERIFY(!f.Combo5->isEnabled());
+    QCOMPARE(items(f.Combo5), MediumBreeds);
+    QCOMPARE(f.Label7->Caption(), QString());
+    QCOMPARE(f.Label8->Caption(), QString());
+    QVERIFY(!f.Image1->HasPicture());
+    for (const QString& slot : h.module.recordBuffer) {
+        QVERIFY(slot.isEmpty());
+    }
+    QCOMPARE(registerLines(h.folder.registerPath()), stored);
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+
+    tick(h);
+    QVERIFY(!f.Label7->Caption().isEmpty());
+    QVERIFY(!f.Label8->Caption().isEmpty());
+
+    // The next dog, entered without a new choice, is saved with the last chosen picture.
+    QTest::keyClicks(f.Text1, QStringLiteral("Bella"));
+    QTest::keyClicks(f.Text2, Height);
+    QTest::keyClicks(f.Text3, Weight);
+    QTest::keyClicks(f.Text8, Cost);
+    QTest::keyClicks(f.Text4, DescriptionFirst);
+    pick(f.Combo2, 0);
+    QVERIFY(f.Combo5->isEnabled());
+    pick(f.Combo5, 1);
+    pick(f.Combo1, 0);
+    pick(f.Combo3, 0);
+    pick(f.Combo4, 0);
+    click(f.CmdSaveAll);
+    QCOMPARE(buttonState(f), Saved);
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[1][1].toString(), QStringLiteral("Bella"));
+    QCOMPARE(rows[1][6].toString(), QStringLiteral("Max.JPG"));
+    QCOMPARE(rows[1][9].toString(), QStringLiteral("Maltese"));
+    QCOMPARE(h.messageBoxes.texts().last(),
+             QStringLiteral("File_num:%1:Have Save!").arg(rows[1][0].toLongLong()));
+}
+
+void EntryTest::resaveRewritesTheSavedDog_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("new weight") << "weight" << QList<int>{3} << QStringList{"13kg"};
+    QTest::newRow("emptied name") << "name" << QList<int>{1} << QStringList{""};
+    QTest::newRow("country typed, not picked")
+        << "country" << QList<int>{11} << QStringList{"Narnia"};
+    QTest::newRow("another size class")
+        << "size" << QList<int>{7, 9} << QStringList{"LARGE-DOG", ""};
+}
+
+void EntryTest::resaveRewritesTheSavedDog() {
+    QFETCH(QString, change);
+    QFETCH(QList<int>, columns);
+    QFETCH(QStringList, values);
+    Harness h;
+    Form1& f = *h.form;
+    addDogs(h.folder.path(), {sampleDog("Ada")});
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    auto rows = readRegister(h.folder.registerPath());
+    const QStringList lines = registerLines(h.folder.registerPath());
+    std::vector<QVariant> expected = rows.back();
+    const QStringList panel = panelState(f);
+
+    if (change == QLatin1String("weight")) {
+        replaceText(f.Text3, values[0]);
+    } else if (change == QLatin1String("name")) {
+        replaceText(f.Text1, QString());
+    } else if (change == QLatin1String("country")) {
+        QTest::keyClick(f.Combo4, Qt::Key_A, Qt::ControlModifier);
+        typeInto(f.Combo4, values[0]);
+    } else {
+        pick(f.Combo2, 2);
+    }
+    tick(h, 3600 + 61);
+    QVERIFY(f.Label8->Caption() != expected[13].toString());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        expected[std::size_t(columns[i])] = values[i];
+    }
+    expected[12] = f.Label7->Caption();
+    expected[13] = f.Label8->Caption();
+
+    click(f.CmdReS);
+    click(f.CmdReS); // as often as the assistant likes, always the same dog
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+    QCOMPARE(buttonState(f), Saved);
+    rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(registerLines(h.folder.registerPath()).front(), lines.front());
+    QCOMPARE(rows.back()[0].toLongLong(), number);
+    for (int i = 1; i <= 14; ++i) {
+        QCOMPARE(rows.back()[std::size_t(i)].toString(), expected[std::size_t(i)].toString());
+    }
+    QVERIFY(panelState(f) != panel);
+}
+
+void EntryTest::resaveKeepsTheSellingPrice() {
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    setColumn(h.folder.path(), number, records::SaleColumn, QStringLiteral("450"));
+
+    replaceText(f.Text3, QStringLiteral("13kg"));
+    click(f.CmdReS);
+
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0][0].toLongLong(), number);
+    QCOMPARE(rows[0][3].toString(), QStringLiteral("13kg"));
+    QCOMPARE(rows[0][14].toString(), QStringLiteral("450"));
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+}
+
+void EntryTest::resaveAfterTheDogWasDeleted_data() {
+    QTest::addColumn<int>("others");
+    QTest::newRow("other dogs stored") << 2;
+    QTest::newRow("register left empty") << 0;
+}
+
+void EntryTest::resaveAfterTheDogWasDeleted() {
+    QFETCH(int, others);
+    Harness h;
+    Form1& f = *h.form;
+    std::vector<testing_support::DogRow> dogs;
+    for (int i = 0; i < others; ++i) {
+        dogs.push_back(sampleDog(QStringLiteral("Other%1").arg(i)));
+    }
+    addDogs(h.folder.path(), dogs);
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    deleteDog(h.folder.path(), number);
+    const QStringList before = registerLines(h.folder.registerPath());
+    QCOMPARE(before.size(), others);
+
+    replaceText(f.Text3, QStringLiteral("13kg"));
+    click(f.CmdReS);
+
+    QCOMPARE(h.messageBoxes.texts().last(),
+             QStringLiteral("File_num:%1:Not found, nothing saved!").arg(number));
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
+    QCOMPARE(registerLines(h.folder.registerPath()), before);
+    QCOMPARE(buttonState(f), Saved);
+}
+
+void EntryTest::resaveWithAnotherDogAddedAfter() {
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    const qint64 later = addDogs(h.folder.path(), {sampleDog("Bo")}).front();
+    QVERIFY(later > number);
+    const QString laterLine = registerLines(h.folder.registerPath()).last();
+
+    replaceText(f.Text3, QStringLiteral("13kg"));
+    click(f.CmdReS);
+
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[0][0].toLongLong(), number);
+    QCOMPARE(rows[0][1].toString(), Name);
+    QCOMPARE(rows[0][3].toString(), QStringLiteral("13kg"));
+    QCOMPARE(registerLines(h.folder.registerPath()).last(), laterLine);
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+}
+
+void EntryTest::resaveThatTheRegisterRefuses() {
+    Harness h;
+    Form1& f = *h.form;
+    QVERIFY(saveDog(h) > 0);
+    QVERIFY(QFile::remove(h.folder.registerPath()));
+
+    click(f.CmdReS);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
+    const QString message = h.messageBoxes.shown.back().text;
+    QVERIFY2(message.startsWith(
+                 QStringLiteral("Unexpected error %1").arg(toolkit::err::DatabaseBase + 14)),
+             qPrintable(message));
+    QCOMPARE(buttonState(f), Saved);
+    QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
+}
+
+QTEST_MAIN(EntryTest)
+#include "tst_entry.moc"

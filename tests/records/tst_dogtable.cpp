@@ -1,0 +1,799 @@
+// The dogdata table: columns by ordinal, row order, file numbers, impossible positions, a
+// register that is missing, foreign, read-only, refusing or locked, and the record buffer.
+
+#include "DogTable.h"
+#include "Harness.h"
+#include "Record.h"
+#include "toolkit/Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <optional>
+
+using records::DogTable;
+using testing_support::addDogs;
+using testing_support::DogRow;
+using testing_support::ProgramFolder;
+using testing_support::readRegister;
+using testing_support::sampleDog;
+using toolkit::Failure;
+namespace err = toolkit::err;
+
+using Fields = std::vector<records::FieldValue>;
+Q_DECLARE_METATYPE(Fields)
+
+namespace {
+
+int sideCounter = 0;
+
+// A connection of the test's own to a register file, beside the one DogTable opens. Plain
+// SQLite: it makes the file when it is missing, so use it on files that should exist.
+class SideConnection {
+public:
+    explicit SideConnection(const QString& path)
+        : m_name(QStringLiteral("side-connection-%1").arg(++sideCounter)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_open = db.open();
+    }
+    ~SideConnection() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+    // Runs one statement; the error text, or the empty text when it went through.
+    QString exec(const QString& sql) {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        return query.exec(sql) ? QString() : query.lastError().text();
+    }
+
+    // The first column of every row a query returns.
+    QStringList column(const QString& sql) {
+        QStringList values;
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        if (!query.exec(sql)) {
+            values << QStringLiteral("error: ") + query.lastError().text();
+        }
+        while (query.next()) {
+            values << query.value(0).toString();
+        }
+        return values;
+    }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+template <typename F> std::optional<Failure> failureOf(F&& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Every row of the register as one line of text per row, read with a separate connection.
+QStringList registerLines(const QString& registerPath) {
+    QStringList lines;
+    for (const std::vector<QVariant>& row : readRegister(registerPath)) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+// File number and name of every row, in the order a fresh opening of the table walks them.
+QStringList walkRows(const QString& programFolder) {
+    QStringList rows;
+    DogTable table;
+    table.Open(programFolder);
+    while (!table.Eof()) {
+        rows << table.FieldText(0) + QLatin1Char('.') + table.FieldText(1);
+        table.MoveNext();
+    }
+    table.Close();
+    return rows;
+}
+
+QString integrity(const QString& registerPath) {
+    SideConnection side(registerPath);
+    return side.column(QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char(','));
+}
+
+void writeDog(DogTable& table, const DogRow& dog) {
+    for (int i = 1; i <= 14; ++i) {
+        table.SetField(i, dog[std::size_t(i)]);
+    }
+}
+
+// The text the round trip puts into column i: odd columns carry their ordinal in front, so a
+// column read from the wrong ordinal shows.
+QString roundTripValue(const QString& text, int column) {
+    return column % 2 == 1 ? QString::number(column) + QLatin1Char('|') + text : text;
+}
+
+} // namespace
+
+class DogTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnsRoundTripByOrdinal_data();
+    void columnsRoundTripByOrdinal();
+    void rowsComeInTheOrderTheyWereAdded();
+    void fileNumbersAreNeverGivenTwice_data();
+    void fileNumbersAreNeverGivenTwice();
+    void emptyTableIsAtItsEndAtOnce();
+    void impossiblePositionsFailAndChangeNothing_data();
+    void impossiblePositionsFailAndChangeNothing();
+    void columnsOutsideTheRecordFail_data();
+    void columnsOutsideTheRecordFail();
+    void missingRegisterIsNotMade();
+    void foreignFileIsLeftAlone_data();
+    void foreignFileIsLeftAlone();
+    void registerWithoutDogdata();
+    void readOnlyRegisterRefusesWrites();
+    void refusedWriteLeavesNoPartialRow_data();
+    void refusedWriteLeavesNoPartialRow();
+    void rowBegunButNotUpdatedIsNotStored_data();
+    void rowBegunButNotUpdatedIsNotStored();
+    void writesAreVisibleToAnotherConnectionAtOnce();
+    void writeBlockedByAnotherWriterFailsCleanly();
+    void moveToFileNumber_data();
+    void moveToFileNumber();
+    void moveToListedRow_data();
+    void moveToListedRow();
+    void fillRecordBuffer_data();
+    void fillRecordBuffer();
+};
+
+void DogTableTest::columnsRoundTripByOrdinal_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty text") << QString();
+    QTest::newRow("empty text, not null") << QStringLiteral("");
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("line breaks") << QStringLiteral("Friendly.\nLikes walks.\r\nSleeps a lot.\n");
+    QTest::newRow("quotes") << QStringLiteral("It's \"Rex\", the 'good' boy");
+    QTest::newRow("statement-like text") << QStringLiteral("x'); DROP TABLE dogdata; --");
+    QTest::newRow("100 KB") << QStringLiteral("Long description ").repeated(6024);
+    QTest::newRow("non-Latin letters")
+        << QStringLiteral("Хатико 忠犬ハチ公 Σκύλος ñandú \U0001F415");
+}
+
+void DogTableTest::columnsRoundTripByOrdinal() {
+    QFETCH(QString, text);
+    ProgramFolder folder;
+
+    DogTable table;
+    table.Open(folder.path());
+    QVERIFY(table.Eof());
+    table.AddNew();
+    for (int i = 1; i <= 14; ++i) {
+        table.SetField(i, roundTripValue(text, i));
+    }
+    table.Update();
+    // Right after Update the new row is current, with the file number the store gave it.
+    const QVariant number = table.Field(0);
+    QVERIFY(!number.isNull());
+    QVERIFY(number.toLongLong() > 0);
+    QStringList columnsWithoutValue;
+    for (int i = 1; i <= 14; ++i) {
+        if (table.Field(i).isNull()) {
+            columnsWithoutValue << QString::number(i);
+        }
+    }
+    QCOMPARE(columnsWithoutValue, QStringList());
+    for (int i = 1; i <= 14; ++i) {
+        QCOMPARE(table.FieldText(i), roundTripValue(text, i));
+    }
+    table.Close();
+
+    table.Open(folder.path());
+    QVERIFY(!table.Eof());
+    QCOMPARE(table.Field(0).toLongLong(), number.toLongLong());
+    for (int i = 1; i <= 14; ++i) {
+        QVERIFY(!table.Field(i).isNull());
+        QCOMPARE(table.FieldText(i), roundTripValue(text, i));
+    }
+    table.MoveNext();
+    QVERIFY(table.Eof());
+    table.Close();
+
+    const auto rows = readRegister(folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0].size(), std::size_t(records::ColumnCount));
+    QCOMPARE(rows[0][0].toLongLong(), number.toLongLong());
+    for (int i = 1; i <= 14; ++i) {
+        QVERIFY2(!rows[0][std::size_t(i)].isNull(), qPrintable(QString::number(i)));
+        QCOMPARE(rows[0][std::size_t(i)].toString(), roundTripValue(text, i));
+    }
+}
+
+void DogTableTest::rowsComeInTheOrderTheyWereAdded() {
+    ProgramFolder folder;
+    const QStringList names = {"Ada", "Bo", "Cy", "Dot", "Eli"};
+    std::vector<DogRow> dogs;
+    for (const QString& n : names) {
+        dogs.push_back(sampleDog(n));
+    }
+    const std::vector<qint64> numbers = addDogs(folder.path(), dogs);
+
+    QStringList expected;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            QVERIFY(numbers[i] > numbers[i - 1]);
+        }
+        expected << QString::number(numbers[i]) + QLatin1Char('.') + names[qsizetype(i)];
+    }
+    QCOMPARE(walkRows(folder.path()), expected);
+    QCOMPARE(walkRows(folder.path()), expected);
+
+    const qint64 fay = addDogs(folder.path(), {sampleDog("Fay")}).front();
+    expected << QString::number(fay) + QStringLiteral(".Fay");
+    QCOMPARE(walkRows(folder.path()), expected);
+
+    // Deleting a row moves every later row one position down, in the same order.
+    DogTable table;
+    table.Open(folder.path());
+    table.Move(1);
+    QCOMPARE(table.FieldText(1), QStringLiteral("Bo"));
+    table.Delete();
+    table.Close();
+    expected.removeAt(1);
+    QCOMPARE(walkRows(folder.path()), expected);
+}
+
+void DogTableTest::fileNumbersAreNeverGivenTwice_data() {
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("last row deleted") << 1;
+    QTest::newRow("every row deleted") << 3;
+}
+
+void DogTableTest::fileNumbersAreNeverGivenTwice() {
+    QFETCH(int, deleted);
+    ProgramFolder folder;
+    const std::vector<qint64> given =
+        addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy")});
+
+    for (int i = 0; i < deleted; ++i) {
+        DogTable table;
+        table.Open(folder.path());
+        table.MoveLast();
+        table.Delete();
+        table.Close();
+    }
+    QCOMPARE(readRegister(folder.registerPath()).size(), std::size_t(3 - deleted));
+
+    const qint64 next = addDogs(folder.path(), {sampleDog("Dot")}).front();
+    for (qint64 old : given) {
+        QVERIFY2(next > old, qPrintable(QStringLiteral("%1 after %2").arg(next).arg(old)));
+    }
+    QCOMPARE(walkRows(folder.path()).last(), QString::number(next) + QStringLiteral(".Dot"));
+}
+
+void DogTableTest::emptyTableIsAtItsEndAtOnce() {
+    ProgramFolder folder;
+    DogTable table;
+    table.Open(folder.path());
+    QVERIFY(table.IsOpen());
+    QVERIFY(table.Eof());
+    const auto failure = failureOf([&] { table.Field(0); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::NoCurrentRow);
+    table.Close();
+    QVERIFY(readRegister(folder.registerPath()).empty());
+}
+
+void DogTableTest::impossiblePositionsFailAndChangeNothing_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("MoveLast on an empty table") << 0 << "MoveLast" << qint64(0);
+    QTest::newRow("Move on an empty table") << 0 << "Move" << qint64(1);
+    QTest::newRow("Move onto the end") << 3 << "Move" << qint64(3);
+    QTest::newRow("Move far past the last row") << 3 << "Move" << qint64(1000);
+    QTest::newRow("negative Move") << 3 << "Move" << qint64(-1);
+    QTest::newRow("MoveNext at the end") << 2 << "MoveNext" << qint64(3);
+}
+
+void DogTableTest::impossiblePositionsFailAndChangeNothing() {
+    QFETCH(int, rows);
+    QFETCH(QString, operation);
+    QFETCH(qint64, count);
+    ProgramFolder folder;
+    std::vector<DogRow> dogs;
+    for (int i = 0; i < rows; ++i) {
+        dogs.push_back(sampleDog(QStringLiteral("Dog%1").arg(i)));
+    }
+    addDogs(folder.path(), dogs);
+    const QStringList before = registerLines(folder.registerPath());
+    const QByteArray bytesBefore = fileBytes(folder.registerPath());
+
+    DogTable table;
+    table.Open(folder.path());
+    const auto failure = failureOf([&] {
+        if (operation == QLatin1String("MoveLast")) {
+            table.MoveLast();
+        } else if (operation == QLatin1String("Move")) {
+            table.Move(count);
+        } else {
+            for (qint64 i = 0; i < count; ++i) {
+                table.MoveNext();
+            }
+        }
+    });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::NoCurrentRow);
+    QVERIFY(!failure->description().isEmpty());
+    table.Close();
+
+    QCOMPARE(registerLines(folder.registerPath()), before);
+    QCOMPARE(fileBytes(folder.registerPath()), bytesBefore);
+    QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
+    // The register goes on working.
+    addDogs(folder.path(), {sampleDog("After")});
+    QCOMPARE(walkRows(folder.path()).size(), rows + 1);
+}
+
+void DogTableTest::columnsOutsideTheRecordFail_data() {
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("ordinal");
+    QTest::newRow("read column 15") << false << 15;
+    QTest::newRow("read column -1") << false << -1;
+    QTest::newRow("write the file number") << true << 0;
+    QTest::newRow("write column 15") << true << 15;
+    QTest::newRow("write column -1") << true << -1;
+}
+
+void DogTableTest::columnsOutsideTheRecordFail() {
+    QFETCH(bool, write);
+    QFETCH(int, ordinal);
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada")});
+    const QStringList before = registerLines(folder.registerPath());
+
+    DogTable table;
+    table.Open(folder.path());
+    const auto failure = failureOf([&] {
+        if (write) {
+            table.SetField(ordinal, QStringLiteral("99"));
+        } else {
+            table.Field(ordinal);
+        }
+    });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::BadColumn);
+    table.Update();
+    table.Close();
+    QCOMPARE(registerLines(folder.registerPath()), before);
+}
+
+void DogTableTest::missingRegisterIsNotMade() {
+    ProgramFolder folder(false);
+    const QStringList before = folderEntries(folder.path());
+
+    DogTable table;
+    const auto failure = failureOf([&] { records::OpenDogTable(table, folder.path()); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::DatabaseBase + 14);
+    QVERIFY2(failure->description().contains(QDir::toNativeSeparators(folder.registerPath())),
+             qPrintable(failure->description()));
+    QVERIFY(!table.IsOpen());
+    QVERIFY(!QFileInfo::exists(folder.registerPath()));
+    QCOMPARE(folderEntries(folder.path()), before);
+}
+
+void DogTableTest::foreignFileIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("text file") << QByteArray("Dogs in stock:\nRex\nBella\n").repeated(200)
+                               << err::DatabaseBase + 26 << "not a database";
+    // SQLite takes an empty file for an empty database: there is no dogdata in it.
+    QTest::newRow("empty file") << QByteArray() << err::DatabaseBase + 1 << "no such table";
+}
+
+void DogTableTest::foreignFileIsLeftAlone() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, number);
+    QFETCH(QString, cause);
+    ProgramFolder folder(false);
+    {
+        QFile file(folder.registerPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    const QStringList entriesBefore = folderEntries(folder.path());
+
+    DogTable table;
+    const auto failure = failureOf([&] { table.Open(folder.path()); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), number);
+    QVERIFY2(failure->description().contains(cause), qPrintable(failure->description()));
+    QVERIFY2(failure->description().contains(QDir::toNativeSeparators(folder.registerPath())),
+             qPrintable(failure->description()));
+    QVERIFY(!table.IsOpen());
+    QCOMPARE(fileBytes(folder.registerPath()), content);
+    QCOMPARE(folderEntries(folder.path()), entriesBefore);
+}
+
+void DogTableTest::registerWithoutDogdata() {
+    ProgramFolder folder(false);
+    {
+        SideConnection side(folder.registerPath());
+        QVERIFY(side.isOpen());
+        QCOMPARE(side.exec(QStringLiteral("CREATE TABLE cats (name TEXT)")), QString());
+    }
+    const QByteArray bytes = fileBytes(folder.registerPath());
+
+    DogTable table;
+    const auto failure = failureOf([&] { table.Open(folder.path()); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::DatabaseBase + 1);
+    QVERIFY2(failure->description().contains(QStringLiteral("no such table: dogdata")),
+             qPrintable(failure->description()));
+    QVERIFY(!table.IsOpen());
+    QCOMPARE(fileBytes(folder.registerPath()), bytes);
+    SideConnection side(folder.registerPath());
+    QCOMPARE(side.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")),
+             QStringList{QStringLiteral("cats")});
+}
+
+void DogTableTest::readOnlyRegisterRefusesWrites() {
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada")});
+    const QString path = folder.registerPath();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+    {
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadWrite)) {
+            probe.close();
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QSKIP("This user can write a file without write permission (root), so a read-only "
+                  "register cannot be made here");
+        }
+    }
+    const QByteArray bytes = fileBytes(path);
+
+    DogTable table;
+    table.Open(folder.path());
+    QCOMPARE(table.FieldText(1), QStringLiteral("Ada"));
+    table.AddNew();
+    writeDog(table, sampleDog("Bo"));
+    const auto failure = failureOf([&] { table.Update(); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::DatabaseBase + 8);
+    table.Close();
+    QCOMPARE(fileBytes(path), bytes);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void DogTableTest::refusedWriteLeavesNoPartialRow_data() {
+    QTest::addColumn<bool>("newRow");
+    QTest::newRow("new row") << true;
+    QTest::newRow("rewritten row") << false;
+}
+
+void DogTableTest::refusedWriteLeavesNoPartialRow() {
+    QFETCH(bool, newRow);
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada")});
+    {
+        // This register refuses the weight "refused", as a broken disk or a full one would
+        // refuse a write: in the middle of the statement.
+        SideConnection side(folder.registerPath());
+        for (const char* event : {"INSERT", "UPDATE"}) {
+            QCOMPARE(side.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON dogdata "
+                                              "WHEN NEW.weight = 'refused' BEGIN "
+                                              "SELECT RAISE(ABORT, 'weight refused'); END")
+                                   .arg(QLatin1String(event))),
+                     QString());
+        }
+    }
+    const QStringList before = registerLines(folder.registerPath());
+
+    DogTable table;
+    table.Open(folder.path());
+    DogRow dog = sampleDog(newRow ? QStringLiteral("Bo") : QStringLiteral("Ada renamed"));
+    dog[3] = QStringLiteral("refused");
+    if (newRow) {
+        table.AddNew();
+    }
+    writeDog(table, dog);
+    const auto failure = failureOf([&] { table.Update(); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::DatabaseBase + 19);
+    QVERIFY2(failure->description().contains(QStringLiteral("weight refused")),
+             qPrintable(failure->description()));
+    QCOMPARE(registerLines(folder.registerPath()), before);
+
+    // Nothing of the refused write holds the file: another writer goes ahead at once, while
+    // the failed table is still open.
+    addDogs(folder.path(), {sampleDog("Cy")});
+    table.Close();
+
+    addDogs(folder.path(), {sampleDog("Dot")});
+    const QStringList rows = walkRows(folder.path());
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(rows[0].endsWith(QStringLiteral(".Ada")));
+    QVERIFY(rows[1].endsWith(QStringLiteral(".Cy")));
+    QVERIFY(rows[2].endsWith(QStringLiteral(".Dot")));
+    QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
+}
+
+void DogTableTest::rowBegunButNotUpdatedIsNotStored_data() {
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("table closed") << "close";
+    QTest::newRow("table dropped") << "destroy";
+    QTest::newRow("moved to the last row") << "MoveLast";
+}
+
+void DogTableTest::rowBegunButNotUpdatedIsNotStored() {
+    QFETCH(QString, leaving);
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada")});
+    const QStringList before = registerLines(folder.registerPath());
+    {
+        DogTable table;
+        table.Open(folder.path());
+        table.AddNew();
+        writeDog(table, sampleDog("Ghost"));
+        if (leaving == QLatin1String("close")) {
+            records::CloseDogTable(table);
+            QVERIFY(!table.IsOpen());
+        } else if (leaving == QLatin1String("MoveLast")) {
+            table.MoveLast();
+            QCOMPARE(table.FieldText(1), QStringLiteral("Ada"));
+            table.Close();
+        }
+    }
+    QCOMPARE(registerLines(folder.registerPath()), before);
+    addDogs(folder.path(), {sampleDog("Bo")});
+    QCOMPARE(walkRows(folder.path()).size(), 2);
+    QVERIFY(walkRows(folder.path()).last().endsWith(QStringLiteral(".Bo")));
+}
+
+void DogTableTest::writesAreVisibleToAnotherConnectionAtOnce() {
+    ProgramFolder folder;
+    const std::vector<qint64> numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
+    const QString path = folder.registerPath();
+
+    DogTable table;
+    table.Open(folder.path());
+    table.SetField(3, QStringLiteral("14kg"));
+    table.Update();
+    auto rows = readRegister(path);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[0][3].toString(), QStringLiteral("14kg"));
+    QCOMPARE(rows[1][3].toString(), QStringLiteral("12kg"));
+
+    table.MoveNext();
+    QCOMPARE(table.Field(0).toLongLong(), numbers[1]);
+    table.Delete();
+    rows = readRegister(path);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0][0].toLongLong(), numbers[0]);
+
+    table.AddNew();
+    writeDog(table, sampleDog("Cy"));
+    table.Update();
+    rows = readRegister(path);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[1][0].toLongLong(), table.Field(0).toLongLong());
+    QCOMPARE(rows[1][1].toString(), QStringLiteral("Cy"));
+    table.Close();
+}
+
+void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada")});
+    const QStringList before = registerLines(folder.registerPath());
+
+    auto other = std::make_unique<SideConnection>(folder.registerPath());
+    QCOMPARE(other->exec(QStringLiteral("BEGIN IMMEDIATE")), QString());
+    QCOMPARE(other->exec(QStringLiteral("INSERT INTO dogdata (dog_name) VALUES ('Locker')")),
+             QString());
+
+    DogTable table;
+    table.Open(folder.path());
+    QCOMPARE(table.FieldText(1), QStringLiteral("Ada"));
+    table.AddNew();
+    writeDog(table, sampleDog("Bo"));
+    const auto failure = failureOf([&] { table.Update(); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::DatabaseBase + 5);
+    QVERIFY2(failure->description().contains(QDir::toNativeSeparators(folder.registerPath())),
+             qPrintable(failure->description()));
+    table.Close();
+
+    QCOMPARE(other->exec(QStringLiteral("ROLLBACK")), QString());
+    other.reset();
+    QCOMPARE(registerLines(folder.registerPath()), before);
+    QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
+    addDogs(folder.path(), {sampleDog("Bo")});
+    QCOMPARE(walkRows(folder.path()).size(), 2);
+}
+
+void DogTableTest::moveToFileNumber_data() {
+    QTest::addColumn<int>("dog"); // index of the dog added; -1 for a number never given
+    QTest::addColumn<bool>("deleteIt");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("first dog") << 0 << false << true;
+    QTest::newRow("middle dog") << 1 << false << true;
+    QTest::newRow("deleted dog") << 1 << true << false;
+    QTest::newRow("number never given") << -1 << false << false;
+}
+
+void DogTableTest::moveToFileNumber() {
+    QFETCH(int, dog);
+    QFETCH(bool, deleteIt);
+    QFETCH(bool, found);
+    ProgramFolder folder;
+    const QStringList names = {"Ada", "Bo", "Cy"};
+    const std::vector<qint64> numbers =
+        addDogs(folder.path(), {sampleDog(names[0]), sampleDog(names[1]), sampleDog(names[2])});
+    const qint64 wanted = dog < 0 ? numbers.back() + 100 : numbers[std::size_t(dog)];
+    if (deleteIt) {
+        DogTable table;
+        table.Open(folder.path());
+        QVERIFY(table.MoveToFileNumber(wanted));
+        table.Delete();
+    }
+
+    DogTable table;
+    table.Open(folder.path());
+    QCOMPARE(table.MoveToFileNumber(wanted), found);
+    if (found) {
+        QCOMPARE(table.Field(0).toLongLong(), wanted);
+        QCOMPARE(table.FieldText(1), names[dog]);
+        table.SetField(3, QStringLiteral("15kg"));
+        table.Update();
+        const auto rows = readRegister(folder.registerPath());
+        for (const auto& row : rows) {
+            QCOMPARE(row[3].toString(), row[0].toLongLong() == wanted ? QStringLiteral("15kg")
+                                                                      : QStringLiteral("12kg"));
+        }
+    } else {
+        QVERIFY(table.Eof());
+    }
+}
+
+void DogTableTest::moveToListedRow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("deleteFirst");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<int>("listedDog"); // the dog whose file number was listed
+    QTest::addColumn<bool>("found");
+    QTest::newRow("first row") << 3 << false << qint64(0) << 0 << true;
+    QTest::newRow("last row") << 3 << false << qint64(2) << 2 << true;
+    QTest::newRow("row carrying another number") << 3 << false << qint64(1) << 2 << false;
+    QTest::newRow("past the last row") << 3 << false << qint64(3) << 2 << false;
+    QTest::newRow("negative position") << 3 << false << qint64(-1) << 0 << false;
+    QTest::newRow("listed before a deletion moved it up") << 3 << true << qint64(1) << 1 << false;
+    QTest::newRow("listed after a deletion") << 3 << true << qint64(0) << 1 << true;
+    QTest::newRow("empty table") << 0 << false << qint64(0) << -1 << false;
+}
+
+void DogTableTest::moveToListedRow() {
+    QFETCH(int, rows);
+    QFETCH(bool, deleteFirst);
+    QFETCH(qint64, position);
+    QFETCH(int, listedDog);
+    QFETCH(bool, found);
+    ProgramFolder folder;
+    const QStringList names = {"Ada", "Bo", "Cy"};
+    std::vector<DogRow> dogs;
+    for (int i = 0; i < rows; ++i) {
+        dogs.push_back(sampleDog(names[i]));
+    }
+    const std::vector<qint64> numbers = addDogs(folder.path(), dogs);
+    if (deleteFirst) {
+        DogTable table;
+        table.Open(folder.path());
+        table.Delete();
+    }
+    const qint64 listedNumber = listedDog < 0 ? 1 : numbers[std::size_t(listedDog)];
+
+    DogTable table;
+    table.Open(folder.path());
+    QCOMPARE(records::MoveToListedRow(table, records::RowRef{position, listedNumber}), found);
+    if (found) {
+        QCOMPARE(table.Field(0).toLongLong(), listedNumber);
+        QCOMPARE(table.FieldText(1), names[listedDog]);
+    }
+}
+
+void DogTableTest::fillRecordBuffer_data() {
+    using records::FieldKind;
+    QTest::addColumn<Fields>("controls");
+    QTest::addColumn<QStringList>("expected");
+
+    Fields entry;
+    QStringList filled = {QString()};
+    for (int t = 0; t <= 5; ++t) {
+        entry.push_back({FieldKind::TextBox, t, QStringLiteral("text%1").arg(t)});
+        filled << QStringLiteral("text%1").arg(t);
+    }
+    for (int t = 6; t <= 10; ++t) {
+        entry.push_back({FieldKind::ComboBox, t, QStringLiteral("combo%1").arg(t)});
+        filled << QStringLiteral("combo%1").arg(t);
+    }
+    for (int t = 11; t <= 12; ++t) {
+        entry.push_back({FieldKind::Label, t, QStringLiteral("label%1").arg(t)});
+        filled << QStringLiteral("label%1").arg(t);
+    }
+    filled << QString();
+    QTest::newRow("the thirteen entry fields") << entry << filled;
+
+    const Fields others = {
+        {FieldKind::TextBox, 6, "text at 6"},     {FieldKind::TextBox, 11, "text at 11"},
+        {FieldKind::TextBox, 13, "text at 13"},   {FieldKind::TextBox, -1, "text at -1"},
+        {FieldKind::ComboBox, 5, "combo at 5"},   {FieldKind::ComboBox, 11, "combo at 11"},
+        {FieldKind::ComboBox, 0, "combo at 0"},   {FieldKind::Label, 10, "label at 10"},
+        {FieldKind::Label, 13, "label at 13"},    {FieldKind::Label, 0, "label at 0"},
+        {FieldKind::Other, 3, "other at 3"},      {FieldKind::Other, 12, "other at 12"},
+        {FieldKind::Other, 14, "other at 14"},    {FieldKind::TextBox, 14, "text at 14"},
+        {FieldKind::ComboBox, 14, "combo at 14"}, {FieldKind::Label, 14, "label at 14"}};
+    QStringList empty;
+    for (int i = 0; i < records::ColumnCount; ++i) {
+        empty << QString();
+    }
+    QTest::newRow("kinds outside their ranges are passed over") << others << empty;
+
+    Fields mixed;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        mixed.push_back(entry[entry.size() - 1 - i]);
+        mixed.push_back(others[i % others.size()]);
+    }
+    QTest::newRow("in any order, among other controls") << mixed << filled;
+
+    QTest::newRow("no controls") << Fields() << empty;
+
+    QStringList blanks = empty;
+    blanks[1] = QStringLiteral(" ");
+    blanks[5] = QStringLiteral("line\nbreak");
+    QTest::newRow("texts kept exactly") << Fields{{FieldKind::TextBox, 0, " "},
+                                                  {FieldKind::TextBox, 4, "line\nbreak"},
+                                                  {FieldKind::ComboBox, 6, ""},
+                                                  {FieldKind::Label, 11, ""}}
+                                        << blanks;
+}
+
+void DogTableTest::fillRecordBuffer() {
+    QFETCH(Fields, controls);
+    QFETCH(QStringList, expected);
+    records::RecordBuffer buffer;
+    buffer.fill(QStringLiteral("left from before"));
+    records::FillRecordBuffer(buffer, controls);
+    QCOMPARE(QStringList(buffer.begin(), buffer.end()), expected);
+}
+
+QTEST_MAIN(DogTableTest)
+#include "tst_dogtable.moc"

@@ -1,0 +1,600 @@
+// The sale frame: "OK", "Sell" with its price check, "Delete" with its confirmation and
+// "Ok(Cancel)", and what each leaves in the register and on the browse panel.
+
+#include "DogTable.h"
+#include "Harness.h"
+#include "Sale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace testing_support;
+using Register = std::vector<std::vector<QVariant>>;
+
+namespace {
+
+const QString SellOrDeletePrompt = QStringLiteral("Do you want to sell or delete?");
+const QString BadPrice = QStringLiteral("Please Input Price Or Number!!!");
+const QString DeleteMode = QStringLiteral("Delete Mode");
+const QString SavePrice = QStringLiteral("Save Price");
+const QString ChooseFirst = QStringLiteral("Please choose a dog first!!");
+const QString DataChanged = QStringLiteral("Data changed, please search again!!");
+const QString SureToDelete = QStringLiteral("Ary you sure to delete?");
+
+QStringList entriesOf(const toolkit::ListBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        entries << list->List(i);
+    }
+    return entries;
+}
+
+// A dog not sold yet: its sale column holds the empty text.
+DogRow dog(const QString& name, const QString& description = QString()) {
+    DogRow row = sampleDog(name);
+    row[14] = QStringLiteral("");
+    if (!description.isEmpty()) {
+        row[5] = description;
+    }
+    return row;
+}
+
+void removeDog(const QString& programFolder, qint64 fileNumber) {
+    records::DogTable table;
+    table.Open(programFolder);
+    if (!table.MoveToFileNumber(fileNumber)) {
+        throw std::runtime_error("no such dog to remove");
+    }
+    table.Delete();
+    table.Close();
+}
+
+// The register as it should read after a sale of the row at index.
+Register withSale(Register rows, std::size_t index, const QString& price) {
+    rows[index][14] = QVariant(price);
+    return rows;
+}
+
+Register without(Register rows, std::size_t index) {
+    rows.erase(rows.begin() + qsizetype(index));
+    return rows;
+}
+
+// Everything the browse panel shows, for comparing before and after an action.
+struct PanelState {
+    QStringList results;
+    int selected;
+    QStringList report;
+    QString description;
+    QString status;
+    QString keyword;
+    QString prompt;
+    QString price;
+    bool hasPicture;
+    bool allEnabled, okEnabled, downEnabled, upEnabled, sellEnabled, deleteEnabled, listEnabled;
+};
+
+PanelState stateOf(const Form1& f) {
+    return {entriesOf(f.List2),       f.List2->ListIndex(),    entriesOf(f.List1),
+            f.Text6->Text(),          f.Label4->Caption(),     f.Text7->Text(),
+            f.Label5->Caption(),      f.Text9->Text(),         f.Image2->HasPicture(),
+            f.CmdSelall->isEnabled(), f.Command3->isEnabled(), f.Command1->isEnabled(),
+            f.Command2->isEnabled(),  f.Command4->isEnabled(), f.Command5->isEnabled(),
+            f.List2->isEnabled()};
+}
+
+} // namespace
+
+class SaleTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Harness> h;
+
+    QString folder() const { return h->folder.path(); }
+    std::vector<qint64> add(const std::vector<DogRow>& dogs) { return addDogs(folder(), dogs); }
+    Register stored() const { return readRegister(h->folder.registerPath()); }
+
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void retype(QLineEdit* box, const QString& text) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    void find(const QString& keyword) {
+        retype(h->form->Text7, keyword);
+        click(h->form->CmdFind);
+    }
+    void chooseEntry(int i) {
+        toolkit::ListBox* list = h->form->List2;
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(i)).center());
+    }
+    // Lists every dog, chooses entry i and enters the sale frame.
+    void chooseForSale(int i) {
+        click(h->form->CmdSelall);
+        chooseEntry(i);
+        QCOMPARE(h->form->List2->ListIndex(), i);
+        click(h->form->Command3);
+    }
+    void verifySaleFrame() {
+        QVERIFY(h->form->Frame7->isVisible());
+        QVERIFY(!h->form->Frame6->isVisible());
+    }
+    void verifyFindFrame() {
+        QVERIFY(h->form->Frame6->isVisible());
+        QVERIFY(!h->form->Frame7->isVisible());
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
+        h->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+    }
+
+    void cleanup() {
+        h.reset();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        }
+    }
+
+    // ---- "OK" ----------------------------------------------------------------------------
+
+    void okEntersSaleFrame() {
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        retype(f.Text9, QStringLiteral("777"));
+        click(f.CmdSelall);
+        QVERIFY(!f.Command3->isEnabled());
+        chooseEntry(1);
+        const PanelState before = stateOf(f);
+
+        click(f.Command3);
+
+        verifySaleFrame();
+        QVERIFY(f.Command4->isEnabled());
+        QVERIFY(f.Command5->isEnabled());
+        QCOMPARE(f.Label5->Caption(), SellOrDeletePrompt);
+        QCOMPARE(f.Text9->Text(), QStringLiteral("777"));
+        QCOMPARE(entriesOf(f.List2), before.results);
+        QCOMPARE(f.List2->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.List1), before.report);
+        QCOMPARE(f.Label4->Caption(), before.status);
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // ---- "Sell" --------------------------------------------------------------------------
+
+    void priceCheck_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("leading zero") << "0500" << false;
+        QTest::newRow("leading blank") << " 500" << false;
+        QTest::newRow("minus") << "-5" << false;
+        QTest::newRow("point first") << ".5" << false;
+        QTest::newRow("dollar first") << "$500" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("plain") << "500" << true;
+        QTest::newRow("one digit 9") << "9" << true;
+        QTest::newRow("decimal") << "1.5" << true;
+        QTest::newRow("thousands comma") << "1,000" << true;
+        QTest::newRow("digits then letters") << "12abc" << true;
+        QTest::newRow("words") << "5 dollars" << true;
+        QTest::newRow("trailing blank kept") << "800 " << true;
+    }
+
+    void priceCheck() {
+        QFETCH(QString, price);
+        QFETCH(bool, accepted);
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        chooseForSale(1);
+        retype(f.Text9, price);
+        QCOMPARE(f.Text9->Text(), price);
+        const Register before = stored();
+        const PanelState panel = stateOf(f);
+
+        click(f.Command4);
+
+        QVERIFY(h->messageBoxes.shown.empty());
+        QCOMPARE(entriesOf(f.List2), panel.results);
+        QCOMPARE(f.List2->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.List1), panel.report);
+        if (accepted) {
+            QCOMPARE(stored(), withSale(before, 1, price));
+            QCOMPARE(stored()[1][14].toString(), price);
+            QCOMPARE(f.Label5->Caption(), SavePrice);
+            QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$") + price);
+            QVERIFY(!f.Command4->isEnabled());
+            QVERIFY(!f.Command5->isEnabled());
+        } else {
+            QCOMPARE(stored(), before);
+            QCOMPARE(f.Label5->Caption(), BadPrice);
+            QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+            QVERIFY(f.Command4->isEnabled());
+            QVERIFY(f.Command5->isEnabled());
+        }
+        verifySaleFrame();
+    }
+
+    void saleAt1500AndReportAfterwards() {
+        Form1& f = *h->form;
+        const std::vector<qint64> numbers = add(
+            {dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        chooseForSale(1);
+        retype(f.Text9, QStringLiteral("1500"));
+        const Register before = stored();
+        const PanelState panel = stateOf(f);
+
+        click(f.Command4);
+
+        QCOMPARE(stored(), withSale(before, 1, QStringLiteral("1500")));
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$1500"));
+        QCOMPARE(f.Label5->Caption(), SavePrice);
+        QVERIFY(!f.Command4->isEnabled());
+        QVERIFY(!f.Command5->isEnabled());
+        // The rest of the panel stays as it was; the report is not read again.
+        QCOMPARE(entriesOf(f.List2), panel.results);
+        QCOMPARE(f.List2->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.List1), panel.report);
+        QCOMPARE(f.Text6->Text(), panel.description);
+        QVERIFY(f.Image2->HasPicture());
+
+        // A disabled "Sell" cannot sell again.
+        retype(f.Text9, QStringLiteral("3000"));
+        click(f.Command4);
+        QCOMPARE(stored()[1][14].toString(), QStringLiteral("1500"));
+        QCOMPARE(f.Label5->Caption(), SavePrice);
+
+        // Back in the find frame, the sold dog's report tells its price.
+        f.Menshow->trigger();
+        chooseEntry(0);
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+        chooseEntry(1);
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("Have Sell:$1500"));
+        QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[%1]").arg(numbers[1]));
+        QCOMPARE(f.List1->ListCount(), 18);
+    }
+
+    void sellingSoldDogAgainOverwritesPrice() {
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        chooseForSale(1);
+        retype(f.Text9, QStringLiteral("1500"));
+        click(f.Command4);
+        click(f.Command6);
+
+        find(QStringLiteral("Max"));
+        chooseEntry(0);
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("Have Sell:$1500"));
+        click(f.Command3);
+        QVERIFY(f.Command4->isEnabled());
+        QVERIFY(f.Command5->isEnabled());
+        retype(f.Text9, QStringLiteral("2000"));
+        click(f.Command4);
+
+        const Register rows = stored();
+        QCOMPARE(rows[1][14].toString(), QStringLiteral("2000"));
+        QCOMPARE(rows[0][14].toString(), QString());
+        QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$2000"));
+    }
+
+    // The row is found by the entry's row position, not by its text or index.
+    void sellsTheRowOfTheChosenEntry() {
+        Form1& f = *h->form;
+        std::vector<DogRow> dogs;
+        for (int i = 0; i < 10; ++i) {
+            dogs.push_back(dog(i == 2 || i == 5 || i == 9 ? QStringLiteral("Max")
+                                                          : QStringLiteral("Dog%1").arg(i)));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+        find(QStringLiteral("Max"));
+        QCOMPARE(entriesOf(f.List2), (QStringList{QStringLiteral("%1.Max").arg(numbers[2]),
+                                                  QStringLiteral("%1.Max").arg(numbers[5]),
+                                                  QStringLiteral("%1.Max").arg(numbers[9])}));
+        chooseEntry(1);
+        click(f.Command3);
+        retype(f.Text9, QStringLiteral("700"));
+        const Register before = stored();
+
+        click(f.Command4);
+
+        QCOMPARE(stored(), withSale(before, 5, QStringLiteral("700")));
+    }
+
+    // ---- "Delete" ------------------------------------------------------------------------
+
+    void deleteConfirmation_data() {
+        QTest::addColumn<toolkit::Answer>("answer");
+        QTest::newRow("Yes") << toolkit::Answer::Yes;
+        QTest::newRow("No") << toolkit::Answer::No;
+        QTest::newRow("Cancel") << toolkit::Answer::Cancel;
+    }
+
+    void deleteConfirmation() {
+        QFETCH(toolkit::Answer, answer);
+        Form1& f = *h->form;
+        std::vector<DogRow> dogs;
+        for (int i = 0; i < 8; ++i) {
+            dogs.push_back(dog(QStringLiteral("Dog%1").arg(i), QStringLiteral("About %1").arg(i)));
+        }
+        const std::vector<qint64> numbers = add(dogs);
+        QCOMPARE(numbers[6], qint64(7));
+        chooseForSale(6);
+        const Register before = stored();
+        const PanelState panel = stateOf(f);
+        h->messageBoxes.answers.push_back(answer);
+
+        click(f.Command5);
+
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(h->messageBoxes.shown[0].text, SureToDelete);
+        QVERIFY(h->messageBoxes.shown[0].buttons == toolkit::Buttons::YesNoCancel);
+        verifySaleFrame();
+        if (answer == toolkit::Answer::Yes) {
+            QCOMPARE(f.Label5->Caption(), QStringLiteral("File:7Have Delete!!!"));
+            QCOMPARE(stored(), without(before, 6));
+            QCOMPARE(f.List2->ListCount(), 0);
+            QCOMPARE(f.List1->ListCount(), 0);
+            QCOMPARE(f.Text6->Text(), QString());
+            QCOMPARE(f.Label4->Caption(), QString());
+            QVERIFY(!f.Image2->HasPicture());
+            QVERIFY(!f.Command4->isEnabled());
+            QVERIFY(!f.Command5->isEnabled());
+
+            // A new listing finds the dogs behind the deleted one one place higher.
+            click(f.Command6);
+            chooseForSale(6);
+            QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[8]"));
+            QCOMPARE(f.Text6->Text(), QStringLiteral("About 7"));
+        } else {
+            QCOMPARE(f.Label5->Caption(), DeleteMode);
+            QCOMPARE(stored(), before);
+            QVERIFY(f.Command4->isEnabled());
+            QVERIFY(f.Command5->isEnabled());
+            QCOMPARE(entriesOf(f.List2), panel.results);
+            QCOMPARE(f.List2->ListIndex(), 6);
+            QCOMPARE(entriesOf(f.List1), panel.report);
+            QCOMPARE(f.Text6->Text(), QStringLiteral("About 6"));
+            QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+            QVERIFY(f.Image2->HasPicture());
+        }
+    }
+
+    // ---- "Ok(Cancel)" --------------------------------------------------------------------
+
+    void okCancelReturnsToFindFrame_data() {
+        QTest::addColumn<QString>("before"); // what happened in the sale frame
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("price refused") << "refused";
+        QTest::newRow("sold") << "sold";
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("deletion declined") << "declined";
+    }
+
+    void okCancelReturnsToFindFrame() {
+        QFETCH(QString, before);
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        chooseForSale(1);
+        if (before == QLatin1String("refused")) {
+            retype(f.Text9, QStringLiteral("0500"));
+            click(f.Command4);
+        } else if (before == QLatin1String("sold")) {
+            retype(f.Text9, QStringLiteral("650"));
+            click(f.Command4);
+        } else if (before == QLatin1String("deleted")) {
+            retype(f.Text9, QStringLiteral("42"));
+            h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
+            click(f.Command5);
+        } else if (before == QLatin1String("declined")) {
+            retype(f.Text9, QStringLiteral("43"));
+            h->messageBoxes.answers.push_back(toolkit::Answer::No);
+            click(f.Command5);
+        }
+        QVERIFY(!f.CmdSelall->isEnabled());
+        const PanelState was = stateOf(f);
+        const Register register_ = stored();
+
+        click(f.Command6);
+
+        verifyFindFrame();
+        QCOMPARE(f.List2->ListCount(), 0);
+        QCOMPARE(f.List1->ListCount(), 0);
+        QCOMPARE(f.Text6->Text(), QString());
+        QCOMPARE(f.Text7->Text(), QString());
+        QCOMPARE(f.Label4->Caption(), QString());
+        QVERIFY(!f.Image2->HasPicture());
+        QVERIFY(f.CmdSelall->isEnabled());
+        // Kept as they were.
+        QCOMPARE(f.Label5->Caption(), was.prompt);
+        QCOMPARE(f.Text9->Text(), was.price);
+        QCOMPARE(f.Command3->isEnabled(), was.okEnabled);
+        QVERIFY(f.Command3->isEnabled());
+        QCOMPARE(f.Command1->isEnabled(), was.downEnabled);
+        QCOMPARE(f.Command2->isEnabled(), was.upEnabled);
+        QCOMPARE(f.Command4->isEnabled(), was.sellEnabled);
+        QCOMPARE(f.Command5->isEnabled(), was.deleteEnabled);
+        QCOMPARE(f.List2->isEnabled(), was.listEnabled);
+        QCOMPARE(stored(), register_);
+    }
+
+    // ---- No entry chosen -----------------------------------------------------------------
+
+    void sellOrDeleteWithoutChosenDog_data() {
+        QTest::addColumn<QString>("route"); // how the list lost its selection
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Sell after Ok(Cancel)") << "Ok(Cancel)"
+                                               << "Sell";
+        QTest::newRow("Delete after Ok(Cancel)") << "Ok(Cancel)"
+                                                 << "Delete";
+        QTest::newRow("Sell after ALL") << "ALL"
+                                        << "Sell";
+        QTest::newRow("Delete after ALL") << "ALL"
+                                          << "Delete";
+    }
+
+    void sellOrDeleteWithoutChosenDog() {
+        QFETCH(QString, route);
+        QFETCH(QString, button);
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        chooseForSale(0);
+        click(f.Command6);
+        if (route == QLatin1String("ALL")) {
+            click(f.CmdSelall);
+            QCOMPARE(f.List2->ListCount(), 2);
+        }
+        QCOMPARE(f.List2->ListIndex(), -1);
+        QVERIFY(f.Command3->isEnabled());
+        click(f.Command3);
+        verifySaleFrame();
+        retype(f.Text9, QStringLiteral("500"));
+        const Register before = stored();
+        const PanelState panel = stateOf(f);
+
+        click(button == QLatin1String("Sell") ? f.Command4 : f.Command5);
+
+        QCOMPARE(f.Label5->Caption(), ChooseFirst);
+        QCOMPARE(stored(), before);
+        QVERIFY(h->messageBoxes.shown.empty());
+        QVERIFY(f.Command4->isEnabled());
+        QVERIFY(f.Command5->isEnabled());
+        QCOMPARE(f.Label4->Caption(), panel.status);
+        QCOMPARE(entriesOf(f.List2), panel.results);
+    }
+
+    // ---- The register changed since the listing ------------------------------------------
+
+    void registerChangedSinceListing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("removed"); // index of the dog removed behind the window's back
+        QTest::newRow("Sell, row ahead removed") << "Sell" << 0;
+        QTest::newRow("Sell, chosen row removed") << "Sell" << 1;
+        QTest::newRow("Delete, row ahead removed") << "Delete" << 0;
+        QTest::newRow("Delete, chosen row removed") << "Delete" << 1;
+    }
+
+    void registerChangedSinceListing() {
+        QFETCH(QString, button);
+        QFETCH(int, removed);
+        Form1& f = *h->form;
+        const std::vector<qint64> numbers = add(
+            {dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        chooseForSale(1);
+        removeDog(folder(), numbers[std::size_t(removed)]);
+        retype(f.Text9, QStringLiteral("900"));
+        const Register before = stored();
+        const PanelState panel = stateOf(f);
+
+        click(button == QLatin1String("Sell") ? f.Command4 : f.Command5);
+
+        QCOMPARE(f.Label5->Caption(), DataChanged);
+        QCOMPARE(stored(), before);
+        QCOMPARE(before.back()[0].toLongLong(), numbers[2]);
+        QCOMPARE(before.back()[14].toString(), QString());
+        QCOMPARE(f.Label4->Caption(), panel.status);
+        if (button == QLatin1String("Sell")) {
+            QVERIFY(h->messageBoxes.shown.empty());
+        } else {
+            QCOMPARE(h->messageBoxes.texts(), QStringList{SureToDelete});
+            QCOMPARE(entriesOf(f.List2), panel.results);
+        }
+    }
+
+    // ---- The register fails ----------------------------------------------------------------
+
+    void storeFailureIsReportedOnce_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Sell") << "Sell";
+        QTest::newRow("Delete") << "Delete";
+    }
+
+    void storeFailureIsReportedOnce() {
+        QFETCH(QString, button);
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        chooseForSale(1);
+        retype(f.Text9, QStringLiteral("500"));
+        QVERIFY(QFile::remove(h->folder.registerPath()));
+        const PanelState panel = stateOf(f);
+        const bool sell = button == QLatin1String("Sell");
+
+        click(sell ? f.Command4 : f.Command5);
+
+        const std::size_t confirmations = sell ? 0 : 1;
+        QCOMPARE(h->messageBoxes.shown.size(), confirmations + 1);
+        if (!sell) {
+            QCOMPARE(h->messageBoxes.shown[0].text, SureToDelete);
+        }
+        const auto& error = h->messageBoxes.shown.back();
+        QVERIFY(error.buttons == toolkit::Buttons::Ok);
+        QString text = error.text;
+        text.remove(folder());
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b\\d+\\b"))),
+                 qPrintable(error.text));
+
+        QVERIFY(!QFile::exists(h->folder.registerPath()));
+        QCOMPARE(f.Label5->Caption(), sell ? SavePrice : DeleteMode);
+        QCOMPARE(f.Label4->Caption(), panel.status);
+        QCOMPARE(entriesOf(f.List2), panel.results);
+        QCOMPARE(f.List2->ListIndex(), panel.selected);
+        QCOMPARE(entriesOf(f.List1), panel.report);
+        QCOMPARE(f.Text6->Text(), panel.description);
+        QVERIFY(f.Image2->HasPicture());
+        QVERIFY(f.Command4->isEnabled());
+        QVERIFY(f.Command5->isEnabled());
+        verifySaleFrame();
+    }
+
+    // ---- Function, Show ------------------------------------------------------------------
+
+    void menuShowBringsBackFindFrame_data() {
+        QTest::addColumn<bool>("sold");
+        QTest::newRow("choosing") << false;
+        QTest::newRow("sold") << true;
+    }
+
+    void menuShowBringsBackFindFrame() {
+        QFETCH(bool, sold);
+        Form1& f = *h->form;
+        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        chooseForSale(1);
+        retype(f.Text9, QStringLiteral("1500"));
+        if (sold) {
+            click(f.Command4);
+            QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$1500"));
+        }
+        const PanelState was = stateOf(f);
+
+        f.Menshow->trigger();
+
+        verifyFindFrame();
+        const PanelState now = stateOf(f);
+        QCOMPARE(now.results, was.results);
+        QCOMPARE(now.selected, was.selected);
+        QCOMPARE(now.report, was.report);
+        QCOMPARE(now.description, was.description);
+        QCOMPARE(now.status, was.status);
+        QCOMPARE(now.keyword, was.keyword);
+        QCOMPARE(now.prompt, was.prompt);
+        QCOMPARE(now.price, was.price);
+        QCOMPARE(now.hasPicture, was.hasPicture);
+        QCOMPARE(now.allEnabled, was.allEnabled);
+        QCOMPARE(now.okEnabled, was.okEnabled);
+        QCOMPARE(now.sellEnabled, was.sellEnabled);
+        QCOMPARE(now.deleteEnabled, was.deleteEnabled);
+    }
+};
+
+QTEST_MAIN(SaleTest)
+#include "tst_sale.moc"

@@ -1,0 +1,490 @@
+// The window toolkit's promises: events raised by the program's own changes, message boxes,
+// the file chooser, picture loading and failures.
+#include "Harness.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Failure.h"
+#include "toolkit/Services.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
+
+using namespace toolkit;
+
+namespace {
+
+// Runs check on the next modal widget to appear, while the code under test waits on it.
+void onNextModal(std::function<void(QWidget*)> check) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            check(modal);
+        }
+    });
+    timer->start();
+}
+
+int failureNumber(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& f) {
+        return f.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestToolkit : public QObject {
+    Q_OBJECT
+private slots:
+    void comboListIndexAlwaysRaisesClick_data();
+    void comboListIndexAlwaysRaisesClick();
+    void comboTypingNeverSelects_data();
+    void comboTypingNeverSelects();
+    void comboUserPickRaisesClick();
+    void comboRejectsImpossibleIndex();
+
+    void listListIndexAlwaysRaisesClick_data();
+    void listListIndexAlwaysRaisesClick();
+    void listUserClickRaisesClickOnce();
+    void listFocusSelectsNothing();
+
+    void textChangeOnlyOnRealChange_data();
+    void textChangeOnlyOnRealChange();
+    void changeHandlerSettingTextSettles();
+    void lostFocusIsRaised();
+    void memoTabMovesFocus();
+
+    void labelCaptionKeepsLineBreak();
+    void graphicalButtonPaintsBackColor();
+    void disabledButtonPassesPointerToFrame();
+
+    void loadPicture_data();
+    void loadPicture();
+
+    void messageBox_data();
+    void messageBox();
+    void chooserFilter();
+    void chooserOffersBothLetterCases();
+    void chooserCancel();
+};
+
+void TestToolkit::comboListIndexAlwaysRaisesClick_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none to none") << -1 << -1 << "";
+    QTest::newRow("none to first") << -1 << 0 << "SMALL-DOG";
+    QTest::newRow("unchanged") << 2 << 2 << "LARGE-DOG";
+    QTest::newRow("item to none") << 1 << -1 << "";
+}
+
+void TestToolkit::comboListIndexAlwaysRaisesClick() {
+    QFETCH(int, start);
+    QFETCH(int, set);
+    QFETCH(QString, text);
+    QWidget parent;
+    ComboBox combo(QStringLiteral("Combo2"), 6, &parent);
+    combo.addItems({"SMALL-DOG", "MEDIUM-DOG", "LARGE-DOG"});
+    combo.SetListIndex(start);
+    QSignalSpy clicks(&combo, &ComboBox::Click);
+    combo.SetListIndex(set);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(combo.ListIndex(), set);
+    QCOMPARE(combo.Text(), text);
+}
+
+void TestToolkit::comboTypingNeverSelects_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("finish"); // 0 nothing, 1 Return, 2 focus moves away
+    QTest::newRow("other text") << "Poodle" << 0;
+    QTest::newRow("item text") << "LARGE-DOG" << 0;
+    QTest::newRow("item text and Return") << "LARGE-DOG" << 1;
+    QTest::newRow("item text and focus lost") << "MEDIUM-DOG" << 2;
+}
+
+void TestToolkit::comboTypingNeverSelects() {
+    QFETCH(QString, typed);
+    QFETCH(int, finish);
+    QWidget parent;
+    ComboBox combo(QStringLiteral("Combo2"), 6, &parent);
+    QLineEdit other(&parent);
+    other.move(0, 40);
+    combo.addItems({"SMALL-DOG", "MEDIUM-DOG", "LARGE-DOG"});
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QApplication::setActiveWindow(&parent);
+    combo.setFocus();
+    QSignalSpy clicks(&combo, &ComboBox::Click);
+    QTest::keyClicks(combo.lineEdit(), typed);
+    if (finish == 1) {
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    } else if (finish == 2) {
+        other.setFocus();
+        QTRY_VERIFY(other.hasFocus());
+    }
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo.ListIndex(), -1);
+    QCOMPARE(combo.Text(), typed);
+}
+
+void TestToolkit::comboUserPickRaisesClick() {
+    QWidget parent;
+    ComboBox combo(QStringLiteral("Combo1"), 7, &parent);
+    combo.addItems({"0year old", "1year old"});
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy clicks(&combo, &ComboBox::Click);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(combo.ListIndex(), 0);
+    QCOMPARE(combo.Text(), QStringLiteral("0year old"));
+    // After typing, the box no longer holds a chosen item.
+    QTest::keyClicks(combo.lineEdit(), "x");
+    QCOMPARE(combo.ListIndex(), -1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestToolkit::comboRejectsImpossibleIndex() {
+    QWidget parent;
+    ComboBox combo(QStringLiteral("Combo1"), 7, &parent);
+    combo.addItems({"a", "b"});
+    QSignalSpy clicks(&combo, &ComboBox::Click);
+    QVERIFY(failureNumber([&] { combo.SetListIndex(2); }) != 0);
+    QVERIFY(failureNumber([&] { combo.SetListIndex(-2); }) != 0);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo.ListIndex(), -1);
+}
+
+void TestToolkit::listListIndexAlwaysRaisesClick_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("set");
+    QTest::newRow("none to none") << -1 << -1;
+    QTest::newRow("none to last") << -1 << 2;
+    QTest::newRow("unchanged") << 1 << 1;
+    QTest::newRow("item to none") << 1 << -1;
+}
+
+void TestToolkit::listListIndexAlwaysRaisesClick() {
+    QFETCH(int, start);
+    QFETCH(int, set);
+    QWidget parent;
+    ListBox list(QStringLiteral("List2"), 42, &parent);
+    for (const char* entry : {"1.Rex", "2.Max", "3.Lucky"}) {
+        list.AddItem(QString::fromLatin1(entry));
+    }
+    list.SetListIndex(start);
+    QSignalSpy clicks(&list, &ListBox::Click);
+    list.SetListIndex(set);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.ListIndex(), set);
+    list.Clear();
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.ListIndex(), -1);
+}
+
+void TestToolkit::listUserClickRaisesClickOnce() {
+    QWidget parent;
+    parent.resize(200, 200);
+    ListBox list(QStringLiteral("List2"), 42, &parent);
+    list.setGeometry(0, 0, 200, 200);
+    for (const char* entry : {"1.Rex", "2.Max", "3.Lucky"}) {
+        list.AddItem(QString::fromLatin1(entry));
+    }
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy clicks(&list, &ListBox::Click);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(1)).center());
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.ListIndex(), 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(list.ListIndex(), 2);
+}
+
+void TestToolkit::listFocusSelectsNothing() {
+    QWidget parent;
+    ListBox list(QStringLiteral("List2"), 42, &parent);
+    list.AddItem(QStringLiteral("1.Rex"));
+    QSignalSpy clicks(&list, &ListBox::Click);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QApplication::setActiveWindow(&parent);
+    list.setFocus();
+    QTRY_VERIFY(list.hasFocus());
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(list.ListIndex(), -1);
+}
+
+void TestToolkit::textChangeOnlyOnRealChange_data() {
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("text box, new text") << false << "Rex" << "Max" << 2;
+    QTest::newRow("text box, same text") << false << "Rex" << "Rex" << 1;
+    QTest::newRow("text box, emptied") << false << "Rex" << "" << 2;
+    QTest::newRow("multi-line, new text") << true << "a\nb" << "a\nc" << 2;
+    QTest::newRow("multi-line, same text") << true << "a\nb" << "a\nb" << 1;
+}
+
+void TestToolkit::textChangeOnlyOnRealChange() {
+    QFETCH(bool, multiLine);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, changes);
+    QWidget parent;
+    TextBox line(QStringLiteral("Text1"), 0, &parent);
+    MemoBox memo(QStringLiteral("Text4"), 4, &parent);
+    TextControl& box = multiLine ? static_cast<TextControl&>(memo) : line;
+    QSignalSpy spy = multiLine ? QSignalSpy(&memo, &MemoBox::Change)
+                               : QSignalSpy(&line, &TextBox::Change);
+    box.SetText(first);
+    box.SetText(second);
+    QCOMPARE(spy.count(), changes);
+    QCOMPARE(box.Text(), second);
+}
+
+void TestToolkit::changeHandlerSettingTextSettles() {
+    QWidget parent;
+    TextBox box(QStringLiteral("Text5"), 5, &parent);
+    int calls = 0;
+    QObject::connect(&box, &TextBox::Change, [&] {
+        ++calls;
+        if (box.Text() != QStringLiteral("rex.jpg")) {
+            box.SetText(QStringLiteral("rex.jpg"));
+        }
+    });
+    box.SetText(QStringLiteral("typed"));
+    QCOMPARE(box.Text(), QStringLiteral("rex.jpg"));
+    QCOMPARE(calls, 2);
+    box.SetText(QStringLiteral("rex.jpg"));
+    QCOMPARE(calls, 2);
+}
+
+void TestToolkit::lostFocusIsRaised() {
+    QWidget parent;
+    TextBox box(QStringLiteral("Text5"), 5, &parent);
+    QLineEdit other(&parent);
+    other.move(0, 40);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QApplication::setActiveWindow(&parent);
+    box.setFocus();
+    QTRY_VERIFY(box.hasFocus());
+    QSignalSpy lost(&box, &TextBox::LostFocus);
+    other.setFocus();
+    QTRY_COMPARE(lost.count(), 1);
+}
+
+void TestToolkit::memoTabMovesFocus() {
+    QWidget parent;
+    MemoBox memo(QStringLiteral("Text4"), 4, &parent);
+    QLineEdit next(&parent);
+    next.move(0, 120);
+    QWidget::setTabOrder(&memo, &next);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QApplication::setActiveWindow(&parent);
+    memo.setFocus();
+    QTRY_VERIFY(memo.hasFocus());
+    QTest::keyClick(&memo, Qt::Key_Tab);
+    QTRY_VERIFY(next.hasFocus());
+    QCOMPARE(memo.Text(), QString());
+}
+
+void TestToolkit::labelCaptionKeepsLineBreak() {
+    QWidget parent;
+    Label label(QStringLiteral("Label5"), 31, QString(), &parent);
+    label.SetCaption(QStringLiteral("YOU choice:2.\r\nRex"));
+    QCOMPARE(label.Caption(), QStringLiteral("YOU choice:2.\r\nRex"));
+    QCOMPARE(label.text(), QStringLiteral("YOU choice:2.\nRex"));
+}
+
+void TestToolkit::graphicalButtonPaintsBackColor() {
+    QWidget parent;
+    CommandButton button(QStringLiteral("CmdFind"), 34, QStringLiteral("Find"), true, &parent);
+    const QColor face = button.palette().color(QPalette::Button);
+    button.SetBackColor(Green);
+    QCOMPARE(button.BackColor(), Green);
+    QCOMPARE(button.palette().color(QPalette::Button), QColor(0, 255, 0));
+    button.SetBackColor(ButtonFace);
+    QCOMPARE(button.palette().color(QPalette::Button), face);
+    QCOMPARE(ToQColor(0x00FF0000u), QColor(0, 0, 255)); // 0x00BBGGRR
+}
+
+void TestToolkit::disabledButtonPassesPointerToFrame() {
+    QWidget window;
+    window.resize(300, 200);
+    Frame frame(QStringLiteral("Frame6"), 32, QStringLiteral("Find"), &window);
+    frame.setGeometry(0, 0, 300, 200);
+    CommandButton button(QStringLiteral("Command3"), 46, QStringLiteral("OK"), true, &frame);
+    button.setGeometry(50, 50, 100, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy buttonMoves(&button, &CommandButton::MouseMove);
+    QSignalSpy frameMoves(&frame, &Frame::MouseMove);
+
+    QTest::mouseMove(&button, QPoint(10, 10));
+    QTRY_COMPARE(buttonMoves.count(), 1);
+    QCOMPARE(frameMoves.count(), 0);
+
+    button.setEnabled(false);
+    QTest::mouseMove(&frame, QPoint(70, 65)); // over the disabled button
+    QTRY_COMPARE(frameMoves.count(), 1);
+    QCOMPARE(buttonMoves.count(), 1);
+}
+
+void TestToolkit::loadPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("failure"); // 0: loads (or gives no picture for an empty path)
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("empty path") << "" << 0 << false;
+    QTest::newRow("a picture") << "dog.jpg" << 0 << true;
+    QTest::newRow("missing file") << "gone.jpg" << int(err::FileNotFound) << false;
+    QTest::newRow("not a picture") << "notes.jpg" << int(err::InvalidPicture) << false;
+    QTest::newRow("a folder") << "folder.jpg" << int(err::PathFileAccess) << false;
+}
+
+void TestToolkit::loadPicture() {
+    QFETCH(QString, name);
+    QFETCH(int, failure);
+    QFETCH(bool, picture);
+    QTemporaryDir dir;
+    testing_support::writePicture(dir.filePath("dog.jpg"), Qt::red);
+    QFile notes(dir.filePath("notes.jpg"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list: collars, leads");
+    notes.close();
+    QDir(dir.path()).mkdir("folder.jpg");
+
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QImage loaded;
+    QCOMPARE(failureNumber([&] { loaded = LoadPicture(path); }), failure);
+    QCOMPARE(!loaded.isNull(), picture);
+}
+
+void TestToolkit::messageBox_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok") << int(Buttons::Ok) << int(QMessageBox::Ok) << int(Answer::Ok);
+    QTest::newRow("yes") << int(Buttons::YesNoCancel) << int(QMessageBox::Yes) << int(Answer::Yes);
+    QTest::newRow("no") << int(Buttons::YesNoCancel) << int(QMessageBox::No) << int(Answer::No);
+    QTest::newRow("cancel") << int(Buttons::YesNoCancel) << int(QMessageBox::Cancel)
+                            << int(Answer::Cancel);
+    QTest::newRow("yes/no, no") << int(Buttons::YesNo) << int(QMessageBox::No) << int(Answer::No);
+}
+
+void TestToolkit::messageBox() {
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    QWidget owner;
+    QString title, text;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QPushButton* defaultButton = nullptr;
+    QMessageBox::StandardButton defaultExpected = QMessageBox::NoButton;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        shown = box->standardButtons();
+        icon = box->icon();
+        defaultButton = box->defaultButton();
+        defaultExpected = shown.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        QCOMPARE(defaultButton, box->button(defaultExpected));
+        box->button(QMessageBox::StandardButton(press))->click();
+    });
+    QtMessageBoxes boxes;
+    const Answer got = boxes.Show(&owner, QStringLiteral("Ary you sure to delete?"), Buttons(buttons));
+    QCOMPARE(int(got), answer);
+    QCOMPARE(title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(text, QStringLiteral("Ary you sure to delete?"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY(defaultButton != nullptr);
+    const QMessageBox::StandardButtons expected =
+        buttons == int(Buttons::Ok)       ? QMessageBox::StandardButtons(QMessageBox::Ok)
+        : buttons == int(Buttons::YesNo) ? (QMessageBox::Yes | QMessageBox::No)
+                                          : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(shown, expected);
+}
+
+void TestToolkit::chooserFilter() {
+    QCOMPARE(QtFilterFrom(QStringLiteral("DOGPICTURE (*.JPG) |*.JPG")),
+             QStringLiteral("DOGPICTURE (*.JPG) (*.JPG)"));
+}
+
+void TestToolkit::chooserOffersBothLetterCases() {
+    QTemporaryDir dir;
+    testing_support::writePicture(dir.filePath("rex.jpg"), Qt::red);
+    testing_support::writePicture(dir.filePath("Max.JPG"), Qt::blue);
+    QFile other(dir.filePath("notes.txt"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    QStringList offered;
+    bool nonNative = false;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        // Whatever is seen, the dialog is closed, so the chooser returns.
+        const auto close = qScopeGuard([&] { static_cast<QDialog*>(modal)->accept(); });
+        if (!dialog) {
+            return;
+        }
+        nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        dialog->setDirectory(dir.path());
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (!view) {
+            return;
+        }
+        // The folder is read in the background; wait until the text file has been seen
+        // (or not) and the pictures are there.
+        const bool listed =
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; });
+        Q_UNUSED(listed);
+        QTest::qWait(200);
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+            offered << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        }
+        // The assistant types the name and confirms.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->setText(QStringLiteral("Max.JPG"));
+        }
+    });
+    QtFileChooser chooser;
+    QString chosen;
+    QVERIFY(chooser.ChooseFile(nullptr, QStringLiteral("DOGPICTURE (*.JPG) |*.JPG"), &chosen));
+    QVERIFY(nonNative);
+    offered.sort();
+    QCOMPARE(offered, QStringList({"Max.JPG", "rex.jpg"}));
+    QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("Max.JPG"));
+}
+
+void TestToolkit::chooserCancel() {
+    onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QtFileChooser chooser;
+    QString chosen = QStringLiteral("untouched");
+    QVERIFY(!chooser.ChooseFile(nullptr, QStringLiteral("DOGPICTURE (*.JPG) |*.JPG"), &chosen));
+    QCOMPARE(chosen, QStringLiteral("untouched"));
+}
+
+QTEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
