@@ -26,15 +26,15 @@ QStringList ages() {
 }
 
 const QStringList Kinds = {
-    QStringLiteral("Sheep-dog"),   QStringLiteral("Work-dog"),   QStringLiteral("Hunting-dog"),
-    QStringLiteral("Birdhunt-dog"), QStringLiteral("Japan-dog"), QStringLiteral("Family-dog"),
-    QStringLiteral("Fight-dog"),   QStringLiteral("Playing-dog"), QStringLiteral("Other")};
+    QStringLiteral("Sheep-dog"),    QStringLiteral("Work-dog"),    QStringLiteral("Hunting-dog"),
+    QStringLiteral("Birdhunt-dog"), QStringLiteral("Japan-dog"),   QStringLiteral("Family-dog"),
+    QStringLiteral("Fight-dog"),    QStringLiteral("Playing-dog"), QStringLiteral("Other")};
 
 const QStringList Countries = {
-    QStringLiteral("Mexico"),  QStringLiteral("Alaskan"),    QStringLiteral("England"),
-    QStringLiteral("France"),  QStringLiteral("China"),      QStringLiteral("America"),
-    QStringLiteral("Holland"), QStringLiteral("Egypt"),      QStringLiteral("Japan"),
-    QStringLiteral("Siberia"), QStringLiteral("Ireland"),    QStringLiteral("Germany"),
+    QStringLiteral("Mexico"),     QStringLiteral("Alaskan"), QStringLiteral("England"),
+    QStringLiteral("France"),     QStringLiteral("China"),   QStringLiteral("America"),
+    QStringLiteral("Holland"),    QStringLiteral("Egypt"),   QStringLiteral("Japan"),
+    QStringLiteral("Siberia"),    QStringLiteral("Ireland"), QStringLiteral("Germany"),
     QStringLiteral("Yugoslavia"), QStringLiteral("Italy"),   QStringLiteral("Africa"),
     QStringLiteral("Other")};
 
@@ -78,7 +78,9 @@ Form1::Form1(Services& services, QWidget* parent) : QMainWindow(parent), m_servi
     Timer1->start();
 }
 
-Form1::~Form1() { delete CommonDialog1; }
+Form1::~Form1() {
+    delete CommonDialog1;
+}
 
 template <typename T> T* Form1::add(T* control) {
     m_controls.push_back(control);
@@ -126,22 +128,22 @@ void Form1::buildBrowsePanel(QWidget* area) {
     Text7 = add(new TextBox(QStringLiteral("Text7"), 33, Frame6));
     Text7->setGeometry(10, 44, 174, 26);
     Label6->setBuddy(Text7);
-    CmdFind = add(new CommandButton(QStringLiteral("CmdFind"), 34, QStringLiteral("Find"), true,
-                                    Frame6));
+    CmdFind =
+        add(new CommandButton(QStringLiteral("CmdFind"), 34, QStringLiteral("Find"), true, Frame6));
     CmdFind->setGeometry(10, 78, 82, 30);
-    CmdSelall = add(new CommandButton(QStringLiteral("CmdSelall"), 35, QStringLiteral("ALL"),
-                                      true, Frame6));
+    CmdSelall = add(
+        new CommandButton(QStringLiteral("CmdSelall"), 35, QStringLiteral("ALL"), true, Frame6));
     CmdSelall->setGeometry(102, 78, 82, 30);
     List2 = add(new ListBox(QStringLiteral("List2"), 42, Frame6));
     List2->setGeometry(10, 116, 174, 246);
-    Command1 = add(new CommandButton(QStringLiteral("Command1"), 43, QStringLiteral("V"), true,
-                                     Frame6));
+    Command1 =
+        add(new CommandButton(QStringLiteral("Command1"), 43, QStringLiteral("V"), true, Frame6));
     Command1->setGeometry(10, 370, 82, 28);
-    Command2 = add(new CommandButton(QStringLiteral("Command2"), 45, QStringLiteral("^"), true,
-                                     Frame6));
+    Command2 =
+        add(new CommandButton(QStringLiteral("Command2"), 45, QStringLiteral("^"), true, Frame6));
     Command2->setGeometry(102, 370, 82, 28);
-    Command3 = add(new CommandButton(QStringLiteral("Command3"), 46, QStringLiteral("OK"), true,
-                                     Frame6));
+    Command3 =
+        add(new CommandButton(QStringLiteral("Command3"), 46, QStringLiteral("OK"), true, Frame6));
     Command3->setGeometry(10, 406, 174, 32);
 
     Frame7 = add(new Frame(QStringLiteral("Frame7"), 47, QStringLiteral("Sell_mode"), Frame4));
@@ -151,11 +153,11 @@ void Form1::buildBrowsePanel(QWidget* area) {
     Text9 = add(new TextBox(QStringLiteral("Text9"), 48, Frame7));
     Text9->setGeometry(10, 44, 174, 26);
     Label10->setBuddy(Text9);
-    Command4 = add(new CommandButton(QStringLiteral("Command4"), 49, QStringLiteral("Sell"), true,
-                                     Frame7));
+    Command4 = add(
+        new CommandButton(QStringLiteral("Command4"), 49, QStringLiteral("Sell"), true, Frame7));
     Command4->setGeometry(10, 84, 174, 32);
-    Command5 = add(new CommandButton(QStringLiteral("Command5"), 51, QStringLiteral("Delete"),
-                                     true, Frame7));
+    Command5 = add(
+        new CommandButton(QStringLiteral("Command5"), 51, QStringLiteral("Delete"), true, Frame7));
     Command5->setGeometry(10, 126, 174, 32);
     Command6 = add(new CommandButton(QStringLiteral("Command6"), 52, QStringLiteral("Ok(Cancel)"),
                                      true, Frame7));
@@ -206,9 +208,8 @@ void Form1::buildEntryPanel(QWidget* area) {
         int caption;
         QWidget* field;
     };
-    const Row rows[] = {{0, Text1}, {2, Combo2}, {1, Combo1}, {7, Combo5},
-                        {3, Combo3}, {4, Combo4}, {5, Text2}, {6, Text3},
-                        {10, Text8}, {8, Label7}, {9, Label8}};
+    const Row rows[] = {{0, Text1}, {2, Combo2}, {1, Combo1}, {7, Combo5}, {3, Combo3}, {4, Combo4},
+                        {5, Text2}, {6, Text3},  {10, Text8}, {8, Label7}, {9, Label8}};
     int y = 16;
     for (const Row& row : rows) {
         if (row.field == Combo5) {
@@ -225,15 +226,15 @@ void Form1::buildEntryPanel(QWidget* area) {
 
     Frame3 = add(new Frame(QStringLiteral("Frame3"), 22, QString(), Frame1));
     Frame3->setGeometry(354, 18, 398, 494);
-    CmdSaveAll = add(new CommandButton(QStringLiteral("CmdSaveAll"), 37, QStringLiteral("Save"),
-                                       false, Frame3));
+    CmdSaveAll = add(
+        new CommandButton(QStringLiteral("CmdSaveAll"), 37, QStringLiteral("Save"), false, Frame3));
     CmdSaveAll->setGeometry(10, 14, 90, 32);
-    CmdReS = add(new CommandButton(QStringLiteral("CmdReS"), 41, QStringLiteral("ReS"), false,
-                                   Frame3));
+    CmdReS =
+        add(new CommandButton(QStringLiteral("CmdReS"), 41, QStringLiteral("ReS"), false, Frame3));
     CmdReS->setGeometry(110, 14, 90, 32);
     CmdReS->setEnabled(false);
-    Command7 = add(new CommandButton(QStringLiteral("Command7"), 53, QStringLiteral("New"), false,
-                                     Frame3));
+    Command7 = add(
+        new CommandButton(QStringLiteral("Command7"), 53, QStringLiteral("New"), false, Frame3));
     Command7->setGeometry(210, 14, 90, 32);
     Command7->setEnabled(false);
     Label2 = add(new Label(QStringLiteral("Label2"), 23, QStringLiteral("DESCRPTION:"), Frame3));
@@ -250,8 +251,8 @@ void Form1::buildEntryPanel(QWidget* area) {
     Text5 = add(new TextBox(QStringLiteral("Text5"), 5, Frame3));
     Text5->setGeometry(52, 212, 226, 28);
     Label3->setBuddy(Text5);
-    Command8 = add(new CommandButton(QStringLiteral("Command8"), 54, QStringLiteral("CHOICE"),
-                                     false, Frame3));
+    Command8 = add(
+        new CommandButton(QStringLiteral("Command8"), 54, QStringLiteral("CHOICE"), false, Frame3));
     Command8->setGeometry(288, 210, 100, 32);
     Image1 = add(new Image(QStringLiteral("Image1"), Frame3));
     Image1->setGeometry(10, 250, 378, 234);
@@ -319,7 +320,9 @@ void Form1::Run(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const Failure& failure) {
-        MsgBox(QStringLiteral("Unexpected error %1:\n%2").arg(failure.number()).arg(failure.description()));
+        MsgBox(QStringLiteral("Unexpected error %1:\n%2")
+                   .arg(failure.number())
+                   .arg(failure.description()));
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Unexpected error %1:\n%2")
                    .arg(err::Internal)
@@ -377,7 +380,9 @@ void Form1::Timer1_Timer() {
     Label8->SetCaption(locale.toString(now, timeOfDayFormat(locale)));
 }
 
-void Form1::HoverButton_MouseMove(CommandButton* button) { button->SetBackColor(Green); }
+void Form1::HoverButton_MouseMove(CommandButton* button) {
+    button->SetBackColor(Green);
+}
 
 void Form1::Frame6_MouseMove() {
     for (CommandButton* button : {CmdFind, CmdSelall, Command1, Command2, Command3}) {

@@ -17,24 +17,39 @@ namespace entry {
 QStringList BreedsOfSize(int sizeIndex) {
     switch (sizeIndex) {
     case 0:
-        return {QStringLiteral("Chihuahua"),         QStringLiteral("Maltese"),
-                QStringLiteral("Pomeranian"),        QStringLiteral("Yorkshire Terrier"),
-                QStringLiteral("Poodle(Toy)"),       QStringLiteral("Scottish Terrier"),
-                QStringLiteral("Cavalier King Charles Spaniel"), QStringLiteral("Pekingese")};
+        return {QStringLiteral("Chihuahua"),
+                QStringLiteral("Maltese"),
+                QStringLiteral("Pomeranian"),
+                QStringLiteral("Yorkshire Terrier"),
+                QStringLiteral("Poodle(Toy)"),
+                QStringLiteral("Scottish Terrier"),
+                QStringLiteral("Cavalier King Charles Spaniel"),
+                QStringLiteral("Pekingese")};
     case 1:
-        return {QStringLiteral("Welsh Corgi Pembroke"), QStringLiteral("Shetland Sheepdog"),
-                QStringLiteral("Bearded Collie"),       QStringLiteral("Shiberian Husky"),
-                QStringLiteral("Shiba"),                QStringLiteral("Chow Chow"),
-                QStringLiteral("Dalmatian"),            QStringLiteral("American Cocker Spaniel"),
-                QStringLiteral("English Springer Spaniel"), QStringLiteral("Dachshund"),
+        return {QStringLiteral("Welsh Corgi Pembroke"),
+                QStringLiteral("Shetland Sheepdog"),
+                QStringLiteral("Bearded Collie"),
+                QStringLiteral("Shiberian Husky"),
+                QStringLiteral("Shiba"),
+                QStringLiteral("Chow Chow"),
+                QStringLiteral("Dalmatian"),
+                QStringLiteral("American Cocker Spaniel"),
+                QStringLiteral("English Springer Spaniel"),
+                QStringLiteral("Dachshund"),
                 QStringLiteral("Basset Hound")};
     case 2:
-        return {QStringLiteral("Collie"),             QStringLiteral("German Shepherd Dog"),
-                QStringLiteral("Old English Shhepdog"), QStringLiteral("Golden Retriever"),
-                QStringLiteral("Labrador Retriever"), QStringLiteral("Doberman Pinscher"),
-                QStringLiteral("Grate Dane"),         QStringLiteral("Boxer"),
-                QStringLiteral("Rottweiler"),         QStringLiteral("Great Pyrenees"),
-                QStringLiteral("St. Bernard"),        QStringLiteral("Alaskan Malamute")};
+        return {QStringLiteral("Collie"),
+                QStringLiteral("German Shepherd Dog"),
+                QStringLiteral("Old English Shhepdog"),
+                QStringLiteral("Golden Retriever"),
+                QStringLiteral("Labrador Retriever"),
+                QStringLiteral("Doberman Pinscher"),
+                QStringLiteral("Grate Dane"),
+                QStringLiteral("Boxer"),
+                QStringLiteral("Rottweiler"),
+                QStringLiteral("Great Pyrenees"),
+                QStringLiteral("St. Bernard"),
+                QStringLiteral("Alaskan Malamute")};
     default:
         return {};
     }
@@ -50,12 +65,12 @@ std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
                               dynamic_cast<TextControl*>(c)->Text()});
             break;
         case Kind::ComboBox:
-            values.push_back({records::FieldKind::ComboBox, c->TabIndex(),
-                              dynamic_cast<ComboBox*>(c)->Text()});
+            values.push_back(
+                {records::FieldKind::ComboBox, c->TabIndex(), dynamic_cast<ComboBox*>(c)->Text()});
             break;
         case Kind::Label:
-            values.push_back({records::FieldKind::Label, c->TabIndex(),
-                              dynamic_cast<Label*>(c)->Caption()});
+            values.push_back(
+                {records::FieldKind::Label, c->TabIndex(), dynamic_cast<Label*>(c)->Caption()});
             break;
         default:
             values.push_back({records::FieldKind::Other, c->TabIndex(), QString()});
@@ -133,8 +148,9 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        throw Failure(err::PathFileAccess, QStringLiteral("Cannot read the picture %1: %2")
-                                               .arg(QDir::toNativeSeparators(source), in.errorString()));
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("Cannot read the picture %1: %2")
+                          .arg(QDir::toNativeSeparators(source), in.errorString()));
     }
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -144,9 +160,9 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            throw Failure(err::PathFileAccess, QStringLiteral("Cannot read the picture %1: %2")
-                                                   .arg(QDir::toNativeSeparators(source),
-                                                        in.errorString()));
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("Cannot read the picture %1: %2")
+                              .arg(QDir::toNativeSeparators(source), in.errorString()));
         }
         if (out.write(chunk) != chunk.size()) {
             cannotWrite(destination, out.errorString());
@@ -195,7 +211,9 @@ void Text5_Change(Form1& form) {
     }
 }
 
-void Text5_LostFocus(Form1& form) { Text5_Change(form); }
+void Text5_LostFocus(Form1& form) {
+    Text5_Change(form);
+}
 
 // ---- Save ------------------------------------------------------------------------------
 
@@ -238,7 +256,9 @@ void SaveNewDog(Form1& form, records::Module1& module) {
 
 // ---- Re-save, New, clearing ------------------------------------------------------------
 
-void CmdReS_Click(Form1& form, records::Module1& module) { ResaveLastDog(form, module); }
+void CmdReS_Click(Form1& form, records::Module1& module) {
+    ResaveLastDog(form, module);
+}
 
 void ResaveLastDog(Form1& form, records::Module1& module) {
     records::FillRecordBuffer(module.recordBuffer, EntryFieldValues(form));

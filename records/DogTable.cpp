@@ -220,7 +220,8 @@ void DogTable::loadRow(qint64 rowid) {
 void DogTable::MoveNext() {
     requireCurrentRow();
     if (m_adding) {
-        throw Failure(err::NoCurrentRow, QStringLiteral("A new dog is being added; update it first"));
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("A new dog is being added; update it first"));
     }
     if (!m_reading) {
         selectAfter(m_rowid);
@@ -237,10 +238,11 @@ void DogTable::Move(qint64 count) {
     for (qint64 i = 0; i < count; ++i) {
         MoveNext();
         if (m_eof) {
-            throw Failure(err::NoCurrentRow,
-                          QStringLiteral("Row position %1 lies past the last dog of the register %2")
-                              .arg(count)
-                              .arg(QDir::toNativeSeparators(m_path)));
+            throw Failure(
+                err::NoCurrentRow,
+                QStringLiteral("Row position %1 lies past the last dog of the register %2")
+                    .arg(count)
+                    .arg(QDir::toNativeSeparators(m_path)));
         }
     }
 }
@@ -251,8 +253,9 @@ void DogTable::MoveLast() {
     prepare(query, QStringLiteral("SELECT max(rowid) FROM dogdata"));
     exec(query, QStringLiteral("Reading dogdata"));
     if (!query.next() || query.value(0).isNull()) {
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("The register %1 holds no dog").arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(
+            err::NoCurrentRow,
+            QStringLiteral("The register %1 holds no dog").arg(QDir::toNativeSeparators(m_path)));
     }
     const qint64 last = query.value(0).toLongLong();
     finishReading();
@@ -295,9 +298,9 @@ QVariant DogTable::Field(int ordinal) const {
 QString DogTable::FieldText(int ordinal) const {
     const QVariant value = Field(ordinal);
     if (value.isNull()) {
-        throw Failure(err::NullValue, QStringLiteral("Column %1 of file number %2 holds no value")
-                                          .arg(ordinal)
-                                          .arg(m_rowid));
+        throw Failure(
+            err::NullValue,
+            QStringLiteral("Column %1 of file number %2 holds no value").arg(ordinal).arg(m_rowid));
     }
     return value.toString();
 }
@@ -305,9 +308,10 @@ QString DogTable::FieldText(int ordinal) const {
 void DogTable::SetField(int ordinal, const QString& value) {
     requireCurrentRow();
     if (ordinal <= FileNumberColumn || ordinal >= m_columns.size()) {
-        throw Failure(err::BadColumn, QStringLiteral("Column %1 of the register %2 cannot be written")
-                                          .arg(ordinal)
-                                          .arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(err::BadColumn,
+                      QStringLiteral("Column %1 of the register %2 cannot be written")
+                          .arg(ordinal)
+                          .arg(QDir::toNativeSeparators(m_path)));
     }
     if (!m_adding && m_dirty.empty()) {
         finishReading();
@@ -340,7 +344,7 @@ void DogTable::Update() {
                 marks << QStringLiteral("?");
             }
             prepare(query, QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
-                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         }
     } else {
         if (names.isEmpty()) {
@@ -350,7 +354,9 @@ void DogTable::Update() {
         for (const QString& n : names) {
             sets << n + QStringLiteral("=?");
         }
-        prepare(query, QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
+        prepare(
+            query,
+            QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
         values << m_rowid;
     }
     for (const QVariant& v : values) {
@@ -367,9 +373,10 @@ void DogTable::Update() {
     if (!m_adding && query.numRowsAffected() == 0) {
         query = QSqlQuery();
         execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
-        throw Failure(err::NoCurrentRow, QStringLiteral("File number %1 is no longer in the register %2")
-                                             .arg(m_rowid)
-                                             .arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("File number %1 is no longer in the register %2")
+                          .arg(m_rowid)
+                          .arg(QDir::toNativeSeparators(m_path)));
     }
     const qint64 rowid = m_adding ? query.lastInsertId().toLongLong() : m_rowid;
     query = QSqlQuery();
@@ -391,7 +398,8 @@ void DogTable::Update() {
 void DogTable::Delete() {
     requireCurrentRow();
     if (m_adding) {
-        throw Failure(err::NoCurrentRow, QStringLiteral("A new dog that is not saved cannot be deleted"));
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("A new dog that is not saved cannot be deleted"));
     }
     finishReading();
     execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Deleting"));
@@ -405,9 +413,10 @@ void DogTable::Delete() {
         if (error.isValid()) {
             fail(error, QStringLiteral("Deleting"));
         }
-        throw Failure(err::NoCurrentRow, QStringLiteral("File number %1 is no longer in the register %2")
-                                             .arg(m_rowid)
-                                             .arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("File number %1 is no longer in the register %2")
+                          .arg(m_rowid)
+                          .arg(QDir::toNativeSeparators(m_path)));
     }
     query = QSqlQuery();
     {
@@ -424,9 +433,13 @@ void DogTable::Delete() {
     m_deleted = true;
 }
 
-void OpenDogTable(DogTable& table, const QString& programFolder) { table.Open(programFolder); }
+void OpenDogTable(DogTable& table, const QString& programFolder) {
+    table.Open(programFolder);
+}
 
-void CloseDogTable(DogTable& table) noexcept { table.Close(); }
+void CloseDogTable(DogTable& table) noexcept {
+    table.Close();
+}
 
 bool CreateRegister(const QString& path) {
     if (QFileInfo::exists(path)) {

@@ -30,13 +30,13 @@ public:
 
     bool Eof() const { return m_eof && !m_adding; }
     void MoveNext();
-    void Move(qint64 count);  // count rows forward from the current row
+    void Move(qint64 count); // count rows forward from the current row
     void MoveLast();
     bool MoveToFileNumber(qint64 fileNumber); // false, and at the end, when no row has it
     void AddNew();
 
-    QVariant Field(int ordinal) const;       // null when the column holds no value
-    QString FieldText(int ordinal) const;    // a column without a value is a failure
+    QVariant Field(int ordinal) const;    // null when the column holds no value
+    QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
     void Update();
     void Delete();
@@ -59,13 +59,13 @@ private:
     bool m_open = false;
     QString m_path;
     QString m_connection;
-    QStringList m_columns;   // column names by ordinal, as the table declares them
-    QSqlQuery m_reader;      // forward-only rows after m_rowid while m_reading
+    QStringList m_columns; // column names by ordinal, as the table declares them
+    QSqlQuery m_reader;    // forward-only rows after m_rowid while m_reading
     bool m_reading = false;
     std::vector<QVariant> m_row; // the current row when it is not read from m_reader
     bool m_eof = true;
     bool m_deleted = false;
-    qint64 m_rowid = -1;    // file number of the current row
+    qint64 m_rowid = -1; // file number of the current row
     bool m_adding = false;
     std::vector<QVariant> m_edit;
     std::vector<bool> m_dirty;

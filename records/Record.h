@@ -42,7 +42,7 @@ struct RowRef {
 struct Module1 {
     RecordBuffer recordBuffer;
     RecordBuffer detailBuffer;
-    std::vector<RowRef> rowPositions; // one per entry of the result list
+    std::vector<RowRef> rowPositions;      // one per entry of the result list
     std::optional<qint64> savedFileNumber; // the row the entry panel's last Save added
 };
 

@@ -30,7 +30,7 @@ QImage drawDefaultDog() {
 
     p.setPen(outline);
     p.setBrush(coat);
-    p.drawEllipse(QRectF(120, 120, 150, 85)); // body
+    p.drawEllipse(QRectF(120, 120, 150, 85));          // body
     p.drawRoundedRect(QRectF(140, 180, 22, 35), 8, 8); // legs
     p.drawRoundedRect(QRectF(230, 180, 22, 35), 8, 8);
     QPainterPath tail;
@@ -42,17 +42,17 @@ QImage drawDefaultDog() {
     p.setBrush(coat);
     p.drawEllipse(QRectF(60, 50, 110, 100)); // head
     p.setBrush(patch);
-    p.drawEllipse(QRectF(50, 60, 34, 70));   // ears
+    p.drawEllipse(QRectF(50, 60, 34, 70)); // ears
     p.drawEllipse(QRectF(146, 60, 34, 70));
     p.drawEllipse(QRectF(170, 130, 40, 30)); // patch on the back
     p.setBrush(patch);
-    p.drawEllipse(QRectF(90, 85, 10, 12));   // eyes
+    p.drawEllipse(QRectF(90, 85, 10, 12)); // eyes
     p.drawEllipse(QRectF(130, 85, 10, 12));
     p.drawEllipse(QRectF(104, 108, 22, 14)); // nose
     p.setBrush(QColor(0xe8, 0x6f, 0x7c));
     p.drawEllipse(QRectF(108, 128, 14, 14)); // tongue
     p.setBrush(QColor(0xd2, 0x3b, 0x3b));
-    p.drawRect(QRectF(82, 142, 66, 8));      // collar
+    p.drawRect(QRectF(82, 142, 66, 8)); // collar
     p.end();
     return image;
 }

@@ -20,6 +20,8 @@ void CommonDialog::ShowOpen() {
     m_fileTitle = QFileInfo(chosen).fileName();
 }
 
-void CommonDialog::ShowHelp() { m_services.helpViewer->ShowHelp(m_owner, HelpFile, HelpCommand); }
+void CommonDialog::ShowHelp() {
+    m_services.helpViewer->ShowHelp(m_owner, HelpFile, HelpCommand);
+}
 
 } // namespace toolkit

@@ -13,10 +13,11 @@ namespace toolkit {
 namespace {
 void checkIndex(const QWidget* w, int index, int count) {
     if (index < -1 || index >= count) {
-        throw Failure(err::Internal, QStringLiteral("List index %1 is outside the list of %2 (%3 items)")
-                                         .arg(index)
-                                         .arg(w->objectName())
-                                         .arg(count));
+        throw Failure(err::Internal,
+                      QStringLiteral("List index %1 is outside the list of %2 (%3 items)")
+                          .arg(index)
+                          .arg(w->objectName())
+                          .arg(count));
     }
 }
 } // namespace
@@ -185,8 +186,7 @@ void Label::SetCaption(const QString& caption) {
 
 CommandButton::CommandButton(const QString& name, int tabIndex, const QString& caption,
                              bool graphical, QWidget* parent)
-    : QPushButton(caption, parent), Control(Kind::CommandButton, tabIndex),
-      m_graphical(graphical) {
+    : QPushButton(caption, parent), Control(Kind::CommandButton, tabIndex), m_graphical(graphical) {
     setObjectName(name);
     setMouseTracking(true);
     setAutoDefault(false);
@@ -249,7 +249,9 @@ Image::Image(const QString& name, QWidget* parent) : QLabel(parent), Control(Kin
     setFrameShape(QFrame::StyledPanel);
 }
 
-void Image::LoadPicture(const QString& path) { SetPicture(toolkit::LoadPicture(path)); }
+void Image::LoadPicture(const QString& path) {
+    SetPicture(toolkit::LoadPicture(path));
+}
 
 void Image::SetPicture(const QImage& picture) {
     m_picture = picture;

@@ -100,9 +100,10 @@ void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, int com
     } else {
         browser->setSource(QUrl());
         browser->setPlainText(
-            QStringLiteral("The help document could not be found.\n\nZiduvo looks for it at:\n%1\n\n"
-                           "Reinstalling the program puts it back; the register and the "
-                           "pictures are not touched by that.")
+            QStringLiteral(
+                "The help document could not be found.\n\nZiduvo looks for it at:\n%1\n\n"
+                "Reinstalling the program puts it back; the register and the "
+                "pictures are not touched by that.")
                 .arg(QDir::toNativeSeparators(helpFile)));
     }
     window->show();

@@ -86,13 +86,17 @@ ProgramFolder::ProgramFolder(bool withRegister) {
     }
 }
 
-QString ProgramFolder::path() const { return QDir::toNativeSeparators(m_dir.path()); }
+QString ProgramFolder::path() const {
+    return QDir::toNativeSeparators(m_dir.path());
+}
 
 QString ProgramFolder::file(const QString& relative) const {
     return QDir::toNativeSeparators(m_dir.filePath(relative));
 }
 
-QString ProgramFolder::registerPath() const { return records::RegisterPath(path()); }
+QString ProgramFolder::registerPath() const {
+    return records::RegisterPath(path());
+}
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};

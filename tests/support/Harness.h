@@ -66,7 +66,7 @@ public:
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withRegister = true);
-    QString path() const;                      // native separators, no trailing separator
+    QString path() const; // native separators, no trailing separator
     QString file(const QString& relative) const;
     QString registerPath() const;
     QString pictureFolder() const { return file(QStringLiteral("dogpic")); }

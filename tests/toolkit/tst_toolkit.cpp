@@ -13,11 +13,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QScopeGuard>
 
 using namespace toolkit;
 
@@ -236,11 +236,16 @@ void TestToolkit::textChangeOnlyOnRealChange_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("changes");
-    QTest::newRow("text box, new text") << false << "Rex" << "Max" << 2;
-    QTest::newRow("text box, same text") << false << "Rex" << "Rex" << 1;
-    QTest::newRow("text box, emptied") << false << "Rex" << "" << 2;
-    QTest::newRow("multi-line, new text") << true << "a\nb" << "a\nc" << 2;
-    QTest::newRow("multi-line, same text") << true << "a\nb" << "a\nb" << 1;
+    QTest::newRow("text box, new text") << false << "Rex"
+                                        << "Max" << 2;
+    QTest::newRow("text box, same text") << false << "Rex"
+                                         << "Rex" << 1;
+    QTest::newRow("text box, emptied") << false << "Rex"
+                                       << "" << 2;
+    QTest::newRow("multi-line, new text") << true << "a\nb"
+                                          << "a\nc" << 2;
+    QTest::newRow("multi-line, same text") << true << "a\nb"
+                                           << "a\nb" << 1;
 }
 
 void TestToolkit::textChangeOnlyOnRealChange() {
@@ -252,8 +257,8 @@ void TestToolkit::textChangeOnlyOnRealChange() {
     TextBox line(QStringLiteral("Text1"), 0, &parent);
     MemoBox memo(QStringLiteral("Text4"), 4, &parent);
     TextControl& box = multiLine ? static_cast<TextControl&>(memo) : line;
-    QSignalSpy spy = multiLine ? QSignalSpy(&memo, &MemoBox::Change)
-                               : QSignalSpy(&line, &TextBox::Change);
+    QSignalSpy spy =
+        multiLine ? QSignalSpy(&memo, &MemoBox::Change) : QSignalSpy(&line, &TextBox::Change);
     box.SetText(first);
     box.SetText(second);
     QCOMPARE(spy.count(), changes);
@@ -414,16 +419,18 @@ void TestToolkit::messageBox() {
         box->button(QMessageBox::StandardButton(press))->click();
     });
     QtMessageBoxes boxes;
-    const Answer got = boxes.Show(&owner, QStringLiteral("Ary you sure to delete?"), Buttons(buttons));
+    const Answer got =
+        boxes.Show(&owner, QStringLiteral("Ary you sure to delete?"), Buttons(buttons));
     QCOMPARE(int(got), answer);
     QCOMPARE(title, QStringLiteral("ZIDUVO"));
     QCOMPARE(text, QStringLiteral("Ary you sure to delete?"));
     QCOMPARE(icon, QMessageBox::NoIcon);
     QVERIFY(defaultButton != nullptr);
     const QMessageBox::StandardButtons expected =
-        buttons == int(Buttons::Ok)       ? QMessageBox::StandardButtons(QMessageBox::Ok)
-        : buttons == int(Buttons::YesNo) ? (QMessageBox::Yes | QMessageBox::No)
-                                          : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        buttons == int(Buttons::Ok) ? QMessageBox::StandardButtons(QMessageBox::Ok)
+        : buttons == int(Buttons::YesNo)
+            ? (QMessageBox::Yes | QMessageBox::No)
+            : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(shown, expected);
 }
 

@@ -1,0 +1,573 @@
+// The window as it opens, its menus, clock, help and the hover highlight of the browse
+// buttons, driven on the real Form1.
+#include "Harness.h"
+#include "toolkit/Failure.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace toolkit;
+using testing_support::Harness;
+
+namespace {
+
+QString textOf(toolkit::Control* c) {
+    switch (c->kind()) {
+    case Kind::TextBox:
+        return dynamic_cast<TextControl*>(c)->Text();
+    case Kind::ComboBox:
+        return dynamic_cast<ComboBox*>(c)->Text();
+    case Kind::Label:
+        return dynamic_cast<Label*>(c)->Caption();
+    case Kind::CommandButton:
+        return dynamic_cast<CommandButton*>(c)->text();
+    case Kind::Frame:
+        return dynamic_cast<Frame*>(c)->title();
+    case Kind::ListBox:
+        return QString::number(dynamic_cast<ListBox*>(c)->ListCount());
+    default:
+        return QString();
+    }
+}
+
+void showAndWait(Form1& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// The control the user sees at the centre of widget: the topmost one there.
+QWidget* seenAt(Form1& form, QWidget* widget) {
+    return form.childAt(widget->mapTo(&form, widget->rect().center()));
+}
+
+bool inside(QWidget* child, QWidget* container) {
+    return child && (child == container || container->isAncestorOf(child));
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpState_data();
+    void startUpState();
+    void startUpStacking();
+    void startUpMenus();
+    void tabIndexes();
+    void pickLists_data();
+    void pickLists();
+    void keyboardFollowsTabIndex();
+    void captionsAreBuddies();
+
+    void menuSwitching();
+    void showBringsBackFindFrame();
+    void contentSurvivesSwitching();
+
+    void clockLabelsEmptyUntilFirstTick();
+    void clockTick_data();
+    void clockTick();
+    void clockAtMidnight();
+
+    void helpAskedTwice();
+    void helpWindowShowsDocument();
+    void helpWindowReportsMissingDocument();
+
+    void unexpectedFailureIsReported();
+
+    void hover_data();
+    void hover();
+    void hoverOverDisabledButtonLightsNothing();
+};
+
+void Form1Test::startUpState_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* name, bool enabled, const char* text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << enabled << QString::fromLatin1(text);
+    };
+    row("Frame4", true, "Show");
+    row("Frame1", true, "Add");
+    row("Frame6", true, "Find");
+    row("Frame7", true, "Sell_mode");
+    row("Frame5", true, "Status");
+    row("CmdSaveAll", true, "Save");
+    row("Command8", true, "CHOICE");
+    row("CmdFind", true, "Find");
+    row("CmdSelall", true, "ALL");
+    row("Command4", true, "Sell");
+    row("Command5", true, "Delete");
+    row("Command6", true, "Ok(Cancel)");
+    row("CmdReS", false, "ReS");
+    row("Command7", false, "New");
+    row("Command1", false, "V");
+    row("Command2", false, "^");
+    row("Command3", false, "OK");
+    row("Text5", false, "");
+    row("Combo5", false, "");
+    row("Label7", true, "");
+    row("Label8", true, "");
+    row("Label5", true, "Please Input Search word or choice All?");
+    row("Label9", true, "DOG_Status");
+    row("Label6", true, "Sea_Keyword:");
+    row("Label10", true, "Price:");
+    row("Label2", true, "DESCRPTION:");
+    row("Label3", true, "PIC:");
+    row("Label4", true, "");
+    row("Text1", true, "");
+    row("Text2", true, "");
+    row("Text3", true, "");
+    row("Text8", true, "");
+    row("Text4", true, "");
+    row("Text6", true, "");
+    row("Text7", true, "");
+    row("Text9", true, "");
+    row("Combo1", true, "");
+    row("Combo2", true, "");
+    row("Combo3", true, "");
+    row("Combo4", true, "");
+    row("List1", true, "0");
+    row("List2", true, "0");
+}
+
+void Form1Test::startUpState() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    QFETCH(QString, text);
+    Harness h;
+    toolkit::Control* c = h.form->Control(name);
+    QVERIFY2(c, qPrintable(name));
+    QCOMPARE(c->Enabled(), enabled);
+    QVERIFY(!c->widget()->isHidden()); // every control starts visible
+    QCOMPARE(textOf(c), text);
+    if (auto* combo = dynamic_cast<ComboBox*>(c)) {
+        QCOMPARE(combo->ListIndex(), -1);
+    }
+}
+
+void Form1Test::startUpStacking() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Ziduvo"));
+    // Both panels and both frames are visible; the browse panel and its find frame lie on top.
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Frame1, f.Frame4, f.Frame6, f.Frame7}) {
+        QVERIFY(w->isVisible());
+    }
+    QCOMPARE(f.Frame1->geometry(), f.Frame4->geometry());
+    QCOMPARE(f.Frame6->geometry(), f.Frame7->geometry());
+    QVERIFY(inside(seenAt(f, f.Frame1), f.Frame4));
+    QVERIFY(inside(seenAt(f, f.Text1), f.Frame4));
+    QVERIFY(inside(seenAt(f, f.Command4), f.Frame6));
+    QVERIFY(!f.Image1->HasPicture());
+    QVERIFY(!f.Image2->HasPicture());
+    for (const QString& slot : h.module.recordBuffer) {
+        QVERIFY(slot.isEmpty());
+    }
+}
+
+void Form1Test::startUpMenus() {
+    Harness h;
+    Form1& f = *h.form;
+    const QList<QAction*> bar = f.menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar[0]->text(), QStringLiteral("File"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("Function"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("Help"));
+    auto itemsOf = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
+            texts << a->text();
+        }
+        return texts;
+    };
+    QCOMPARE(itemsOf(f.Menfile), QStringList({"Exit"}));
+    QCOMPARE(itemsOf(f.MenFun), QStringList({"Add", "Show"}));
+    QCOMPARE(itemsOf(f.MenHelp), QStringList({"Help"}));
+    QVERIFY(f.MenAdd->isChecked());
+    QVERIFY(!f.Menshow->isChecked());
+}
+
+void Form1Test::tabIndexes() {
+    Harness h;
+    const QMap<QString, int> entryFields = {
+        {"Text1", 0},   {"Text2", 1},   {"Text3", 2},  {"Text8", 3},  {"Text4", 4},
+        {"Text5", 5},   {"Combo2", 6},  {"Combo1", 7}, {"Combo5", 8}, {"Combo3", 9},
+        {"Combo4", 10}, {"Label7", 11}, {"Label8", 12}};
+    QSet<int> seen;
+    for (toolkit::Control* c : h.form->Controls()) {
+        const int t = c->TabIndex();
+        if (c->kind() == Kind::Image || c->kind() == Kind::Line) {
+            QCOMPARE(t, -1);
+            continue;
+        }
+        QVERIFY2(!seen.contains(t), qPrintable(c->name()));
+        seen.insert(t);
+        if (entryFields.contains(c->name())) {
+            QCOMPARE(t, entryFields.value(c->name()));
+        } else {
+            QVERIFY2(t >= 13, qPrintable(c->name()));
+        }
+    }
+    for (const QString& name : entryFields.keys()) {
+        QVERIFY2(h.form->Control(name), qPrintable(name));
+    }
+    // The field captions.
+    const QStringList captions = {"DOGNAME:", "DOGAGE:", "PHYSICAL", "KIND OF:",
+                                  "COUNTRY:", "HEIGHT:", "WEIGHT:",  "CLASS",
+                                  "Date:",    "Time:",   "BuyCost"};
+    const QList<int> captionTabs = {15, 16, 17, 18, 19, 20, 21, 25, 38, 39, 40};
+    QCOMPARE(h.form->Label1.size(), 11);
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(h.form->Label1[i]->Caption(), captions[i]);
+        QCOMPARE(h.form->Label1[i]->TabIndex(), captionTabs[i]);
+    }
+}
+
+void Form1Test::pickLists_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QStringList>("items");
+    QStringList ages;
+    for (int i = 0; i <= 20; ++i) {
+        ages << QStringLiteral("%1year old").arg(i);
+    }
+    QTest::newRow("size classes") << "Combo2"
+                                  << QStringList{"SMALL-DOG", "MEDIUM-DOG", "LARGE-DOG"};
+    QTest::newRow("ages") << "Combo1" << ages;
+    QTest::newRow("kinds") << "Combo3" << QStringList{"Sheep-dog",    "Work-dog",    "Hunting-dog",
+                                                      "Birdhunt-dog", "Japan-dog",   "Family-dog",
+                                                      "Fight-dog",    "Playing-dog", "Other"};
+    QTest::newRow("countries") << "Combo4"
+                               << QStringList{"Mexico",     "Alaskan", "England", "France",
+                                              "China",      "America", "Holland", "Egypt",
+                                              "Japan",      "Siberia", "Ireland", "Germany",
+                                              "Yugoslavia", "Italy",   "Africa",  "Other"};
+    QTest::newRow("breeds") << "Combo5" << QStringList{};
+}
+
+void Form1Test::pickLists() {
+    QFETCH(QString, combo);
+    QFETCH(QStringList, items);
+    Harness h;
+    auto* box = dynamic_cast<ComboBox*>(h.form->Control(combo));
+    QVERIFY(box);
+    QStringList actual;
+    for (int i = 0; i < box->ListCount(); ++i) {
+        actual << box->itemText(i);
+    }
+    QCOMPARE(actual, items);
+    QCOMPARE(box->ListIndex(), -1);
+    QCOMPARE(box->Text(), QString());
+}
+
+void Form1Test::keyboardFollowsTabIndex() {
+    Harness h;
+    Form1& f = *h.form;
+    f.MenAdd->trigger();
+    showAndWait(f);
+    f.Text1->setFocus();
+    QTRY_VERIFY(f.Text1->hasFocus());
+    // Text5 is disabled at start and is passed over.
+    const QList<QWidget*> order = {f.Text2,  f.Text3,  f.Text8,  f.Text4,
+                                   f.Combo2, f.Combo1, f.Combo3, f.Combo4};
+    for (QWidget* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY2(inside(QApplication::focusWidget(), expected),
+                     qPrintable(expected->objectName()));
+    }
+    QCOMPARE(f.Text4->Text(), QString()); // Tab in the description moved on, inserted nothing
+}
+
+void Form1Test::captionsAreBuddies() {
+    Harness h;
+    Form1& f = *h.form;
+    const QList<QPair<int, QWidget*>> pairs = {
+        {0, f.Text1}, {1, f.Combo1}, {2, f.Combo2}, {3, f.Combo3}, {4, f.Combo4}, {5, f.Text2},
+        {6, f.Text3}, {7, f.Combo5}, {8, f.Label7}, {9, f.Label8}, {10, f.Text8}};
+    for (const auto& [index, field] : pairs) {
+        QCOMPARE(f.Label1[index]->buddy(), field);
+    }
+    QCOMPARE(f.Label2->buddy(), f.Text4);
+    QCOMPARE(f.Label3->buddy(), f.Text5);
+    QCOMPARE(f.Label6->buddy(), f.Text7);
+    QCOMPARE(f.Label10->buddy(), f.Text9);
+}
+
+void Form1Test::menuSwitching() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    for (int round = 0; round < 2; ++round) {
+        f.MenAdd->trigger();
+        QVERIFY(f.Frame1->isVisible());
+        QVERIFY(!f.Frame4->isVisible());
+        QVERIFY(f.MenAdd->isChecked());
+        QVERIFY(!f.Menshow->isChecked());
+
+        f.Menshow->trigger();
+        QVERIFY(f.Frame4->isVisible());
+        QVERIFY(!f.Frame1->isVisible());
+        QVERIFY(f.Frame6->isVisible());
+        QVERIFY(!f.Frame7->isVisible());
+        QVERIFY(f.Menshow->isChecked());
+        QVERIFY(!f.MenAdd->isChecked());
+    }
+    // The same item again applies the same settings again.
+    f.Menshow->trigger();
+    QVERIFY(f.Menshow->isChecked());
+    QVERIFY(!f.MenAdd->isChecked());
+}
+
+void Form1Test::showBringsBackFindFrame() {
+    Harness h;
+    Form1& f = *h.form;
+    testing_support::addDogs(h.folder.path(), {testing_support::sampleDog("Rex")});
+    showAndWait(f);
+    f.Menshow->trigger();
+    QTest::mouseClick(f.CmdSelall, Qt::LeftButton);
+    f.List2->SetListIndex(0);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QVERIFY(f.Frame7->isVisible());
+    QVERIFY(!f.Frame6->isVisible());
+    const QStringList report = [&] {
+        QStringList lines;
+        for (int i = 0; i < f.List1->ListCount(); ++i) {
+            lines << f.List1->List(i);
+        }
+        return lines;
+    }();
+    QCOMPARE(report.size(), 18);
+
+    f.Menshow->trigger();
+    QVERIFY(f.Frame6->isVisible());
+    QVERIFY(!f.Frame7->isVisible());
+    QCOMPARE(f.List2->ListCount(), 1);
+    QCOMPARE(f.List2->ListIndex(), 0);
+    QCOMPARE(f.List1->ListCount(), 18);
+    QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+    QCOMPARE(f.Label5->Caption(), QStringLiteral("Do you want to sell or delete?"));
+    QVERIFY(f.Command4->isEnabled());
+}
+
+void Form1Test::contentSurvivesSwitching() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    f.MenAdd->trigger();
+    QTest::keyClicks(f.Text1, "Rex");
+    f.Text4->SetText("Calm\nand quiet");
+    f.Combo2->SetListIndex(1);
+    f.Menshow->trigger();
+    QTest::keyClicks(f.Text7, "Lucky");
+    f.MenAdd->trigger();
+    QCOMPARE(f.Text1->Text(), QStringLiteral("Rex"));
+    QCOMPARE(f.Text4->Text(), QStringLiteral("Calm\nand quiet"));
+    QCOMPARE(f.Combo2->ListIndex(), 1);
+    QVERIFY(f.Combo5->isEnabled());
+    f.Menshow->trigger();
+    QCOMPARE(f.Text7->Text(), QStringLiteral("Lucky"));
+}
+
+void Form1Test::clockLabelsEmptyUntilFirstTick() {
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::ScriptedChooser chooser;
+    testing_support::RecordingHelpViewer help;
+    testing_support::FakeClock clock;
+    testing_support::ProgramFolder folder;
+    Services services{&boxes, &chooser, &help, &clock, folder.path()};
+    Form1 form(services);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 1000);
+    QCOMPARE(form.Label7->Caption(), QString());
+    QCOMPARE(form.Label8->Caption(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Label8->Caption().isEmpty(), 3000);
+    QVERIFY(!form.Label7->Caption().isEmpty());
+}
+
+void Form1Test::clockTick_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    const QDateTime morning(QDate(2026, 3, 14), QTime(9, 26, 53));
+    const QDateTime evening(QDate(2026, 12, 1), QTime(21, 5, 7));
+    QTest::newRow("en_US morning")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << morning << "3/14/26"
+        << "9:26:53 AM";
+    QTest::newRow("en_US evening")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << evening << "12/1/26"
+        << "9:05:07 PM";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << evening << "01.12.26"
+                           << "21:05:07";
+}
+
+void Form1Test::clockTick() {
+    QFETCH(QLocale, locale);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const QLocale previous;
+    QLocale::setDefault(locale);
+    Harness h;
+    h.clock.now = now;
+    h.form->Timer1_Timer();
+    QLocale::setDefault(previous);
+    QCOMPARE(h.form->Label7->Caption(), date);
+    QCOMPARE(h.form->Label8->Caption(), time);
+}
+
+void Form1Test::clockAtMidnight() {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Harness h;
+    // The date is read first, a moment before midnight; the time just after it.
+    h.clock.now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+    h.clock.stepMs = 1;
+    h.form->Timer1_Timer();
+    QLocale::setDefault(previous);
+    QCOMPARE(h.form->Label7->Caption(), QStringLiteral("31.12.26"));
+    QCOMPARE(h.form->Label8->Caption(), QStringLiteral("00:00:00"));
+}
+
+void Form1Test::helpAskedTwice() {
+    Harness h;
+    Form1& f = *h.form;
+    const QString expected = h.folder.path() + QDir::separator() + "zezezereze.html";
+    QCOMPARE(f.App.HelpFile, expected);
+    f.Menmyhelp->trigger();
+    f.Menmyhelp->trigger();
+    QCOMPARE(int(h.help.requests.size()), 2);
+    for (const auto& request : h.help.requests) {
+        QCOMPARE(request.helpFile, expected);
+        QCOMPARE(request.command, 3);
+    }
+    QCOMPARE(f.App.HelpFile, expected);
+    QCOMPARE(f.CommonDialog1->HelpFile, expected);
+}
+
+void Form1Test::helpWindowShowsDocument() {
+    testing_support::ProgramFolder folder;
+    QFile doc(folder.file("zezezereze.html"));
+    QVERIFY(doc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    doc.write("<html><body><h1>Entering a dog</h1><p>Press CHOICE.</p></body></html>");
+    doc.close();
+    QWidget owner;
+    HelpWindowViewer viewer;
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3);
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3); // the same window again
+    const auto windows = owner.findChildren<QDialog*>(QStringLiteral("HelpWindow"));
+    QCOMPARE(windows.size(), 1);
+    auto* browser = windows.first()->findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    QVERIFY(windows.first()->isVisible());
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Entering a dog")));
+    QCOMPARE(browser->textCursor().position(), 0);
+}
+
+void Form1Test::helpWindowReportsMissingDocument() {
+    testing_support::ProgramFolder folder;
+    QFile::remove(folder.file("zezezereze.html"));
+    QWidget owner;
+    HelpWindowViewer viewer;
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3);
+    auto* browser = owner.findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("could not be found")));
+    QVERIFY(browser->toPlainText().contains(folder.file("zezezereze.html")));
+}
+
+void Form1Test::unexpectedFailureIsReported() {
+    Harness h;
+    int after = 0;
+    h.form->Run(
+        [] { throw Failure(3014, QStringLiteral("The register /x/Rivodi.mdb was not found")); });
+    h.form->Run([&] { ++after; });
+    QCOMPARE(h.messageBoxes.texts().size(), 1);
+    QVERIFY(h.messageBoxes.texts().first().contains(QStringLiteral("3014")));
+    QVERIFY(h.messageBoxes.texts().first().contains(QStringLiteral("/x/Rivodi.mdb was not found")));
+    QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::Ok);
+    QCOMPARE(after, 1);
+}
+
+// A pointer path: the names of the widgets it passes over, "Frame6:" and "Frame7:" meaning
+// the bare surface of that frame, then the buttons expected green afterwards.
+void Form1Test::hover_data() {
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QStringList>("green");
+    QTest::addColumn<bool>("saleFrame");
+    QTest::newRow("find, surface, all")
+        << QStringList{"CmdFind"} << QStringList{"CmdFind"} << false;
+    QTest::newRow("find then over its frame")
+        << QStringList{"CmdFind", "Frame6:"} << QStringList{} << false;
+    QTest::newRow("find, frame, all")
+        << QStringList{"CmdFind", "Frame6:", "CmdSelall"} << QStringList{"CmdSelall"} << false;
+    QTest::newRow("find straight to all")
+        << QStringList{"CmdFind", "CmdSelall"} << QStringList{"CmdFind", "CmdSelall"} << false;
+    QTest::newRow("find then keyword box")
+        << QStringList{"CmdFind", "Text7"} << QStringList{"CmdFind"} << false;
+    QTest::newRow("find then result list")
+        << QStringList{"CmdFind", "List2"} << QStringList{"CmdFind"} << false;
+    QTest::newRow("find then status frame")
+        << QStringList{"CmdFind", "Frame5:"} << QStringList{"CmdFind"} << false;
+    QTest::newRow("sell, delete, own frame")
+        << QStringList{"Command4", "Command5", "Frame7:"} << QStringList{} << true;
+    QTest::newRow("sell then price box")
+        << QStringList{"Command4", "Text9", "Label10"} << QStringList{"Command4"} << true;
+    QTest::newRow("cancel button") << QStringList{"Command6"} << QStringList{"Command6"} << true;
+}
+
+void Form1Test::hover() {
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, green);
+    QFETCH(bool, saleFrame);
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    f.Menshow->trigger();
+    if (saleFrame) {
+        f.Frame6->hide();
+        f.Frame7->show();
+    }
+    int step = 0;
+    for (const QString& stop : path) {
+        // A new point every time: the same point twice delivers no move.
+        const int nudge = (step++ % 3) + 2;
+        if (stop.endsWith(':')) {
+            QWidget* frame = f.Control(stop.chopped(1))->widget();
+            QTest::mouseMove(frame,
+                             QPoint(frame->width() - 4 - nudge, frame->height() - 4 - nudge));
+        } else {
+            QWidget* w = f.Control(stop)->widget();
+            QTest::mouseMove(w, QPoint(w->width() / 2 + nudge, w->height() / 2));
+        }
+        QTest::qWait(10);
+    }
+    for (CommandButton* b : {f.CmdFind, f.CmdSelall, f.Command1, f.Command2, f.Command3, f.Command4,
+                             f.Command5, f.Command6}) {
+        const OleColor expected = green.contains(b->objectName()) ? Green : ButtonFace;
+        QVERIFY2(b->BackColor() == expected, qPrintable(b->objectName()));
+    }
+}
+
+void Form1Test::hoverOverDisabledButtonLightsNothing() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    f.Menshow->trigger();
+    QTest::mouseMove(f.CmdFind, QPoint(5, 5));
+    QTRY_COMPARE(f.CmdFind->BackColor(), Green);
+    // "OK" is disabled before any search: over it counts as over the find frame's surface.
+    QTest::mouseMove(f.Command3, QPoint(20, 10));
+    QTRY_COMPARE(f.CmdFind->BackColor(), ButtonFace);
+    QCOMPARE(f.Command3->BackColor(), ButtonFace);
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
