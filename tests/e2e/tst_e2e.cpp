@@ -1,0 +1,288 @@
+// End to end: the built program on its own X display, driven with real pointer and key
+// events, as a shop assistant would use it.
+#include "Harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testing_support::Harness;
+
+namespace {
+
+const QString Executable = QStringLiteral(ZIDUVO_EXE);
+const QString LayoutTool = QStringLiteral(ZIDUVO_LAYOUT);
+const QString ScreenshotTool = QStringLiteral(ZIDUVO_SCREENSHOT);
+const QString HelpDocument = QStringLiteral(ZIDUVO_HELP);
+const QString ScreenshotFile = QStringLiteral(ZIDUVO_SCREENSHOT_FILE);
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void startShowsWindowAndExitEndsIt();
+    void saveFindReportAndSell();
+
+private:
+    QProcessEnvironment displayEnvironment() const;
+    QString xdotool(const QStringList& args, int timeoutMs = 15000);
+    void startProgram();
+    void waitForExit();
+    QPoint centreOf(QWidget* widget) const;
+    void clickAt(const QPoint& point);
+    void click(QWidget* widget) { clickAt(centreOf(widget)); }
+    void type(const QString& text);
+    void key(const QString& keys);
+    void chooseMenu(QMenu* menu, int item);
+    void waitForFocusAway();
+    void answerMessageBox();
+
+    QProcess m_xvfb;
+    QString m_display;
+    QTemporaryDir* m_folder = nullptr;
+    QProcess* m_program = nullptr;
+    QString m_window;
+    std::unique_ptr<Harness> m_layout; // an offscreen copy of the window, for positions
+};
+
+void EndToEndTest::initTestCase() {
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is not installed (scripts/setup.sh installs it)")
+                                .arg(QString::fromLatin1(tool))));
+    }
+    // A display number nobody uses.
+    int number = 91;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+        ++number;
+    }
+    m_display = QStringLiteral(":%1").arg(number);
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QVERIFY(m_xvfb.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
+                             15000);
+
+    m_layout = std::make_unique<Harness>();
+    m_layout->form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_layout->form.get()));
+}
+
+void EndToEndTest::cleanupTestCase() {
+    m_layout.reset();
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished(5000);
+}
+
+void EndToEndTest::init() {
+    // A program folder of its own: the executable, laid out as the build lays it out.
+    m_folder = new QTemporaryDir;
+    QVERIFY(m_folder->isValid());
+    const QString copy = m_folder->filePath(QStringLiteral("ziduvo"));
+    QVERIFY(QFile::copy(Executable, copy));
+    QFile::setPermissions(copy, QFile::permissions(Executable));
+    QCOMPARE(QProcess::execute(LayoutTool, {m_folder->path(), HelpDocument}), 0);
+}
+
+void EndToEndTest::cleanup() {
+    if (m_program) {
+        if (m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(5000);
+        }
+        delete m_program;
+        m_program = nullptr;
+    }
+    delete m_folder;
+    m_folder = nullptr;
+}
+
+QProcessEnvironment EndToEndTest::displayEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    return env;
+}
+
+QString EndToEndTest::xdotool(const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.setProcessEnvironment(displayEnvironment());
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void EndToEndTest::startProgram() {
+    m_program = new QProcess;
+    m_program->setProcessEnvironment(displayEnvironment());
+    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program->start(m_folder->filePath(QStringLiteral("ziduvo")), {});
+    QVERIFY(m_program->waitForStarted());
+    m_window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Ziduvo$"}, 30000)
+                   .split('\n')
+                   .value(0);
+    QVERIFY2(!m_window.isEmpty(), "the Ziduvo window did not appear");
+    // Let the window finish its first paint before anything is pressed.
+    QTest::qWait(500);
+}
+
+void EndToEndTest::waitForExit() {
+    // The program may have ended already while the test waited between key presses.
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->state(), QProcess::NotRunning, 15000);
+    QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program->exitCode(), 0);
+}
+
+QPoint EndToEndTest::centreOf(QWidget* widget) const {
+    return widget->mapTo(m_layout->form.get(), widget->rect().center());
+}
+
+void EndToEndTest::clickAt(const QPoint& point) {
+    xdotool({"mousemove", "--sync", "--window", m_window, QString::number(point.x()),
+             QString::number(point.y()), "click", "1"});
+    QTest::qWait(150);
+}
+
+void EndToEndTest::type(const QString& text) {
+    xdotool({"type", "--delay", "30", text});
+    QTest::qWait(100);
+}
+
+void EndToEndTest::key(const QString& keys) {
+    xdotool({"key", "--delay", "60", keys});
+    QTest::qWait(150);
+}
+
+void EndToEndTest::chooseMenu(QMenu* menu, int item) {
+    QMenuBar* bar = m_layout->form->menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    clickAt(bar->mapTo(m_layout->form.get(), title.center()));
+    QTest::qWait(300);
+    for (int i = 0; i <= item; ++i) {
+        key(QStringLiteral("Down"));
+    }
+    key(QStringLiteral("Return"));
+    QTest::qWait(300);
+}
+
+// Waits until a dialog of the program has taken the keyboard focus from the window.
+void EndToEndTest::waitForFocusAway() {
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool({"getwindowfocus", "-f"}) != m_window, 15000);
+    QTest::qWait(400);
+}
+
+void EndToEndTest::answerMessageBox() {
+    // The box takes the keyboard focus from the window; Return presses its default button.
+    waitForFocusAway();
+    key(QStringLiteral("Return"));
+    // Window names match without regard to case: only the main window is left.
+    QTRY_COMPARE_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--name", "^ZIDUVO$"}), m_window,
+                              15000);
+}
+
+void EndToEndTest::startShowsWindowAndExitEndsIt() {
+    startProgram();
+    QProcess shot;
+    shot.setProcessEnvironment(displayEnvironment());
+    shot.start(ScreenshotTool, {ScreenshotFile});
+    QVERIFY(shot.waitForFinished(15000));
+    QCOMPARE(shot.exitCode(), 0);
+    const QImage picture(ScreenshotFile);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), QSize(1024, 768));
+    // The window covers the top left of the screen: not the black of an empty display.
+    QVERIFY(picture.pixelColor(100, 100) != QColor(Qt::black));
+
+    chooseMenu(m_layout->form->Menfile, 0); // File, Exit
+    waitForExit();
+}
+
+void EndToEndTest::saveFindReportAndSell() {
+    Form1& f = *m_layout->form;
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("rex.jpg"));
+    testing_support::writePicture(picture, QColor(200, 120, 40), QSize(120, 90));
+
+    startProgram();
+    chooseMenu(f.MenFun, 0); // Function, Add
+
+    click(f.Text1);
+    type(QStringLiteral("Rex"));
+    click(f.Text2);
+    type(QStringLiteral("50cm"));
+    click(f.Text3);
+    type(QStringLiteral("20kg"));
+    click(f.Text8);
+    type(QStringLiteral("400"));
+    click(f.Text4);
+    type(QStringLiteral("Calm old dog"));
+    for (QWidget* combo : {static_cast<QWidget*>(f.Combo2), static_cast<QWidget*>(f.Combo1)}) {
+        click(combo);
+        key(QStringLiteral("Down"));
+    }
+    click(f.Combo5); // filled once the size class was picked
+    key(QStringLiteral("Down"));
+    for (QWidget* combo : {static_cast<QWidget*>(f.Combo3), static_cast<QWidget*>(f.Combo4)}) {
+        click(combo);
+        key(QStringLiteral("Down"));
+    }
+
+    click(f.Command8); // CHOICE: the real file dialog
+    waitForFocusAway();
+    type(picture);
+    key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo::exists(m_folder->filePath(QStringLiteral("dogpic/rex.jpg"))), 10000);
+
+    click(f.CmdSaveAll);
+    answerMessageBox(); // "File_num:1:Have Save!"
+    const QString registerPath = m_folder->filePath(QStringLiteral("Rivodi.mdb"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(testing_support::readRegister(registerPath).size()), 1, 10000);
+    {
+        const auto rows = testing_support::readRegister(registerPath);
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("Rex"));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("50cm"));
+        QCOMPARE(rows[0][6].toString(), QStringLiteral("rex.jpg"));
+        QCOMPARE(rows[0][7].toString(), QStringLiteral("SMALL-DOG"));
+        QCOMPARE(rows[0][9].toString(), QStringLiteral("Chihuahua"));
+        QCOMPARE(rows[0][14].toString(), QString());
+    }
+
+    chooseMenu(f.MenFun, 1); // Function, Show
+    click(f.Text7);
+    type(QStringLiteral("Rex"));
+    click(f.CmdFind);
+    clickAt(f.List2->viewport()->mapTo(&f, QPoint(30, 8))); // the first entry: its report
+    click(f.Command3);                                      // OK
+    click(f.Text9);
+    type(QStringLiteral("950"));
+    click(f.Command4); // Sell
+    QTRY_COMPARE_WITH_TIMEOUT(testing_support::readRegister(registerPath).at(0).at(14).toString(),
+                              QStringLiteral("950"), 10000);
+
+    chooseMenu(f.Menfile, 0); // File, Exit
+    waitForExit();
+    const auto rows = testing_support::readRegister(registerPath);
+    QCOMPARE(int(rows.size()), 1);
+    QCOMPARE(rows[0][14].toString(), QStringLiteral("950"));
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "tst_e2e.moc"
