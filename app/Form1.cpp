@@ -103,9 +103,9 @@ void Form1::buildBrowsePanel(QWidget* area) {
     Frame5 = add(new Frame(QStringLiteral("Frame5"), 27, QStringLiteral("Status"), Frame4));
     Frame5->setGeometry(210, 18, 542, 494);
     Label9 = add(new Label(QStringLiteral("Label9"), 44, QStringLiteral("DOG_Status"), Frame5));
-    Label9->setGeometry(10, 20, 250, 20);
+    Label9->setGeometry(10, 20, 272, 20);
     List1 = add(new ListBox(QStringLiteral("List1"), 28, Frame5));
-    List1->setGeometry(10, 42, 250, 442);
+    List1->setGeometry(10, 42, 272, 442);
     QFont reportFont = List1->font();
     reportFont.setBold(true);
     reportFont.setPointSize(9);
@@ -114,11 +114,11 @@ void Form1::buildBrowsePanel(QWidget* area) {
     reportPalette.setColor(QPalette::Base, ToQColor(ButtonFace));
     List1->setPalette(reportPalette);
     Text6 = add(new MemoBox(QStringLiteral("Text6"), 29, Frame5));
-    Text6->setGeometry(270, 20, 262, 120);
+    Text6->setGeometry(292, 20, 240, 120);
     Image2 = add(new Image(QStringLiteral("Image2"), Frame5));
-    Image2->setGeometry(270, 150, 262, 280);
+    Image2->setGeometry(292, 150, 240, 280);
     Label4 = add(new Label(QStringLiteral("Label4"), 30, QString(), Frame5));
-    Label4->setGeometry(270, 440, 262, 44);
+    Label4->setGeometry(292, 440, 240, 44);
     Label4->setFont(QFont(QStringLiteral("Arial"), 12));
 
     Frame6 = add(new Frame(QStringLiteral("Frame6"), 32, QStringLiteral("Find"), Frame4));

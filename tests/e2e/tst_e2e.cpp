@@ -47,6 +47,7 @@ private:
     void chooseMenu(QMenu* menu, int item);
     void waitForFocusAway();
     void answerMessageBox();
+    void screenshot(const QString& file, const QString& window = QString());
 
     QProcess m_xvfb;
     QString m_display;
@@ -197,13 +198,17 @@ void EndToEndTest::answerMessageBox() {
                               15000);
 }
 
-void EndToEndTest::startShowsWindowAndExitEndsIt() {
-    startProgram();
+void EndToEndTest::screenshot(const QString& file, const QString& window) {
     QProcess shot;
     shot.setProcessEnvironment(displayEnvironment());
-    shot.start(ScreenshotTool, {ScreenshotFile});
+    shot.start(ScreenshotTool, window.isEmpty() ? QStringList{file} : QStringList{file, window});
     QVERIFY(shot.waitForFinished(15000));
     QCOMPARE(shot.exitCode(), 0);
+}
+
+void EndToEndTest::startShowsWindowAndExitEndsIt() {
+    startProgram();
+    screenshot(ScreenshotFile);
     const QImage picture(ScreenshotFile);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(1024, 768));
@@ -270,7 +275,9 @@ void EndToEndTest::saveFindReportAndSell() {
     type(QStringLiteral("Rex"));
     click(f.CmdFind);
     clickAt(f.List2->viewport()->mapTo(&f, QPoint(30, 8))); // the first entry: its report
-    click(f.Command3);                                      // OK
+    screenshot(QFileInfo(ScreenshotFile).dir().filePath(QStringLiteral("ziduvo-report.png")),
+               m_window);
+    click(f.Command3); // OK
     click(f.Text9);
     type(QStringLiteral("950"));
     click(f.Command4); // Sell
