@@ -33,6 +33,7 @@ private slots:
     void cleanup();
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
+    void layingOutAgainKeepsWhatIsThere();
 
 private:
     QProcessEnvironment displayEnvironment() const;
@@ -289,6 +290,36 @@ void EndToEndTest::saveFindReportAndSell() {
     const auto rows = testing_support::readRegister(registerPath);
     QCOMPARE(int(rows.size()), 1);
     QCOMPARE(rows[0][14].toString(), QStringLiteral("950"));
+}
+
+void EndToEndTest::layingOutAgainKeepsWhatIsThere() {
+    // init() laid out the folder once. The shop then stores a dog, replaces the default
+    // picture and edits the help document; laying out again must change none of it.
+    const QString folder = m_folder->path();
+    testing_support::addDogs(folder, {testing_support::sampleDog(QStringLiteral("Rex"))});
+    const QString snoopy = m_folder->filePath(QStringLiteral("dogpic/snoopy.jpg"));
+    QVERIFY(QImage(snoopy).size().isValid());
+    testing_support::writePicture(snoopy, Qt::darkGreen, QSize(10, 10));
+    QFile help(m_folder->filePath(QStringLiteral("zezezereze.html")));
+    QVERIFY(help.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    help.write("<p>Our own notes</p>");
+    help.close();
+    auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray registerBefore = contents(m_folder->filePath(QStringLiteral("Rivodi.mdb")));
+    const QByteArray snoopyBefore = contents(snoopy);
+
+    QCOMPARE(QProcess::execute(LayoutTool, {folder, HelpDocument}), 0);
+
+    QCOMPARE(contents(m_folder->filePath(QStringLiteral("Rivodi.mdb"))), registerBefore);
+    QCOMPARE(contents(snoopy), snoopyBefore);
+    QCOMPARE(contents(m_folder->filePath(QStringLiteral("zezezereze.html"))),
+             QByteArray("<p>Our own notes</p>"));
+    QCOMPARE(
+        int(testing_support::readRegister(m_folder->filePath(QStringLiteral("Rivodi.mdb"))).size()),
+        1);
 }
 
 QTEST_MAIN(EndToEndTest)
