@@ -55,11 +55,6 @@ QString heading(int index, const QString& name) {
     return QStringLiteral("YOU choice:%1.\r\n").arg(index) + name;
 }
 
-// The sale column of a dog not sold yet: the empty text, as the entry panel saves it.
-QString unsold() {
-    return QStringLiteral("");
-}
-
 // A dog whose every column differs from every other, so a column shown in the wrong place
 // shows up.
 DogRow distinctDog(const QString& name, const QString& picture) {
@@ -77,28 +72,16 @@ DogRow distinctDog(const QString& name, const QString& picture) {
     dog[11] = QStringLiteral("Ireland");
     dog[12] = QStringLiteral("3/14/26");
     dog[13] = QStringLiteral("9:26:53 AM");
-    dog[14] = unsold();
+    dog[14] = QStringLiteral("");
     return dog;
 }
 
 DogRow namedDog(const QString& name, const QString& description = QString()) {
     DogRow dog = sampleDog(name);
-    dog[14] = unsold();
     if (!description.isEmpty()) {
         dog[5] = description;
     }
     return dog;
-}
-
-// Removes a row behind the window's back.
-void removeDog(const QString& programFolder, qint64 fileNumber) {
-    records::DogTable table;
-    table.Open(programFolder);
-    if (!table.MoveToFileNumber(fileNumber)) {
-        throw std::runtime_error("no such dog to remove");
-    }
-    table.Delete();
-    table.Close();
 }
 
 bool isReddish(const QImage& picture) {

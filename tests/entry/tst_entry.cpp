@@ -19,6 +19,8 @@
 #include <stdexcept>
 
 using testing_support::addDogs;
+using testing_support::fileBytes;
+using testing_support::folderEntries;
 using testing_support::Harness;
 using testing_support::readRegister;
 using testing_support::sampleDog;
@@ -115,15 +117,6 @@ void click(QWidget* button) {
 void tick(Harness& h, int seconds = 1) {
     h.clock.now = h.clock.now.addSecs(seconds);
     h.form->Timer1_Timer();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList folderEntries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // Sets a file's modification time far back, so that any rewrite of it shows.

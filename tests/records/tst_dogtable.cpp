@@ -18,6 +18,8 @@
 using records::DogTable;
 using testing_support::addDogs;
 using testing_support::DogRow;
+using testing_support::fileBytes;
+using testing_support::folderEntries;
 using testing_support::ProgramFolder;
 using testing_support::readRegister;
 using testing_support::sampleDog;
@@ -84,15 +86,6 @@ template <typename F> std::optional<Failure> failureOf(F&& action) {
         return failure;
     }
     return std::nullopt;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList folderEntries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // Every row of the register as one line of text per row, read with a separate connection.

@@ -31,24 +31,13 @@ QStringList entriesOf(const toolkit::ListBox* list) {
     return entries;
 }
 
-// A dog not sold yet: its sale column holds the empty text.
+// A dog not sold yet, with its own description where one is given.
 DogRow dog(const QString& name, const QString& description = QString()) {
     DogRow row = sampleDog(name);
-    row[14] = QStringLiteral("");
     if (!description.isEmpty()) {
         row[5] = description;
     }
     return row;
-}
-
-void removeDog(const QString& programFolder, qint64 fileNumber) {
-    records::DogTable table;
-    table.Open(programFolder);
-    if (!table.MoveToFileNumber(fileNumber)) {
-        throw std::runtime_error("no such dog to remove");
-    }
-    table.Delete();
-    table.Close();
 }
 
 // The register as it should read after a sale of the row at index.

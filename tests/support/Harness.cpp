@@ -124,7 +124,7 @@ DogRow sampleDog(const QString& name, const QString& picture) {
     row[11] = QStringLiteral("England");
     row[12] = QStringLiteral("3/14/26");
     row[13] = QStringLiteral("9:26:53 AM");
-    row[14] = QString();
+    row[14] = QStringLiteral("");
     return row;
 }
 
@@ -142,6 +142,25 @@ std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogR
     }
     table.Close();
     return numbers;
+}
+
+void removeDog(const QString& programFolder, qint64 fileNumber) {
+    records::DogTable table;
+    table.Open(programFolder);
+    if (!table.MoveToFileNumber(fileNumber)) {
+        throw std::runtime_error("no such dog to remove");
+    }
+    table.Delete();
+    table.Close();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {

@@ -93,12 +93,20 @@ struct Harness {
     std::unique_ptr<Form1> form;
 };
 
-// One dog as the tests write it with the table directly: columns 1 to 14.
+// One dog as the tests write it with the table directly: columns 1 to 14; unsold, so its
+// sale column holds the empty text.
 using DogRow = std::array<QString, 15>;
 DogRow sampleDog(const QString& name, const QString& picture = QStringLiteral("rex.jpg"));
 // Appends dogs with the register's own table operations; returns their file numbers.
 std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs);
+// Removes a dog behind the window's back, with the register's own table operations.
+void removeDog(const QString& programFolder, qint64 fileNumber);
 // Reads every row of the register with a separate connection, in file-number order.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
+
+// A file's bytes, to show it was left exactly as it was.
+QByteArray fileBytes(const QString& path);
+// The names in a folder, hidden ones included, sorted.
+QStringList folderEntries(const QString& path);
 
 } // namespace testing_support
