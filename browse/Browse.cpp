@@ -5,6 +5,9 @@
 #include "toolkit/Failure.h"
 
 #include <QDir>
+#include <QStringBuilder>
+#include <charconv>
+#include <iterator>
 
 using namespace toolkit;
 using records::DogTable;
@@ -49,11 +52,20 @@ private:
     QStringList m_entries;
 };
 
+// A dog's entry in the result list: its file number, a full stop and its name, made with a
+// single allocation.
+QString EntryText(qint64 fileNumber, const QString& name) {
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), fileNumber).ptr;
+    return QLatin1StringView(digits, end - digits) % QLatin1Char('.') % name;
+}
+
 } // namespace
 
 void ListDogs(Form1& form, records::Module1& module, int mode) {
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    // The listing looks at the file number and the name only: the walk reads no other column.
+    records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
     module.rowPositions.clear();
     const QString keyword = form.Text7->Text();
     qint64 row = 0;
@@ -64,9 +76,9 @@ void ListDogs(Form1& form, records::Module1& module, int mode) {
             const bool listed =
                 mode == SearchMode ? (!name.isNull() && name.toString() == keyword) : true;
             if (listed) {
-                const QVariant fileNumber = table.Field(records::FileNumberColumn);
-                module.rowPositions.push_back({row, fileNumber.toLongLong()});
-                entries.add(fileNumber.toString() + QLatin1Char('.') + name.toString());
+                const qint64 fileNumber = table.Field(records::FileNumberColumn).toLongLong();
+                module.rowPositions.push_back({row, fileNumber});
+                entries.add(EntryText(fileNumber, name.toString()));
             }
             ++row;
             table.MoveNext();

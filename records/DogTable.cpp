@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 using toolkit::Failure;
@@ -98,7 +99,7 @@ void DogTable::requireCurrentRow() const {
     }
 }
 
-void DogTable::Open(const QString& programFolder) {
+void DogTable::Open(const QString& programFolder, int columnsRead) {
     Close();
     m_path = RegisterPath(programFolder);
     m_connection = QStringLiteral("ziduvo-dogtable-%1").arg(++connectionCounter);
@@ -120,11 +121,23 @@ void DogTable::Open(const QString& programFolder) {
     }
     m_open = true;
     try {
+        m_selected = QStringLiteral("*");
         selectAfter(-1);
         m_columns.clear();
         const QSqlRecord record = m_reader.record();
         for (int i = 0; i < record.count(); ++i) {
             m_columns << record.fieldName(i);
+        }
+        m_columnsRead = int(m_columns.size());
+        if (columnsRead < m_columnsRead) {
+            // The names are known now: start over, reading only the leading columns.
+            m_columnsRead = std::max(columnsRead, 1);
+            QStringList leading;
+            for (int i = 0; i < m_columnsRead; ++i) {
+                leading << quoted(m_columns[i]);
+            }
+            m_selected = leading.join(QLatin1Char(','));
+            selectAfter(-1);
         }
         fetchNext();
     } catch (...) {
@@ -152,11 +165,20 @@ void DogTable::Close() noexcept {
     m_row.clear();
 }
 
-// Starts reading the rows whose file number lies above rowid, in file-number order.
-void DogTable::selectAfter(qint64 rowid) {
+// Starts reading the rows whose file number lies above rowid, in file-number order, passing
+// over the first skip of them.
+void DogTable::selectAfter(qint64 rowid, qint64 skip) {
     m_reader = newQuery();
-    prepare(m_reader, QStringLiteral("SELECT * FROM dogdata WHERE rowid > ? ORDER BY rowid"));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM dogdata WHERE rowid > ? ORDER BY rowid").arg(m_selected);
+    if (skip > 0) {
+        sql += QStringLiteral(" LIMIT -1 OFFSET ?");
+    }
+    prepare(m_reader, sql);
     m_reader.addBindValue(rowid);
+    if (skip > 0) {
+        m_reader.addBindValue(skip);
+    }
     exec(m_reader, QStringLiteral("Reading dogdata"));
     m_reading = true;
 }
@@ -184,7 +206,7 @@ void DogTable::finishReading() {
         return;
     }
     if (!m_eof) {
-        const int n = m_reader.record().count();
+        const int n = m_columnsRead;
         m_row.assign(std::size_t(n), QVariant());
         for (int i = 0; i < n; ++i) {
             m_row[std::size_t(i)] = m_reader.value(i);
@@ -230,21 +252,31 @@ void DogTable::MoveNext() {
 }
 
 void DogTable::Move(qint64 count) {
+    if (!MoveForward(count)) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("Row position %1 lies past the last dog of the register %2")
+                          .arg(count)
+                          .arg(QDir::toNativeSeparators(m_path)));
+    }
+}
+
+bool DogTable::MoveForward(qint64 count) {
     requireCurrentRow();
     if (count < 0) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("Cannot move %1 rows back in the register").arg(-count));
     }
-    for (qint64 i = 0; i < count; ++i) {
-        MoveNext();
-        if (m_eof) {
-            throw Failure(
-                err::NoCurrentRow,
-                QStringLiteral("Row position %1 lies past the last dog of the register %2")
-                    .arg(count)
-                    .arg(QDir::toNativeSeparators(m_path)));
-        }
+    if (count == 0) {
+        return true;
     }
+    if (m_adding) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("A new dog is being added; update it first"));
+    }
+    // The store passes over the rows in between; only the row arrived at is read.
+    selectAfter(m_rowid, count - 1);
+    fetchNext();
+    return !m_eof;
 }
 
 void DogTable::MoveLast() {
@@ -292,7 +324,23 @@ QVariant DogTable::Field(int ordinal) const {
     if (!m_dirty.empty() && m_dirty[std::size_t(ordinal)]) {
         return m_edit[std::size_t(ordinal)];
     }
-    return m_reading ? m_reader.value(ordinal) : m_row[std::size_t(ordinal)];
+    if (m_reading) {
+        if (ordinal >= m_columnsRead) {
+            notRead(ordinal);
+        }
+        return m_reader.value(ordinal);
+    }
+    if (std::size_t(ordinal) >= m_row.size()) {
+        notRead(ordinal);
+    }
+    return m_row[std::size_t(ordinal)];
+}
+
+void DogTable::notRead(int ordinal) const {
+    throw Failure(err::BadColumn,
+                  QStringLiteral("Column %1 of the register %2 is not read by this opening")
+                      .arg(ordinal)
+                      .arg(QDir::toNativeSeparators(m_path)));
 }
 
 QString DogTable::FieldText(int ordinal) const {
@@ -433,8 +481,8 @@ void DogTable::Delete() {
     m_deleted = true;
 }
 
-void OpenDogTable(DogTable& table, const QString& programFolder) {
-    table.Open(programFolder);
+void OpenDogTable(DogTable& table, const QString& programFolder, int columnsRead) {
+    table.Open(programFolder, columnsRead);
 }
 
 void CloseDogTable(DogTable& table) noexcept {
@@ -483,11 +531,8 @@ bool MoveToListedRow(DogTable& table, const RowRef& ref) {
     if (ref.position < 0 || table.Eof()) {
         return false;
     }
-    for (qint64 i = 0; i < ref.position; ++i) {
-        table.MoveNext();
-        if (table.Eof()) {
-            return false;
-        }
+    if (!table.MoveForward(ref.position)) {
+        return false;
     }
     const QVariant fileNumber = table.Field(FileNumberColumn);
     return !fileNumber.isNull() && fileNumber.toLongLong() == ref.fileNumber;

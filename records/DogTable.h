@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <limits>
 #include <vector>
 
 namespace records {
@@ -22,15 +23,25 @@ public:
     DogTable(const DogTable&) = delete;
     DogTable& operator=(const DogTable&) = delete;
 
+    // Every column of the table, for Open's columnsRead.
+    static constexpr int AllColumns = std::numeric_limits<int>::max();
+
     // Opens the register in the program folder; the cursor stands on the first row, or at the
     // end when the table is empty. A missing file is a failure: the register is never made here.
-    void Open(const QString& programFolder);
+    // With columnsRead below the table's column count, the rows the cursor steps onto carry only
+    // columns 0 to columnsRead - 1 (at least the file number), so a walk over many rows that
+    // needs only those is spared reading the others; another column of such a row is a failure.
+    // A row fetched on its own (MoveLast, MoveToFileNumber, after Update) carries every column.
+    void Open(const QString& programFolder, int columnsRead = AllColumns);
     void Close() noexcept;
     bool IsOpen() const { return m_open; }
 
     bool Eof() const { return m_eof && !m_adding; }
     void MoveNext();
     void Move(qint64 count); // count rows forward from the current row
+    // Steps count rows forward from the current row without reading the rows in between;
+    // false, and at the end, when fewer than count rows follow it.
+    bool MoveForward(qint64 count);
     void MoveLast();
     bool MoveToFileNumber(qint64 fileNumber); // false, and at the end, when no row has it
     void AddNew();
@@ -46,7 +57,7 @@ public:
 private:
     void requireOpen() const;
     void requireCurrentRow() const;
-    void selectAfter(qint64 rowid);
+    void selectAfter(qint64 rowid, qint64 skip = 0);
     void fetchNext();
     void loadRow(qint64 rowid);
     void finishReading();
@@ -54,12 +65,15 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    [[noreturn]] void notRead(int ordinal) const;
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
 
     bool m_open = false;
     QString m_path;
     QString m_connection;
     QStringList m_columns; // column names by ordinal, as the table declares them
+    QString m_selected;    // what the reader selects: "*", or the leading columns by name
+    int m_columnsRead = 0; // how many leading columns the reader reads
     QSqlQuery m_reader;    // forward-only rows after m_rowid while m_reading
     bool m_reading = false;
     std::vector<QVariant> m_row; // the current row when it is not read from m_reader
@@ -72,7 +86,8 @@ private:
 };
 
 // The common opening and closing of the table in every record procedure.
-void OpenDogTable(DogTable& table, const QString& programFolder);
+void OpenDogTable(DogTable& table, const QString& programFolder,
+                  int columnsRead = DogTable::AllColumns);
 void CloseDogTable(DogTable& table) noexcept;
 
 // Makes a new, empty register at path with its dogdata table. Used when the program folder

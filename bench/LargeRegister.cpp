@@ -1,0 +1,112 @@
+#include "LargeRegister.h"
+
+#include "Harness.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+[[noreturn]] void failed(const QString& what, const QSqlError& error) {
+    throw std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());
+}
+
+// Runs work on a connection of its own to the register, closed again afterwards.
+void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work) {
+    const QString name = QStringLiteral("ziduvo-bench-register");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            failed(QStringLiteral("Opening ") + registerPath, db.lastError());
+        }
+        work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+void FillRegister(const QString& registerPath) {
+    withRegister(registerPath, [](QSqlDatabase& db) {
+        // One column list per value, bound as a batch: one statement, one transaction.
+        std::array<QVariantList, records::ColumnCount> columns;
+        const int every = RegisterSize / SameNameCount;
+        for (int i = 0; i < RegisterSize; ++i) {
+            const QString name = i % every == every / 2 ? QString::fromLatin1(SameName)
+                                                        : QStringLiteral("Dog%1").arg(i + 1);
+            const testing_support::DogRow dog = testing_support::sampleDog(name);
+            for (int c = 1; c < records::ColumnCount; ++c) {
+                // The sale column holds the empty text, as a saved dog's does.
+                columns[std::size_t(c)]
+                    << (dog[std::size_t(c)].isNull() ? QStringLiteral("") : dog[std::size_t(c)]);
+            }
+        }
+        const QSqlRecord record = db.record(QStringLiteral("dogdata"));
+        QStringList names;
+        QStringList marks;
+        for (int c = 1; c < records::ColumnCount; ++c) {
+            names << record.fieldName(c);
+            marks << QStringLiteral("?");
+        }
+        if (!db.transaction()) {
+            failed(QStringLiteral("Beginning"), db.lastError());
+        }
+        QSqlQuery insert(db);
+        if (!insert.prepare(QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
+                                .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+            failed(QStringLiteral("Preparing"), insert.lastError());
+        }
+        for (int c = 1; c < records::ColumnCount; ++c) {
+            insert.addBindValue(columns[std::size_t(c)]);
+        }
+        if (!insert.execBatch()) {
+            failed(QStringLiteral("Writing dogs"), insert.lastError());
+        }
+        if (!db.commit()) {
+            failed(QStringLiteral("Committing"), db.lastError());
+        }
+    });
+}
+
+QString ColumnName(const QString& registerPath, int ordinal) {
+    QString name;
+    withRegister(registerPath, [&](QSqlDatabase& db) {
+        name = db.record(QStringLiteral("dogdata")).fieldName(ordinal);
+    });
+    return name;
+}
+
+void RemoveDogsAfter(const QString& registerPath, qint64 lastKept) {
+    withRegister(registerPath, [&](QSqlDatabase& db) {
+        QSqlQuery remove(db);
+        remove.prepare(QStringLiteral("DELETE FROM dogdata WHERE rowid > ?"));
+        remove.addBindValue(lastKept);
+        if (!remove.exec()) {
+            failed(QStringLiteral("Removing dogs"), remove.lastError());
+        }
+    });
+}
+
+qint64 LastFileNumber(const QString& registerPath) {
+    qint64 last = 0;
+    withRegister(registerPath, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT max(rowid) FROM dogdata")) || !query.next()) {
+            failed(QStringLiteral("Reading dogs"), query.lastError());
+        }
+        last = query.value(0).toLongLong();
+    });
+    return last;
+}
+
+} // namespace bench

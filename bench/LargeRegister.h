@@ -1,0 +1,26 @@
+#pragma once
+
+// A register of many dogs for the timings, written fast in one transaction.
+
+#include <QString>
+
+namespace bench {
+
+inline constexpr int RegisterSize = 100'000;
+inline constexpr int SameNameCount = 100; // dogs that all carry SameName, spread evenly
+inline const char* const SameName = "Lucky";
+
+// Fills the empty register at registerPath with RegisterSize dogs, SameNameCount of them
+// named SameName and the others each a name of its own.
+void FillRegister(const QString& registerPath);
+
+// The names of columns 0 and 1 of dogdata, as the table declares them.
+QString ColumnName(const QString& registerPath, int ordinal);
+
+// Removes every dog whose file number lies above lastKept.
+void RemoveDogsAfter(const QString& registerPath, qint64 lastKept);
+
+// The highest file number in the register.
+qint64 LastFileNumber(const QString& registerPath);
+
+} // namespace bench

@@ -1,0 +1,212 @@
+// Timings of the record procedures on a register of 100,000 dogs, driven through the real
+// window on the offscreen platform, and the sqlite3 shell writing the same entries as "ALL"
+// to /dev/null as the yardstick for the listing.
+
+#include "Browse.h"
+#include "DogTable.h"
+#include "Entry.h"
+#include "Harness.h"
+#include "LargeRegister.h"
+#include "Sale.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using testing_support::Harness;
+
+// The shop every timing works on: the real window over a register of RegisterSize dogs.
+struct Shop {
+    Harness harness;
+    QString registerPath;
+    qint64 lastFileNumber = 0;
+    Form1& form() { return *harness.form; }
+    records::Module1& module() { return harness.module; }
+};
+
+Shop* shop = nullptr;
+
+// Lists every dog the way "ALL" does, outside any timing, and returns the last entry's index.
+int ListEverything() {
+    shop->form().List2->Clear();
+    browse::CmdSelall_Click(shop->form(), shop->module());
+    return shop->form().List2->ListCount() - 1;
+}
+
+void SqliteShellListing(benchmark::State& state) {
+    const QString sql = QStringLiteral("SELECT %1 || '.' || %2 FROM dogdata ORDER BY %1")
+                            .arg(bench::ColumnName(shop->registerPath, 0),
+                                 bench::ColumnName(shop->registerPath, 1));
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start(QStringLiteral("sqlite3"), {shop->registerPath, sql});
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
+            shell.exitCode() != 0) {
+            state.SkipWithError("the sqlite3 shell did not run (is the sqlite3 package there?)");
+            break;
+        }
+    }
+}
+
+void OpenAndCloseTable(benchmark::State& state) {
+    for (auto _ : state) {
+        records::DogTable table;
+        records::OpenDogTable(table, shop->form().App.Path);
+        records::CloseDogTable(table);
+    }
+}
+
+// "ALL" can be pressed again only after "Find". Between two timed presses the clock stops for
+// that "Find": it searches for "Show All", the text "ALL" leaves in the keyword box, finds no
+// dog of that name and leaves the result list holding "NO data!!" only.
+void ShowAll(benchmark::State& state) {
+    Form1& form = shop->form();
+    form.Text7->SetText(QStringLiteral("Show All"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        browse::CmdFind_Click(form, shop->module());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        browse::CmdSelall_Click(form, shop->module());
+        QCoreApplication::processEvents(); // until the list has laid out its new entries
+    }
+    if (form.List2->ListCount() != bench::RegisterSize) {
+        state.SkipWithError("ALL did not list every dog");
+    }
+}
+
+void FindByName(benchmark::State& state) {
+    Form1& form = shop->form();
+    form.List2->Clear();
+    form.Text7->SetText(QString::fromLatin1(bench::SameName));
+    for (auto _ : state) {
+        browse::CmdFind_Click(form, shop->module());
+        QCoreApplication::processEvents();
+    }
+    if (form.List2->ListCount() != bench::SameNameCount) {
+        state.SkipWithError("Find did not list every dog of that name");
+    }
+}
+
+void ReportOfLastDog(benchmark::State& state) {
+    Form1& form = shop->form();
+    const int last = ListEverything();
+    for (auto _ : state) {
+        browse::ShowDogReport(form, shop->module(), last);
+        QCoreApplication::processEvents();
+    }
+    if (form.List1->ListCount() == 0 ||
+        form.List1->List(0) != QStringLiteral("File_Number->[%1]").arg(shop->lastFileNumber)) {
+        state.SkipWithError("the report does not show the last dog");
+    }
+}
+
+void SaleOfLastDog(benchmark::State& state) {
+    Form1& form = shop->form();
+    const int last = ListEverything();
+    form.Text9->SetText(QStringLiteral("450"));
+    for (auto _ : state) {
+        if (!sale::SellOrDelete(form, shop->module(), last, true)) {
+            state.SkipWithError("the last dog was not found for the sale");
+            break;
+        }
+    }
+}
+
+void SaveOneDog(benchmark::State& state) {
+    Form1& form = shop->form();
+    form.Text1->SetText(QStringLiteral("Rex"));
+    form.Text2->SetText(QStringLiteral("45cm"));
+    form.Text3->SetText(QStringLiteral("12kg"));
+    form.Text8->SetText(QStringLiteral("300"));
+    form.Text4->SetText(QStringLiteral("Friendly with children."));
+    form.Text5->SetText(QStringLiteral("rex.jpg"));
+    for (auto _ : state) {
+        entry::SaveNewDog(form, shop->module());
+    }
+    if (shop->module().savedFileNumber.value_or(0) <= shop->lastFileNumber) {
+        state.SkipWithError("no dog was saved");
+    }
+    // The register goes back to its RegisterSize dogs for whatever runs next.
+    shop->harness.messageBoxes.shown.clear();
+    bench::RemoveDogsAfter(shop->registerPath, shop->lastFileNumber);
+}
+
+// The console table, followed by the ratio of "ALL" to the sqlite3 shell of the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                const std::string name = run.run_name.function_name;
+                if (median || !m_medians.count(name)) {
+                    m_seconds[name] =
+                        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                }
+                if (median) {
+                    m_medians[name] = true;
+                }
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto all = m_seconds.find("ShowAll");
+        const auto shell = m_seconds.find("SqliteShellListing");
+        if (all != m_seconds.end() && shell != m_seconds.end() && shell->second > 0) {
+            std::printf("ALL / sqlite3 shell: %.2f (%.1f ms / %.1f ms)\n",
+                        all->second / shell->second, all->second * 1e3, shell->second * 1e3);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, bool> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+
+    auto owned = std::make_unique<Shop>();
+    shop = owned.get();
+    shop->registerPath = shop->harness.folder.registerPath();
+    bench::FillRegister(shop->registerPath);
+    shop->lastFileNumber = bench::LastFileNumber(shop->registerPath);
+    shop->form().show();
+    QCoreApplication::processEvents();
+
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("SqliteShellListing", SqliteShellListing)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ShowAll", ShowAll)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("FindByName", FindByName)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    owned.reset();
+    return 0;
+}
