@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <sqlite3.h>
 
 using toolkit::Failure;
 namespace err = toolkit::err;
@@ -38,6 +39,16 @@ QString databaseUri(const QString& path) {
 const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
 
 } // namespace
+
+// The engine's own handle of a Qt SQL connection, for reading rows without Qt's per-value
+// conversions (the walk over a whole register is the one place where that matters).
+sqlite3* engineOf(const QString& connection) {
+    const QVariant handle = QSqlDatabase::database(connection, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        return *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return nullptr;
+}
 
 QString RegisterPath(const QString& programFolder) {
     return programFolder + QDir::separator() + QString::fromLatin1(RegisterFileName);
@@ -124,9 +135,8 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
         m_selected = QStringLiteral("*");
         selectAfter(-1);
         m_columns.clear();
-        const QSqlRecord record = m_reader.record();
-        for (int i = 0; i < record.count(); ++i) {
-            m_columns << record.fieldName(i);
+        for (int i = 0; i < sqlite3_column_count(m_reader); ++i) {
+            m_columns << QString::fromUtf8(sqlite3_column_name(m_reader, i));
         }
         m_columnsRead = int(m_columns.size());
         if (columnsRead < m_columnsRead) {
@@ -150,8 +160,7 @@ void DogTable::Close() noexcept {
     if (!m_open) {
         return;
     }
-    m_reader = QSqlQuery();
-    m_reading = false;
+    finalizeReader();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen()) {
@@ -168,53 +177,93 @@ void DogTable::Close() noexcept {
 // Starts reading the rows whose file number lies above rowid, in file-number order, passing
 // over the first skip of them.
 void DogTable::selectAfter(qint64 rowid, qint64 skip) {
-    m_reader = newQuery();
+    finalizeReader();
     QString sql =
         QStringLiteral("SELECT %1 FROM dogdata WHERE rowid > ? ORDER BY rowid").arg(m_selected);
     if (skip > 0) {
         sql += QStringLiteral(" LIMIT -1 OFFSET ?");
     }
-    prepare(m_reader, sql);
-    m_reader.addBindValue(rowid);
-    if (skip > 0) {
-        m_reader.addBindValue(skip);
+    sqlite3* engine = engineOf(m_connection);
+    if (!engine) {
+        throw Failure(err::Internal, QStringLiteral("The register %1 cannot be read: no database engine")
+                                         .arg(QDir::toNativeSeparators(m_path)));
     }
-    exec(m_reader, QStringLiteral("Reading dogdata"));
-    m_reading = true;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+        sqlite3_finalize(statement);
+        failEngine(rc, why);
+    }
+    sqlite3_bind_int64(statement, 1, rowid);
+    if (skip > 0) {
+        sqlite3_bind_int64(statement, 2, skip);
+    }
+    m_reader = statement;
+}
+
+void DogTable::finalizeReader() noexcept {
+    if (m_reader) {
+        sqlite3_finalize(m_reader);
+        m_reader = nullptr;
+    }
+}
+
+void DogTable::failEngine(int code, const QString& why) const {
+    throw Failure(err::DatabaseBase + (code & 0xFF),
+                  QStringLiteral("Reading dogdata failed on the register %1: %2")
+                      .arg(QDir::toNativeSeparators(m_path), why));
+}
+
+QVariant DogTable::readerValue(int ordinal) const {
+    switch (sqlite3_column_type(m_reader, ordinal)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_reader, ordinal)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_reader, ordinal));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_reader, ordinal));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_reader, ordinal)));
+    }
+    }
 }
 
 void DogTable::fetchNext() {
     m_deleted = false;
     m_edit.clear(); // edits not stored with Update are dropped when the cursor moves
     m_dirty.clear();
-    if (m_reader.next()) {
+    const int rc = sqlite3_step(m_reader);
+    if (rc == SQLITE_ROW) {
         m_eof = false;
-        m_rowid = m_reader.value(0).toLongLong();
-    } else {
-        if (m_reader.lastError().isValid()) {
-            fail(m_reader.lastError(), QStringLiteral("Reading dogdata"));
-        }
-        m_eof = true;
-        finishReading();
+        m_rowid = sqlite3_column_int64(m_reader, 0);
+        return;
     }
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_reader)));
+        finalizeReader();
+        failEngine(rc, why);
+    }
+    finishReading();
 }
 
 // Keeps the current row in memory and lets go of the reading statement, so that a write or
 // a message box does not hold a read lock on the file.
 void DogTable::finishReading() {
-    if (!m_reading) {
+    if (!m_reader) {
         return;
     }
     if (!m_eof) {
         const int n = m_columnsRead;
         m_row.assign(std::size_t(n), QVariant());
         for (int i = 0; i < n; ++i) {
-            m_row[std::size_t(i)] = m_reader.value(i);
+            m_row[std::size_t(i)] = readerValue(i);
         }
     }
-    m_reader.finish();
-    m_reader = QSqlQuery();
-    m_reading = false;
+    finalizeReader();
 }
 
 void DogTable::loadRow(qint64 rowid) {
@@ -245,7 +294,7 @@ void DogTable::MoveNext() {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("A new dog is being added; update it first"));
     }
-    if (!m_reading) {
+    if (!m_reader) {
         selectAfter(m_rowid);
     }
     fetchNext();
@@ -324,11 +373,11 @@ QVariant DogTable::Field(int ordinal) const {
     if (!m_dirty.empty() && m_dirty[std::size_t(ordinal)]) {
         return m_edit[std::size_t(ordinal)];
     }
-    if (m_reading) {
+    if (m_reader) {
         if (ordinal >= m_columnsRead) {
             notRead(ordinal);
         }
-        return m_reader.value(ordinal);
+        return readerValue(ordinal);
     }
     if (std::size_t(ordinal) >= m_row.size()) {
         notRead(ordinal);

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace records {
 
 // The register's file name in the program folder.
@@ -66,6 +68,9 @@ private:
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
     [[noreturn]] void notRead(int ordinal) const;
+    void finalizeReader() noexcept;
+    QVariant readerValue(int ordinal) const;
+    [[noreturn]] void failEngine(int code, const QString& why) const;
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
 
     bool m_open = false;
@@ -74,8 +79,7 @@ private:
     QStringList m_columns; // column names by ordinal, as the table declares them
     QString m_selected;    // what the reader selects: "*", or the leading columns by name
     int m_columnsRead = 0; // how many leading columns the reader reads
-    QSqlQuery m_reader;    // forward-only rows after m_rowid while m_reading
-    bool m_reading = false;
+    sqlite3_stmt* m_reader = nullptr; // the rows after m_rowid, while they are being read
     std::vector<QVariant> m_row; // the current row when it is not read from m_reader
     bool m_eof = true;
     bool m_deleted = false;

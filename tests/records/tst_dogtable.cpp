@@ -164,6 +164,9 @@ private slots:
     void moveToListedRow();
     void fillRecordBuffer_data();
     void fillRecordBuffer();
+    void walkReadingLeadingColumns();
+    void moveForward_data();
+    void moveForward();
 };
 
 void DogTableTest::columnsRoundTripByOrdinal_data() {
@@ -721,6 +724,64 @@ void DogTableTest::moveToListedRow() {
         QCOMPARE(table.Field(0).toLongLong(), listedNumber);
         QCOMPARE(table.FieldText(1), names[listedDog]);
     }
+}
+
+// A walk that asks for the file number and the name only sees every row with those two,
+// and refuses a column it did not read instead of giving a wrong value.
+void DogTableTest::walkReadingLeadingColumns() {
+    ProgramFolder folder;
+    const std::vector<qint64> numbers =
+        addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy")});
+    DogTable table;
+    table.Open(folder.path(), 2);
+    QStringList seen;
+    while (!table.Eof()) {
+        seen << QStringLiteral("%1.%2").arg(table.Field(0).toLongLong()).arg(table.FieldText(1));
+        const auto failure = failureOf([&] { table.Field(2); });
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), err::BadColumn);
+        table.MoveNext();
+    }
+    QCOMPARE(seen, QStringList({QStringLiteral("%1.Ada").arg(numbers[0]),
+                                QStringLiteral("%1.Bo").arg(numbers[1]),
+                                QStringLiteral("%1.Cy").arg(numbers[2])}));
+    // A row fetched on its own carries every column again.
+    QVERIFY(table.MoveToFileNumber(numbers[1]));
+    QCOMPARE(table.FieldText(7), QStringLiteral("MEDIUM-DOG"));
+}
+
+void DogTableTest::moveForward_data() {
+    QTest::addColumn<int>("start"); // rows stepped with MoveNext first
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("lands"); // the name arrived at, empty for the end
+    QTest::newRow("none") << 0 << qint64(0) << "Ada";
+    QTest::newRow("one from the first") << 0 << qint64(1) << "Bo";
+    QTest::newRow("to the last") << 0 << qint64(3) << "Dee";
+    QTest::newRow("from the middle") << 1 << qint64(2) << "Dee";
+    QTest::newRow("one past the last") << 0 << qint64(4) << "";
+    QTest::newRow("far past the last") << 2 << qint64(1000) << "";
+}
+
+void DogTableTest::moveForward() {
+    QFETCH(int, start);
+    QFETCH(qint64, count);
+    QFETCH(QString, lands);
+    ProgramFolder folder;
+    addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy"), sampleDog("Dee")});
+    const QByteArray before = fileBytes(folder.registerPath());
+    DogTable table;
+    table.Open(folder.path());
+    for (int i = 0; i < start; ++i) {
+        table.MoveNext();
+    }
+    QCOMPARE(table.MoveForward(count), !lands.isEmpty());
+    QCOMPARE(table.Eof(), lands.isEmpty());
+    if (!lands.isEmpty()) {
+        QCOMPARE(table.FieldText(1), lands);
+        QCOMPARE(table.FieldText(5), sampleDog(lands)[5]); // every column of the row
+    }
+    table.Close();
+    QCOMPARE(fileBytes(folder.registerPath()), before);
 }
 
 void DogTableTest::fillRecordBuffer_data() {
