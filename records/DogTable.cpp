@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -185,12 +186,14 @@ void DogTable::selectAfter(qint64 rowid, qint64 skip) {
     }
     sqlite3* engine = engineOf(m_connection);
     if (!engine) {
-        throw Failure(err::Internal, QStringLiteral("The register %1 cannot be read: no database engine")
-                                         .arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(err::Internal,
+                      QStringLiteral("The register %1 cannot be read: no database engine")
+                          .arg(QDir::toNativeSeparators(m_path)));
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
         sqlite3_finalize(statement);
@@ -460,36 +463,39 @@ void DogTable::Update() {
         query.addBindValue(v);
     }
 
-    execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Saving"));
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
-        fail(error, QStringLiteral("Saving"));
+    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"));
+    const qint64 rowid = m_adding ? inserted : m_rowid;
+    m_adding = false;
+    m_edit.clear();
+    m_dirty.clear();
+    loadRow(rowid);
+}
+
+// Runs one write of one row as a transaction of its own: on disk when it returns, undone
+// entirely when any step fails. Returns the file number the store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
+    execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
+    bool committed = false;
+    const auto undo = qScopeGuard([&] {
+        if (!committed) {
+            QSqlQuery rollback = newQuery();
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+    });
+    if (!statement.exec()) {
+        fail(statement.lastError(), what);
     }
-    if (!m_adding && query.numRowsAffected() == 0) {
-        query = QSqlQuery();
-        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
+    if (statement.numRowsAffected() != 1) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("File number %1 is no longer in the register %2")
                           .arg(m_rowid)
                           .arg(QDir::toNativeSeparators(m_path)));
     }
-    const qint64 rowid = m_adding ? query.lastInsertId().toLongLong() : m_rowid;
-    query = QSqlQuery();
-    {
-        QSqlQuery commit = newQuery();
-        if (!commit.exec(QStringLiteral("COMMIT"))) {
-            const QSqlError error = commit.lastError();
-            commit = QSqlQuery();
-            execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
-            fail(error, QStringLiteral("Saving"));
-        }
-    }
-    m_adding = false;
-    m_edit.clear();
-    m_dirty.clear();
-    loadRow(rowid);
+    const qint64 inserted = statement.lastInsertId().toLongLong();
+    statement.finish();
+    execSql(QStringLiteral("COMMIT"), what);
+    committed = true;
+    return inserted;
 }
 
 void DogTable::Delete() {
@@ -499,32 +505,10 @@ void DogTable::Delete() {
                       QStringLiteral("A new dog that is not saved cannot be deleted"));
     }
     finishReading();
-    execSql(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Deleting"));
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
     query.addBindValue(m_rowid);
-    if (!query.exec() || query.numRowsAffected() != 1) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
-        if (error.isValid()) {
-            fail(error, QStringLiteral("Deleting"));
-        }
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("File number %1 is no longer in the register %2")
-                          .arg(m_rowid)
-                          .arg(QDir::toNativeSeparators(m_path)));
-    }
-    query = QSqlQuery();
-    {
-        QSqlQuery commit = newQuery();
-        if (!commit.exec(QStringLiteral("COMMIT"))) {
-            const QSqlError error = commit.lastError();
-            commit = QSqlQuery();
-            execSql(QStringLiteral("ROLLBACK"), QStringLiteral("Undoing"));
-            fail(error, QStringLiteral("Deleting"));
-        }
-    }
+    writeOnce(query, QStringLiteral("Deleting"));
     m_edit.clear();
     m_dirty.clear();
     m_deleted = true;

@@ -67,6 +67,7 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    qint64 writeOnce(QSqlQuery& statement, const QString& what);
     [[noreturn]] void notRead(int ordinal) const;
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;
@@ -80,7 +81,7 @@ private:
     QString m_selected;    // what the reader selects: "*", or the leading columns by name
     int m_columnsRead = 0; // how many leading columns the reader reads
     sqlite3_stmt* m_reader = nullptr; // the rows after m_rowid, while they are being read
-    std::vector<QVariant> m_row; // the current row when it is not read from m_reader
+    std::vector<QVariant> m_row;      // the current row when it is not read from m_reader
     bool m_eof = true;
     bool m_deleted = false;
     qint64 m_rowid = -1; // file number of the current row
