@@ -5,7 +5,7 @@
 
 namespace toolkit {
 
-QColor ToQColor(OleColor colour) {
+QColor ToQColor(ColorCode colour) {
     if (colour & 0x80000000u) {
         const QPalette pal = QApplication::palette();
         switch (colour & 0xFFu) {

@@ -7,12 +7,12 @@ namespace toolkit {
 
 // Colours in the window system's 32-bit encoding: 0x00BBGGRR for a direct colour, or the
 // high bit set and a system colour index in the low byte.
-using OleColor = std::uint32_t;
+using ColorCode = std::uint32_t;
 
-inline constexpr OleColor Green = 65280;            // 0x0000FF00
-inline constexpr OleColor ButtonFace = 0x8000000Fu; // system colour 15
+inline constexpr ColorCode Green = 65280;            // 0x0000FF00
+inline constexpr ColorCode ButtonFace = 0x8000000Fu; // system colour 15
 
 // Turns an encoded colour into the colour to paint; system colours come from the palette.
-QColor ToQColor(OleColor colour);
+QColor ToQColor(ColorCode colour);
 
 } // namespace toolkit

@@ -193,7 +193,7 @@ CommandButton::CommandButton(const QString& name, int tabIndex, const QString& c
     paintBackColor();
 }
 
-void CommandButton::SetBackColor(OleColor colour) {
+void CommandButton::SetBackColor(ColorCode colour) {
     m_backColor = colour;
     paintBackColor();
 }

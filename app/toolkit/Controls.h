@@ -156,8 +156,8 @@ public:
     QWidget* widget() override { return this; }
 
     bool graphical() const { return m_graphical; }
-    OleColor BackColor() const { return m_backColor; }
-    void SetBackColor(OleColor colour);
+    ColorCode BackColor() const { return m_backColor; }
+    void SetBackColor(ColorCode colour);
 
 signals:
     void MouseMove();
@@ -169,7 +169,7 @@ protected:
 private:
     void paintBackColor();
     bool m_graphical;
-    OleColor m_backColor = ButtonFace;
+    ColorCode m_backColor = ButtonFace;
 };
 
 // Frame: a titled border that shows and hides its contents with it. MouseMove is raised only

@@ -551,7 +551,7 @@ void Form1Test::hover() {
     }
     for (CommandButton* b : {f.CmdFind, f.CmdSelall, f.Command1, f.Command2, f.Command3, f.Command4,
                              f.Command5, f.Command6}) {
-        const OleColor expected = green.contains(b->objectName()) ? Green : ButtonFace;
+        const ColorCode expected = green.contains(b->objectName()) ? Green : ButtonFace;
         QVERIFY2(b->BackColor() == expected, qPrintable(b->objectName()));
     }
 }
