@@ -1,15 +1,18 @@
 // Lays out Ziduvo's program folder: the picture folder with the default picture, the help
-// document and an empty register. Whatever is already there is left exactly as it is, so
-// building or installing again never touches a shop's register or pictures.
+// document and an empty register. The register and the pictures already there are left exactly
+// as they are, so building or installing again never touches a shop's register or pictures; the
+// help document is brought up to date unless the shop has edited it.
 #include "DogTable.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -57,11 +60,36 @@ QImage drawDefaultDog() {
     return image;
 }
 
-bool copyIfMissing(const QString& source, const QString& destination) {
-    if (QFileInfo::exists(destination)) {
-        return true;
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fingerprint(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Installs the help document. A newer document replaces the one there only while that is
+// exactly the one laid out last time (its fingerprint is kept beside it): a document the shop
+// has edited is never replaced.
+bool layOutHelp(const QString& source, const QString& destination) {
+    const QString stamp = destination + QStringLiteral(".laid-out");
+    const QByteArray shipped = contents(source);
+    if (shipped.isEmpty()) {
+        return false;
     }
-    return QFile::copy(source, destination);
+    if (QFileInfo::exists(destination)) {
+        const QByteArray present = contents(destination);
+        if (present == shipped || fingerprint(present) != contents(stamp).trimmed()) {
+            return true;
+        }
+    }
+    return writeWhole(destination, shipped) && writeWhole(stamp, fingerprint(shipped) + '\n');
 }
 
 } // namespace
@@ -85,7 +113,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot write the default picture %s\n", qPrintable(snoopy));
         return 1;
     }
-    if (!copyIfMissing(help, dir.filePath(QStringLiteral("zezezereze.html")))) {
+    if (!layOutHelp(help, dir.filePath(QStringLiteral("zezezereze.html")))) {
         std::fprintf(stderr, "cannot copy the help document into %s\n", argv[1]);
         return 1;
     }

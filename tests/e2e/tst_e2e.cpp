@@ -34,6 +34,7 @@ private slots:
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
     void layingOutAgainKeepsWhatIsThere();
+    void layingOutAgainUpdatesAnUneditedHelpDocument();
 
 private:
     QProcessEnvironment displayEnvironment() const;
@@ -320,6 +321,22 @@ void EndToEndTest::layingOutAgainKeepsWhatIsThere() {
     QCOMPARE(
         int(testing_support::readRegister(m_folder->filePath(QStringLiteral("Rivodi.mdb"))).size()),
         1);
+}
+
+void EndToEndTest::layingOutAgainUpdatesAnUneditedHelpDocument() {
+    QTemporaryDir older;
+    const QString olderHelp = older.filePath(QStringLiteral("zezezereze.html"));
+    QFile file(olderHelp);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<p>An older help document</p>");
+    file.close();
+    QTemporaryDir folder;
+    QCOMPARE(QProcess::execute(LayoutTool, {folder.path(), olderHelp}), 0);
+    const QString installed = folder.filePath(QStringLiteral("zezezereze.html"));
+    QCOMPARE(testing_support::fileBytes(installed), QByteArray("<p>An older help document</p>"));
+
+    QCOMPARE(QProcess::execute(LayoutTool, {folder.path(), HelpDocument}), 0);
+    QCOMPARE(testing_support::fileBytes(installed), testing_support::fileBytes(HelpDocument));
 }
 
 QTEST_MAIN(EndToEndTest)
