@@ -3,5 +3,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh" "$here/build"
+# The program and its program folder only; the tests and benchmarks are built by their own commands.
+bash "$here/scripts/build.sh" "$here/build" --target ziduvo_program_folder
 exec "$here/build/bin/ziduvo"

@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 if [ "${SANITIZE:-0}" = 1 ]; then
   dir="$here/build-sanitize"
-  BUILD_TYPE=Debug bash "$here/scripts/build.sh" "$dir" -DZIDUVO_SANITIZE=ON
+  BUILD_TYPE=Debug CMAKE_ARGS=-DZIDUVO_SANITIZE=ON bash "$here/scripts/build.sh" "$dir"
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
