@@ -336,13 +336,7 @@ void Form1Test::showBringsBackFindFrame() {
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     QVERIFY(f.Frame7->isVisible());
     QVERIFY(!f.Frame6->isVisible());
-    const QStringList report = [&] {
-        QStringList lines;
-        for (int i = 0; i < f.List1->ListCount(); ++i) {
-            lines << f.List1->List(i);
-        }
-        return lines;
-    }();
+    const QStringList report = testing_support::entriesOf(f.List1);
     QCOMPARE(report.size(), 18);
 
     f.Menshow->trigger();

@@ -20,14 +20,6 @@ const QString ShowAllPrompt = QStringLiteral("Choice Show All Data!!");
 const QString DataChanged = QStringLiteral("Data changed, please search again!!");
 const QString PictureProblem = QStringLiteral("Load picture promblem!!");
 
-QStringList entriesOf(const toolkit::ListBox* list) {
-    QStringList entries;
-    for (int i = 0; i < list->ListCount(); ++i) {
-        entries << list->List(i);
-    }
-    return entries;
-}
-
 // The report the browse panel shows for one dog, line by line.
 QStringList expectedReport(qint64 fileNumber, const DogRow& dog) {
     return {

@@ -23,6 +23,7 @@ using testing_support::fileBytes;
 using testing_support::folderEntries;
 using testing_support::Harness;
 using testing_support::readRegister;
+using testing_support::registerLines;
 using testing_support::sampleDog;
 using testing_support::writePicture;
 using toolkit::Answer;
@@ -129,19 +130,6 @@ QDateTime ageFile(const QString& path) {
     }
     file.close();
     return QFileInfo(path).lastModified();
-}
-
-// Every row of the register as one line of text per row.
-QStringList registerLines(const QString& registerPath) {
-    QStringList lines;
-    for (const std::vector<QVariant>& row : readRegister(registerPath)) {
-        QStringList cells;
-        for (const QVariant& v : row) {
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
 }
 
 // What the assistant sees of the entry panel, apart from the three buttons.

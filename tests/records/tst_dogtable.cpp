@@ -22,6 +22,7 @@ using testing_support::fileBytes;
 using testing_support::folderEntries;
 using testing_support::ProgramFolder;
 using testing_support::readRegister;
+using testing_support::registerLines;
 using testing_support::sampleDog;
 using toolkit::Failure;
 namespace err = toolkit::err;
@@ -86,19 +87,6 @@ template <typename F> std::optional<Failure> failureOf(F&& action) {
         return failure;
     }
     return std::nullopt;
-}
-
-// Every row of the register as one line of text per row, read with a separate connection.
-QStringList registerLines(const QString& registerPath) {
-    QStringList lines;
-    for (const std::vector<QVariant>& row : readRegister(registerPath)) {
-        QStringList cells;
-        for (const QVariant& v : row) {
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
 }
 
 // File number and name of every row, in the order a fresh opening of the table walks them.

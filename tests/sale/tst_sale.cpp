@@ -23,14 +23,6 @@ const QString ChooseFirst = QStringLiteral("Please choose a dog first!!");
 const QString DataChanged = QStringLiteral("Data changed, please search again!!");
 const QString SureToDelete = QStringLiteral("Ary you sure to delete?");
 
-QStringList entriesOf(const toolkit::ListBox* list) {
-    QStringList entries;
-    for (int i = 0; i < list->ListCount(); ++i) {
-        entries << list->List(i);
-    }
-    return entries;
-}
-
 // A dog not sold yet, with its own description where one is given.
 DogRow dog(const QString& name, const QString& description = QString()) {
     DogRow row = sampleDog(name);

@@ -154,6 +154,26 @@ void removeDog(const QString& programFolder, qint64 fileNumber) {
     table.Close();
 }
 
+QStringList registerLines(const QString& registerPath) {
+    QStringList lines;
+    for (const std::vector<QVariant>& row : readRegister(registerPath)) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList entriesOf(const toolkit::ListBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        entries << list->List(i);
+    }
+    return entries;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

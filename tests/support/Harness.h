@@ -5,6 +5,7 @@
 
 #include "Form1.h"
 #include "Record.h"
+#include "toolkit/Controls.h"
 #include "toolkit/Services.h"
 
 #include <QDateTime>
@@ -103,6 +104,11 @@ std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogR
 void removeDog(const QString& programFolder, qint64 fileNumber);
 // Reads every row of the register with a separate connection, in file-number order.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
+
+// Every row of the register as one line of text, cells joined by '|', no value as "<null>".
+QStringList registerLines(const QString& registerPath);
+// The entries of a list box, top to bottom.
+QStringList entriesOf(const toolkit::ListBox* list);
 
 // A file's bytes, to show it was left exactly as it was.
 QByteArray fileBytes(const QString& path);
