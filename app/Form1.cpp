@@ -317,16 +317,15 @@ void Form1::wireWindowEvents() {
 }
 
 void Form1::Run(const std::function<void()>& handler) {
+    auto report = [this](int number, const QString& description) {
+        MsgBox(QStringLiteral("Unexpected error %1:\n%2").arg(number).arg(description));
+    };
     try {
         handler();
     } catch (const Failure& failure) {
-        MsgBox(QStringLiteral("Unexpected error %1:\n%2")
-                   .arg(failure.number())
-                   .arg(failure.description()));
+        report(failure.number(), failure.description());
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Unexpected error %1:\n%2")
-                   .arg(err::Internal)
-                   .arg(QString::fromLocal8Bit(e.what())));
+        report(err::Internal, QString::fromLocal8Bit(e.what()));
     }
 }
 

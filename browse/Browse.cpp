@@ -4,7 +4,6 @@
 #include "Form1.h"
 #include "toolkit/Failure.h"
 
-#include <QDir>
 #include <QStringBuilder>
 #include <charconv>
 #include <iterator>
@@ -139,20 +138,23 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         report->AddItem(QStringLiteral("=>") + slot[9]);
         form.Text6->SetText(slot[5]);
 
-        const QString pictureFolder =
-            form.App.Path + QDir::separator() + QStringLiteral("dogpic") + QDir::separator();
-        try {
-            if (slot[6].isEmpty()) {
-                throw Failure(err::FileNotFound, QStringLiteral("The dog has no picture"));
+        // A missing picture file, or a dog without one, shows the default picture instead.
+        bool missing = slot[6].isEmpty();
+        if (!missing) {
+            try {
+                form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[6]));
+            } catch (const Failure& failure) {
+                if (failure.number() != err::FileNotFound) {
+                    throw;
+                }
+                missing = true;
             }
-            form.Image2->LoadPicture(pictureFolder + slot[6]);
-        } catch (const Failure& failure) {
-            if (failure.number() != err::FileNotFound) {
-                throw;
-            }
+        }
+        if (missing) {
             form.Label5->SetCaption(QStringLiteral("Load picture promblem!!"));
             try {
-                form.Image2->LoadPicture(pictureFolder + QStringLiteral("snoopy.jpg"));
+                form.Image2->LoadPicture(
+                    records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg")));
             } catch (const Failure&) {
                 form.Image2->ClearPicture(); // no default picture either: show none
             }

@@ -185,8 +185,7 @@ void Command8_Click(Form1& form) {
         chooser.ShowOpen();
         form.Image1->LoadPicture(chooser.FileName());
         const QString source = chooser.FileName();
-        const QString destination = form.App.Path + QDir::separator() + QStringLiteral("dogpic") +
-                                    QDir::separator() + chooser.FileTitle();
+        const QString destination = records::PicturePath(form.App.Path, chooser.FileTitle());
         if (destination != source && !CopyPicture(form, source, destination)) {
             // The assistant kept the picture already in the folder: the choice is abandoned.
             chooser.Restore(keptPath, keptName);

@@ -51,6 +51,11 @@ sqlite3* engineOf(const QString& connection) {
     return nullptr;
 }
 
+QString PicturePath(const QString& programFolder, const QString& pictureName) {
+    return programFolder + QDir::separator() + QStringLiteral("dogpic") + QDir::separator() +
+           pictureName;
+}
+
 QString RegisterPath(const QString& programFolder) {
     return programFolder + QDir::separator() + QString::fromLatin1(RegisterFileName);
 }

@@ -14,6 +14,8 @@ namespace records {
 // The register's file name in the program folder.
 inline const char* const RegisterFileName = "Rivodi.mdb";
 QString RegisterPath(const QString& programFolder);
+// A picture's path in the picture folder "dogpic" of the program folder, by its bare name.
+QString PicturePath(const QString& programFolder, const QString& pictureName);
 
 // A cursor over the rows of dogdata in file-number order, on a connection of its own.
 // Every write (Update, Delete) is one transaction and is on disk when it returns.
