@@ -103,9 +103,9 @@ void Form1::buildBrowsePanel(QWidget* area) {
     Frame5 = add(new Frame(QStringLiteral("Frame5"), 27, QStringLiteral("Status"), Frame4));
     Frame5->setGeometry(210, 18, 542, 494);
     Label9 = add(new Label(QStringLiteral("Label9"), 44, QStringLiteral("DOG_Status"), Frame5));
-    Label9->setGeometry(10, 20, 272, 20);
+    Label9->setGeometry(10, 20, 300, 20);
     List1 = add(new ListBox(QStringLiteral("List1"), 28, Frame5));
-    List1->setGeometry(10, 42, 272, 442);
+    List1->setGeometry(10, 42, 300, 442);
     QFont reportFont = List1->font();
     reportFont.setBold(true);
     reportFont.setPointSize(9);
@@ -113,12 +113,16 @@ void Form1::buildBrowsePanel(QWidget* area) {
     QPalette reportPalette = List1->palette();
     reportPalette.setColor(QPalette::Base, ToQColor(ButtonFace));
     List1->setPalette(reportPalette);
+    // The report's 18 lines are shown whole: a line wider than the list scrolls sideways
+    // instead of being cut short with "...".
+    List1->setUniformItemSizes(false);
+    List1->setTextElideMode(Qt::ElideNone);
     Text6 = add(new MemoBox(QStringLiteral("Text6"), 29, Frame5));
-    Text6->setGeometry(292, 20, 240, 120);
+    Text6->setGeometry(320, 20, 212, 120);
     Image2 = add(new Image(QStringLiteral("Image2"), Frame5));
-    Image2->setGeometry(292, 150, 240, 280);
+    Image2->setGeometry(320, 150, 212, 280);
     Label4 = add(new Label(QStringLiteral("Label4"), 30, QString(), Frame5));
-    Label4->setGeometry(292, 440, 240, 44);
+    Label4->setGeometry(320, 440, 212, 44);
     Label4->setFont(QFont(QStringLiteral("Arial"), 12));
 
     Frame6 = add(new Frame(QStringLiteral("Frame6"), 32, QStringLiteral("Find"), Frame4));
