@@ -1,6 +1,6 @@
-#include "Form1.h"
+#include "app/Form1.h"
 
-#include "toolkit/Failure.h"
+#include "core/Failure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <algorithm>
+
+using core::Failure;
+namespace err = core::err;
 
 using namespace toolkit;
 

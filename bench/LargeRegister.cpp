@@ -1,6 +1,6 @@
 #include "LargeRegister.h"
 
-#include "Harness.h"
+#include "support/Harness.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

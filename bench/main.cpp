@@ -2,12 +2,12 @@
 // window on the offscreen platform, and the sqlite3 shell writing the same entries as "ALL"
 // to /dev/null as the yardstick for the listing.
 
-#include "Browse.h"
-#include "DogTable.h"
-#include "Entry.h"
-#include "Harness.h"
 #include "LargeRegister.h"
-#include "Sale.h"
+#include "browse/Browse.h"
+#include "entry/Entry.h"
+#include "records/DogTable.h"
+#include "sale/Sale.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QProcess>

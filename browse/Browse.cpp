@@ -1,12 +1,16 @@
-#include "Browse.h"
+#include "browse/Browse.h"
 
-#include "DogTable.h"
-#include "Form1.h"
-#include "toolkit/Failure.h"
+#include "app/Form1.h"
+#include "core/Failure.h"
+#include "core/Texts.h"
+#include "records/DogTable.h"
 
 #include <QStringBuilder>
 #include <charconv>
 #include <iterator>
+
+using core::Failure;
+namespace err = core::err;
 
 using namespace toolkit;
 using records::DogTable;
@@ -116,7 +120,7 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
             if (!records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
                 records::CloseDogTable(table);
-                form.Label5->SetCaption(QString::fromLatin1(DataChanged));
+                form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
                 return;
             }
             for (int i = 0; i < records::ColumnCount; ++i) {

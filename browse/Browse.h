@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Record.h"
+#include "records/Record.h"
 
 class Form1;
 
@@ -19,9 +19,6 @@ void Command2_Click(Form1& form);
 // Record procedures: the listing into the result list and the report of one entry.
 void ListDogs(Form1& form, records::Module1& module, int mode);
 void ShowDogReport(Form1& form, records::Module1& module, int index);
-
-// The prompt line's text when the register changed since the listing.
-inline const char* const DataChanged = "Data changed, please search again!!";
 
 void Connect(Form1& form, records::Module1& module);
 

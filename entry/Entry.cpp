@@ -1,13 +1,16 @@
-#include "Entry.h"
+#include "entry/Entry.h"
 
-#include "DogTable.h"
-#include "Form1.h"
-#include "toolkit/Failure.h"
+#include "app/Form1.h"
+#include "core/Failure.h"
+#include "records/DogTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+using core::Failure;
+namespace err = core::err;
 
 using namespace toolkit;
 using records::DogTable;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Record.h"
+#include "records/Record.h"
 
 #include <QStringList>
 #include <vector>

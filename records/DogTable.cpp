@@ -1,7 +1,7 @@
-#include "DogTable.h"
+#include "records/DogTable.h"
 
-#include "Record.h"
-#include "toolkit/Failure.h"
+#include "core/Failure.h"
+#include "records/Record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +15,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
-using toolkit::Failure;
-namespace err = toolkit::err;
+using core::Failure;
+namespace err = core::err;
 
 namespace records {
 

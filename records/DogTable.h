@@ -19,7 +19,7 @@ QString PicturePath(const QString& programFolder, const QString& pictureName);
 
 // A cursor over the rows of dogdata in file-number order, on a connection of its own.
 // Every write (Update, Delete) is one transaction and is on disk when it returns.
-// Failures are thrown as toolkit::Failure with a number and a description naming the file.
+// Failures are thrown as core::Failure with a number and a description naming the file.
 class DogTable {
 public:
     DogTable() = default;

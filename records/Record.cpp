@@ -1,4 +1,4 @@
-#include "Record.h"
+#include "records/Record.h"
 
 namespace records {
 

@@ -1,9 +1,8 @@
-#include "Sale.h"
+#include "sale/Sale.h"
 
-#include "Browse.h"
-#include "DogTable.h"
-#include "Form1.h"
-#include "toolkit/Failure.h"
+#include "app/Form1.h"
+#include "core/Texts.h"
+#include "records/DogTable.h"
 
 using namespace toolkit;
 using records::DogTable;
@@ -26,7 +25,7 @@ void Command4_Click(Form1& form, records::Module1& module) {
     form.Label5->SetCaption(QStringLiteral("Save Price"));
     const int index = form.List2->ListIndex();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(ChooseFirst));
+        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
     if (!PriceAccepted(form.Text9->Text())) {
@@ -45,7 +44,7 @@ void Command5_Click(Form1& form, records::Module1& module) {
     form.Label5->SetCaption(QStringLiteral("Delete Mode"));
     const int index = form.List2->ListIndex();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(ChooseFirst));
+        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
     if (form.MsgBox(QStringLiteral("Ary you sure to delete?"), Buttons::YesNoCancel) !=
@@ -82,7 +81,7 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell) {
     if (index < 0 || std::size_t(index) >= module.rowPositions.size() ||
         !records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
         records::CloseDogTable(table);
-        form.Label5->SetCaption(QString::fromLatin1(browse::DataChanged));
+        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
     if (sell) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Record.h"
+#include "records/Record.h"
 
 #include <QString>
 
@@ -21,8 +21,6 @@ bool PriceAccepted(const QString& price);
 // result-list entry index. Returns false, writing nothing, when the register changed since
 // the listing; the prompt line then says so.
 bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell);
-
-inline const char* const ChooseFirst = "Please choose a dog first!!";
 
 void Connect(Form1& form, records::Module1& module);
 

@@ -2,7 +2,7 @@
 // document and an empty register. The register and the pictures already there are left exactly
 // as they are, so building or installing again never touches a shop's register or pictures; the
 // help document is brought up to date unless the shop has edited it.
-#include "DogTable.h"
+#include "records/DogTable.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

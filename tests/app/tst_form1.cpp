@@ -1,7 +1,7 @@
 // The window as it opens, its menus, clock, help and the hover highlight of the browse
 // buttons, driven on the real Form1.
-#include "Harness.h"
-#include "toolkit/Failure.h"
+#include "core/Failure.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
+
+using core::Failure;
 
 using namespace toolkit;
 using testing_support::Harness;

@@ -1,9 +1,9 @@
 // Browse panel: "Find" and "ALL", the result list and its row positions, the report of one
 // chosen dog, and stepping through the result list with "V" and "^".
 
-#include "Browse.h"
-#include "DogTable.h"
-#include "Harness.h"
+#include "browse/Browse.h"
+#include "records/DogTable.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // End to end: the built program on its own X display, driven with real pointer and key
 // events, as a shop assistant would use it.
-#include "Harness.h"
+#include "support/Harness.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The entry panel driven like the assistant drives it: breed lists, picture choice, the
 // completeness check and Save, ReS, New and the chain of events clearing sets off.
 
-#include "DogTable.h"
-#include "Harness.h"
-#include "toolkit/Failure.h"
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
+
+namespace err = core::err;
 
 using testing_support::addDogs;
 using testing_support::fileBytes;
@@ -526,8 +528,8 @@ void EntryTest::savedDogOpensInTheReport() {
 void EntryTest::saveThatTheRegisterRefuses_data() {
     QTest::addColumn<QString>("problem");
     QTest::addColumn<int>("number");
-    QTest::newRow("register missing") << "missing" << toolkit::err::DatabaseBase + 14;
-    QTest::newRow("register refuses the row") << "refusing" << toolkit::err::DatabaseBase + 19;
+    QTest::newRow("register missing") << "missing" << core::err::DatabaseBase + 14;
+    QTest::newRow("register refuses the row") << "refusing" << core::err::DatabaseBase + 19;
 }
 
 void EntryTest::saveThatTheRegisterRefuses() {
@@ -1108,9 +1110,9 @@ void EntryTest::resaveThatTheRegisterRefuses() {
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
     const QString message = h.messageBoxes.shown.back().text;
-    QVERIFY2(message.startsWith(
-                 QStringLiteral("Unexpected error %1").arg(toolkit::err::DatabaseBase + 14)),
-             qPrintable(message));
+    QVERIFY2(
+        message.startsWith(QStringLiteral("Unexpected error %1").arg(core::err::DatabaseBase + 14)),
+        qPrintable(message));
     QCOMPARE(buttonState(f), Saved);
     QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
 }

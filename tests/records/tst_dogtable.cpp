@@ -1,10 +1,10 @@
 // The dogdata table: columns by ordinal, row order, file numbers, impossible positions, a
 // register that is missing, foreign, read-only, refusing or locked, and the record buffer.
 
-#include "DogTable.h"
-#include "Harness.h"
-#include "Record.h"
-#include "toolkit/Failure.h"
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Record.h"
+#include "support/Harness.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <optional>
 
+using core::Failure;
 using records::DogTable;
 using testing_support::addDogs;
 using testing_support::DogRow;
@@ -24,8 +25,7 @@ using testing_support::ProgramFolder;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::sampleDog;
-using toolkit::Failure;
-namespace err = toolkit::err;
+namespace err = core::err;
 
 using Fields = std::vector<records::FieldValue>;
 Q_DECLARE_METATYPE(Fields)

@@ -1,9 +1,9 @@
 // The sale frame: "OK", "Sell" with its price check, "Delete" with its confirmation and
 // "Ok(Cancel)", and what each leaves in the register and on the browse panel.
 
-#include "DogTable.h"
-#include "Harness.h"
-#include "Sale.h"
+#include "records/DogTable.h"
+#include "sale/Sale.h"
+#include "support/Harness.h"
 
 #include <QApplication>
 #include <QFile>

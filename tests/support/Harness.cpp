@@ -1,9 +1,9 @@
-#include "Harness.h"
+#include "support/Harness.h"
 
-#include "Browse.h"
-#include "DogTable.h"
-#include "Entry.h"
-#include "Sale.h"
+#include "browse/Browse.h"
+#include "entry/Entry.h"
+#include "records/DogTable.h"
+#include "sale/Sale.h"
 
 #include <QDir>
 #include <QFile>

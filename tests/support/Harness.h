@@ -3,8 +3,8 @@
 // Test fixtures: scripted answers for everything that waits on a person, a set clock, a
 // temporary program folder, and the real Form1 wired to its handlers.
 
-#include "Form1.h"
-#include "Record.h"
+#include "app/Form1.h"
+#include "records/Record.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Services.h"
 

@@ -1,8 +1,8 @@
 // The window toolkit's promises: events raised by the program's own changes, message boxes,
 // the file chooser, picture loading and failures.
-#include "Harness.h"
+#include "core/Failure.h"
+#include "support/Harness.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Failure.h"
 #include "toolkit/Services.h"
 
 #include <QAbstractItemView>
@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using core::Failure;
+namespace err = core::err;
 
 using namespace toolkit;
 

@@ -1,12 +1,15 @@
-#include "Controls.h"
+#include "toolkit/Controls.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
+
+using core::Failure;
+namespace err = core::err;
 
 namespace toolkit {
 

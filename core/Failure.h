@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-namespace toolkit {
+namespace core {
 
 // Numbers that travel with every failure the program reports to the assistant.
 namespace err {
@@ -19,7 +19,7 @@ inline constexpr int DatabaseBase = 3000; // 3000 + the database engine's result
 inline constexpr int Internal = 9999;
 } // namespace err
 
-// A failure with a number and a description; thrown by toolkit and record operations and
+// A failure with a number and a description; thrown by the toolkit and the record operations and
 // reported to the assistant at the boundary of the event handler that ran into it.
 class Failure : public std::exception {
 public:
@@ -37,4 +37,4 @@ private:
     std::string m_what;
 };
 
-} // namespace toolkit
+} // namespace core

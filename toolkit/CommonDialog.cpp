@@ -1,8 +1,11 @@
-#include "CommonDialog.h"
+#include "toolkit/CommonDialog.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <QFileInfo>
+
+using core::Failure;
+namespace err = core::err;
 
 namespace toolkit {
 

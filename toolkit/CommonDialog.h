@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services.h"
+#include "toolkit/Services.h"
 
 #include <QString>
 

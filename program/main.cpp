@@ -1,9 +1,9 @@
 // Ziduvo: the register of a small shop that buys and sells pet dogs.
-#include "Browse.h"
-#include "Entry.h"
-#include "Form1.h"
-#include "Record.h"
-#include "Sale.h"
+#include "app/Form1.h"
+#include "browse/Browse.h"
+#include "entry/Entry.h"
+#include "records/Record.h"
+#include "sale/Sale.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "Services.h"
+#include "toolkit/Services.h"
 
 #include <QCoreApplication>
 #include <QDialog>
