@@ -281,6 +281,22 @@ void Form1::buildMenus() {
     Menshow->setObjectName(QStringLiteral("Menshow"));
     Menshow->setCheckable(true);
 
+    // The register's own safety and output: backups, recovery, export and printing.
+    MenRegister = menuBar()->addMenu(QStringLiteral("&Register"));
+    MenRegister->setObjectName(QStringLiteral("MenRegister"));
+    MenBackUp = MenRegister->addAction(QStringLiteral("Back Up Now"));
+    MenBackUp->setObjectName(QStringLiteral("MenBackUp"));
+    MenRestore = MenRegister->addAction(QStringLiteral("Restore Backup..."));
+    MenRestore->setObjectName(QStringLiteral("MenRestore"));
+    MenRegister->addSeparator();
+    MenRecover = MenRegister->addAction(QStringLiteral("Recover Deleted Dog..."));
+    MenRecover->setObjectName(QStringLiteral("MenRecover"));
+    MenRegister->addSeparator();
+    MenExport = MenRegister->addAction(QStringLiteral("Export to CSV..."));
+    MenExport->setObjectName(QStringLiteral("MenExport"));
+    MenPrint = MenRegister->addAction(QStringLiteral("Print Dog Sheet..."));
+    MenPrint->setObjectName(QStringLiteral("MenPrint"));
+
     MenHelp = menuBar()->addMenu(QStringLiteral("Help"));
     MenHelp->setObjectName(QStringLiteral("MenHelp"));
     Menmyhelp = MenHelp->addAction(QStringLiteral("Help"));

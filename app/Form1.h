@@ -114,6 +114,12 @@ public:
     QMenu* MenFun = nullptr;
     QAction* MenAdd = nullptr;
     QAction* Menshow = nullptr;
+    QMenu* MenRegister = nullptr;
+    QAction* MenBackUp = nullptr;
+    QAction* MenRestore = nullptr;
+    QAction* MenRecover = nullptr;
+    QAction* MenExport = nullptr;
+    QAction* MenPrint = nullptr;
     QMenu* MenHelp = nullptr;
     QAction* Menmyhelp = nullptr;
 

@@ -179,10 +179,11 @@ void Form1Test::startUpMenus() {
     Harness h;
     Form1& f = *h.form;
     const QList<QAction*> bar = f.menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("File"));
     QCOMPARE(bar[1]->text(), QStringLiteral("Function"));
-    QCOMPARE(bar[2]->text(), QStringLiteral("Help"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Register"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("Help"));
     auto itemsOf = [](QMenu* menu) {
         QStringList texts;
         for (QAction* a : menu->actions()) {
@@ -192,6 +193,9 @@ void Form1Test::startUpMenus() {
     };
     QCOMPARE(itemsOf(f.Menfile), QStringList({"Exit"}));
     QCOMPARE(itemsOf(f.MenFun), QStringList({"Add", "Show"}));
+    QCOMPARE(itemsOf(f.MenRegister),
+             QStringList({"Back Up Now", "Restore Backup...", "", "Recover Deleted Dog...", "",
+                          "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.MenHelp), QStringList({"Help"}));
     QVERIFY(f.MenAdd->isChecked());
     QVERIFY(!f.Menshow->isChecked());
