@@ -356,14 +356,26 @@ Answer Form1::MsgBox(const QString& text, Buttons buttons) {
     return m_services.messageBoxes->Show(this, text, buttons);
 }
 
+QString Form1::HelpFilePath() const {
+    return App.Path + QDir::separator() + QStringLiteral("zezezereze.html");
+}
+
 void Form1::Form_Load() {
-    App.HelpFile = App.Path + QDir::separator() + QStringLiteral("zezezereze.html");
+    App.HelpFile = HelpFilePath();
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     Menshow->setChecked(false);
     MenAdd->setChecked(true);
     Text5->setEnabled(false);
+}
+
+void Form1::EmptyReport() {
+    List2->Clear();
+    List1->Clear();
+    Text6->SetText(QString());
+    Image2->ClearPicture();
+    Label4->SetCaption(QString());
 }
 
 void Form1::MenAdd_Click() {
@@ -388,9 +400,9 @@ void Form1::MenExit_Click() {
 }
 
 void Form1::Menmyhelp_Click() {
-    App.HelpFile = App.Path + QDir::separator() + QStringLiteral("zezezereze.html");
+    App.HelpFile = HelpFilePath();
     CommonDialog1->HelpFile = App.HelpFile;
-    CommonDialog1->HelpCommand = 3;
+    CommonDialog1->HelpCommand = toolkit::HelpCommand::Contents;
     CommonDialog1->ShowHelp();
 }
 

@@ -38,6 +38,11 @@ public:
     }
 
     toolkit::Services& services() { return m_services; }
+    // The help document in the program folder.
+    QString HelpFilePath() const;
+    // Empties the result list and the report (entries, description, picture, sale status),
+    // as after a deletion or leaving the sale frame: any listing shown is stale.
+    void EmptyReport();
     toolkit::AppProperties App;
 
     // Load step and the handlers of the window itself.

@@ -113,7 +113,7 @@ void SaleOfLastDog(benchmark::State& state) {
     const int last = ListEverything();
     form.Text9->SetText(QStringLiteral("450"));
     for (auto _ : state) {
-        if (!sale::SellOrDelete(form, shop->module(), last, true)) {
+        if (!sale::SellOrDelete(form, shop->module(), last, sale::SaleAction::Sell)) {
             state.SkipWithError("the last dog was not found for the sale");
             break;
         }

@@ -23,14 +23,14 @@ void CmdFind_Click(Form1& form, records::Module1& module) {
     form.CmdSelall->setEnabled(true);
     form.Command3->setEnabled(false);
     form.List2->Clear();
-    ListDogs(form, module, SearchMode);
+    ListDogs(form, module, ListMode::Search);
 }
 
 void CmdSelall_Click(Form1& form, records::Module1& module) {
     form.List2->Clear();
     form.Text7->SetText(QStringLiteral("Show All"));
     form.Label5->SetCaption(QStringLiteral("Choice Show All Data!!"));
-    ListDogs(form, module, ShowAllMode);
+    ListDogs(form, module, ListMode::ShowAll);
     form.CmdSelall->setEnabled(false);
 }
 
@@ -65,7 +65,7 @@ QString EntryText(qint64 fileNumber, const QString& name) {
 
 } // namespace
 
-void ListDogs(Form1& form, records::Module1& module, int mode) {
+void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
     DogTable table;
     // The listing looks at the file number and the name only: the walk reads no other column.
     records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
@@ -77,7 +77,7 @@ void ListDogs(Form1& form, records::Module1& module, int mode) {
         while (!table.Eof()) {
             const QVariant name = table.Field(records::NameColumn);
             const bool listed =
-                mode == SearchMode ? (!name.isNull() && name.toString() == keyword) : true;
+                mode == ListMode::Search ? (!name.isNull() && name.toString() == keyword) : true;
             if (listed) {
                 const qint64 fileNumber = table.Field(records::FileNumberColumn).toLongLong();
                 module.rowPositions.push_back({row, fileNumber});
@@ -111,6 +111,7 @@ void List2_Click(Form1& form, records::Module1& module) {
 void ShowDogReport(Form1& form, records::Module1& module, int index) {
     form.List1->Clear();
     try {
+        using namespace records; // the column names
         auto& slot = module.detailBuffer;
         {
             DogTable table;
@@ -118,7 +119,7 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             if (index < 0 || std::size_t(index) >= module.rowPositions.size()) {
                 return;
             }
-            if (!records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
+            if (!records::MoveToListedEntry(table, module, index)) {
                 records::CloseDogTable(table);
                 form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
                 return;
@@ -130,23 +131,24 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         }
 
         form.Label5->SetCaption(QStringLiteral("YOU choice:") + QString::number(index) +
-                                QStringLiteral(".\r\n") + slot[1]);
+                                QStringLiteral(".\r\n") + slot[NameColumn]);
         ListBox* report = form.List1;
-        report->AddItem(QStringLiteral("File_Number->[") + slot[0] + QStringLiteral("]"));
+        report->AddItem(QStringLiteral("File_Number->[") + slot[FileNumberColumn] +
+                        QStringLiteral("]"));
         report->AddItem(QStringLiteral("-------DOG_NAME-------------"));
-        report->AddItem(QStringLiteral("( ") + slot[1] + QStringLiteral(" )"));
+        report->AddItem(QStringLiteral("( ") + slot[NameColumn] + QStringLiteral(" )"));
         report->AddItem(QStringLiteral("===========================-=="));
-        report->AddItem(QStringLiteral("PHYSICAL:=>") + slot[7]);
-        report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[8]);
+        report->AddItem(QStringLiteral("PHYSICAL:=>") + slot[SizeClassColumn]);
+        report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[AgeColumn]);
         report->AddItem(QStringLiteral("DOG_CLASS:"));
-        report->AddItem(QStringLiteral("=>") + slot[9]);
-        form.Text6->SetText(slot[5]);
+        report->AddItem(QStringLiteral("=>") + slot[BreedColumn]);
+        form.Text6->SetText(slot[DescriptionColumn]);
 
         // A missing picture file, or a dog without one, shows the default picture instead.
-        bool missing = slot[6].isEmpty();
+        bool missing = slot[PictureColumn].isEmpty();
         if (!missing) {
             try {
-                form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[6]));
+                form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[PictureColumn]));
             } catch (const Failure& failure) {
                 if (failure.number() != err::FileNotFound) {
                     throw;
@@ -164,18 +166,19 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
         }
 
-        report->AddItem(QStringLiteral("Country=>") + slot[11]);
-        report->AddItem(QStringLiteral("Height=>") + slot[2]);
-        report->AddItem(QStringLiteral("Weight=>") + slot[3]);
-        report->AddItem(QStringLiteral("BUY_COST=>$") + slot[4]);
+        report->AddItem(QStringLiteral("Country=>") + slot[CountryColumn]);
+        report->AddItem(QStringLiteral("Height=>") + slot[HeightColumn]);
+        report->AddItem(QStringLiteral("Weight=>") + slot[WeightColumn]);
+        report->AddItem(QStringLiteral("BUY_COST=>$") + slot[BuyingCostColumn]);
         report->AddItem(QStringLiteral("-----------Kind_OF-------------"));
-        report->AddItem(QStringLiteral("==>") + slot[10]);
+        report->AddItem(QStringLiteral("==>") + slot[KindColumn]);
         report->AddItem(QStringLiteral("---------Login_date------------"));
-        report->AddItem(QStringLiteral("==>") + slot[12]);
+        report->AddItem(QStringLiteral("==>") + slot[EntryDateColumn]);
         report->AddItem(QStringLiteral("---------Login_Time------------"));
-        report->AddItem(QStringLiteral("==>") + slot[13]);
-        form.Label4->SetCaption(slot[14].isEmpty() ? QStringLiteral("NOT SALE!")
-                                                   : QStringLiteral("Have Sell:$") + slot[14]);
+        report->AddItem(QStringLiteral("==>") + slot[EntryTimeColumn]);
+        form.Label4->SetCaption(slot[SaleColumn].isEmpty()
+                                    ? QStringLiteral("NOT SALE!")
+                                    : QStringLiteral("Have Sell:$") + slot[SaleColumn]);
     } catch (const Failure&) {
         // The report stops where it is, without a message; the table is closed already.
     }

@@ -6,8 +6,8 @@ class Form1;
 
 namespace browse {
 
-inline constexpr int SearchMode = -1;
-inline constexpr int ShowAllMode = 0;
+// What a listing takes: the dogs named as the keyword box says, or every dog.
+enum class ListMode { Search, ShowAll };
 
 // Handlers of the find frame.
 void CmdFind_Click(Form1& form, records::Module1& module);
@@ -17,7 +17,7 @@ void Command1_Click(Form1& form);
 void Command2_Click(Form1& form);
 
 // Record procedures: the listing into the result list and the report of one entry.
-void ListDogs(Form1& form, records::Module1& module, int mode);
+void ListDogs(Form1& form, records::Module1& module, ListMode mode);
 void ShowDogReport(Form1& form, records::Module1& module, int index);
 
 void Connect(Form1& form, records::Module1& module);

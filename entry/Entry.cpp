@@ -58,27 +58,48 @@ QStringList BreedsOfSize(int sizeIndex) {
     }
 }
 
+namespace {
+
+// How a control counts among the entry fields.
+records::FieldKind FieldKindOf(const toolkit::Control* c) {
+    switch (c->kind()) {
+    case Kind::TextBox:
+        return records::FieldKind::TextBox;
+    case Kind::ComboBox:
+        return records::FieldKind::ComboBox;
+    case Kind::Label:
+        return records::FieldKind::Label;
+    default:
+        return records::FieldKind::Other;
+    }
+}
+
+bool IsEntryField(const toolkit::Control* c) {
+    return records::IsEntryField(FieldKindOf(c), c->TabIndex());
+}
+
+} // namespace
+
 std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
     std::vector<records::FieldValue> values;
     values.reserve(std::size_t(form.Controls().size()));
     for (toolkit::Control* c : form.Controls()) {
-        switch (c->kind()) {
-        case Kind::TextBox:
-            values.push_back({records::FieldKind::TextBox, c->TabIndex(),
-                              dynamic_cast<TextControl*>(c)->Text()});
+        const records::FieldKind kind = FieldKindOf(c);
+        QString text;
+        switch (kind) {
+        case records::FieldKind::TextBox:
+            text = dynamic_cast<TextControl*>(c)->Text();
             break;
-        case Kind::ComboBox:
-            values.push_back(
-                {records::FieldKind::ComboBox, c->TabIndex(), dynamic_cast<ComboBox*>(c)->Text()});
+        case records::FieldKind::ComboBox:
+            text = dynamic_cast<ComboBox*>(c)->Text();
             break;
-        case Kind::Label:
-            values.push_back(
-                {records::FieldKind::Label, c->TabIndex(), dynamic_cast<Label*>(c)->Caption()});
+        case records::FieldKind::Label:
+            text = dynamic_cast<Label*>(c)->Caption();
             break;
-        default:
-            values.push_back({records::FieldKind::Other, c->TabIndex(), QString()});
+        case records::FieldKind::Other:
             break;
         }
+        values.push_back({kind, c->TabIndex(), std::move(text)});
     }
     return values;
 }
@@ -220,12 +241,15 @@ void Text5_LostFocus(Form1& form) {
 // ---- Save ------------------------------------------------------------------------------
 
 void CmdSaveAll_Click(Form1& form, records::Module1& module) {
-    bool filled[11] = {};
+    bool filled[records::RequiredEntryFields] = {};
     for (toolkit::Control* c : form.Controls()) {
+        if (!IsEntryField(c)) {
+            continue;
+        }
         const int t = c->TabIndex();
-        if (c->kind() == Kind::TextBox && t >= 0 && t <= 5) {
+        if (c->kind() == Kind::TextBox) {
             filled[t] = !dynamic_cast<TextControl*>(c)->Text().isEmpty();
-        } else if (c->kind() == Kind::ComboBox && t >= 6 && t <= 10) {
+        } else if (c->kind() == Kind::ComboBox) {
             filled[t] = dynamic_cast<ComboBox*>(c)->ListIndex() != -1;
         }
     }
@@ -246,8 +270,9 @@ void SaveNewDog(Form1& form, records::Module1& module) {
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
     table.AddNew();
-    for (int i = 1; i <= 14; ++i) {
-        table.SetField(i, module.recordBuffer[std::size_t(i)]);
+    // The entry columns from the panel, and the sale column as the buffer holds it: empty.
+    for (int column = records::FirstEntryColumn; column <= records::SaleColumn; ++column) {
+        table.SetField(column, module.recordBuffer[std::size_t(column)]);
     }
     table.Update();
     const QString fileNumber = table.FieldText(records::FileNumberColumn);
@@ -276,9 +301,9 @@ void ResaveLastDog(Form1& form, records::Module1& module) {
                     QStringLiteral(":Not found, nothing saved!"));
         return;
     }
-    // Columns 1 to 13 from the panel; the sale column keeps what is stored.
-    for (int i = 1; i <= 13; ++i) {
-        table.SetField(i, module.recordBuffer[std::size_t(i)]);
+    // The entry columns from the panel; the sale column keeps what is stored.
+    for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
+        table.SetField(column, module.recordBuffer[std::size_t(column)]);
     }
     table.Update();
     records::CloseDogTable(table);
@@ -295,12 +320,14 @@ void Command7_Click(Form1& form, records::Module1& module) {
 void ClearEntryPanel(Form1& form, records::Module1& module) {
     module.recordBuffer.fill(QString());
     for (toolkit::Control* c : form.Controls()) {
-        const int t = c->TabIndex();
-        if (c->kind() == Kind::TextBox && t >= 0 && t <= 5) {
+        if (!IsEntryField(c)) {
+            continue;
+        }
+        if (c->kind() == Kind::TextBox) {
             dynamic_cast<TextControl*>(c)->SetText(QString());
-        } else if (c->kind() == Kind::ComboBox && t >= 6 && t <= 10) {
+        } else if (c->kind() == Kind::ComboBox) {
             dynamic_cast<ComboBox*>(c)->SetListIndex(-1);
-        } else if (c->kind() == Kind::Label && (t == 11 || t == 12)) {
+        } else if (c->kind() == Kind::Label) {
             dynamic_cast<Label*>(c)->SetCaption(QString());
         }
     }

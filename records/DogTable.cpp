@@ -576,4 +576,9 @@ bool MoveToListedRow(DogTable& table, const RowRef& ref) {
     return !fileNumber.isNull() && fileNumber.toLongLong() == ref.fileNumber;
 }
 
+bool MoveToListedEntry(DogTable& table, const Module1& module, int index) {
+    return index >= 0 && std::size_t(index) < module.rowPositions.size() &&
+           MoveToListedRow(table, module.rowPositions[std::size_t(index)]);
+}
+
 } // namespace records

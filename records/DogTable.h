@@ -106,10 +106,13 @@ bool CreateRegister(const QString& path);
 namespace records {
 
 struct RowRef;
+struct Module1;
 
 // Moves a freshly opened table to the row behind a listed entry: position rows forward from
 // the first. True only when that row still carries the file number that was listed, so a
 // register changed since the listing never leads to the wrong dog.
 bool MoveToListedRow(DogTable& table, const RowRef& ref);
+// The same for the result list's entry index; false also for an index the listing never gave.
+bool MoveToListedEntry(DogTable& table, const Module1& module, int index);
 
 } // namespace records

@@ -2,15 +2,25 @@
 
 namespace records {
 
+bool IsEntryField(FieldKind kind, int tabIndex) {
+    switch (kind) {
+    case FieldKind::TextBox:
+        return tabIndex >= 0 && tabIndex <= 5;
+    case FieldKind::ComboBox:
+        return tabIndex >= 6 && tabIndex <= 10;
+    case FieldKind::Label:
+        return tabIndex >= 11 && tabIndex <= 12;
+    case FieldKind::Other:
+        break;
+    }
+    return false;
+}
+
 void FillRecordBuffer(RecordBuffer& buffer, const std::vector<FieldValue>& controls) {
     buffer.fill(QString());
     for (const FieldValue& c : controls) {
-        const int t = c.tabIndex;
-        const bool entryField = (c.kind == FieldKind::TextBox && t >= 0 && t <= 5) ||
-                                (c.kind == FieldKind::ComboBox && t >= 6 && t <= 10) ||
-                                (c.kind == FieldKind::Label && t >= 11 && t <= 12);
-        if (entryField) {
-            buffer[std::size_t(t + 1)] = c.text;
+        if (IsEntryField(c.kind, c.tabIndex)) {
+            buffer[std::size_t(ColumnOfEntryField(c.tabIndex))] = c.text;
         }
     }
 }

@@ -32,7 +32,7 @@ void Command4_Click(Form1& form, records::Module1& module) {
         form.Label5->SetCaption(QStringLiteral("Please Input Price Or Number!!!"));
         return;
     }
-    if (!SellOrDelete(form, module, index, true)) {
+    if (!SellOrDelete(form, module, index, SaleAction::Sell)) {
         return;
     }
     form.Label4->SetCaption(QStringLiteral("Sell price:$") + form.Text9->Text());
@@ -51,40 +51,31 @@ void Command5_Click(Form1& form, records::Module1& module) {
         Answer::Yes) {
         return;
     }
-    if (!SellOrDelete(form, module, index, false)) {
+    if (!SellOrDelete(form, module, index, SaleAction::Delete)) {
         return;
     }
     form.Command5->setEnabled(false);
     form.Command4->setEnabled(false);
-    form.List2->Clear();
-    form.List1->Clear();
-    form.Text6->SetText(QString());
-    form.Image2->ClearPicture();
-    form.Label4->SetCaption(QString());
+    form.EmptyReport();
 }
 
 void Command6_Click(Form1& form) {
     form.Frame6->show();
     form.Frame7->hide();
-    form.List2->Clear();
-    form.List1->Clear();
-    form.Text6->SetText(QString());
+    form.EmptyReport();
     form.Text7->SetText(QString());
-    form.Image2->ClearPicture();
-    form.Label4->SetCaption(QString());
     form.CmdSelall->setEnabled(true);
 }
 
-bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell) {
+bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
-    if (index < 0 || std::size_t(index) >= module.rowPositions.size() ||
-        !records::MoveToListedRow(table, module.rowPositions[std::size_t(index)])) {
+    if (!records::MoveToListedEntry(table, module, index)) {
         records::CloseDogTable(table);
         form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
-    if (sell) {
+    if (action == SaleAction::Sell) {
         table.SetField(records::SaleColumn, form.Text9->Text());
         table.Update();
     } else {

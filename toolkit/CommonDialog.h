@@ -16,7 +16,7 @@ public:
 
     QString Filter;
     QString HelpFile;
-    int HelpCommand = 0;
+    toolkit::HelpCommand HelpCommand = toolkit::HelpCommand::None;
 
     const QString& FileName() const { return m_fileName; }   // full path
     const QString& FileTitle() const { return m_fileTitle; } // bare name

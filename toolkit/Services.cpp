@@ -71,7 +71,7 @@ bool QtFileChooser::ChooseFile(QWidget* owner, const QString& filter, QString* f
     return true;
 }
 
-void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, int command) {
+void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, HelpCommand command) {
     Q_UNUSED(command); // every request opens the document at its start
     auto* window = owner ? owner->findChild<QDialog*>(QStringLiteral("HelpWindow")) : nullptr;
     QTextBrowser* browser = nullptr;

@@ -28,11 +28,17 @@ public:
     virtual bool ChooseFile(QWidget* owner, const QString& filter, QString* fileName) = 0;
 };
 
+// What the help launcher asks of the help viewer; the numbers are the launcher's own.
+enum class HelpCommand : int {
+    None = 0,
+    Contents = 3, // the document at its start
+};
+
 // Shows a help document at its start.
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
-    virtual void ShowHelp(QWidget* owner, const QString& helpFile, int command) = 0;
+    virtual void ShowHelp(QWidget* owner, const QString& helpFile, HelpCommand command) = 0;
 };
 
 // The date and time of day, each read on its own.
@@ -66,7 +72,7 @@ public:
 
 class HelpWindowViewer : public HelpViewer {
 public:
-    void ShowHelp(QWidget* owner, const QString& helpFile, int command) override;
+    void ShowHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
 };
 
 class SystemClock : public Clock {

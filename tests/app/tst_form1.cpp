@@ -446,7 +446,8 @@ void Form1Test::helpAskedTwice() {
     QCOMPARE(int(h.help.requests.size()), 2);
     for (const auto& request : h.help.requests) {
         QCOMPARE(request.helpFile, expected);
-        QCOMPARE(request.command, 3);
+        QCOMPARE(request.command, HelpCommand::Contents);
+        QCOMPARE(int(request.command), 3);
     }
     QCOMPARE(f.App.HelpFile, expected);
     QCOMPARE(f.CommonDialog1->HelpFile, expected);
@@ -460,8 +461,9 @@ void Form1Test::helpWindowShowsDocument() {
     doc.close();
     QWidget owner;
     HelpWindowViewer viewer;
-    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3);
-    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3); // the same window again
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), HelpCommand::Contents);
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"),
+                    HelpCommand::Contents); // the same window again
     const auto windows = owner.findChildren<QDialog*>(QStringLiteral("HelpWindow"));
     QCOMPARE(windows.size(), 1);
     auto* browser = windows.first()->findChild<QTextBrowser*>();
@@ -476,7 +478,7 @@ void Form1Test::helpWindowReportsMissingDocument() {
     QFile::remove(folder.file("zezezereze.html"));
     QWidget owner;
     HelpWindowViewer viewer;
-    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), 3);
+    viewer.ShowHelp(&owner, folder.file("zezezereze.html"), HelpCommand::Contents);
     auto* browser = owner.findChild<QTextBrowser*>();
     QVERIFY(browser);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("could not be found")));

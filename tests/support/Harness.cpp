@@ -47,7 +47,8 @@ bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileN
     return true;
 }
 
-void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile, int command) {
+void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile,
+                                   toolkit::HelpCommand command) {
     requests.push_back({helpFile, command});
 }
 

@@ -46,9 +46,9 @@ class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
         QString helpFile;
-        int command;
+        toolkit::HelpCommand command;
     };
-    void ShowHelp(QWidget* owner, const QString& helpFile, int command) override;
+    void ShowHelp(QWidget* owner, const QString& helpFile, toolkit::HelpCommand command) override;
     std::vector<Request> requests;
 };
 
