@@ -3,7 +3,7 @@
 
 #include "browse/Browse.h"
 #include "records/DogTable.h"
-#include "support/Harness.h"
+#include "support/BrowseDriver.h"
 
 #include <QApplication>
 #include <QFile>
@@ -68,14 +68,6 @@ DogRow distinctDog(const QString& name, const QString& picture) {
     return dog;
 }
 
-DogRow namedDog(const QString& name, const QString& description = QString()) {
-    DogRow dog = sampleDog(name);
-    if (!description.isEmpty()) {
-        dog[5] = description;
-    }
-    return dog;
-}
-
 bool isReddish(const QImage& picture) {
     const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
@@ -93,40 +85,17 @@ bool isBluish(const QImage& picture) {
 
 } // namespace
 
-class BrowseTest : public QObject {
+class BrowseTest : public QObject, protected BrowseDriver {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Harness> h;
-
-    QString folder() const { return h->folder.path(); }
-    std::vector<qint64> add(const std::vector<DogRow>& dogs) { return addDogs(folder(), dogs); }
-
-    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void find(const QString& keyword) {
-        QTest::keyClick(h->form->Text7, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(h->form->Text7, Qt::Key_Delete);
-        QTest::keyClicks(h->form->Text7, keyword);
-        click(h->form->CmdFind);
-    }
-    // Clicks entry i of the result list as the assistant would.
-    void chooseEntry(int i) {
-        toolkit::ListBox* list = h->form->List2;
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(i)).center());
-    }
     void showWindow(Form1* form) {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
 
 private slots:
-    void init() {
-        h = std::make_unique<Harness>();
-        writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
-        showWindow(h->form.get());
-    }
+    void init() { QVERIFY(start()); }
 
     void cleanup() {
         h.reset();
@@ -162,7 +131,7 @@ private slots:
         const QStringList names = {"Lucky", "lucky", "Lucky ", "Lucky Boy", "Max", "Lucky"};
         std::vector<DogRow> dogs;
         for (const QString& name : names) {
-            dogs.push_back(namedDog(name));
+            dogs.push_back(describedDog(name));
         }
         const std::vector<qint64> numbers = add(dogs);
 
@@ -197,7 +166,7 @@ private slots:
 
     void findOfDogNamedShowAllAfterAll() {
         const std::vector<qint64> numbers =
-            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Show All"))});
+            add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Show All"))});
         click(h->form->CmdSelall);
         click(h->form->CmdFind);
         QCOMPARE(entriesOf(h->form->List2),
@@ -254,7 +223,7 @@ private slots:
         if (okBefore) {
             // Choose a dog, enter the sale frame and leave it: "OK" stays enabled, "ALL" is
             // enabled again. The dog is then taken out of the register.
-            const qint64 warmup = add({namedDog(QStringLiteral("Warmup"))})[0];
+            const qint64 warmup = add({describedDog(QStringLiteral("Warmup"))})[0];
             click(f.CmdSelall);
             chooseEntry(0);
             click(f.Command3);
@@ -264,7 +233,7 @@ private slots:
             removeDog(folder(), warmup);
         }
         if (!emptyRegister) {
-            add({namedDog(QStringLiteral("Lucky")), namedDog(QStringLiteral("Max"))});
+            add({describedDog(QStringLiteral("Lucky")), describedDog(QStringLiteral("Max"))});
         }
         if (action == QLatin1String("Find")) {
             if (!okBefore) {
@@ -308,7 +277,7 @@ private slots:
     }
 
     void steppingButtonsEnabledForOneMatch() {
-        add({namedDog(QStringLiteral("Lucky")), namedDog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Lucky")), describedDog(QStringLiteral("Max"))});
         find(QStringLiteral("Max"));
         QCOMPARE(h->form->List2->ListCount(), 1);
         QVERIFY(h->form->Command1->isEnabled());
@@ -339,7 +308,7 @@ private slots:
 
         std::vector<DogRow> dogs;
         for (int i = 0; i < names.size(); ++i) {
-            dogs.push_back(namedDog(names[i], QStringLiteral("Dog number %1").arg(i)));
+            dogs.push_back(describedDog(names[i], QStringLiteral("Dog number %1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
         for (int r : removed) {
@@ -371,11 +340,11 @@ private slots:
     }
 
     void showAllListsEveryDogSoldOrNot() {
-        DogRow sold = namedDog(QStringLiteral("Bella"));
+        DogRow sold = describedDog(QStringLiteral("Bella"));
         sold[14] = QStringLiteral("250");
         const std::vector<qint64> numbers =
-            add({namedDog(QStringLiteral("Rex")), sold, namedDog(QStringLiteral("")),
-                 namedDog(QStringLiteral("Max"))});
+            add({describedDog(QStringLiteral("Rex")), sold, describedDog(QStringLiteral("")),
+                 describedDog(QStringLiteral("Max"))});
 
         click(h->form->CmdSelall);
         QCOMPARE(entriesOf(h->form->List2),
@@ -401,7 +370,7 @@ private slots:
 
     void listingLeavesShownReportAlone() {
         QFETCH(QString, action);
-        add({namedDog(QStringLiteral("Rex"), QStringLiteral("Shown before"))});
+        add({describedDog(QStringLiteral("Rex"), QStringLiteral("Shown before"))});
         find(QStringLiteral("Rex"));
         chooseEntry(0);
         const QStringList report = entriesOf(h->form->List1);
@@ -432,7 +401,8 @@ private slots:
         const int count = 1500;
         std::vector<DogRow> dogs;
         for (int i = 0; i < count; ++i) {
-            dogs.push_back(namedDog(QStringLiteral("Max"), QStringLiteral("Dog number %1").arg(i)));
+            dogs.push_back(
+                describedDog(QStringLiteral("Max"), QStringLiteral("Dog number %1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
 
@@ -462,7 +432,7 @@ private slots:
         writePicture(h->folder.file(QStringLiteral("dogpic/bella.jpg")), QColor(20, 20, 220));
         const DogRow bella = distinctDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg"));
         const std::vector<qint64> numbers =
-            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max")), bella});
+            add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")), bella});
         click(h->form->CmdSelall);
         QVERIFY(!h->form->Command3->isEnabled());
 
@@ -533,7 +503,7 @@ private slots:
     void saleStatus() {
         QFETCH(QString, saleColumn);
         QFETCH(QString, status);
-        DogRow dog = namedDog(QStringLiteral("Rex"));
+        DogRow dog = describedDog(QStringLiteral("Rex"));
         dog[14] = saleColumn;
         const qint64 number = add({dog})[0];
         click(h->form->CmdSelall);
@@ -543,7 +513,7 @@ private slots:
     }
 
     void sameEntryTwiceShowsOneReport() {
-        const DogRow dog = namedDog(QStringLiteral("Rex"));
+        const DogRow dog = describedDog(QStringLiteral("Rex"));
         const qint64 number = add({dog})[0];
         click(h->form->CmdSelall);
         h->form->List2->SetListIndex(0);
@@ -552,8 +522,8 @@ private slots:
     }
 
     void otherEntryReplacesReport() {
-        const DogRow rex = namedDog(QStringLiteral("Rex"), QStringLiteral("First"));
-        DogRow max = namedDog(QStringLiteral("Max"), QStringLiteral("Second"));
+        const DogRow rex = describedDog(QStringLiteral("Rex"), QStringLiteral("First"));
+        DogRow max = describedDog(QStringLiteral("Max"), QStringLiteral("Second"));
         max[14] = QStringLiteral("99");
         const std::vector<qint64> numbers = add({rex, max});
         click(h->form->CmdSelall);
@@ -566,7 +536,7 @@ private slots:
     }
 
     void missingPictureShowsDefault() {
-        DogRow dog = namedDog(QStringLiteral("Rex"));
+        DogRow dog = describedDog(QStringLiteral("Rex"));
         dog[6] = QStringLiteral("gone.jpg");
         dog[14] = QStringLiteral("250");
         const qint64 number = add({dog})[0];
@@ -584,9 +554,9 @@ private slots:
     }
 
     void missingDefaultPictureToo() {
-        DogRow dog = namedDog(QStringLiteral("Max"));
+        DogRow dog = describedDog(QStringLiteral("Max"));
         dog[6] = QStringLiteral("gone.jpg");
-        const std::vector<qint64> numbers = add({namedDog(QStringLiteral("Rex")), dog});
+        const std::vector<qint64> numbers = add({describedDog(QStringLiteral("Rex")), dog});
         QVERIFY(QFile::remove(h->folder.file(QStringLiteral("dogpic/snoopy.jpg"))));
         click(h->form->CmdSelall);
         chooseEntry(0);
@@ -607,7 +577,7 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is a shopping list, not a photograph");
         bad.close();
-        DogRow sold = namedDog(QStringLiteral("Rex"), QStringLiteral("Rex's description"));
+        DogRow sold = describedDog(QStringLiteral("Rex"), QStringLiteral("Rex's description"));
         sold[14] = QStringLiteral("250");
         const DogRow broken = distinctDog(QStringLiteral("Bella"), QStringLiteral("bad.jpg"));
         const std::vector<qint64> numbers = add({sold, broken});
@@ -661,7 +631,7 @@ private slots:
 
         std::vector<DogRow> dogs;
         for (int i = 0; i < count; ++i) {
-            dogs.push_back(namedDog(QStringLiteral("Dog%1").arg(i)));
+            dogs.push_back(describedDog(QStringLiteral("Dog%1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
         click(f.CmdSelall);
@@ -691,7 +661,7 @@ private slots:
 
     // After leaving the sale frame the result list is empty, and both buttons do nothing.
     void steppingOnEmptiedList() {
-        add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         Form1& f = *h->form;
         click(f.CmdSelall);
         chooseEntry(0);
@@ -712,7 +682,7 @@ private slots:
     }
 
     void steppingDisabledWhenNothingFound() {
-        add({namedDog(QStringLiteral("Rex"))});
+        add({describedDog(QStringLiteral("Rex"))});
         find(QStringLiteral("Nobody"));
         QSignalSpy shown(h->form->List2, &toolkit::ListBox::Click);
         click(h->form->Command1);
@@ -728,7 +698,7 @@ private slots:
         Harness fresh;
         Form1& f = *fresh.form;
         addDogs(fresh.folder.path(),
-                {namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+                {describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         QTest::mouseClick(f.CmdSelall, Qt::LeftButton);
         QCOMPARE(f.List2->ListCount(), 2);
         f.List2->setFocus();
@@ -769,16 +739,17 @@ private slots:
         QFETCH(bool, stale);
         Form1& f = *h->form;
 
-        const std::vector<DogRow> dogs = {namedDog(QStringLiteral("Rex"), QStringLiteral("d0")),
-                                          namedDog(QStringLiteral("Max"), QStringLiteral("d1")),
-                                          namedDog(QStringLiteral("Bella"), QStringLiteral("d2"))};
+        const std::vector<DogRow> dogs = {
+            describedDog(QStringLiteral("Rex"), QStringLiteral("d0")),
+            describedDog(QStringLiteral("Max"), QStringLiteral("d1")),
+            describedDog(QStringLiteral("Bella"), QStringLiteral("d2"))};
         const std::vector<qint64> numbers = add(dogs);
         click(f.CmdSelall);
 
         if (change == QLatin1String("remove")) {
             removeDog(folder(), numbers[std::size_t(removed)]);
         } else {
-            add({namedDog(QStringLiteral("Newcomer"))});
+            add({describedDog(QStringLiteral("Newcomer"))});
         }
         const QString descriptionBefore = f.Text6->Text();
         const QString statusBefore = f.Label4->Caption();
@@ -804,7 +775,7 @@ private slots:
     // A report on screen is taken down when its entry no longer leads to its row.
     void staleChoiceTakesDownShownReport() {
         const std::vector<qint64> numbers =
-            add({namedDog(QStringLiteral("Rex")), namedDog(QStringLiteral("Max"))});
+            add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         Form1& f = *h->form;
         click(f.CmdSelall);
         chooseEntry(1);

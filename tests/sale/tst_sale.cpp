@@ -3,7 +3,7 @@
 
 #include "records/DogTable.h"
 #include "sale/Sale.h"
-#include "support/Harness.h"
+#include "support/BrowseDriver.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,15 +22,6 @@ const QString SavePrice = QStringLiteral("Save Price");
 const QString ChooseFirst = QStringLiteral("Please choose a dog first!!");
 const QString DataChanged = QStringLiteral("Data changed, please search again!!");
 const QString SureToDelete = QStringLiteral("Ary you sure to delete?");
-
-// A dog not sold yet, with its own description where one is given.
-DogRow dog(const QString& name, const QString& description = QString()) {
-    DogRow row = sampleDog(name);
-    if (!description.isEmpty()) {
-        row[5] = description;
-    }
-    return row;
-}
 
 // The register as it should read after a sale of the row at index.
 Register withSale(Register rows, std::size_t index, const QString& price) {
@@ -68,32 +59,12 @@ PanelState stateOf(const Form1& f) {
 
 } // namespace
 
-class SaleTest : public QObject {
+class SaleTest : public QObject, protected BrowseDriver {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Harness> h;
-
-    QString folder() const { return h->folder.path(); }
-    std::vector<qint64> add(const std::vector<DogRow>& dogs) { return addDogs(folder(), dogs); }
     Register stored() const { return readRegister(h->folder.registerPath()); }
 
-    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void retype(QLineEdit* box, const QString& text) {
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-    void find(const QString& keyword) {
-        retype(h->form->Text7, keyword);
-        click(h->form->CmdFind);
-    }
-    void chooseEntry(int i) {
-        toolkit::ListBox* list = h->form->List2;
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(i)).center());
-    }
     // Lists every dog, chooses entry i and enters the sale frame.
     void chooseForSale(int i) {
         click(h->form->CmdSelall);
@@ -111,12 +82,7 @@ private:
     }
 
 private slots:
-    void init() {
-        h = std::make_unique<Harness>();
-        writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
-        h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
-    }
+    void init() { QVERIFY(start()); }
 
     void cleanup() {
         h.reset();
@@ -129,7 +95,7 @@ private slots:
 
     void okEntersSaleFrame() {
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         retype(f.Text9, QStringLiteral("777"));
         click(f.CmdSelall);
         QVERIFY(!f.Command3->isEnabled());
@@ -177,7 +143,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(bool, accepted);
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
         retype(f.Text9, price);
         QCOMPARE(f.Text9->Text(), price);
@@ -209,8 +175,9 @@ private slots:
 
     void saleAt1500AndReportAfterwards() {
         Form1& f = *h->form;
-        const std::vector<qint64> numbers = add(
-            {dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        const std::vector<qint64> numbers =
+            add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")),
+                 describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
         retype(f.Text9, QStringLiteral("1500"));
         const Register before = stored();
@@ -248,7 +215,7 @@ private slots:
 
     void sellingSoldDogAgainOverwritesPrice() {
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
         retype(f.Text9, QStringLiteral("1500"));
         click(f.Command4);
@@ -274,8 +241,9 @@ private slots:
         Form1& f = *h->form;
         std::vector<DogRow> dogs;
         for (int i = 0; i < 10; ++i) {
-            dogs.push_back(dog(i == 2 || i == 5 || i == 9 ? QStringLiteral("Max")
-                                                          : QStringLiteral("Dog%1").arg(i)));
+            dogs.push_back(describedDog(i == 2 || i == 5 || i == 9
+                                            ? QStringLiteral("Max")
+                                            : QStringLiteral("Dog%1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
         find(QStringLiteral("Max"));
@@ -306,7 +274,8 @@ private slots:
         Form1& f = *h->form;
         std::vector<DogRow> dogs;
         for (int i = 0; i < 8; ++i) {
-            dogs.push_back(dog(QStringLiteral("Dog%1").arg(i), QStringLiteral("About %1").arg(i)));
+            dogs.push_back(
+                describedDog(QStringLiteral("Dog%1").arg(i), QStringLiteral("About %1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
         QCOMPARE(numbers[6], qint64(7));
@@ -365,7 +334,8 @@ private slots:
     void okCancelReturnsToFindFrame() {
         QFETCH(QString, before);
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")),
+             describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
         if (before == QLatin1String("refused")) {
             retype(f.Text9, QStringLiteral("0500"));
@@ -428,7 +398,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, button);
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(0);
         click(f.Command6);
         if (route == QLatin1String("ALL")) {
@@ -469,8 +439,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, removed);
         Form1& f = *h->form;
-        const std::vector<qint64> numbers = add(
-            {dog(QStringLiteral("Rex")), dog(QStringLiteral("Max")), dog(QStringLiteral("Bella"))});
+        const std::vector<qint64> numbers =
+            add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")),
+                 describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
         removeDog(folder(), numbers[std::size_t(removed)]);
         retype(f.Text9, QStringLiteral("900"));
@@ -503,7 +474,7 @@ private slots:
     void storeFailureIsReportedOnce() {
         QFETCH(QString, button);
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
         retype(f.Text9, QStringLiteral("500"));
         QVERIFY(QFile::remove(h->folder.registerPath()));
@@ -548,7 +519,7 @@ private slots:
     void menuShowBringsBackFindFrame() {
         QFETCH(bool, sold);
         Form1& f = *h->form;
-        add({dog(QStringLiteral("Rex")), dog(QStringLiteral("Max"))});
+        add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
         retype(f.Text9, QStringLiteral("1500"));
         if (sold) {

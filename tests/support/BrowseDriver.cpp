@@ -1,0 +1,44 @@
+#include "support/BrowseDriver.h"
+
+#include <QtTest>
+
+namespace testing_support {
+
+bool BrowseDriver::start() {
+    h = std::make_unique<Harness>();
+    writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
+    h->form->show();
+    return QTest::qWaitForWindowExposed(h->form.get());
+}
+
+void BrowseDriver::click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void BrowseDriver::retype(QLineEdit* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+void BrowseDriver::find(const QString& keyword) {
+    retype(h->form->Text7, keyword);
+    click(h->form->CmdFind);
+}
+
+void BrowseDriver::chooseEntry(int i) {
+    toolkit::ListBox* list = h->form->List2;
+    list->scrollToItem(list->item(i));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(i)).center());
+}
+
+DogRow describedDog(const QString& name, const QString& description) {
+    DogRow dog = sampleDog(name);
+    if (!description.isEmpty()) {
+        dog[records::DescriptionColumn] = description;
+    }
+    return dog;
+}
+
+} // namespace testing_support
