@@ -15,6 +15,7 @@ inline constexpr int ChooserCancelled = 1002;
 inline constexpr int NoCurrentRow = 2001; // a table position that does not exist
 inline constexpr int BadColumn = 2002;    // a column ordinal outside the record
 inline constexpr int NullValue = 2003;    // a column without a value
+inline constexpr int RowChanged = 2004;   // a row written by someone else since it was read
 inline constexpr int DatabaseBase = 3000; // 3000 + the database engine's result code
 inline constexpr int Internal = 9999;
 } // namespace err

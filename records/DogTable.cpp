@@ -1,6 +1,7 @@
 #include "records/DogTable.h"
 
 #include "core/Failure.h"
+#include "records/Engine.h"
 #include "records/Record.h"
 
 #include <QDir>
@@ -10,10 +11,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QUrl>
 #include <algorithm>
 #include <atomic>
-#include <sqlite3.h>
 
 using core::Failure;
 namespace err = core::err;
@@ -30,26 +29,7 @@ QString quoted(const QString& identifier) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// Opens SQLite so that a missing file is an error instead of a new, empty register, and
-// waits a few seconds for another copy of the program to finish its write.
-QString databaseUri(const QString& path) {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=rw");
-}
-
-const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
-
 } // namespace
-
-// The engine's own handle of a Qt SQL connection, for reading rows without Qt's per-value
-// conversions (the walk over a whole register is the one place where that matters).
-sqlite3* engineOf(const QString& connection) {
-    const QVariant handle = QSqlDatabase::database(connection, false).driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        return *static_cast<sqlite3* const*>(handle.constData());
-    }
-    return nullptr;
-}
 
 QString PicturePath(const QString& programFolder, const QString& pictureName) {
     return programFolder + QDir::separator() + QStringLiteral("dogpic") + QDir::separator() +
@@ -60,16 +40,14 @@ QString RegisterPath(const QString& programFolder) {
     return programFolder + QDir::separator() + QString::fromLatin1(RegisterFileName);
 }
 
+DogTable::DogTable() = default;
+
+DogTable::~DogTable() {
+    Close();
+}
+
 void DogTable::fail(const QSqlError& error, const QString& what) const {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    QString text = error.databaseText();
-    if (text.isEmpty()) {
-        text = error.driverText();
-    }
-    throw Failure(err::DatabaseBase + (ok ? (code & 0xFF) : 0),
-                  QStringLiteral("%1 failed on the register %2: %3")
-                      .arg(what, QDir::toNativeSeparators(m_path), text));
+    throw m_engine->failure(error, what);
 }
 
 QSqlQuery DogTable::newQuery() const {
@@ -112,38 +90,20 @@ void DogTable::requireCurrentRow() const {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("There is no current dog in the register %1 (past the last "
                                      "row, or the row was deleted)")
-                          .arg(QDir::toNativeSeparators(m_path)));
+                          .arg(m_path));
     }
 }
 
 void DogTable::Open(const QString& programFolder, int columnsRead) {
     Close();
-    m_path = RegisterPath(programFolder);
-    m_connection = QStringLiteral("ziduvo-dogtable-%1").arg(++connectionCounter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(databaseUri(m_path));
-        db.setConnectOptions(ConnectOptions);
-        if (!db.open()) {
-            const QSqlError error = db.lastError();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connection);
-            if (!QFileInfo::exists(m_path)) {
-                throw Failure(err::DatabaseBase + 14,
-                              QStringLiteral("The register %1 was not found")
-                                  .arg(QDir::toNativeSeparators(m_path)));
-            }
-            fail(error, QStringLiteral("Opening"));
-        }
-    }
+    m_engine = EngineFor(programFolder);
+    m_path = m_engine->where();
+    m_connection = m_engine->acquire();
     m_open = true;
     try {
         m_selected = QStringLiteral("*");
         selectAfter(-1);
-        m_columns.clear();
-        for (int i = 0; i < sqlite3_column_count(m_reader); ++i) {
-            m_columns << QString::fromUtf8(sqlite3_column_name(m_reader, i));
-        }
+        m_columns = m_reader->columnNames();
         m_columnsRead = int(m_columns.size());
         if (columnsRead < m_columnsRead) {
             // The names are known now: start over, reading only the leading columns.
@@ -167,13 +127,7 @@ void DogTable::Close() noexcept {
         return;
     }
     finalizeReader();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (db.isOpen()) {
-            db.close(); // a row begun with AddNew but not updated is simply dropped
-        }
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    m_engine->release(m_connection); // a row begun with AddNew but not updated is dropped
     m_open = false;
     m_adding = false;
     m_eof = true;
@@ -184,82 +138,40 @@ void DogTable::Close() noexcept {
 // over the first skip of them.
 void DogTable::selectAfter(qint64 rowid, qint64 skip) {
     finalizeReader();
-    QString sql =
-        QStringLiteral("SELECT %1 FROM dogdata WHERE rowid > ? ORDER BY rowid").arg(m_selected);
-    if (skip > 0) {
-        sql += QStringLiteral(" LIMIT -1 OFFSET ?");
-    }
-    sqlite3* engine = engineOf(m_connection);
-    if (!engine) {
-        throw Failure(err::Internal,
-                      QStringLiteral("The register %1 cannot be read: no database engine")
-                          .arg(QDir::toNativeSeparators(m_path)));
-    }
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
-        sqlite3_finalize(statement);
-        failEngine(rc, why);
-    }
-    sqlite3_bind_int64(statement, 1, rowid);
-    if (skip > 0) {
-        sqlite3_bind_int64(statement, 2, skip);
-    }
-    m_reader = statement;
+    m_reader = m_engine->readAfter(m_connection, m_selected, rowid, skip);
 }
 
 void DogTable::finalizeReader() noexcept {
-    if (m_reader) {
-        sqlite3_finalize(m_reader);
-        m_reader = nullptr;
-    }
-}
-
-void DogTable::failEngine(int code, const QString& why) const {
-    throw Failure(err::DatabaseBase + (code & 0xFF),
-                  QStringLiteral("Reading dogdata failed on the register %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path), why));
+    m_reader.reset();
 }
 
 QVariant DogTable::readerValue(int ordinal) const {
-    switch (sqlite3_column_type(m_reader, ordinal)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_reader, ordinal)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_reader, ordinal));
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_reader, ordinal));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_reader, ordinal)));
-    }
-    }
+    return m_reader->value(ordinal);
 }
 
 void DogTable::fetchNext() {
     m_deleted = false;
     m_edit.clear(); // edits not stored with Update are dropped when the cursor moves
     m_dirty.clear();
-    const int rc = sqlite3_step(m_reader);
-    if (rc == SQLITE_ROW) {
+    bool found = false;
+    try {
+        found = m_reader->next();
+    } catch (...) {
+        m_eof = true;
+        finalizeReader();
+        throw;
+    }
+    if (found) {
         m_eof = false;
-        m_rowid = sqlite3_column_int64(m_reader, 0);
+        m_rowid = m_reader->value(0).toLongLong();
         return;
     }
     m_eof = true;
-    if (rc != SQLITE_DONE) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_reader)));
-        finalizeReader();
-        failEngine(rc, why);
-    }
     finishReading();
 }
 
 // Keeps the current row in memory and lets go of the reading statement, so that a write or
-// a message box does not hold a read lock on the file.
+// a message box does not hold a read lock on the register.
 void DogTable::finishReading() {
     if (!m_reader) {
         return;
@@ -276,7 +188,7 @@ void DogTable::finishReading() {
 
 void DogTable::loadRow(qint64 rowid) {
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE rowid = ?"));
+    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()));
     query.addBindValue(rowid);
     exec(query, QStringLiteral("Reading dogdata"));
     m_deleted = false;
@@ -313,7 +225,7 @@ void DogTable::Move(qint64 count) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("Row position %1 lies past the last dog of the register %2")
                           .arg(count)
-                          .arg(QDir::toNativeSeparators(m_path)));
+                          .arg(m_path));
     }
 }
 
@@ -339,12 +251,11 @@ bool DogTable::MoveForward(qint64 count) {
 void DogTable::MoveLast() {
     requireOpen();
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT max(rowid) FROM dogdata"));
+    prepare(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()));
     exec(query, QStringLiteral("Reading dogdata"));
     if (!query.next() || query.value(0).isNull()) {
-        throw Failure(
-            err::NoCurrentRow,
-            QStringLiteral("The register %1 holds no dog").arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("The register %1 holds no dog").arg(m_path));
     }
     const qint64 last = query.value(0).toLongLong();
     finishReading();
@@ -360,6 +271,29 @@ bool DogTable::MoveToFileNumber(qint64 fileNumber) {
     return !m_eof;
 }
 
+bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
+    requireCurrentRow();
+    if (!m_engine->reachesRowsByFileNumber()) {
+        if (!MoveForward(position)) {
+            return false;
+        }
+        const QVariant number = Field(FileNumberColumn);
+        return !number.isNull() && number.toLongLong() == fileNumber;
+    }
+    // The row by its file number, then its position: the rows from the current one up to it.
+    const qint64 from = m_rowid;
+    if (fileNumber < from || !MoveToFileNumber(fileNumber)) {
+        return false;
+    }
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("SELECT count(*) FROM dogdata WHERE %1 >= ? AND %1 < ?")
+                       .arg(m_engine->keyColumn()));
+    query.addBindValue(from);
+    query.addBindValue(fileNumber);
+    exec(query, QStringLiteral("Reading dogdata"));
+    return query.next() && query.value(0).toLongLong() == position;
+}
+
 void DogTable::AddNew() {
     requireOpen();
     finishReading();
@@ -371,9 +305,8 @@ void DogTable::AddNew() {
 QVariant DogTable::Field(int ordinal) const {
     requireCurrentRow();
     if (ordinal < 0 || ordinal >= m_columns.size()) {
-        throw Failure(err::BadColumn, QStringLiteral("The register %1 has no column %2")
-                                          .arg(QDir::toNativeSeparators(m_path))
-                                          .arg(ordinal));
+        throw Failure(err::BadColumn,
+                      QStringLiteral("The register %1 has no column %2").arg(m_path).arg(ordinal));
     }
     if (m_adding) {
         return m_edit[std::size_t(ordinal)];
@@ -397,7 +330,7 @@ void DogTable::notRead(int ordinal) const {
     throw Failure(err::BadColumn,
                   QStringLiteral("Column %1 of the register %2 is not read by this opening")
                       .arg(ordinal)
-                      .arg(QDir::toNativeSeparators(m_path)));
+                      .arg(m_path));
 }
 
 QString DogTable::FieldText(int ordinal) const {
@@ -416,7 +349,7 @@ void DogTable::SetField(int ordinal, const QString& value) {
         throw Failure(err::BadColumn,
                       QStringLiteral("Column %1 of the register %2 cannot be written")
                           .arg(ordinal)
-                          .arg(QDir::toNativeSeparators(m_path)));
+                          .arg(m_path));
     }
     if (!m_adding && m_dirty.empty()) {
         finishReading();
@@ -442,14 +375,17 @@ void DogTable::Update() {
     QSqlQuery query = newQuery();
     if (m_adding) {
         if (names.isEmpty()) {
-            prepare(query, QStringLiteral("INSERT INTO dogdata DEFAULT VALUES"));
+            prepare(query,
+                    QStringLiteral("INSERT INTO dogdata DEFAULT VALUES") + m_engine->insertTail());
         } else {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i) {
                 marks << QStringLiteral("?");
             }
-            prepare(query, QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
-                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            prepare(query,
+                    QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
+                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))) +
+                        m_engine->insertTail());
         }
     } else {
         if (names.isEmpty()) {
@@ -459,9 +395,8 @@ void DogTable::Update() {
         for (const QString& n : names) {
             sets << n + QStringLiteral("=?");
         }
-        prepare(
-            query,
-            QStringLiteral("UPDATE dogdata SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(','))));
+        prepare(query, QStringLiteral("UPDATE dogdata SET %1 WHERE %2=?")
+                           .arg(sets.join(QLatin1Char(',')), m_engine->keyColumn()));
         values << m_rowid;
     }
     for (const QVariant& v : values) {
@@ -479,7 +414,7 @@ void DogTable::Update() {
 // Runs one write of one row as a transaction of its own: on disk when it returns, undone
 // entirely when any step fails. Returns the file number the store gave an added row.
 qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
-    execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
+    execSql(m_engine->beginWrite(), what);
     bool committed = false;
     const auto undo = qScopeGuard([&] {
         if (!committed) {
@@ -487,20 +422,47 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
             rollback.exec(QStringLiteral("ROLLBACK"));
         }
     });
+    if (!m_adding) {
+        checkRowUnchanged(what);
+    }
     if (!statement.exec()) {
         fail(statement.lastError(), what);
     }
+    const qint64 inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
     if (statement.numRowsAffected() != 1) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("File number %1 is no longer in the register %2")
                           .arg(m_rowid)
-                          .arg(QDir::toNativeSeparators(m_path)));
+                          .arg(m_path));
     }
-    const qint64 inserted = statement.lastInsertId().toLongLong();
     statement.finish();
     execSql(QStringLiteral("COMMIT"), what);
     committed = true;
     return inserted;
+}
+
+// Inside a write's transaction: reads the row about to be written again, held against other
+// writers until the transaction ends, and refuses the write when another connection (another
+// till) changed or removed it since this cursor read it.
+void DogTable::checkRowUnchanged(const QString& what) {
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()) +
+                       m_engine->lockRowTail());
+    query.addBindValue(m_rowid);
+    exec(query, what);
+    bool same = query.next();
+    for (std::size_t i = 0; same && i < m_row.size(); ++i) {
+        const QVariant now = query.value(int(i));
+        const QVariant& read = m_row[i];
+        same = now.isNull() == read.isNull() && now.toString() == read.toString();
+    }
+    if (!same) {
+        throw Failure(err::RowChanged,
+                      QStringLiteral("File number %1 was changed or removed in the register %2 "
+                                     "since it was read; nothing was written")
+                          .arg(m_rowid)
+                          .arg(m_path));
+    }
 }
 
 void DogTable::Delete() {
@@ -511,7 +473,7 @@ void DogTable::Delete() {
     }
     finishReading();
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
+    prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
     query.addBindValue(m_rowid);
     writeOnce(query, QStringLiteral("Deleting"));
     m_edit.clear();
@@ -569,11 +531,7 @@ bool MoveToListedRow(DogTable& table, const RowRef& ref) {
     if (ref.position < 0 || table.Eof()) {
         return false;
     }
-    if (!table.MoveForward(ref.position)) {
-        return false;
-    }
-    const QVariant fileNumber = table.Field(FileNumberColumn);
-    return !fileNumber.isNull() && fileNumber.toLongLong() == ref.fileNumber;
+    return table.MoveToListedPosition(ref.position, ref.fileNumber);
 }
 
 bool MoveToListedEntry(DogTable& table, const Module1& module, int index) {

@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <limits>
+#include <memory>
 #include <vector>
 
-struct sqlite3_stmt;
-
 namespace records {
+
+class Engine;
+class RowReader;
 
 // The register's file name in the program folder.
 inline const char* const RegisterFileName = "Rivodi.mdb";
@@ -18,19 +20,22 @@ QString RegisterPath(const QString& programFolder);
 QString PicturePath(const QString& programFolder, const QString& pictureName);
 
 // A cursor over the rows of dogdata in file-number order, on a connection of its own.
-// Every write (Update, Delete) is one transaction and is on disk when it returns.
-// Failures are thrown as core::Failure with a number and a description naming the file.
+// Every write (Update, Delete) is one transaction and is stored when it returns; it writes
+// only when the row is still as this cursor read it, else it fails with err::RowChanged.
+// Failures are thrown as core::Failure with a number and a description naming the register.
+// The register lives in SQLite's file Rivodi.mdb, or on a PostgreSQL server when the program
+// folder holds register.conf (see records/Engine.h).
 class DogTable {
 public:
-    DogTable() = default;
-    ~DogTable() { Close(); }
+    DogTable();
+    ~DogTable();
     DogTable(const DogTable&) = delete;
     DogTable& operator=(const DogTable&) = delete;
 
     // Every column of the table, for Open's columnsRead.
     static constexpr int AllColumns = std::numeric_limits<int>::max();
 
-    // Opens the register in the program folder; the cursor stands on the first row, or at the
+    // Opens the register of the program folder; the cursor stands on the first row, or at the
     // end when the table is empty. A missing file is a failure: the register is never made here.
     // With columnsRead below the table's column count, the rows the cursor steps onto carry only
     // columns 0 to columnsRead - 1 (at least the file number), so a walk over many rows that
@@ -48,6 +53,9 @@ public:
     bool MoveForward(qint64 count);
     void MoveLast();
     bool MoveToFileNumber(qint64 fileNumber); // false, and at the end, when no row has it
+    // Moves position rows forward from the current row, to the row that carried fileNumber
+    // when it was listed; false when that row is no longer there at that position.
+    bool MoveToListedPosition(qint64 position, qint64 fileNumber);
     void AddNew();
 
     QVariant Field(int ordinal) const;    // null when the column holds no value
@@ -56,6 +64,7 @@ public:
     void Update();
     void Delete();
 
+    // The register as messages name it: the file, or the database and its server.
     const QString& path() const { return m_path; }
 
 private:
@@ -73,7 +82,7 @@ private:
     [[noreturn]] void notRead(int ordinal) const;
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;
-    [[noreturn]] void failEngine(int code, const QString& why) const;
+    void checkRowUnchanged(const QString& what);
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
 
     bool m_open = false;
@@ -82,8 +91,9 @@ private:
     QStringList m_columns; // column names by ordinal, as the table declares them
     QString m_selected;    // what the reader selects: "*", or the leading columns by name
     int m_columnsRead = 0; // how many leading columns the reader reads
-    sqlite3_stmt* m_reader = nullptr; // the rows after m_rowid, while they are being read
-    std::vector<QVariant> m_row;      // the current row when it is not read from m_reader
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<RowReader> m_reader; // the rows after m_rowid, while they are being read
+    std::vector<QVariant> m_row;         // the current row when it is not read from m_reader
     bool m_eof = true;
     bool m_deleted = false;
     qint64 m_rowid = -1; // file number of the current row

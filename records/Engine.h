@@ -1,0 +1,72 @@
+#pragma once
+
+// What differs between the database engines a register can live in: how a connection is made,
+// how the rows are walked fast, how a listed row is reached again, and how an engine's error
+// becomes a failure number and description. DogTable is the same cursor over every engine.
+
+#include "core/Failure.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlError;
+
+namespace records {
+
+// The rows of dogdata whose file number lies above some number, in file-number order, read one
+// at a time the way the engine does it fastest. Failures are thrown as core::Failure.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // Steps onto the next row; false at the end.
+    virtual bool next() = 0;
+    // Column ordinal of the current row: null when the column holds no value.
+    virtual QVariant value(int ordinal) const = 0;
+    // The names of the columns read, by ordinal.
+    virtual QStringList columnNames() const = 0;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // The register as the assistant's messages name it: the file, or the database and server.
+    virtual QString where() const = 0;
+
+    // A connection of its own for one opening of the table, under a name Qt SQL knows;
+    // given back with release. Failures (a missing file, a server that does not answer) are
+    // thrown, naming the register.
+    virtual QString acquire() = 0;
+    virtual void release(const QString& connection) noexcept = 0;
+
+    // The column that holds the file number, as statements name it.
+    virtual QString keyColumn() const = 0;
+    // Starts reading the rows whose file number lies above `after`, passing over the first
+    // `skip` of them; only the columns named in `selected` ("*" for all) are read.
+    virtual std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
+                                                 qint64 after, qint64 skip) const = 0;
+    // The statement that begins a write: it waits for, or fails on, another writer.
+    virtual QString beginWrite() const = 0;
+    // Text added to an INSERT so that insertedFileNumber can tell the file number given.
+    virtual QString insertTail() const = 0;
+    // The file number the store gave the row that statement added.
+    virtual qint64 insertedFileNumber(QSqlQuery& statement) const = 0;
+    // Text added to the SELECT that reads the row about to be written, inside the write's
+    // transaction, so that no other writer changes it before the write is done.
+    virtual QString lockRowTail() const = 0;
+    // True when a listed row is best reached by its file number (then its position is checked
+    // by counting the rows before it); false when the engine passes over rows cheaply.
+    virtual bool reachesRowsByFileNumber() const = 0;
+
+    // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
+    virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;
+};
+
+// The engine of the register in a data folder: SQLite on Rivodi.mdb.
+std::unique_ptr<Engine> EngineFor(const QString& dataFolder);
+std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath);
+
+} // namespace records

@@ -1,0 +1,191 @@
+#include "records/DogTable.h"
+#include "records/Engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <atomic>
+#include <sqlite3.h>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+// Opens SQLite so that a missing file is an error instead of a new, empty register, and
+// waits a few seconds for another copy of the program to finish its write.
+QString databaseUri(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+
+// The engine's own handle of a Qt SQL connection, for reading rows without Qt's per-value
+// conversions (the walk over a whole register is the one place where that matters).
+sqlite3* engineOf(const QString& connection) {
+    const QVariant handle = QSqlDatabase::database(connection, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        return *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return nullptr;
+}
+
+// Steps the engine's own statement.
+class SqliteReader : public RowReader {
+public:
+    SqliteReader(sqlite3_stmt* statement, QString where)
+        : m_statement(statement), m_where(std::move(where)) {}
+    ~SqliteReader() override { sqlite3_finalize(m_statement); }
+    SqliteReader(const SqliteReader&) = delete;
+    SqliteReader& operator=(const SqliteReader&) = delete;
+
+    bool next() override {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            fail(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))), m_where);
+        }
+        return false;
+    }
+
+    QVariant value(int ordinal) const override {
+        switch (sqlite3_column_type(m_statement, ordinal)) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_statement, ordinal)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_statement, ordinal));
+        default: {
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(m_statement, ordinal));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, ordinal)));
+        }
+        }
+    }
+
+    QStringList columnNames() const override {
+        QStringList names;
+        for (int i = 0; i < sqlite3_column_count(m_statement); ++i) {
+            names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        }
+        return names;
+    }
+
+    [[noreturn]] static void fail(int code, const QString& why, const QString& where) {
+        throw Failure(
+            err::DatabaseBase + (code & 0xFF),
+            QStringLiteral("Reading dogdata failed on the register %1: %2").arg(where, why));
+    }
+
+private:
+    sqlite3_stmt* m_statement;
+    QString m_where;
+};
+
+class SqliteEngine : public Engine {
+public:
+    explicit SqliteEngine(QString path) : m_path(std::move(path)) {}
+
+    QString where() const override { return QDir::toNativeSeparators(m_path); }
+
+    QString acquire() override {
+        const QString connection = QStringLiteral("ziduvo-dogtable-%1").arg(++connectionCounter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databaseUri(m_path));
+        db.setConnectOptions(ConnectOptions);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            if (!QFileInfo::exists(m_path)) {
+                throw Failure(err::DatabaseBase + 14,
+                              QStringLiteral("The register %1 was not found").arg(where()));
+            }
+            throw failure(error, QStringLiteral("Opening"));
+        }
+        return connection;
+    }
+
+    void release(const QString& connection) noexcept override {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            if (db.isOpen()) {
+                db.close(); // a row begun with AddNew but not updated is simply dropped
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    QString keyColumn() const override { return QStringLiteral("rowid"); }
+
+    std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
+                                         qint64 after, qint64 skip) const override {
+        QString sql =
+            QStringLiteral("SELECT %1 FROM dogdata WHERE rowid > ? ORDER BY rowid").arg(selected);
+        if (skip > 0) {
+            sql += QStringLiteral(" LIMIT -1 OFFSET ?");
+        }
+        sqlite3* engine = engineOf(connection);
+        if (!engine) {
+            throw Failure(
+                err::Internal,
+                QStringLiteral("The register %1 cannot be read: no database engine").arg(where()));
+        }
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+            sqlite3_finalize(statement);
+            SqliteReader::fail(rc, why, where());
+        }
+        sqlite3_bind_int64(statement, 1, after);
+        if (skip > 0) {
+            sqlite3_bind_int64(statement, 2, skip);
+        }
+        return std::make_unique<SqliteReader>(statement, where());
+    }
+
+    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString insertTail() const override { return QString(); }
+    qint64 insertedFileNumber(QSqlQuery& statement) const override {
+        return statement.lastInsertId().toLongLong();
+    }
+    // BEGIN IMMEDIATE holds the whole file for the write already.
+    QString lockRowTail() const override { return QString(); }
+    bool reachesRowsByFileNumber() const override { return false; }
+
+    Failure failure(const QSqlError& error, const QString& what) const override {
+        bool ok = false;
+        const int code = error.nativeErrorCode().toInt(&ok);
+        QString text = error.databaseText();
+        if (text.isEmpty()) {
+            text = error.driverText();
+        }
+        return Failure(err::DatabaseBase + (ok ? (code & 0xFF) : 0),
+                       QStringLiteral("%1 failed on the register %2: %3").arg(what, where(), text));
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath) {
+    return std::make_unique<SqliteEngine>(registerPath);
+}
+
+} // namespace records
