@@ -428,8 +428,10 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
     if (!statement.exec()) {
         fail(statement.lastError(), what);
     }
+    // An added row is known by the file number it was given, a rewritten or deleted one by
+    // the count of rows the statement touched.
     const qint64 inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
-    if (statement.numRowsAffected() != 1) {
+    if (m_adding ? inserted <= 0 : statement.numRowsAffected() != 1) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("File number %1 is no longer in the register %2")
                           .arg(m_rowid)

@@ -65,8 +65,37 @@ public:
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;
 };
 
-// The engine of the register in a data folder: SQLite on Rivodi.mdb.
+// The name of the register's settings file in a data folder. A folder that holds it keeps its
+// register on a PostgreSQL server; without it, the register is the file Rivodi.mdb.
+inline const char* const RegisterConfName = "register.conf";
+
+// Where a PostgreSQL register is, as register.conf says ([postgresql] host, port, dbname, user,
+// sslmode). Never a password: the client library reads it from the user's ~/.pgpass or
+// PGPASSFILE.
+struct ServerSettings {
+    QString host;
+    int port = 5432;
+    QString dbname;
+    QString user;
+    QString sslmode;
+    // "shop on the server host:port", for messages.
+    QString describe() const;
+};
+
+// Reads register.conf in the data folder; null when the folder has none. A file that cannot be
+// read, or that names no database, is a failure naming it.
+std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder);
+// Writes register.conf into the data folder.
+void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings);
+
+// The engine of the register in a data folder: PostgreSQL when the folder holds register.conf,
+// else SQLite on Rivodi.mdb.
 std::unique_ptr<Engine> EngineFor(const QString& dataFolder);
 std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath);
+std::unique_ptr<Engine> PostgresEngineFor(const ServerSettings& settings);
+
+// A server connection is kept for the next action once an action is done with it (making one
+// costs a few milliseconds); this closes every connection kept that way.
+void CloseIdleConnections() noexcept;
 
 } // namespace records

@@ -7,6 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libbenchmark-dev sqlite3
+  postgresql libqt6sql6-psql
   xvfb xauth xdotool
   fonts-dejavu-core
 )

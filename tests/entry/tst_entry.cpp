@@ -537,7 +537,18 @@ void EntryTest::saveThatTheRegisterRefuses() {
     QFETCH(int, number);
     Harness h(problem != QLatin1String("missing"));
     Form1& f = *h.form;
-    if (problem == QLatin1String("refusing")) {
+    if (problem == QLatin1String("refusing") && testing_support::onServer()) {
+        testing_support::TestServer& server = testing_support::TestServer::instance();
+        QCOMPARE(server.exec(h.folder.database(),
+                             QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE "
+                                            "plpgsql AS $$ BEGIN RAISE EXCEPTION 'register full'; "
+                                            "END $$")),
+                 QString());
+        QCOMPARE(server.exec(h.folder.database(),
+                             QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON dogdata FOR "
+                                            "EACH ROW EXECUTE FUNCTION refuse()")),
+                 QString());
+    } else if (problem == QLatin1String("refusing")) {
         const QString connection = QStringLiteral("entry-trigger");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -558,11 +569,14 @@ void EntryTest::saveThatTheRegisterRefuses() {
     const QString message = h.messageBoxes.shown.front().text;
     QVERIFY2(message.startsWith(QStringLiteral("Unexpected error %1").arg(number)),
              qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("Rivodi.mdb")), qPrintable(message));
+    QVERIFY2(message.contains(problem == QLatin1String("missing")
+                                  ? QStringLiteral("Rivodi.mdb")
+                                  : QFileInfo(h.folder.registerName()).fileName()),
+             qPrintable(message));
     QCOMPARE(buttonState(f), Entering);
     QCOMPARE(panelState(f), panel);
     if (problem == QLatin1String("missing")) {
-        QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
+        QVERIFY(!h.folder.registerExists());
     } else {
         QVERIFY(readRegister(h.folder.registerPath()).empty());
     }
@@ -1104,7 +1118,7 @@ void EntryTest::resaveThatTheRegisterRefuses() {
     Harness h;
     Form1& f = *h.form;
     QVERIFY(saveDog(h) > 0);
-    QVERIFY(QFile::remove(h.folder.registerPath()));
+    QVERIFY(h.folder.removeRegister());
 
     click(f.CmdReS);
 
@@ -1113,8 +1127,9 @@ void EntryTest::resaveThatTheRegisterRefuses() {
     QVERIFY2(
         message.startsWith(QStringLiteral("Unexpected error %1").arg(core::err::DatabaseBase + 14)),
         qPrintable(message));
+    QVERIFY2(message.contains(QFileInfo(h.folder.registerName()).fileName()), qPrintable(message));
     QCOMPARE(buttonState(f), Saved);
-    QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
+    QVERIFY(!h.folder.registerExists());
 }
 
 QTEST_MAIN(EntryTest)

@@ -3,6 +3,7 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
 #include "records/Record.h"
 #include "support/Harness.h"
 
@@ -21,10 +22,12 @@ using testing_support::addDogs;
 using testing_support::DogRow;
 using testing_support::fileBytes;
 using testing_support::folderEntries;
+using testing_support::onServer;
 using testing_support::ProgramFolder;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::sampleDog;
+using testing_support::TestServer;
 namespace err = core::err;
 
 using Fields = std::vector<records::FieldValue>;
@@ -102,7 +105,18 @@ QStringList walkRows(const QString& programFolder) {
     return rows;
 }
 
+// "ok" when the register is sound: SQLite's own check of the file, or on the server a read of
+// every row by a connection of the test's own.
 QString integrity(const QString& registerPath) {
+    if (onServer()) {
+        const auto settings = records::ReadRegisterConf(QFileInfo(registerPath).absolutePath());
+        if (!settings) {
+            return QStringLiteral("no register.conf");
+        }
+        const QString error =
+            TestServer::instance().exec(settings->dbname, QStringLiteral("SELECT * FROM dogdata"));
+        return error.isEmpty() ? QStringLiteral("ok") : error;
+    }
     SideConnection side(registerPath);
     return side.column(QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char(','));
 }
@@ -450,6 +464,9 @@ void DogTableTest::registerWithoutDogdata() {
 }
 
 void DogTableTest::readOnlyRegisterRefusesWrites() {
+    if (onServer()) {
+        QSKIP("A file without write permission is a register in Rivodi.mdb only");
+    }
     ProgramFolder folder;
     addDogs(folder.path(), {sampleDog("Ada")});
     const QString path = folder.registerPath();
@@ -489,7 +506,20 @@ void DogTableTest::refusedWriteLeavesNoPartialRow() {
     QFETCH(bool, newRow);
     ProgramFolder folder;
     addDogs(folder.path(), {sampleDog("Ada")});
-    {
+    if (onServer()) {
+        // The same refusal on the server: a trigger that raises an error.
+        TestServer& server = TestServer::instance();
+        QCOMPARE(server.exec(folder.database(),
+                             QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE "
+                                            "plpgsql AS $$ BEGIN IF NEW.weight = 'refused' THEN "
+                                            "RAISE EXCEPTION 'weight refused'; END IF; RETURN NEW; "
+                                            "END $$")),
+                 QString());
+        QCOMPARE(server.exec(folder.database(),
+                             QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON "
+                                            "dogdata FOR EACH ROW EXECUTE FUNCTION refuse()")),
+                 QString());
+    } else {
         // This register refuses the weight "refused", as a broken disk or a full one would
         // refuse a write: in the middle of the statement.
         SideConnection side(folder.registerPath());
@@ -600,9 +630,17 @@ void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
     addDogs(folder.path(), {sampleDog("Ada")});
     const QStringList before = registerLines(folder.registerPath());
 
-    auto other = std::make_unique<SideConnection>(folder.registerPath());
-    QCOMPARE(other->exec(QStringLiteral("BEGIN IMMEDIATE")), QString());
-    QCOMPARE(other->exec(QStringLiteral("INSERT INTO dogdata (dog_name) VALUES ('Locker')")),
+    // Another connection holds the register for a write of its own (on the server: a lock on
+    // the whole table), longer than a write waits for it.
+    auto other = std::make_unique<SideConnection>(onServer() ? QString() : folder.registerPath());
+    const auto sideExec = [&](const QString& sql) {
+        return onServer() ? TestServer::instance().exec(folder.database(), sql) : other->exec(sql);
+    };
+    QCOMPARE(sideExec(onServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")),
+             QString());
+    QCOMPARE(sideExec(onServer() ? QStringLiteral("LOCK TABLE dogdata IN EXCLUSIVE MODE")
+                                 : QStringLiteral("INSERT INTO dogdata (dog_name) VALUES "
+                                                  "('Locker')")),
              QString());
 
     DogTable table;
@@ -613,11 +651,12 @@ void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
     const auto failure = failureOf([&] { table.Update(); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), err::DatabaseBase + 5);
-    QVERIFY2(failure->description().contains(QDir::toNativeSeparators(folder.registerPath())),
+    QVERIFY2(failure->description().contains(
+                 onServer() ? folder.database() : QDir::toNativeSeparators(folder.registerPath())),
              qPrintable(failure->description()));
     table.Close();
 
-    QCOMPARE(other->exec(QStringLiteral("ROLLBACK")), QString());
+    QCOMPARE(sideExec(QStringLiteral("ROLLBACK")), QString());
     other.reset();
     QCOMPARE(registerLines(folder.registerPath()), before);
     QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));

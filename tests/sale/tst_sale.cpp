@@ -477,7 +477,7 @@ private slots:
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
         retype(f.Text9, QStringLiteral("500"));
-        QVERIFY(QFile::remove(h->folder.registerPath()));
+        QVERIFY(h->folder.removeRegister());
         const PanelState panel = stateOf(f);
         const bool sell = button == QLatin1String("Sell");
 
@@ -495,7 +495,7 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b\\d+\\b"))),
                  qPrintable(error.text));
 
-        QVERIFY(!QFile::exists(h->folder.registerPath()));
+        QVERIFY(!h->folder.registerExists());
         QCOMPARE(f.Label5->Caption(), sell ? SavePrice : DeleteMode);
         QCOMPARE(f.Label4->Caption(), panel.status);
         QCOMPARE(entriesOf(f.List2), panel.results);

@@ -3,13 +3,21 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/PostgresAdmin.h"
 #include "sale/Sale.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_support {
@@ -72,6 +80,186 @@ void writePicture(const QString& path, const QColor& colour, QSize size) {
     }
 }
 
+Store testStore() {
+    static const Store store =
+        qEnvironmentVariable("ZIDUVO_TEST_STORE") == QLatin1String("postgresql") ? Store::Postgresql
+                                                                                 : Store::Sqlite;
+    return store;
+}
+
+TestServer& TestServer::instance() {
+    static TestServer server;
+    return server;
+}
+
+namespace {
+
+// Connections to the server are closed and the server stopped while Qt is still there.
+void stopTestServer() {
+    TestServer::instance().shutDown();
+}
+
+} // namespace
+
+void TestServer::shutDown() noexcept {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    records::CloseIdleConnections();
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(QLatin1String("test-server-"))) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    stop();
+}
+
+TestServer::TestServer() {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary folder for the test server");
+    }
+    qAddPostRoutine(stopTestServer);
+    // A port of its own per binary; the socket lives in the private folder in any case.
+    m_port = 20000 + int(QCoreApplication::applicationPid() % 20000);
+    start();
+}
+
+void TestServer::start() {
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(ZIDUVO_PG_TEST_SERVER),
+                  m_running ? QStringLiteral("restart") : QStringLiteral("start"), m_dir.path(),
+                  QString::number(m_port)});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+        throw std::runtime_error("the test PostgreSQL server did not start: " +
+                                 script.readAllStandardError().toStdString());
+    }
+    m_running = true;
+}
+
+void TestServer::stop() {
+    std::system(QStringLiteral("bash '%1' stop '%2'")
+                    .arg(QStringLiteral(ZIDUVO_PG_TEST_SERVER), m_dir.path())
+                    .toLocal8Bit()
+                    .constData());
+}
+
+TestServer::~TestServer() {
+    if (!m_shutDown) {
+        stop();
+    }
+}
+
+QString TestServer::exec(const QString& dbname, const QString& sql) {
+    const QString name = QStringLiteral("test-server-") + dbname;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isValid()) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(host());
+        db.setPort(m_port);
+        db.setDatabaseName(dbname);
+        db.setUserName(QStringLiteral("postgres"));
+    }
+    if (!db.isOpen() && !db.open()) {
+        return db.lastError().text();
+    }
+    QSqlQuery query(db);
+    if (query.exec(sql)) {
+        return QString();
+    }
+    const QString why = query.lastError().text();
+    if (!query.exec(QStringLiteral("SELECT 1"))) {
+        db.close(); // cut off (a restarted server): the next statement connects again
+    }
+    return why;
+}
+
+QString TestServer::newDatabase() {
+    const QString name = QStringLiteral("register_%1").arg(++m_databases);
+    const QString error = exec(QStringLiteral("postgres"),
+                               QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(name));
+    if (!error.isEmpty()) {
+        throw std::runtime_error("cannot make a test database: " + error.toStdString());
+    }
+    return name;
+}
+
+QString TestServer::newRegister() {
+    static const QString templateName = [this] {
+        const QString name = newDatabase();
+        QTemporaryDir folder;
+        records::WriteRegisterConf(
+            folder.path(),
+            records::ServerSettings{host(), m_port, name, QStringLiteral("postgres"), QString()});
+        records::InitPostgresRegister(folder.path());
+        records::CloseIdleConnections();
+        return name;
+    }();
+    const QString name = QStringLiteral("register_%1").arg(++m_databases);
+    const QString error =
+        exec(QStringLiteral("postgres"),
+             QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName));
+    if (!error.isEmpty()) {
+        throw std::runtime_error("cannot make a test register: " + error.toStdString());
+    }
+    return name;
+}
+
+void TestServer::dropDatabase(const QString& name) noexcept {
+    const QString connection = QStringLiteral("test-server-") + name;
+    if (QSqlDatabase::contains(connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    exec(QStringLiteral("postgres"),
+         QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void ProgramFolder::useDatabase(const QString& dbname) {
+    TestServer& server = TestServer::instance();
+    records::WriteRegisterConf(m_dir.path(),
+                               records::ServerSettings{server.host(), server.port(), dbname,
+                                                       QStringLiteral("postgres"), QString()});
+    m_database = dbname;
+}
+
+QString ProgramFolder::registerName() const {
+    return m_database.isEmpty() ? registerPath() : m_database;
+}
+
+bool ProgramFolder::removeRegister() {
+    if (m_database.isEmpty()) {
+        return QFile::remove(registerPath());
+    }
+    if (!registerExists()) {
+        return false;
+    }
+    TestServer::instance().dropDatabase(m_database);
+    return !registerExists();
+}
+
+bool ProgramFolder::registerExists() const {
+    if (m_database.isEmpty()) {
+        return QFileInfo::exists(registerPath());
+    }
+    return TestServer::instance().exec(m_database, QStringLiteral("SELECT 1")).isEmpty();
+}
+
+ProgramFolder::~ProgramFolder() {
+    if (m_ownsDatabase) {
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(m_database);
+    }
+}
+
 ProgramFolder::ProgramFolder(bool withRegister) {
     if (!m_dir.isValid()) {
         throw std::runtime_error("no temporary folder");
@@ -83,7 +271,12 @@ ProgramFolder::ProgramFolder(bool withRegister) {
         help.write("<html><body><h1>Help</h1></body></html>");
     }
     if (withRegister) {
-        records::CreateRegister(registerPath());
+        if (onServer()) {
+            useDatabase(TestServer::instance().newRegister());
+            m_ownsDatabase = true;
+        } else {
+            records::CreateRegister(registerPath());
+        }
     }
 }
 
@@ -184,7 +377,34 @@ QStringList folderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+namespace {
+
+std::vector<std::vector<QVariant>> readRows(QSqlDatabase db) {
+    std::vector<std::vector<QVariant>> rows;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY 1"))) {
+        throw std::runtime_error("cannot read register");
+    }
+    while (q.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            row.push_back(q.value(i));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {
+    const QString folder = QFileInfo(registerPath).absolutePath();
+    if (records::ReadRegisterConf(folder)) {
+        const auto engine = records::EngineFor(folder);
+        const QString connection = engine->acquire();
+        const auto release = qScopeGuard([&] { engine->release(connection); });
+        return readRows(QSqlDatabase::database(connection, false));
+    }
     std::vector<std::vector<QVariant>> rows;
     const QString name = QStringLiteral("test-reader");
     {

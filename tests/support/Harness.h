@@ -62,18 +62,73 @@ public:
     qint64 stepMs = 0;
 };
 
+// Where the tests keep their registers: ZIDUVO_TEST_STORE=postgresql runs them on a
+// PostgreSQL server the test binary starts for itself; otherwise in Rivodi.mdb.
+enum class Store { Sqlite, Postgresql };
+Store testStore();
+inline bool onServer() {
+    return testStore() == Store::Postgresql;
+}
+
+// The test binary's own PostgreSQL server (scripts/pg-test-server.sh): started on first use,
+// stopped when the binary ends. Every register is a database of its own on it.
+class TestServer {
+public:
+    static TestServer& instance();
+    QString host() const { return m_dir.path(); } // the socket folder
+    int port() const { return m_port; }
+    // A new, empty register: a database with the register's tables; returns its name.
+    QString newRegister();
+    // A new database without any table; returns its name.
+    QString newDatabase();
+    void dropDatabase(const QString& name) noexcept;
+    // Runs one statement on the database name as the server's superuser; the error text, or
+    // the empty text when it went through.
+    QString exec(const QString& dbname, const QString& sql);
+    // Stops and starts the server again (for tests of a server that goes away).
+    void stop();
+    void start();
+    // Closes every connection to the server and stops it; at the latest when Qt ends.
+    void shutDown() noexcept;
+    ~TestServer();
+
+private:
+    TestServer();
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    bool m_running = false;
+    bool m_shutDown = false;
+    int m_databases = 0;
+};
+
 // A temporary program folder: dogpic/ with the default picture, an empty register and the
-// help document, laid out as the build lays out the real one.
+// help document, laid out as the build lays out the real one. On the server store the
+// register is a fresh database, named by register.conf in the folder.
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withRegister = true);
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
     QString path() const; // native separators, no trailing separator
     QString file(const QString& relative) const;
     QString registerPath() const;
     QString pictureFolder() const { return file(QStringLiteral("dogpic")); }
+    // The register's database on the test server; empty on the SQLite store.
+    const QString& database() const { return m_database; }
+    // Points this folder's register.conf at the database dbname of the test server.
+    void useDatabase(const QString& dbname);
+    // How failures name the register: its file, or its database on the server.
+    QString registerName() const;
+    // Takes the register away behind the program's back (the file removed, or the database
+    // dropped with its connections cut, as a register that went away); true when it was there.
+    bool removeRegister();
+    bool registerExists() const;
 
 private:
     QTemporaryDir m_dir;
+    QString m_database;
+    bool m_ownsDatabase = false;
 };
 
 // Writes a small JPEG picture of one colour, for pictures the tests choose.
@@ -102,7 +157,8 @@ DogRow sampleDog(const QString& name, const QString& picture = QStringLiteral("r
 std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs);
 // Removes a dog behind the window's back, with the register's own table operations.
 void removeDog(const QString& programFolder, qint64 fileNumber);
-// Reads every row of the register with a separate connection, in file-number order.
+// Reads every row of the register with a separate connection, in file-number order. The
+// register is the file at registerPath, or the server database its folder's register.conf names.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
 
 // Every row of the register as one line of text, cells joined by '|', no value as "<null>".

@@ -1,0 +1,144 @@
+#include "records/PictureStore.h"
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+QString PictureHash(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+bool PicturesInRegister(const QString& dataFolder) {
+    try {
+        return ReadRegisterConf(dataFolder) != nullptr;
+    } catch (const Failure&) {
+        return true; // settings there but unusable: the register's actions report it
+    }
+}
+
+namespace {
+
+bool readFile(const QString& path, QByteArray* bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
+    try {
+        const auto settings = ReadRegisterConf(dataFolder);
+        if (!settings || name.isEmpty()) {
+            return true;
+        }
+        const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
+        const QString connection = engine->acquire();
+        const auto release = qScopeGuard([&] { engine->release(connection); });
+        const QString path = PicturePath(dataFolder, name);
+        QByteArray local;
+        const bool haveLocal = readFile(path, &local);
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"));
+        query.addBindValue(name);
+        if (!query.exec() || !query.next()) {
+            return false;
+        }
+        if (haveLocal && query.value(0).toString() == PictureHash(local)) {
+            return true;
+        }
+        query.prepare(QStringLiteral("SELECT bytes FROM dogpictures WHERE name = ?"));
+        query.addBindValue(name);
+        if (!query.exec() || !query.next()) {
+            return false;
+        }
+        const QByteArray bytes = query.value(0).toByteArray();
+        QDir().mkpath(PicturePath(dataFolder, QString()));
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            return false;
+        }
+        return out.commit();
+    } catch (...) {
+        return false;
+    }
+}
+
+void StorePicture(const QString& dataFolder, const QString& name) {
+    const auto settings = ReadRegisterConf(dataFolder);
+    if (!settings) {
+        return;
+    }
+    const QString path = PicturePath(dataFolder, name);
+    QByteArray bytes;
+    if (!readFile(path, &bytes)) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot read the picture %1").arg(QDir::toNativeSeparators(path)));
+    }
+    const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
+    QString connection;
+    try {
+        connection = engine->acquire();
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+    }
+    const auto release = qScopeGuard([&] { engine->release(connection); });
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    const auto fail = [&](const QSqlError& error) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2")
+                .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
+    };
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("BEGIN"))) {
+        fail(query.lastError());
+    }
+    bool committed = false;
+    const auto undo = qScopeGuard([&] {
+        if (!committed) {
+            QSqlQuery rollback(db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+    });
+    if (!query.prepare(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, "
+                                      "?) ON CONFLICT (name) DO UPDATE SET bytes = "
+                                      "EXCLUDED.bytes, hash = EXCLUDED.hash "
+                                      "WHERE dogpictures.hash <> EXCLUDED.hash"))) {
+        fail(query.lastError());
+    }
+    query.addBindValue(name);
+    query.addBindValue(bytes);
+    query.addBindValue(PictureHash(bytes));
+    if (!query.exec()) {
+        fail(query.lastError());
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        fail(query.lastError());
+    }
+    committed = true;
+}
+
+} // namespace records

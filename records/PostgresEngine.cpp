@@ -1,0 +1,279 @@
+#include "records/Engine.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <atomic>
+#include <map>
+#include <vector>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+// Connections an action is done with, by the server settings they were made for, kept for the
+// next action. Never more than a few per register.
+constexpr std::size_t KeptPerRegister = 4;
+QMutex poolLock;
+std::map<QString, std::vector<QString>>& idlePool() {
+    static std::map<QString, std::vector<QString>> pool;
+    return pool;
+}
+
+void dropConnection(const QString& connection) noexcept {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen()) {
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void closeIdleAtExit() {
+    CloseIdleConnections();
+}
+
+// Rows are read in batches by file number, the first batch one row (an opening reads only the
+// first dog), each next one larger, so that a walk over the whole register makes a handful of
+// round trips and an opening that stops early leaves nothing unread on the connection.
+constexpr qint64 FirstBatch = 1;
+constexpr qint64 LargestBatch = 65536;
+constexpr qint64 BatchGrowth = 64;
+
+class PostgresEngine;
+
+class PostgresReader : public RowReader {
+public:
+    PostgresReader(const PostgresEngine& engine, const QString& connection, QString selected,
+                   qint64 after, qint64 skip)
+        : m_engine(engine), m_query(QSqlDatabase::database(connection, false)),
+          m_selected(std::move(selected)), m_after(after), m_skip(skip) {
+        m_query.setForwardOnly(true);
+        startBatch();
+    }
+
+    bool next() override;
+    QVariant value(int ordinal) const override { return m_query.value(ordinal); }
+    QStringList columnNames() const override {
+        QStringList names;
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i) {
+            names << record.fieldName(i);
+        }
+        return names;
+    }
+
+private:
+    void startBatch();
+
+    const PostgresEngine& m_engine;
+    QSqlQuery m_query;
+    QString m_selected;
+    qint64 m_after;
+    qint64 m_skip;
+    qint64 m_limit = 0;
+    qint64 m_inBatch = 0;
+    bool m_done = false;
+};
+
+class PostgresEngine : public Engine {
+public:
+    explicit PostgresEngine(ServerSettings settings)
+        : m_settings(std::move(settings)), m_where(m_settings.describe()),
+          m_key(QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(m_settings.host)
+                    .arg(m_settings.port)
+                    .arg(m_settings.dbname, m_settings.user, m_settings.sslmode)) {}
+
+    QString where() const override { return m_where; }
+
+    QString acquire() override {
+        {
+            QMutexLocker lock(&poolLock);
+            auto& idle = idlePool()[m_key];
+            while (!idle.empty()) {
+                const QString connection = idle.back();
+                idle.pop_back();
+                lock.unlock();
+                // A kept connection may have been cut since (a restarted server, a network
+                // that went away): then the action makes a new one.
+                {
+                    QSqlDatabase db = QSqlDatabase::database(connection, false);
+                    QSqlQuery probe(db);
+                    if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1"))) {
+                        return connection;
+                    }
+                }
+                dropConnection(connection);
+                lock.relock();
+            }
+        }
+        const QString connection = QStringLiteral("ziduvo-server-%1").arg(++connectionCounter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw Failure(err::DatabaseBase + 14,
+                          QStringLiteral("Opening failed on the register %1: the PostgreSQL "
+                                         "driver of Qt SQL (QPSQL) is not installed")
+                              .arg(m_where));
+        }
+        db.setHostName(m_settings.host);
+        db.setPort(m_settings.port);
+        db.setDatabaseName(m_settings.dbname);
+        db.setUserName(m_settings.user);
+        // A server that does not answer, or a row another till holds, is waited for a few
+        // seconds, as a busy Rivodi.mdb is.
+        QString options = QStringLiteral("connect_timeout=5;options='-c lock_timeout=5000'");
+        if (!m_settings.sslmode.isEmpty()) {
+            options += QStringLiteral(";sslmode=") + m_settings.sslmode;
+        }
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw failure(error, QStringLiteral("Opening"));
+        }
+        static const bool cleanupAdded = [] {
+            qAddPostRoutine(closeIdleAtExit);
+            return true;
+        }();
+        (void)cleanupAdded;
+        return connection;
+    }
+
+    void release(const QString& connection) noexcept override {
+        bool keep = false;
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection, false);
+            keep = db.isOpen() && !db.lastError().isValid();
+        }
+        if (keep) {
+            QMutexLocker lock(&poolLock);
+            auto& idle = idlePool()[m_key];
+            if (idle.size() < KeptPerRegister) {
+                idle.push_back(connection);
+                return;
+            }
+        }
+        dropConnection(connection);
+    }
+
+    QString keyColumn() const override { return QStringLiteral("file_num"); }
+
+    std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
+                                         qint64 after, qint64 skip) const override {
+        return std::make_unique<PostgresReader>(*this, connection, selected, after, skip);
+    }
+
+    QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QString insertTail() const override { return QStringLiteral(" RETURNING file_num"); }
+    qint64 insertedFileNumber(QSqlQuery& statement) const override {
+        return statement.next() ? statement.value(0).toLongLong() : -1;
+    }
+    QString lockRowTail() const override { return QStringLiteral(" FOR UPDATE"); }
+    bool reachesRowsByFileNumber() const override { return true; }
+
+    Failure failure(const QSqlError& error, const QString& what) const override {
+        const QString state = error.nativeErrorCode();
+        int code = 1; // an error in the statement or the schema
+        if (state.isEmpty()) {
+            // No answer from the server: it could not be reached, or the connection broke.
+            code = error.type() == QSqlError::ConnectionError ? 14 : 10;
+        } else if (state == QLatin1String("3D000")) {
+            code = 14; // no such database: the register is not there
+        } else if (state.startsWith(QLatin1String("08")) ||
+                   state.startsWith(QLatin1String("57P"))) {
+            code = 10;
+        } else if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001")) {
+            code = 19; // refused by a constraint or a rule of the register
+        } else if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+                   state == QLatin1String("55P03")) {
+            code = 5; // another writer holds the row
+        } else if (state == QLatin1String("25006")) {
+            code = 8;
+        } else if (state == QLatin1String("42501") || state.startsWith(QLatin1String("28"))) {
+            code = 23; // not allowed
+        } else if (state.startsWith(QLatin1String("53"))) {
+            code = 13; // the server ran out of room
+        }
+        QString text = error.databaseText();
+        if (text.isEmpty()) {
+            text = error.driverText();
+        }
+        return Failure(
+            err::DatabaseBase + code,
+            QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
+    }
+
+private:
+    ServerSettings m_settings;
+    QString m_where;
+    QString m_key;
+};
+
+void PostgresReader::startBatch() {
+    m_limit = m_limit == 0 ? FirstBatch : std::min(m_limit * BatchGrowth, LargestBatch);
+    m_inBatch = 0;
+    if (!m_query.prepare(QStringLiteral("SELECT %1 FROM dogdata WHERE file_num > ? ORDER BY "
+                                        "file_num LIMIT ? OFFSET ?")
+                             .arg(m_selected))) {
+        throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+    }
+    m_query.addBindValue(m_after);
+    m_query.addBindValue(m_limit);
+    m_query.addBindValue(m_skip);
+    m_skip = 0;
+    if (!m_query.exec()) {
+        throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+    }
+}
+
+bool PostgresReader::next() {
+    for (;;) {
+        if (m_query.next()) {
+            ++m_inBatch;
+            m_after = m_query.value(0).toLongLong();
+            return true;
+        }
+        if (m_query.lastError().isValid()) {
+            throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+        }
+        if (m_done || m_inBatch < m_limit) {
+            m_done = true;
+            return false; // a short batch: no rows after it
+        }
+        startBatch();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Engine> PostgresEngineFor(const ServerSettings& settings) {
+    return std::make_unique<PostgresEngine>(settings);
+}
+
+void CloseIdleConnections() noexcept {
+    std::vector<QString> connections;
+    {
+        QMutexLocker lock(&poolLock);
+        for (auto& [key, idle] : idlePool()) {
+            connections.insert(connections.end(), idle.begin(), idle.end());
+        }
+        idlePool().clear();
+    }
+    for (const QString& connection : connections) {
+        dropConnection(connection);
+    }
+}
+
+} // namespace records
