@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
+#include "records/PictureStore.h"
 
 #include <QStringBuilder>
 #include <charconv>
@@ -147,6 +148,7 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         // A missing picture file, or a dog without one, shows the default picture instead.
         bool missing = slot[PictureColumn].isEmpty();
         if (!missing) {
+            records::RefreshPicture(form.App.Path, slot[PictureColumn]);
             try {
                 form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[PictureColumn]));
             } catch (const Failure& failure) {

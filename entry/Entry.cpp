@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "records/PictureStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,12 +211,16 @@ void Command8_Click(Form1& form) {
         form.Image1->LoadPicture(chooser.FileName());
         const QString source = chooser.FileName();
         const QString destination = records::PicturePath(form.App.Path, chooser.FileTitle());
+        // A register shared by several tills holds the pictures too: the picture of that name
+        // every till sees comes first, and the chosen one goes into the register after.
+        records::RefreshPicture(form.App.Path, chooser.FileTitle());
         if (destination != source && !CopyPicture(form, source, destination)) {
             // The assistant kept the picture already in the folder: the choice is abandoned.
             chooser.Restore(keptPath, keptName);
             form.Image1->SetPicture(keptPreview);
             return;
         }
+        records::StorePicture(form.App.Path, chooser.FileTitle());
         form.Text5->SetText(chooser.FileTitle());
     } catch (const Failure& failure) {
         if (failure.number() == err::PathFileAccess) {

@@ -542,3 +542,28 @@ bool MoveToListedEntry(DogTable& table, const Module1& module, int index) {
 }
 
 } // namespace records
+
+namespace records {
+
+bool StillAsReported(const DogTable& table, const Module1& module) {
+    const auto& shown = module.detailBuffer;
+    if (shown[FileNumberColumn] != table.FieldText(FileNumberColumn)) {
+        return true; // no report of this dog to hold it to
+    }
+    for (int i = 0; i < ColumnCount; ++i) {
+        const QVariant value = table.Field(i);
+        if (value.isNull() || value.toString() != shown[std::size_t(i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NoteReportedSale(const DogTable& table, Module1& module) {
+    auto& shown = module.detailBuffer;
+    if (shown[FileNumberColumn] == table.FieldText(FileNumberColumn)) {
+        shown[SaleColumn] = table.FieldText(SaleColumn);
+    }
+}
+
+} // namespace records

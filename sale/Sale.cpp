@@ -1,6 +1,7 @@
 #include "sale/Sale.h"
 
 #include "app/Form1.h"
+#include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
 
@@ -70,20 +71,34 @@ void Command6_Click(Form1& form) {
 bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
-    if (!records::MoveToListedEntry(table, module, index)) {
+    // The dog must still be the one listed, and still as its report showed it: another till
+    // may have sold, changed or deleted it since.
+    if (!records::MoveToListedEntry(table, module, index) ||
+        !records::StillAsReported(table, module)) {
         records::CloseDogTable(table);
         form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
-    if (action == SaleAction::Sell) {
-        table.SetField(records::SaleColumn, form.Text9->Text());
-        table.Update();
-    } else {
-        const QString fileNumber = table.FieldText(records::FileNumberColumn);
-        table.Delete();
-        // Said once the row is really gone, so a failed deletion is never reported as done.
-        form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
-                                QStringLiteral("Have Delete!!!"));
+    try {
+        if (action == SaleAction::Sell) {
+            table.SetField(records::SaleColumn, form.Text9->Text());
+            table.Update();
+            records::NoteReportedSale(table, module);
+        } else {
+            const QString fileNumber = table.FieldText(records::FileNumberColumn);
+            table.Delete();
+            // Said once the row is really gone, so a failed deletion is never reported as done.
+            form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
+                                    QStringLiteral("Have Delete!!!"));
+        }
+    } catch (const core::Failure& failure) {
+        if (failure.number() != core::err::RowChanged) {
+            throw;
+        }
+        // Another till wrote the dog between reading it and writing it: nothing was written.
+        records::CloseDogTable(table);
+        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+        return false;
     }
     records::CloseDogTable(table);
     return true;
