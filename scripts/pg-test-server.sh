@@ -50,7 +50,7 @@ start)
   ;;
 stop)
   if [ -f "$dir/data/postmaster.pid" ]; then
-    as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    as_server "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
   fi
   ;;
 *)

@@ -160,6 +160,8 @@ private slots:
     void rowBegunButNotUpdatedIsNotStored();
     void writesAreVisibleToAnotherConnectionAtOnce();
     void writeBlockedByAnotherWriterFailsCleanly();
+    void writeOfARowChangedSinceReadIsRefused_data();
+    void writeOfARowChangedSinceReadIsRefused();
     void moveToFileNumber_data();
     void moveToFileNumber();
     void moveToListedRow_data();
@@ -662,6 +664,62 @@ void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
     QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
     addDogs(folder.path(), {sampleDog("Bo")});
     QCOMPARE(walkRows(folder.path()).size(), 2);
+}
+
+void DogTableTest::writeOfARowChangedSinceReadIsRefused_data() {
+    QTest::addColumn<bool>("otherDeletes");
+    QTest::addColumn<bool>("thisDeletes");
+    QTest::newRow("rewrite of a row rewritten since") << false << false;
+    QTest::newRow("rewrite of a row deleted since") << true << false;
+    QTest::newRow("deletion of a row rewritten since") << false << true;
+    QTest::newRow("deletion of a row deleted since") << true << true;
+}
+
+// Two connections (two tills) read the same dog; the one that writes it second writes nothing
+// and is told so, instead of overwriting or deleting what the other wrote.
+void DogTableTest::writeOfARowChangedSinceReadIsRefused() {
+    QFETCH(bool, otherDeletes);
+    QFETCH(bool, thisDeletes);
+    ProgramFolder folder;
+    const std::vector<qint64> numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
+    DogTable mine;
+    mine.Open(folder.path());
+    QVERIFY(mine.MoveToFileNumber(numbers[0]));
+    {
+        DogTable other;
+        other.Open(folder.path());
+        QVERIFY(other.MoveToFileNumber(numbers[0]));
+        if (otherDeletes) {
+            other.Delete();
+        } else {
+            other.SetField(14, QStringLiteral("450"));
+            other.Update();
+        }
+    }
+    const QStringList before = registerLines(folder.registerPath());
+
+    const auto failure = failureOf([&] {
+        if (thisDeletes) {
+            mine.Delete();
+        } else {
+            mine.SetField(3, QStringLiteral("13kg"));
+            mine.Update();
+        }
+    });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), err::RowChanged);
+    QVERIFY2(failure->description().contains(QString::number(numbers[0])),
+             qPrintable(failure->description()));
+    QCOMPARE(registerLines(folder.registerPath()), before);
+    // A fresh read of the row writes again.
+    if (!otherDeletes) {
+        QVERIFY(mine.MoveToFileNumber(numbers[0]));
+        mine.SetField(3, QStringLiteral("13kg"));
+        mine.Update();
+        QCOMPARE(readRegister(folder.registerPath())[0][3].toString(), QStringLiteral("13kg"));
+        QCOMPARE(readRegister(folder.registerPath())[0][14].toString(), QStringLiteral("450"));
+    }
+    mine.Close();
 }
 
 void DogTableTest::moveToFileNumber_data() {

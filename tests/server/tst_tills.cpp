@@ -1,0 +1,296 @@
+// Two tills on one register on a PostgreSQL server: two real windows, each on a program folder
+// of its own whose register.conf names the same database. Saves from both arrive with distinct
+// file numbers, a dog sold on one and deleted on the other ends one way only, a re-save never
+// writes another dog, pictures are shared, and a server that goes away stops an action cleanly.
+
+#include "core/Failure.h"
+#include "core/Texts.h"
+#include "records/PictureStore.h"
+#include "support/Harness.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QtTest>
+
+using namespace testing_support;
+
+namespace {
+
+const QString DataChanged = QString::fromLatin1(core::text::DataChanged);
+
+// One till: the real window on a folder of its own, on the register of `shared` (or a fresh
+// register when none is given).
+std::unique_ptr<Harness> till(const Harness* shared = nullptr) {
+    auto h = std::make_unique<Harness>(shared == nullptr);
+    if (shared) {
+        h->folder.useDatabase(shared->folder.database());
+    }
+    // The default picture folder holds snoopy.jpg only; each till's dogpic is its own.
+    return h;
+}
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Fills the entry panel and saves; the file number the register gave, or -1.
+qint64 save(Harness& h, const QString& name, const QString& picture) {
+    Form1& f = *h.form;
+    if (!f.CmdSaveAll->isEnabled()) {
+        click(f.Command7); // New
+    }
+    f.MenAdd->trigger();
+    f.Text1->SetText(name);
+    f.Text2->SetText(QStringLiteral("45cm"));
+    f.Text3->SetText(QStringLiteral("12kg"));
+    f.Text8->SetText(QStringLiteral("300"));
+    f.Text4->SetText(QStringLiteral("Friendly."));
+    h.chooser.answers.push_back(picture);
+    click(f.Command8);
+    f.Combo2->SetListIndex(1);
+    f.Combo5->SetListIndex(0);
+    f.Combo1->SetListIndex(0);
+    f.Combo3->SetListIndex(0);
+    f.Combo4->SetListIndex(0);
+    const auto before = h.messageBoxes.shown.size();
+    click(f.CmdSaveAll);
+    if (h.messageBoxes.shown.size() != before + 1) {
+        return -1;
+    }
+    const QString text = h.messageBoxes.shown.back().text;
+    if (!text.startsWith(QStringLiteral("File_num:")) || !text.endsWith(":Have Save!")) {
+        return -1;
+    }
+    return text.section(QLatin1Char(':'), 1, 1).toLongLong();
+}
+
+void listAll(Harness& h) {
+    Form1& f = *h.form;
+    click(f.CmdFind); // "ALL" is pressed after "Find"
+    click(f.CmdSelall);
+}
+
+QStringList namesIn(const QString& registerPath) {
+    QStringList names;
+    for (const auto& row : readRegister(registerPath)) {
+        names << row[0].toString() + QLatin1Char('.') + row[1].toString();
+    }
+    return names;
+}
+
+} // namespace
+
+class TillsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_outside;
+    QString outsidePicture(const QString& name, const QColor& colour) {
+        QDir(m_outside->path()).mkpath(QString::number(colour.rgb(), 16));
+        const QString path = QDir::toNativeSeparators(
+            m_outside->filePath(QString::number(colour.rgb(), 16) + QLatin1Char('/') + name));
+        writePicture(path, colour);
+        return path;
+    }
+
+private slots:
+    void init() { m_outside = std::make_unique<QTemporaryDir>(); }
+
+    void interleavedSavesAllArrive() {
+        const auto a = till();
+        const auto b = till(a.get());
+        const QString picture = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
+        QList<qint64> numbers;
+        QStringList expected;
+        for (int i = 0; i < 6; ++i) {
+            for (Harness* t : {a.get(), b.get()}) {
+                const QString name = QStringLiteral("%1%2").arg(t == a.get() ? 'A' : 'B').arg(i);
+                const qint64 number = save(*t, name, picture);
+                QVERIFY2(number > 0, qPrintable(t->messageBoxes.texts().join(QLatin1Char('|'))));
+                numbers << number;
+                expected << QString::number(number) + QLatin1Char('.') + name;
+            }
+        }
+        QCOMPARE(QSet<qint64>(numbers.begin(), numbers.end()).size(), numbers.size());
+        QCOMPARE(namesIn(a->folder.registerPath()), expected);
+        // Each till lists every dog, in the same order.
+        listAll(*a);
+        listAll(*b);
+        QCOMPARE(entriesOf(a->form->List2), expected);
+        QCOMPARE(entriesOf(b->form->List2), expected);
+    }
+
+    void soldOnOneDeletedOnTheOther_data() {
+        QTest::addColumn<bool>("sellFirst");
+        QTest::newRow("sold, then deleted on the other till") << true;
+        QTest::newRow("deleted, then sold on the other till") << false;
+    }
+
+    void soldOnOneDeletedOnTheOther() {
+        QFETCH(bool, sellFirst);
+        const auto a = till();
+        const auto b = till(a.get());
+        const auto numbers = addDogs(a->folder.path(), {sampleDog("Rex"), sampleDog("Max")});
+        for (Harness* t : {a.get(), b.get()}) {
+            listAll(*t);
+            t->form->List2->SetListIndex(0); // the report of Rex on both tills
+            QCOMPARE(t->form->List1->List(0), QStringLiteral("File_Number->[%1]").arg(numbers[0]));
+            click(t->form->Command3);
+            t->form->Text9->SetText(QStringLiteral("450"));
+        }
+        Harness& seller = sellFirst ? *a : *b;
+        Harness& deleter = sellFirst ? *b : *a;
+        Harness& first = sellFirst ? seller : deleter;
+        Harness& second = sellFirst ? deleter : seller;
+        click(sellFirst ? first.form->Command4 : first.form->Command5);
+        click(sellFirst ? second.form->Command5 : second.form->Command4);
+
+        QCOMPARE(second.form->Label5->Caption(), DataChanged);
+        const auto rows = readRegister(a->folder.registerPath());
+        if (sellFirst) {
+            QCOMPARE(rows.size(), std::size_t(2));
+            QCOMPARE(rows[0][0].toLongLong(), numbers[0]);
+            QCOMPARE(rows[0][14].toString(), QStringLiteral("450"));
+            QCOMPARE(seller.form->Label4->Caption(), QStringLiteral("Sell price:$450"));
+        } else {
+            QCOMPARE(rows.size(), std::size_t(1));
+            QCOMPARE(rows[0][0].toLongLong(), numbers[1]);
+            QCOMPARE(rows[0][14].toString(), QString());
+            QCOMPARE(deleter.form->Label5->Caption(),
+                     QStringLiteral("File:%1Have Delete!!!").arg(numbers[0]));
+        }
+        // No message box but the deletion's question: the change is told on the prompt line.
+        QVERIFY(seller.messageBoxes.shown.empty());
+        QCOMPARE(deleter.messageBoxes.texts(),
+                 QStringList{QStringLiteral("Ary you sure to delete?")});
+    }
+
+    void resaveNeverWritesAnotherDog_data() {
+        QTest::addColumn<bool>("deletedOnOther");
+        QTest::newRow("other till saved after it") << false;
+        QTest::newRow("other till deleted it and saved another") << true;
+    }
+
+    void resaveNeverWritesAnotherDog() {
+        QFETCH(bool, deletedOnOther);
+        const auto a = till();
+        const auto b = till(a.get());
+        const QString picture = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
+        const qint64 mine = save(*a, QStringLiteral("Rex"), picture);
+        QVERIFY(mine > 0);
+        if (deletedOnOther) {
+            removeDog(b->folder.path(), mine);
+        }
+        const qint64 theirs = save(*b, QStringLiteral("Max"), picture);
+        QVERIFY(theirs > mine);
+        const QStringList before = registerLines(a->folder.registerPath());
+
+        a->form->Text3->SetText(QStringLiteral("13kg"));
+        click(a->form->CmdReS);
+
+        const auto rows = readRegister(a->folder.registerPath());
+        const QStringList after = registerLines(a->folder.registerPath());
+        QCOMPARE(after.last(), before.last()); // the other till's dog is untouched
+        if (deletedOnOther) {
+            QCOMPARE(after, before);
+            QCOMPARE(a->messageBoxes.shown.back().text,
+                     QStringLiteral("File_num:%1:Not found, nothing saved!").arg(mine));
+        } else {
+            QCOMPARE(rows.size(), std::size_t(2));
+            QCOMPARE(rows[0][0].toLongLong(), mine);
+            QCOMPARE(rows[0][3].toString(), QStringLiteral("13kg"));
+            QCOMPARE(rows[1][3].toString(), QStringLiteral("12kg"));
+        }
+    }
+
+    void picturesAreShared() {
+        const auto a = till();
+        const auto b = till(a.get());
+        const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
+        QVERIFY(save(*a, QStringLiteral("Rex"), red) > 0);
+        const QString onB = b->folder.file(QStringLiteral("dogpic/rex.jpg"));
+        QVERIFY(!QFileInfo::exists(onB));
+
+        listAll(*b);
+        b->form->List2->SetListIndex(0);
+        QCOMPARE(fileBytes(onB), fileBytes(red));
+        QCOMPARE(b->form->Image2->Picture(), QImage(red));
+        QVERIFY(b->form->Label5->Caption() != QStringLiteral("Load picture promblem!!"));
+
+        // A new picture of that name on till A (the assistant replaces it) reaches till B at
+        // its next report.
+        const QString blue = outsidePicture(QStringLiteral("rex.jpg"), Qt::blue);
+        a->messageBoxes.answers.push_back(toolkit::Answer::Yes);
+        click(a->form->Command7);
+        a->chooser.answers.push_back(blue);
+        click(a->form->Command8);
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
+        QCOMPARE(fileBytes(a->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(blue));
+        b->form->List2->SetListIndex(-1);
+        b->form->List2->SetListIndex(0);
+        QCOMPARE(fileBytes(onB), fileBytes(blue));
+        QCOMPARE(b->form->Image2->Picture(), QImage(blue));
+    }
+
+    void nameClashQuestionCoversOtherTills() {
+        const auto a = till();
+        const auto b = till(a.get());
+        const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
+        QVERIFY(save(*a, QStringLiteral("Rex"), red) > 0);
+        // Till B has never seen rex.jpg; choosing another picture of that name still asks.
+        const QString green = outsidePicture(QStringLiteral("rex.jpg"), Qt::green);
+        b->messageBoxes.answers.push_back(toolkit::Answer::No);
+        b->form->MenAdd->trigger();
+        b->chooser.answers.push_back(green);
+        click(b->form->Command8);
+        QCOMPARE(b->messageBoxes.shown.size(), std::size_t(1));
+        QVERIFY(b->messageBoxes.shown[0].text.contains(QStringLiteral("rex.jpg")));
+        QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
+        // The register keeps the first till's picture.
+        const auto c = till(a.get());
+        QVERIFY(records::RefreshPicture(c->folder.path(), QStringLiteral("rex.jpg")));
+        QCOMPARE(fileBytes(c->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
+    }
+
+    void serverDownStopsTheActionAndTheNextReconnects() {
+        const auto a = till();
+        const QString picture = a->folder.file(QStringLiteral("dogpic/snoopy.jpg"));
+        const qint64 first = save(*a, QStringLiteral("Rex"), picture);
+        QVERIFY(first > 0);
+        const QStringList before = registerLines(a->folder.registerPath());
+        TestServer& server = TestServer::instance();
+
+        server.stop();
+        a->messageBoxes.shown.clear();
+        click(a->form->Command7);
+        QCOMPARE(save(*a, QStringLiteral("Max"), picture), qint64(-1));
+        QCOMPARE(a->messageBoxes.texts().size(), 1);
+        const QString message = a->messageBoxes.shown.back().text;
+        QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 30")), qPrintable(message));
+        QVERIFY2(message.contains(
+                     QStringLiteral("on the server %1:%2").arg(server.host()).arg(server.port())),
+                 qPrintable(message));
+        QVERIFY(a->form->CmdSaveAll->isEnabled()); // nothing was saved: Save stays offered
+        // A search stops the same way.
+        a->messageBoxes.shown.clear();
+        click(a->form->CmdFind);
+        QVERIFY2(a->messageBoxes.shown.size() == 1,
+                 qPrintable(a->messageBoxes.texts().join(QLatin1Char('|'))));
+        QVERIFY(a->messageBoxes.shown[0].text.contains(server.host()));
+
+        server.start();
+        a->messageBoxes.shown.clear();
+        click(a->form->CmdSaveAll);
+        QCOMPARE(a->messageBoxes.shown.size(), std::size_t(1));
+        QVERIFY2(a->messageBoxes.shown[0].text.endsWith(QStringLiteral(":Have Save!")),
+                 qPrintable(a->messageBoxes.shown[0].text));
+        const QStringList after = registerLines(a->folder.registerPath());
+        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(after.first(), before.first());
+        QVERIFY(after.last().section(QLatin1Char('|'), 1, 1) == QStringLiteral("Max"));
+    }
+};
+
+QTEST_MAIN(TillsTest)
+#include "tst_tills.moc"
