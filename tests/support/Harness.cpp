@@ -225,6 +225,11 @@ void TestServer::dropDatabase(const QString& name) noexcept {
 
 void ProgramFolder::useDatabase(const QString& dbname) {
     TestServer& server = TestServer::instance();
+    if (m_ownsDatabase && dbname != m_database) {
+        records::CloseIdleConnections();
+        server.dropDatabase(m_database);
+        m_ownsDatabase = false;
+    }
     records::WriteRegisterConf(m_dir.path(),
                                records::ServerSettings{server.host(), server.port(), dbname,
                                                        QStringLiteral("postgres"), QString()});
