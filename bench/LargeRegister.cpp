@@ -1,7 +1,10 @@
 #include "LargeRegister.h"
 
+#include "records/Engine.h"
 #include "support/Harness.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,8 +22,18 @@ namespace {
     throw std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());
 }
 
-// Runs work on a connection of its own to the register, closed again afterwards.
+// Runs work on a connection of its own to the register, closed again afterwards: the file at
+// registerPath, or the server database its folder's register.conf names.
 void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work) {
+    const QString folder = QFileInfo(registerPath).absolutePath();
+    if (records::ReadRegisterConf(folder)) {
+        const auto engine = records::EngineFor(folder);
+        const QString connection = engine->acquire();
+        const auto release = qScopeGuard([&] { engine->release(connection); });
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        work(db);
+        return;
+    }
     const QString name = QStringLiteral("ziduvo-bench-register");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -34,10 +47,50 @@ void withRegister(const QString& registerPath, const std::function<void(QSqlData
     QSqlDatabase::removeDatabase(name);
 }
 
+// On the server the dogs are made by the server itself from one statement: the same dogs as
+// below, without 100,000 round trips.
+void FillServerRegister(QSqlDatabase& db) {
+    const testing_support::DogRow dog = testing_support::sampleDog(QStringLiteral("x"));
+    const QSqlRecord record = db.record(QStringLiteral("dogdata"));
+    QStringList names;
+    QStringList values;
+    for (int c = 1; c < records::ColumnCount; ++c) {
+        names << record.fieldName(c);
+        values << (c == 1 ? QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE 'Dog' || i "
+                                           "END")
+                                .arg(RegisterSize / SameNameCount)
+                                .arg(RegisterSize / SameNameCount / 2)
+                                .arg(QString::fromLatin1(SameName))
+                          : QStringLiteral("?"));
+    }
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO dogdata (%1) SELECT %2 FROM "
+                                       "generate_series(1, %3) AS i")
+                            .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(',')))
+                            .arg(RegisterSize))) {
+        failed(QStringLiteral("Preparing"), insert.lastError());
+    }
+    for (int c = 2; c < records::ColumnCount; ++c) {
+        insert.addBindValue(dog[std::size_t(c)].isNull() ? QStringLiteral("")
+                                                         : dog[std::size_t(c)]);
+    }
+    if (!insert.exec()) {
+        failed(QStringLiteral("Writing dogs"), insert.lastError());
+    }
+    QSqlQuery vacuum(db);
+    if (!vacuum.exec(QStringLiteral("VACUUM ANALYZE dogdata"))) {
+        failed(QStringLiteral("Vacuuming"), vacuum.lastError());
+    }
+}
+
 } // namespace
 
 void FillRegister(const QString& registerPath) {
     withRegister(registerPath, [](QSqlDatabase& db) {
+        if (db.driverName() == QLatin1String("QPSQL")) {
+            FillServerRegister(db);
+            return;
+        }
         // One column list per value, bound as a batch: one statement, one transaction.
         std::array<QVariantList, records::ColumnCount> columns;
         const int every = RegisterSize / SameNameCount;
@@ -89,7 +142,8 @@ QString ColumnName(const QString& registerPath, int ordinal) {
 void RemoveDogsAfter(const QString& registerPath, qint64 lastKept) {
     withRegister(registerPath, [&](QSqlDatabase& db) {
         QSqlQuery remove(db);
-        remove.prepare(QStringLiteral("DELETE FROM dogdata WHERE rowid > ?"));
+        remove.prepare(QStringLiteral("DELETE FROM dogdata WHERE %1 > ?")
+                           .arg(db.record(QStringLiteral("dogdata")).fieldName(0)));
         remove.addBindValue(lastKept);
         if (!remove.exec()) {
             failed(QStringLiteral("Removing dogs"), remove.lastError());
@@ -101,7 +155,9 @@ qint64 LastFileNumber(const QString& registerPath) {
     qint64 last = 0;
     withRegister(registerPath, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("SELECT max(rowid) FROM dogdata")) || !query.next()) {
+        if (!query.exec(QStringLiteral("SELECT max(%1) FROM dogdata")
+                            .arg(db.record(QStringLiteral("dogdata")).fieldName(0))) ||
+            !query.next()) {
             failed(QStringLiteral("Reading dogs"), query.lastError());
         }
         last = query.value(0).toLongLong();

@@ -1,11 +1,14 @@
 // Timings of the record procedures on a register of 100,000 dogs, driven through the real
-// window on the offscreen platform, and the sqlite3 shell writing the same entries as "ALL"
-// to /dev/null as the yardstick for the listing.
+// window on the offscreen platform, and the engine's own shell (sqlite3, or psql) writing the
+// same entries as "ALL" to /dev/null as the yardstick for the listing.
+// ZIDUVO_BENCH_STORE=postgresql puts the register on a PostgreSQL server of the benchmark's own
+// (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb.
 
 #include "LargeRegister.h"
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
 
@@ -50,6 +53,35 @@ void SqliteShellListing(benchmark::State& state) {
         if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
             shell.exitCode() != 0) {
             state.SkipWithError("the sqlite3 shell did not run (is the sqlite3 package there?)");
+            break;
+        }
+    }
+}
+
+void PsqlListing(benchmark::State& state) {
+    const auto settings = records::ReadRegisterConf(shop->form().App.Path);
+    const QString sql = QStringLiteral("SELECT file_num || '.' || dog_name FROM dogdata ORDER BY "
+                                       "file_num");
+    const QStringList args = {QStringLiteral("-h"),
+                              settings->host,
+                              QStringLiteral("-p"),
+                              QString::number(settings->port),
+                              QStringLiteral("-U"),
+                              settings->user,
+                              QStringLiteral("-d"),
+                              settings->dbname,
+                              QStringLiteral("-X"),
+                              QStringLiteral("-A"),
+                              QStringLiteral("-t"),
+                              QStringLiteral("-c"),
+                              sql};
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start(QStringLiteral("psql"), args);
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
+            shell.exitCode() != 0) {
+            state.SkipWithError("psql did not run (is the postgresql package there?)");
             break;
         }
     }
@@ -161,10 +193,12 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto all = m_seconds.find("ShowAll");
-        const auto shell = m_seconds.find("SqliteShellListing");
-        if (all != m_seconds.end() && shell != m_seconds.end() && shell->second > 0) {
-            std::printf("ALL / sqlite3 shell: %.2f (%.1f ms / %.1f ms)\n",
-                        all->second / shell->second, all->second * 1e3, shell->second * 1e3);
+        for (const char* name : {"SqliteShellListing", "PsqlListing"}) {
+            const auto shell = m_seconds.find(name);
+            if (all != m_seconds.end() && shell != m_seconds.end() && shell->second > 0) {
+                std::printf("ALL / %s: %.2f (%.1f ms / %.1f ms)\n", name,
+                            all->second / shell->second, all->second * 1e3, shell->second * 1e3);
+            }
         }
     }
 
@@ -178,6 +212,12 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const bool onServer = qEnvironmentVariable("ZIDUVO_BENCH_STORE") == QLatin1String("postgresql");
+    if (onServer) {
+        // The shop's register on a server of its own, committing to disk as a shop's would.
+        qputenv("ZIDUVO_TEST_STORE", "postgresql");
+        qputenv("PG_TEST_DURABLE", "1");
     }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -194,7 +234,13 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("SqliteShellListing", SqliteShellListing)->Unit(ms)->UseRealTime();
+    if (onServer) {
+        benchmark::RegisterBenchmark("PsqlListing", PsqlListing)->Unit(ms)->UseRealTime();
+    } else {
+        benchmark::RegisterBenchmark("SqliteShellListing", SqliteShellListing)
+            ->Unit(ms)
+            ->UseRealTime();
+    }
     benchmark::RegisterBenchmark("ShowAll", ShowAll)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("FindByName", FindByName)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();

@@ -134,7 +134,7 @@ void TestServer::start() {
     script.start(QStringLiteral("bash"),
                  {QStringLiteral(ZIDUVO_PG_TEST_SERVER),
                   m_running ? QStringLiteral("restart") : QStringLiteral("start"), m_dir.path(),
-                  QString::number(m_port)});
+                  QString::number(m_port), QString::number(QCoreApplication::applicationPid())});
     if (!script.waitForFinished(120000) || script.exitCode() != 0) {
         throw std::runtime_error("the test PostgreSQL server did not start: " +
                                  script.readAllStandardError().toStdString());
