@@ -22,14 +22,6 @@ QString PictureHash(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-bool PicturesInRegister(const QString& dataFolder) {
-    try {
-        return ReadRegisterConf(dataFolder) != nullptr;
-    } catch (const Failure&) {
-        return true; // settings there but unusable: the register's actions report it
-    }
-}
-
 namespace {
 
 bool readFile(const QString& path, QByteArray* bytes) {

@@ -13,9 +13,6 @@ namespace records {
 // The content hash the picture table keeps: SHA-256, in hexadecimal.
 QString PictureHash(const QByteArray& bytes);
 
-// True when the data folder's register keeps its pictures in the register.
-bool PicturesInRegister(const QString& dataFolder);
-
 // Makes the copy in dogpic of the picture named name the register's own: written (by rename)
 // when it is missing or its bytes differ. True when the local copy is the register's picture
 // afterwards, or when the register keeps no pictures. Never throws: a till that cannot reach
