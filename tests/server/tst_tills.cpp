@@ -253,6 +253,32 @@ private slots:
         QCOMPARE(fileBytes(c->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
     }
 
+    // A picture the register cannot take is failure 75, handled as a picture file that cannot be
+    // written: no message, and the register holds nothing of it until it is chosen again.
+    void pictureChoiceWithTheServerDown() {
+        const auto a = till();
+        QVERIFY(addDogs(a->folder.path(), {sampleDog("Rex")}).size() == 1);
+        const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
+        TestServer& server = TestServer::instance();
+        server.stop();
+        a->form->MenAdd->trigger();
+        a->chooser.answers.push_back(red);
+        click(a->form->Command8);
+        server.start();
+        QVERIFY2(a->messageBoxes.shown.empty(),
+                 qPrintable(a->messageBoxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
+        const auto b = till(a.get());
+        QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
+        QVERIFY(!QFileInfo::exists(b->folder.file(QStringLiteral("dogpic/rex.jpg"))));
+
+        a->chooser.answers.push_back(red);
+        click(a->form->Command8);
+        QVERIFY(a->messageBoxes.shown.empty());
+        QVERIFY(records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
+        QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
+    }
+
     void serverDownStopsTheActionAndTheNextReconnects() {
         const auto a = till();
         const QString picture = a->folder.file(QStringLiteral("dogpic/snoopy.jpg"));
