@@ -239,6 +239,121 @@ QVariant DogTable::readerValue(int ordinal) const {
     }
 }
 
+QByteArrayView DogTable::textOf(int ordinal) const {
+    if (m_reader && ordinal < m_columnsRead && m_dirty.empty() && !m_adding) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_reader, ordinal));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_reader, ordinal))
+                    : QByteArrayView();
+    }
+    const QVariant value = Field(ordinal);
+    if (value.isNull()) {
+        return QByteArrayView();
+    }
+    m_text = value.toString().toUtf8();
+    return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
+sqlite3_stmt* DogTable::prepareEngine(const QByteArray& sql) const {
+    sqlite3* engine = engineOf(m_connection);
+    if (!engine) {
+        throw Failure(err::Internal,
+                      QStringLiteral("The register %1 cannot be read: no database engine")
+                          .arg(QDir::toNativeSeparators(m_path)));
+    }
+    sqlite3_stmt* statement = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+        sqlite3_finalize(statement);
+        failEngine(rc, why);
+    }
+    return statement;
+}
+
+// The one number a counting statement gives, with the bounds it has bound as ?1 and ?2.
+qint64 DogTable::countRows(const char* sql, qint64 bound1, qint64 bound2) const {
+    sqlite3_stmt* statement = prepareEngine(QByteArray(sql));
+    const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    const int bounds = sqlite3_bind_parameter_count(statement);
+    if (bounds >= 1) {
+        sqlite3_bind_int64(statement, 1, bound1);
+    }
+    if (bounds >= 2) {
+        sqlite3_bind_int64(statement, 2, bound2);
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        failEngine(rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
+    }
+    return sqlite3_column_int64(statement, 0);
+}
+
+std::vector<RowRef> DogTable::RowsWithText(int ordinal, const QString& text) {
+    requireOpen();
+    if (ordinal < 0 || ordinal >= m_columns.size()) {
+        throw Failure(err::BadColumn, QStringLiteral("The register %1 has no column %2")
+                                          .arg(QDir::toNativeSeparators(m_path))
+                                          .arg(ordinal));
+    }
+    // Every statement below reads the same state of the register: one read transaction.
+    sqlite3* engine = engineOf(m_connection);
+    const bool ownTransaction = engine && sqlite3_get_autocommit(engine);
+    if (ownTransaction) {
+        sqlite3_exec(engine, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    const auto end = qScopeGuard([&] {
+        if (ownTransaction) {
+            sqlite3_exec(engine, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    });
+
+    // Exact comparison, letter case included, as the listing compares names.
+    std::vector<RowRef> rows;
+    {
+        sqlite3_stmt* statement = prepareEngine(
+            QStringLiteral("SELECT rowid FROM dogdata WHERE %1 = ?1 COLLATE BINARY ORDER BY rowid")
+                .arg(quoted(m_columns[ordinal]))
+                .toUtf8());
+        const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+        const QByteArray bytes = text.toUtf8();
+        sqlite3_bind_text(statement, 1, bytes.isNull() ? "" : bytes.constData(), int(bytes.size()),
+                          SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            rows.push_back({-1, sqlite3_column_int64(statement, 0)});
+        }
+        if (rc != SQLITE_DONE) {
+            failEngine(rc, QString::fromUtf8(sqlite3_errmsg(engine)));
+        }
+    }
+    if (rows.empty()) {
+        return rows;
+    }
+
+    // A row's position is the number of rows before it. The store counts them without reading
+    // any column: for the first match from whichever end of the register lies nearer, then
+    // only the rows between one match and the next.
+    const qint64 first = rows.front().fileNumber;
+    const qint64 lowest = countRows("SELECT min(rowid) FROM dogdata");
+    const qint64 highest = countRows("SELECT max(rowid) FROM dogdata");
+    if (first - lowest <= highest - first) {
+        rows.front().position = countRows("SELECT count(*) FROM dogdata WHERE rowid < ?1", first);
+    } else {
+        const qint64 total = countRows("SELECT count(*) FROM dogdata");
+        rows.front().position =
+            total - countRows("SELECT count(*) FROM dogdata WHERE rowid >= ?1", first);
+    }
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const qint64 previous = rows[i - 1].fileNumber;
+        const qint64 between =
+            countRows("SELECT count(*) FROM dogdata WHERE rowid > ?1 AND rowid < ?2", previous,
+                      rows[i].fileNumber);
+        rows[i].position = rows[i - 1].position + 1 + between;
+    }
+    return rows;
+}
+
 void DogTable::fetchNext() {
     m_deleted = false;
     m_edit.clear(); // edits not stored with Update are dropped when the cursor moves
@@ -480,6 +595,7 @@ void DogTable::Update() {
 // entirely when any step fails. Returns the file number the store gave an added row.
 qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
     execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
+    ensureNameIndex();
     bool committed = false;
     const auto undo = qScopeGuard([&] {
         if (!committed) {
@@ -501,6 +617,17 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
     execSql(QStringLiteral("COMMIT"), what);
     committed = true;
     return inserted;
+}
+
+// The index that lets "Find" go straight to the dogs of one name. A register laid out before
+// it existed gets it with its first write, inside that write's transaction; a read never
+// writes, so a register that may only be read still opens.
+void DogTable::ensureNameIndex() {
+    if (m_columns.size() > NameColumn) {
+        execSql(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON dogdata (%2)")
+                    .arg(QString::fromLatin1(NameIndex), quoted(m_columns[NameColumn])),
+                QStringLiteral("Indexing dogdata"));
+    }
 }
 
 void DogTable::Delete() {
@@ -545,6 +672,8 @@ bool CreateRegister(const QString& path) {
                 " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
                 " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
                 " entry_date TEXT, entry_time TEXT, sale_price TEXT)"));
+            ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON dogdata (dog_name)")
+                                      .arg(QString::fromLatin1(NameIndex)));
             if (!ok) {
                 why = query.lastError().text();
             }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "records/Record.h"
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include <QByteArrayView>
 #include <QVariant>
 #include <limits>
 #include <vector>
@@ -10,6 +13,9 @@
 struct sqlite3_stmt;
 
 namespace records {
+
+// The index on the name column that "Find" reads through.
+inline const char* const NameIndex = "dogdata_dog_name";
 
 // The register's file name in the program folder.
 inline const char* const RegisterFileName = "Rivodi.mdb";
@@ -50,6 +56,22 @@ public:
     bool MoveToFileNumber(qint64 fileNumber); // false, and at the end, when no row has it
     void AddNew();
 
+    // Walks from the current row past the last one, handing visit each row's file number and
+    // the stored UTF-8 bytes of column ordinal (bytes null when the column holds no value),
+    // read straight from the store. For walks over many rows where a QVariant per value
+    // would cost more than the walk itself.
+    template <typename Visit> void Walk(int ordinal, Visit&& visit) {
+        while (!Eof()) {
+            visit(m_rowid, textOf(ordinal));
+            MoveNext();
+        }
+    }
+
+    // The rows whose column ordinal holds exactly text, in file-number order, each with its
+    // file number and its 0-based position among all rows. Reads through the register's index
+    // on that column when there is one; never moves the cursor.
+    std::vector<RowRef> RowsWithText(int ordinal, const QString& text);
+
     QVariant Field(int ordinal) const;    // null when the column holds no value
     QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
@@ -59,6 +81,10 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    QByteArrayView textOf(int ordinal) const;
+    qint64 countRows(const char* sql, qint64 bound1 = 0, qint64 bound2 = 0) const;
+    sqlite3_stmt* prepareEngine(const QByteArray& sql) const;
+    void ensureNameIndex();
     void requireOpen() const;
     void requireCurrentRow() const;
     void selectAfter(qint64 rowid, qint64 skip = 0);
@@ -90,6 +116,7 @@ private:
     bool m_adding = false;
     std::vector<QVariant> m_edit;
     std::vector<bool> m_dirty;
+    mutable QByteArray m_text; // a value of a row held in memory, as Walk hands it on
 };
 
 // The common opening and closing of the table in every record procedure.
@@ -104,9 +131,6 @@ bool CreateRegister(const QString& path);
 } // namespace records
 
 namespace records {
-
-struct RowRef;
-struct Module1;
 
 // Moves a freshly opened table to the row behind a listed entry: position rows forward from
 // the first. True only when that row still carries the file number that was listed, so a
