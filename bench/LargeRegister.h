@@ -9,6 +9,9 @@ namespace bench {
 inline constexpr int RegisterSize = 100'000;
 inline constexpr int SameNameCount = 100; // dogs that all carry SameName, spread evenly
 inline const char* const SameName = "Lucky";
+// A name only one dog carries, the one halfway through the register: the slowest of all for
+// counting its row position.
+inline const char* const MiddleName = "Dog50001";
 
 // Fills the empty register at registerPath with RegisterSize dogs, SameNameCount of them
 // named SameName and the others each a name of its own.

@@ -8,6 +8,7 @@
 #include "records/DogTable.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
+#include "support/XvfbDisplay.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -95,6 +96,55 @@ void FindByName(benchmark::State& state) {
     }
 }
 
+void FindOneName(benchmark::State& state) {
+    Form1& form = shop->form();
+    form.List2->Clear();
+    form.Text7->SetText(QString::fromLatin1(bench::MiddleName));
+    for (auto _ : state) {
+        browse::CmdFind_Click(form, shop->module());
+        QCoreApplication::processEvents();
+    }
+    if (form.List2->ListCount() != 1 ||
+        shop->module().rowPositions.front().position != bench::RegisterSize / 2) {
+        state.SkipWithError("Find did not list the one dog of that name at its place");
+    }
+}
+
+// Start-up to a window shown on an X display: the program's own window, and a bare main
+// window built the same way as the yardstick. Each iteration is one process, from its start
+// until its window is exposed (bench/startup_probe.cpp).
+testing_support::XvfbDisplay* display = nullptr;
+
+void startWindow(benchmark::State& state, const QString& which) {
+    if (!display) {
+        state.SkipWithError("no X display for the start-up timings (is Xvfb there?)");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display->name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (auto _ : state) {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        probe.start(QStringLiteral(ZIDUVO_STARTUP_PROBE), {which, shop->form().App.Path});
+        if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+    }
+}
+
+void StartupBareWindow(benchmark::State& state) {
+    startWindow(state, QStringLiteral("bare"));
+}
+
+void StartupProgram(benchmark::State& state) {
+    startWindow(state, QStringLiteral("ziduvo"));
+}
+
 void ReportOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
@@ -160,15 +210,20 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto all = m_seconds.find("ShowAll");
-        const auto shell = m_seconds.find("SqliteShellListing");
-        if (all != m_seconds.end() && shell != m_seconds.end() && shell->second > 0) {
-            std::printf("ALL / sqlite3 shell: %.2f (%.1f ms / %.1f ms)\n",
-                        all->second / shell->second, all->second * 1e3, shell->second * 1e3);
-        }
+        ratio("ALL / sqlite3 shell", "ShowAll", "SqliteShellListing");
+        ratio("Start-up / bare window", "StartupProgram", "StartupBareWindow");
     }
 
 private:
+    void ratio(const char* title, const char* timed, const char* yardstick) {
+        const auto a = m_seconds.find(timed);
+        const auto b = m_seconds.find(yardstick);
+        if (a != m_seconds.end() && b != m_seconds.end() && b->second > 0) {
+            std::printf("%s: %.2f (%.1f ms / %.1f ms)\n", title, a->second / b->second,
+                        a->second * 1e3, b->second * 1e3);
+        }
+    }
+
     std::map<std::string, double> m_seconds;
     std::map<std::string, bool> m_medians;
 };
@@ -192,11 +247,21 @@ int main(int argc, char** argv) {
     shop->lastFileNumber = bench::LastFileNumber(shop->registerPath);
     shop->form().show();
     QCoreApplication::processEvents();
+    testing_support::XvfbDisplay xvfb;
+    QString why;
+    if (xvfb.start(&why)) {
+        display = &xvfb;
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+    }
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("SqliteShellListing", SqliteShellListing)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ShowAll", ShowAll)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("FindByName", FindByName)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("FindOneName", FindOneName)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("StartupBareWindow", StartupBareWindow)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("StartupProgram", StartupProgram)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();

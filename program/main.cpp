@@ -1,30 +1,12 @@
 // Ziduvo: the register of a small shop that buys and sells pet dogs.
-#include "app/Form1.h"
-#include "browse/Browse.h"
-#include "entry/Entry.h"
-#include "records/Record.h"
-#include "sale/Sale.h"
+#include "program/Startup.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ziduvo"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-
-    toolkit::QtMessageBoxes messageBoxes;
-    toolkit::QtFileChooser fileChooser;
-    toolkit::HelpWindowViewer helpViewer;
-    toolkit::SystemClock clock;
-    toolkit::Services services{&messageBoxes, &fileChooser, &helpViewer, &clock,
-                               toolkit::ExecutableFolder()};
-
-    records::Module1 module;
-    Form1 form(services);
-    entry::Connect(form, module);
-    browse::Connect(form, module);
-    sale::Connect(form, module);
-    form.show();
+    program::SetUpApplication(app);
+    program::Shop shop(toolkit::ExecutableFolder());
+    shop.form.show();
     return QApplication::exec();
 }

@@ -39,6 +39,9 @@ QString databaseUri(const QString& path) {
 
 const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
 
+// How much of the register file is read through a memory map: a register of a million dogs.
+constexpr qint64 MemoryMapBytes = 256LL * 1024 * 1024;
+
 } // namespace
 
 // The engine's own handle of a Qt SQL connection, for reading rows without Qt's per-value
@@ -138,6 +141,10 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
     }
     m_open = true;
     try {
+        // Reading the register through a memory map spares a system call per page, which is
+        // most of what a walk over every dog costs. The engine keeps its locking as without.
+        execSql(QStringLiteral("PRAGMA mmap_size = %1").arg(MemoryMapBytes),
+                QStringLiteral("Opening"));
         m_selected = QStringLiteral("*");
         selectAfter(-1);
         m_columns.clear();

@@ -1,6 +1,7 @@
 // End to end: the built program on its own X display, driven with real pointer and key
 // events, as a shop assistant would use it.
 #include "support/Harness.h"
+#include "support/XvfbDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ private:
     void answerMessageBox();
     void screenshot(const QString& file, const QString& window = QString());
 
-    QProcess m_xvfb;
+    testing_support::XvfbDisplay m_xvfb;
     QString m_display;
     QTemporaryDir* m_folder = nullptr;
     QProcess* m_program = nullptr;
@@ -65,18 +66,9 @@ void EndToEndTest::initTestCase() {
                  qPrintable(QStringLiteral("%1 is not installed (scripts/setup.sh installs it)")
                                 .arg(QString::fromLatin1(tool))));
     }
-    // A display number nobody uses.
-    int number = 91;
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-        ++number;
-    }
-    m_display = QStringLiteral(":%1").arg(number);
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             15000);
+    QString why;
+    QVERIFY2(m_xvfb.start(&why), qPrintable(why));
+    m_display = m_xvfb.name();
 
     m_layout = std::make_unique<Harness>();
     m_layout->form->show();
@@ -85,8 +77,6 @@ void EndToEndTest::initTestCase() {
 
 void EndToEndTest::cleanupTestCase() {
     m_layout.reset();
-    m_xvfb.terminate();
-    m_xvfb.waitForFinished(5000);
 }
 
 void EndToEndTest::init() {

@@ -1,0 +1,25 @@
+#include "program/Startup.h"
+
+#include "browse/Browse.h"
+#include "entry/Entry.h"
+#include "sale/Sale.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace program {
+
+void SetUpApplication(QApplication& app) {
+    Q_UNUSED(app);
+    QApplication::setApplicationName(QStringLiteral("Ziduvo"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+Shop::Shop(const QString& programFolder)
+    : services{&messageBoxes, &fileChooser, &helpViewer, &clock, programFolder}, form(services) {
+    entry::Connect(form, module);
+    browse::Connect(form, module);
+    sale::Connect(form, module);
+}
+
+} // namespace program
