@@ -3,6 +3,7 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/Record.h"
+#include "register/Output.h"
 #include "sale/Sale.h"
 
 #include <QApplication>
@@ -19,12 +20,19 @@ int main(int argc, char* argv[]) {
     toolkit::SystemClock clock;
     toolkit::Services services{&messageBoxes, &fileChooser, &helpViewer, &clock,
                                toolkit::ExecutableFolder()};
+    toolkit::QtSaveFileChooser saveChooser;
+    toolkit::QtRowChooser rowChooser;
+    toolkit::QtPrintDialog printDialog;
+    services.saveChooser = &saveChooser;
+    services.rowChooser = &rowChooser;
+    services.printDialog = &printDialog;
 
     records::Module1 module;
     Form1 form(services);
     entry::Connect(form, module);
     browse::Connect(form, module);
     sale::Connect(form, module);
+    reg::ConnectOutput(form, module);
     form.show();
     return QApplication::exec();
 }

@@ -3,10 +3,12 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Output.h"
 #include "sale/Sale.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,6 +46,52 @@ bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileN
         return false;
     }
     *fileName = *a;
+    return true;
+}
+
+bool ScriptedSaveChooser::ChooseSaveFile(QWidget*, const QString& title, const QString& filter,
+                                         const QString& suggested, QString* fileName) {
+    requests.push_back({title, filter, suggested});
+    if (answers.empty()) {
+        return false;
+    }
+    const std::optional<QString> a = answers.front();
+    answers.pop_front();
+    if (!a) {
+        return false;
+    }
+    *fileName = *a;
+    return true;
+}
+
+int ScriptedRowChooser::ChooseRow(QWidget*, const QString& title, const QStringList& headings,
+                                  const QVector<QStringList>& rows, const QString& acceptCaption) {
+    requests.push_back({title, headings, rows, acceptCaption});
+    if (answers.empty()) {
+        return -1;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+ScriptedPrintDialog::ScriptedPrintDialog() {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary folder for printing");
+    }
+}
+
+QString ScriptedPrintDialog::pdfPath(int n) const {
+    return m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(n));
+}
+
+bool ScriptedPrintDialog::Print(QWidget*, QPrinter& printer) {
+    const int n = requests++;
+    if (cancel) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath(n));
     return true;
 }
 
@@ -100,11 +148,15 @@ QString ProgramFolder::registerPath() const {
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
+    services.saveChooser = &saveChooser;
+    services.rowChooser = &rowChooser;
+    services.printDialog = &printDialog;
     form = std::make_unique<Form1>(services);
     form->Timer1->stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
+    reg::ConnectOutput(*form, module);
 }
 
 Harness::~Harness() = default;

@@ -42,6 +42,51 @@ public:
     QStringList filters; // the filter of each request
 };
 
+// Answers the save-file dialog from a queue: a path, or nullopt for Cancel (also when empty).
+class ScriptedSaveChooser : public toolkit::SaveFileChooser {
+public:
+    struct Request {
+        QString title, filter, suggested;
+    };
+    bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                        const QString& suggested, QString* fileName) override;
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<Request> requests;
+};
+
+// Records every list shown and answers with the index of a row from a queue (-1, Cancel,
+// when empty).
+class ScriptedRowChooser : public toolkit::RowChooser {
+public:
+    struct Request {
+        QString title;
+        QStringList headings;
+        QVector<QStringList> rows;
+        QString acceptCaption;
+    };
+    int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                  const QVector<QStringList>& rows, const QString& acceptCaption) override;
+
+    std::deque<int> answers;
+    std::vector<Request> requests;
+};
+
+// Accepts the print dialog with printing to a PDF file of its own temporary folder (the n-th
+// request prints to pdfPath(n)), or cancels it when cancel is set.
+class ScriptedPrintDialog : public toolkit::PrintDialog {
+public:
+    ScriptedPrintDialog();
+    bool Print(QWidget* owner, QPrinter& printer) override;
+    QString pdfPath(int n) const;
+
+    bool cancel = false;
+    int requests = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -87,6 +132,9 @@ struct Harness {
     ScriptedMessageBoxes messageBoxes;
     ScriptedChooser chooser;
     RecordingHelpViewer help;
+    ScriptedSaveChooser saveChooser;
+    ScriptedRowChooser rowChooser;
+    ScriptedPrintDialog printDialog;
     FakeClock clock;
     ProgramFolder folder;
     toolkit::Services services;
