@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
@@ -233,6 +234,59 @@ QByteArray fileBytes(const QString& path) {
 
 QStringList folderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql) {
+    std::vector<std::vector<QVariant>> rows;
+    const QString name = QStringLiteral("test-rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            throw std::runtime_error("cannot open register for reading");
+        }
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            throw std::runtime_error("cannot read register: " + sql.toStdString());
+        }
+        while (q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.record().count(); ++i) {
+                row.push_back(q.value(i));
+            }
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+void runOnRegister(const QString& registerPath, const QString& sql) {
+    const QString name = QStringLiteral("test-writer");
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            failure = QStringLiteral("cannot open register for writing");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                failure = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty()) {
+        throw std::runtime_error("cannot run " + sql.toStdString() + ": " + failure.toStdString());
+    }
+}
+
+bool hasTable(const QString& registerPath, const QString& table) {
+    return !readRows(registerPath,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='%1'")
+                         .arg(table))
+                .empty();
 }
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {

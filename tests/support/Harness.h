@@ -153,6 +153,13 @@ void removeDog(const QString& programFolder, qint64 fileNumber);
 // Reads every row of the register with a separate connection, in file-number order.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
 
+// Every row a query gives on the register, read with a separate connection.
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql);
+// Runs statements on the register behind the window's back, with a separate connection.
+void runOnRegister(const QString& registerPath, const QString& sql);
+// Whether the register has a table of that name.
+bool hasTable(const QString& registerPath, const QString& table);
+
 // Every row of the register as one line of text, cells joined by '|', no value as "<null>".
 QStringList registerLines(const QString& registerPath);
 // The entries of a list box, top to bottom.
