@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 using core::Failure;
 namespace err = core::err;
@@ -53,13 +55,20 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
     DogTable table;
     records::OpenDogTable(table, programFolder);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the export writes in large chunks itself, and a failed write then reports the
+    // system's reason (a full disk) rather than an unknown error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         writeFailed(fileName, file.errorString());
     }
     auto flush = [&](QString& text) {
         const QByteArray bytes = text.toUtf8();
+        errno = 0;
         if (file.write(bytes) != bytes.size()) {
-            writeFailed(fileName, file.errorString());
+            // QSaveFile keeps the system's reason for a failed write to itself; errno has it.
+            const int code = errno;
+            writeFailed(fileName, file.error() == QFileDevice::NoError && code != 0
+                                      ? QString::fromLocal8Bit(std::strerror(code))
+                                      : file.errorString());
         }
         text.clear();
     };
