@@ -73,11 +73,12 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     }
     top = std::max(y, photoBox.bottom()) + gap;
 
-    // The sale status at the foot of the page, the description between.
+    // The sale status under them, then the description on the rest of the page.
     painter.setFont(sized(base, 14, true));
     const int statusHeight = painter.fontMetrics().lineSpacing();
-    const QRect statusRect(page.left(), page.bottom() - statusHeight, page.width(), statusHeight);
-    painter.drawText(statusRect, Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+    painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+    top += statusHeight + gap;
 
     painter.setFont(sized(base, 11, true));
     const int captionHeight = painter.fontMetrics().lineSpacing();
@@ -85,8 +86,7 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Description:"));
     top += captionHeight;
     painter.setFont(sized(base, 11));
-    const QRect descriptionRect(page.left(), top, page.width(),
-                                std::max(0, statusRect.top() - gap - top));
+    const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      form.Text6->Text());
     if (!painter.end()) {

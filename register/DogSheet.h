@@ -13,7 +13,7 @@ void MenPrint_Click(Form1& form, records::Module1& module);
 
 // Paints the sheet of the dog whose report the browse panel shows on one page of printer: a
 // heading with its name and file number, the report lines, the photograph scaled to fit without
-// distortion, the description and the sale status, each as the panel shows it.
+// distortion, the sale status and the description, each as the panel shows it.
 void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printer);
 
 } // namespace reg

@@ -256,12 +256,18 @@ private slots:
 
     void failedExportLeavesNoHalfFile() {
         QFETCH(QString, place);
-        std::vector<DogRow> dogs;
-        for (int i = 0; i < 300; ++i) {
-            dogs.push_back(dogWith(QStringLiteral("Dog%1").arg(i), QString(200, QLatin1Char('d')),
-                                   QStringLiteral("England")));
-        }
-        addDogs(h->folder.path(), dogs);
+        // 300 dogs with long descriptions, copied from the first in one statement.
+        addDogs(h->folder.path(), {dogWith(QStringLiteral("Dog"), QString(200, QLatin1Char('d')),
+                                           QStringLiteral("England"))});
+        runOnRegister(
+            registerPath(),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 300) INSERT INTO dogdata (dog_name,height,weight,buy_cost,"
+                           "description,picture,size_class,age,breed,kind,country,entry_date,"
+                           "entry_time,sale_price) SELECT 'Dog' || i,height,weight,buy_cost,"
+                           "description,picture,size_class,age,breed,kind,country,entry_date,"
+                           "entry_time,sale_price FROM dogdata, n WHERE file_num = 1"));
+        QCOMPARE(readRegister(registerPath()).size(), std::size_t(300));
         QString file = outFile(QStringLiteral("dogs.csv"));
         const QByteArray earlierBytes("file_num\r\nearlier export\r\n");
         if (place == QLatin1String("missing")) {
