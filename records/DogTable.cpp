@@ -476,11 +476,10 @@ void DogTable::Update() {
     loadRow(rowid);
 }
 
-// Runs one write of one row as a transaction of its own: on disk when it returns, undone
-// entirely when any step fails. before runs first inside the same transaction. Returns the file
-// number the store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
-                           const std::function<void()>& before) {
+// Runs body as one transaction of the register: committed when body returns true, undone
+// entirely when it returns false or any step fails. Every write goes through here, so it is on
+// disk when it returns, or not at all.
+bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
     execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
     bool committed = false;
     const auto undo = qScopeGuard([&] {
@@ -489,23 +488,46 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
             rollback.exec(QStringLiteral("ROLLBACK"));
         }
     });
-    if (before) {
-        before();
+    if (!body()) {
+        return false;
     }
-    if (!statement.exec()) {
-        fail(statement.lastError(), what);
-    }
-    if (statement.numRowsAffected() != 1) {
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("File number %1 is no longer in the register %2")
-                          .arg(m_rowid)
-                          .arg(QDir::toNativeSeparators(m_path)));
-    }
-    const qint64 inserted = statement.lastInsertId().toLongLong();
-    statement.finish();
     execSql(QStringLiteral("COMMIT"), what);
     committed = true;
+    return true;
+}
+
+// Runs one write of one row as a transaction of its own, before running first inside the same
+// transaction. Returns the file number the store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
+                           const std::function<void()>& before) {
+    qint64 inserted = 0;
+    inTransaction(what, [&] {
+        if (before) {
+            before();
+        }
+        if (!statement.exec()) {
+            fail(statement.lastError(), what);
+        }
+        if (statement.numRowsAffected() != 1) {
+            throw Failure(err::NoCurrentRow,
+                          QStringLiteral("File number %1 is no longer in the register %2")
+                              .arg(m_rowid)
+                              .arg(QDir::toNativeSeparators(m_path)));
+        }
+        inserted = statement.lastInsertId().toLongLong();
+        statement.finish();
+        return true;
+    });
     return inserted;
+}
+
+// Every column of dogdata by name, quoted and joined with commas.
+QString DogTable::quotedColumns() const {
+    QStringList names;
+    for (const QString& column : m_columns) {
+        names << quoted(column);
+    }
+    return names.join(QLatin1Char(','));
 }
 
 bool DogTable::hasDeletedDogsTable() const {
@@ -537,11 +559,7 @@ void DogTable::Delete(const QDateTime& moment) {
                       QStringLiteral("A new dog that is not saved cannot be deleted"));
     }
     finishReading();
-    QStringList names;
-    for (const QString& column : std::as_const(m_columns)) {
-        names << quoted(column);
-    }
-    const QString columnList = names.join(QLatin1Char(','));
+    const QString columnList = quotedColumns();
     const QString keep =
         QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,? FROM dogdata WHERE rowid=?")
             .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
@@ -597,54 +615,52 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId) {
     if (!hasDeletedDogsTable()) {
         return Recovery::NotKept;
     }
-    QStringList names;
-    for (const QString& column : std::as_const(m_columns)) {
-        names << quoted(column);
-    }
-    const QString columnList = names.join(QLatin1Char(','));
+    const QString columnList = quotedColumns();
     const QString archive = quoted(QString::fromLatin1(DeletedDogsTable));
 
-    execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback = newQuery();
-            rollback.exec(QStringLiteral("ROLLBACK"));
+    Recovery result = Recovery::Recovered;
+    qint64 fileNumber = 0;
+    inTransaction(what, [&] {
+        QSqlQuery kept = newQuery();
+        prepare(kept, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                          .arg(quoted(m_columns.value(FileNumberColumn)), archive));
+        kept.addBindValue(archiveId);
+        exec(kept, what);
+        if (!kept.next()) {
+            result = Recovery::NotKept;
+            return false;
         }
+        fileNumber = kept.value(0).toLongLong();
+        kept.finish();
+
+        // File numbers are never given twice, but a register brought back from a backup can
+        // hold the number again: then nothing changes.
+        QSqlQuery taken = newQuery();
+        prepare(taken, QStringLiteral("SELECT 1 FROM dogdata WHERE rowid=?"));
+        taken.addBindValue(fileNumber);
+        exec(taken, what);
+        if (taken.next()) {
+            result = Recovery::NumberTaken;
+            return false;
+        }
+        taken.finish();
+
+        QSqlQuery back = newQuery();
+        prepare(back, QStringLiteral("INSERT INTO dogdata (%1) SELECT %1 FROM %2 WHERE rowid=?")
+                          .arg(columnList, archive));
+        back.addBindValue(archiveId);
+        exec(back, what);
+        back.finish();
+        QSqlQuery forget = newQuery();
+        prepare(forget, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(archive));
+        forget.addBindValue(archiveId);
+        exec(forget, what);
+        forget.finish();
+        return true;
     });
-    QSqlQuery kept = newQuery();
-    prepare(kept, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                      .arg(quoted(m_columns.value(FileNumberColumn)), archive));
-    kept.addBindValue(archiveId);
-    exec(kept, what);
-    if (!kept.next()) {
-        return Recovery::NotKept;
+    if (result != Recovery::Recovered) {
+        return result;
     }
-    const qint64 fileNumber = kept.value(0).toLongLong();
-    kept.finish();
-
-    QSqlQuery taken = newQuery();
-    prepare(taken, QStringLiteral("SELECT 1 FROM dogdata WHERE rowid=?"));
-    taken.addBindValue(fileNumber);
-    exec(taken, what);
-    if (taken.next()) {
-        return Recovery::NumberTaken;
-    }
-    taken.finish();
-
-    QSqlQuery back = newQuery();
-    prepare(back, QStringLiteral("INSERT INTO dogdata (%1) SELECT %1 FROM %2 WHERE rowid=?")
-                      .arg(columnList, archive));
-    back.addBindValue(archiveId);
-    exec(back, what);
-    back.finish();
-    QSqlQuery forget = newQuery();
-    prepare(forget, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(archive));
-    forget.addBindValue(archiveId);
-    exec(forget, what);
-    forget.finish();
-    execSql(QStringLiteral("COMMIT"), what);
-    committed = true;
     loadRow(fileNumber);
     return Recovery::Recovered;
 }

@@ -104,8 +104,10 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    bool inTransaction(const QString& what, const std::function<bool()>& body);
     qint64 writeOnce(QSqlQuery& statement, const QString& what,
                      const std::function<void()>& before = {});
+    QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
     void ensureDeletedDogsTable();
     [[noreturn]] void notRead(int ordinal) const;
