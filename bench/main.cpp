@@ -6,12 +6,15 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Export.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
 #include "support/XvfbDisplay.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -189,6 +192,25 @@ void SaveOneDog(benchmark::State& state) {
     bench::RemoveDogsAfter(shop->registerPath, shop->lastFileNumber);
 }
 
+// "Export to CSV..." of every dog, the save dialog answered at once: reading the register,
+// quoting, UTF-8 and writing the file through QSaveFile until it has replaced the last one.
+void ExportAll(benchmark::State& state) {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("dogs.csv"));
+    auto& harness = shop->harness;
+    for (auto _ : state) {
+        harness.saveChooser.answers.push_back(file);
+        reg::MenExport_Click(shop->form());
+    }
+    const QString expected =
+        QStringLiteral("Exported %1 dogs to %2").arg(bench::RegisterSize).arg(file);
+    if (harness.messageBoxes.shown.empty() || harness.messageBoxes.shown.back().text != expected) {
+        state.SkipWithError("the export did not write every dog");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    harness.messageBoxes.shown.clear();
+}
+
 // The console table, followed by the ratio of "ALL" to the sqlite3 shell of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -265,6 +287,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();

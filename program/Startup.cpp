@@ -2,6 +2,7 @@
 
 #include "browse/Browse.h"
 #include "entry/Entry.h"
+#include "register/Output.h"
 #include "sale/Sale.h"
 
 #include <QApplication>
@@ -16,10 +17,13 @@ void SetUpApplication(QApplication& app) {
 }
 
 Shop::Shop(const QString& programFolder)
-    : services{&messageBoxes, &fileChooser, &helpViewer, &clock, programFolder}, form(services) {
+    : services{&messageBoxes, &fileChooser, &helpViewer, &clock,
+               programFolder, &saveChooser, &rowChooser, &printDialog},
+      form(services) {
     entry::Connect(form, module);
     browse::Connect(form, module);
     sale::Connect(form, module);
+    reg::ConnectOutput(form, module);
 }
 
 } // namespace program

@@ -20,6 +20,9 @@ struct Shop {
     toolkit::QtFileChooser fileChooser;
     toolkit::HelpWindowViewer helpViewer;
     toolkit::SystemClock clock;
+    toolkit::QtSaveFileChooser saveChooser;
+    toolkit::QtRowChooser rowChooser;
+    toolkit::QtPrintDialog printDialog;
     toolkit::Services services;
     records::Module1 module;
     Form1 form;

@@ -598,9 +598,10 @@ void DogTable::Update() {
     loadRow(rowid);
 }
 
-// Runs one write of one row as a transaction of its own: on disk when it returns, undone
-// entirely when any step fails. Returns the file number the store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
+// Runs body as one transaction of the register: committed when body returns true, undone
+// entirely when it returns false or any step fails. Every write goes through here, so it is on
+// disk when it returns, or not at all.
+bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
     execSql(QStringLiteral("BEGIN IMMEDIATE"), what);
     ensureNameIndex();
     bool committed = false;
@@ -610,19 +611,36 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
             rollback.exec(QStringLiteral("ROLLBACK"));
         }
     });
-    if (!statement.exec()) {
-        fail(statement.lastError(), what);
+    if (!body()) {
+        return false;
     }
-    if (statement.numRowsAffected() != 1) {
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("File number %1 is no longer in the register %2")
-                          .arg(m_rowid)
-                          .arg(QDir::toNativeSeparators(m_path)));
-    }
-    const qint64 inserted = statement.lastInsertId().toLongLong();
-    statement.finish();
     execSql(QStringLiteral("COMMIT"), what);
     committed = true;
+    return true;
+}
+
+// Runs one write of one row as a transaction of its own, before running first inside the same
+// transaction. Returns the file number the store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
+                           const std::function<void()>& before) {
+    qint64 inserted = 0;
+    inTransaction(what, [&] {
+        if (before) {
+            before();
+        }
+        if (!statement.exec()) {
+            fail(statement.lastError(), what);
+        }
+        if (statement.numRowsAffected() != 1) {
+            throw Failure(err::NoCurrentRow,
+                          QStringLiteral("File number %1 is no longer in the register %2")
+                              .arg(m_rowid)
+                              .arg(QDir::toNativeSeparators(m_path)));
+        }
+        inserted = statement.lastInsertId().toLongLong();
+        statement.finish();
+        return true;
+    });
     return inserted;
 }
 
@@ -637,20 +655,148 @@ void DogTable::ensureNameIndex() {
     }
 }
 
-void DogTable::Delete() {
+// Every column of dogdata by name, quoted and joined with commas.
+QString DogTable::quotedColumns() const {
+    QStringList names;
+    for (const QString& column : m_columns) {
+        names << quoted(column);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+bool DogTable::hasDeletedDogsTable() const {
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+    query.addBindValue(QString::fromLatin1(DeletedDogsTable));
+    exec(query, QStringLiteral("Reading the deleted dogs"));
+    return query.next();
+}
+
+// Makes deleted_dogs with dogdata's columns and the moment of deletion; inside the deletion's
+// own transaction, so a deletion that fails leaves no new table behind either.
+void DogTable::ensureDeletedDogsTable() {
+    QStringList columns;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        columns << quoted(m_columns[i]) + (i == FileNumberColumn ? QStringLiteral(" INTEGER")
+                                                                 : QStringLiteral(" TEXT"));
+    }
+    columns << quoted(QString::fromLatin1(DeletedAtColumn)) + QStringLiteral(" TEXT NOT NULL");
+    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columns.join(QLatin1Char(','))),
+            QStringLiteral("Keeping the deleted dog"));
+}
+
+void DogTable::Delete(const QDateTime& moment) {
     requireCurrentRow();
     if (m_adding) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("A new dog that is not saved cannot be deleted"));
     }
     finishReading();
+    const QString columnList = quotedColumns();
+    const QString keep =
+        QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,? FROM dogdata WHERE rowid=?")
+            .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
+                 quoted(QString::fromLatin1(DeletedAtColumn)));
+    const QString deletedAt = moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE rowid=?"));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Deleting"));
+    writeOnce(query, QStringLiteral("Deleting"), [&] {
+        ensureDeletedDogsTable();
+        QSqlQuery copy = newQuery();
+        prepare(copy, keep);
+        copy.addBindValue(deletedAt);
+        copy.addBindValue(m_rowid);
+        exec(copy, QStringLiteral("Keeping the deleted dog"));
+    });
     m_edit.clear();
     m_dirty.clear();
     m_deleted = true;
+}
+
+std::vector<DeletedDog> DogTable::DeletedDogs() {
+    requireOpen();
+    finishReading();
+    std::vector<DeletedDog> dogs;
+    if (!hasDeletedDogsTable()) {
+        return dogs;
+    }
+    QSqlQuery query = newQuery();
+    prepare(query,
+            QStringLiteral("SELECT rowid,%1,%2,%3 FROM %4 ORDER BY %3 DESC, rowid DESC")
+                .arg(quoted(m_columns.value(FileNumberColumn)), quoted(m_columns.value(NameColumn)),
+                     quoted(QString::fromLatin1(DeletedAtColumn)),
+                     quoted(QString::fromLatin1(DeletedDogsTable))));
+    exec(query, QStringLiteral("Reading the deleted dogs"));
+    while (query.next()) {
+        DeletedDog dog;
+        dog.archiveId = query.value(0).toLongLong();
+        dog.fileNumber = query.value(1).toLongLong();
+        dog.name = query.value(2).toString();
+        dog.deletedAt =
+            QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs).toLocalTime();
+        dogs.push_back(dog);
+    }
+    return dogs;
+}
+
+DogTable::Recovery DogTable::Recover(qint64 archiveId) {
+    requireOpen();
+    finishReading();
+    m_adding = false;
+    const QString what = QStringLiteral("Recovering");
+    if (!hasDeletedDogsTable()) {
+        return Recovery::NotKept;
+    }
+    const QString columnList = quotedColumns();
+    const QString archive = quoted(QString::fromLatin1(DeletedDogsTable));
+
+    Recovery result = Recovery::Recovered;
+    qint64 fileNumber = 0;
+    inTransaction(what, [&] {
+        QSqlQuery kept = newQuery();
+        prepare(kept, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                          .arg(quoted(m_columns.value(FileNumberColumn)), archive));
+        kept.addBindValue(archiveId);
+        exec(kept, what);
+        if (!kept.next()) {
+            result = Recovery::NotKept;
+            return false;
+        }
+        fileNumber = kept.value(0).toLongLong();
+        kept.finish();
+
+        // File numbers are never given twice, but a register brought back from a backup can
+        // hold the number again: then nothing changes.
+        QSqlQuery taken = newQuery();
+        prepare(taken, QStringLiteral("SELECT 1 FROM dogdata WHERE rowid=?"));
+        taken.addBindValue(fileNumber);
+        exec(taken, what);
+        if (taken.next()) {
+            result = Recovery::NumberTaken;
+            return false;
+        }
+        taken.finish();
+
+        QSqlQuery back = newQuery();
+        prepare(back, QStringLiteral("INSERT INTO dogdata (%1) SELECT %1 FROM %2 WHERE rowid=?")
+                          .arg(columnList, archive));
+        back.addBindValue(archiveId);
+        exec(back, what);
+        back.finish();
+        QSqlQuery forget = newQuery();
+        prepare(forget, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(archive));
+        forget.addBindValue(archiveId);
+        exec(forget, what);
+        forget.finish();
+        return true;
+    });
+    if (result != Recovery::Recovered) {
+        return result;
+    }
+    loadRow(fileNumber);
+    return Recovery::Recovered;
 }
 
 void OpenDogTable(DogTable& table, const QString& programFolder, int columnsRead) {

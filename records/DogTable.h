@@ -1,12 +1,15 @@
 #pragma once
 
 #include "records/Record.h"
+
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 #include <QByteArrayView>
 #include <QVariant>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,6 +25,22 @@ inline const char* const RegisterFileName = "Rivodi.mdb";
 QString RegisterPath(const QString& programFolder);
 // A picture's path in the picture folder "dogpic" of the program folder, by its bare name.
 QString PicturePath(const QString& programFolder, const QString& pictureName);
+
+// The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
+// text in UTC with milliseconds ("2026-03-14T08:26:53.000Z"), so the text sorts by time. A kept
+// copy is named by its own rowid there, not by its file number: a register put together from a
+// backup may hold the same file number in dogdata and among the kept copies, and deleting that
+// row keeps a second copy of the number.
+inline const char* const DeletedDogsTable = "deleted_dogs";
+inline const char* const DeletedAtColumn = "deleted_at";
+
+// One kept copy of a deleted dog, as the recovery list shows it.
+struct DeletedDog {
+    qint64 archiveId = 0; // the copy's rowid in deleted_dogs
+    qint64 fileNumber = 0;
+    QString name;
+    QDateTime deletedAt; // local time
+};
 
 // A cursor over the rows of dogdata in file-number order, on a connection of its own.
 // Every write (Update, Delete) is one transaction and is on disk when it returns.
@@ -76,7 +95,24 @@ public:
     QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
     void Update();
-    void Delete();
+    // Removes the current row and keeps a copy of it, with the moment of deletion, in the
+    // table deleted_dogs of the same register, in one transaction: the row is never gone
+    // without its copy, nor copied without being gone. A register without deleted_dogs gets it
+    // here, on its first deletion (and only on a deletion, never on a read).
+    void Delete(const QDateTime& moment = QDateTime::currentDateTime());
+
+    // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
+    // has no such table yet.
+    std::vector<DeletedDog> DeletedDogs();
+    // Puts the deleted dog kept under archiveId back into dogdata with its own file number and
+    // every column as it was, and removes it from deleted_dogs, in one transaction. When a row
+    // with that file number is in dogdata already (a restored backup), or the kept copy is no
+    // longer there, nothing changes.
+    enum class Recovery { Recovered, NumberTaken, NotKept };
+    Recovery Recover(qint64 archiveId);
+
+    // The column names of dogdata, by ordinal.
+    const QStringList& ColumnNames() const { return m_columns; }
 
     const QString& path() const { return m_path; }
 
@@ -95,7 +131,12 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
-    qint64 writeOnce(QSqlQuery& statement, const QString& what);
+    bool inTransaction(const QString& what, const std::function<bool()>& body);
+    qint64 writeOnce(QSqlQuery& statement, const QString& what,
+                     const std::function<void()>& before = {});
+    QString quotedColumns() const;
+    bool hasDeletedDogsTable() const;
+    void ensureDeletedDogsTable();
     [[noreturn]] void notRead(int ordinal) const;
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;

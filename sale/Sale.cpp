@@ -80,7 +80,10 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
         table.Update();
     } else {
         const QString fileNumber = table.FieldText(records::FileNumberColumn);
-        table.Delete();
+        // The deleted row is kept with the moment of deletion by the window's clock.
+        Clock& clock = *form.services().clock;
+        const QDate today = clock.Date();
+        table.Delete(QDateTime(today, clock.Time()));
         // Said once the row is really gone, so a failed deletion is never reported as done.
         form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
                                 QStringLiteral("Have Delete!!!"));

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool
   fonts-dejavu-core
+  python3 poppler-utils
 )
 
 missing=()

@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
+#include <QVector>
 
+class QPrinter;
 class QWidget;
 
 namespace toolkit {
@@ -49,6 +52,33 @@ public:
     virtual QTime Time() = 0;
 };
 
+// The modal save-file dialog, opened on suggested (a full path). Returns false when the
+// assistant cancels.
+class SaveFileChooser {
+public:
+    virtual ~SaveFileChooser() = default;
+    virtual bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                                const QString& suggested, QString* fileName) = 0;
+};
+
+// A modal list to pick one row from: a title, the column headings, the rows (each as many
+// texts as there are headings) and the caption of the button that accepts. Returns the index
+// of the chosen row, or -1 when the assistant cancels.
+class RowChooser {
+public:
+    virtual ~RowChooser() = default;
+    virtual int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                          const QVector<QStringList>& rows, const QString& acceptCaption) = 0;
+};
+
+// The modal print dialog over printer: the assistant picks a printer (or a PDF file) and the
+// page setup. Returns false when the assistant cancels.
+class PrintDialog {
+public:
+    virtual ~PrintDialog() = default;
+    virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -57,9 +87,14 @@ struct Services {
     HelpViewer* helpViewer = nullptr;
     Clock* clock = nullptr;
     QString programFolder; // without a trailing separator
+    // The Register menu's dialogs for recovery, export and printing.
+    SaveFileChooser* saveChooser = nullptr;
+    RowChooser* rowChooser = nullptr;
+    PrintDialog* printDialog = nullptr;
 };
 
-// The real services: Qt's message box, Qt's own file dialog, a help window, the system clock.
+// The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
+// a list dialog and Qt's print dialog.
 class QtMessageBoxes : public MessageBoxes {
 public:
     Answer Show(QWidget* owner, const QString& text, Buttons buttons) override;
@@ -68,6 +103,23 @@ public:
 class QtFileChooser : public FileChooser {
 public:
     bool ChooseFile(QWidget* owner, const QString& filter, QString* fileName) override;
+};
+
+class QtSaveFileChooser : public SaveFileChooser {
+public:
+    bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                        const QString& suggested, QString* fileName) override;
+};
+
+class QtRowChooser : public RowChooser {
+public:
+    int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                  const QVector<QStringList>& rows, const QString& acceptCaption) override;
+};
+
+class QtPrintDialog : public PrintDialog {
+public:
+    bool Print(QWidget* owner, QPrinter& printer) override;
 };
 
 class HelpWindowViewer : public HelpViewer {

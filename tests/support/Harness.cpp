@@ -3,11 +3,14 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Output.h"
 #include "sale/Sale.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
@@ -44,6 +47,52 @@ bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileN
         return false;
     }
     *fileName = *a;
+    return true;
+}
+
+bool ScriptedSaveChooser::ChooseSaveFile(QWidget*, const QString& title, const QString& filter,
+                                         const QString& suggested, QString* fileName) {
+    requests.push_back({title, filter, suggested});
+    if (answers.empty()) {
+        return false;
+    }
+    const std::optional<QString> a = answers.front();
+    answers.pop_front();
+    if (!a) {
+        return false;
+    }
+    *fileName = *a;
+    return true;
+}
+
+int ScriptedRowChooser::ChooseRow(QWidget*, const QString& title, const QStringList& headings,
+                                  const QVector<QStringList>& rows, const QString& acceptCaption) {
+    requests.push_back({title, headings, rows, acceptCaption});
+    if (answers.empty()) {
+        return -1;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+ScriptedPrintDialog::ScriptedPrintDialog() {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary folder for printing");
+    }
+}
+
+QString ScriptedPrintDialog::pdfPath(int n) const {
+    return m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(n));
+}
+
+bool ScriptedPrintDialog::Print(QWidget*, QPrinter& printer) {
+    const int n = requests++;
+    if (cancel) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath(n));
     return true;
 }
 
@@ -101,11 +150,15 @@ QString ProgramFolder::registerPath() const {
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
+    services.saveChooser = &saveChooser;
+    services.rowChooser = &rowChooser;
+    services.printDialog = &printDialog;
     form = std::make_unique<Form1>(services);
     form->Timer1->stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
+    reg::ConnectOutput(*form, module);
 }
 
 Harness::~Harness() = default;
@@ -182,6 +235,59 @@ QByteArray fileBytes(const QString& path) {
 
 QStringList folderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql) {
+    std::vector<std::vector<QVariant>> rows;
+    const QString name = QStringLiteral("test-rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            throw std::runtime_error("cannot open register for reading");
+        }
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            throw std::runtime_error("cannot read register: " + sql.toStdString());
+        }
+        while (q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.record().count(); ++i) {
+                row.push_back(q.value(i));
+            }
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+void runOnRegister(const QString& registerPath, const QString& sql) {
+    const QString name = QStringLiteral("test-writer");
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            failure = QStringLiteral("cannot open register for writing");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                failure = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty()) {
+        throw std::runtime_error("cannot run " + sql.toStdString() + ": " + failure.toStdString());
+    }
+}
+
+bool hasTable(const QString& registerPath, const QString& table) {
+    return !readRows(registerPath,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='%1'")
+                         .arg(table))
+                .empty();
 }
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {

@@ -42,6 +42,51 @@ public:
     QStringList filters; // the filter of each request
 };
 
+// Answers the save-file dialog from a queue: a path, or nullopt for Cancel (also when empty).
+class ScriptedSaveChooser : public toolkit::SaveFileChooser {
+public:
+    struct Request {
+        QString title, filter, suggested;
+    };
+    bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                        const QString& suggested, QString* fileName) override;
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<Request> requests;
+};
+
+// Records every list shown and answers with the index of a row from a queue (-1, Cancel,
+// when empty).
+class ScriptedRowChooser : public toolkit::RowChooser {
+public:
+    struct Request {
+        QString title;
+        QStringList headings;
+        QVector<QStringList> rows;
+        QString acceptCaption;
+    };
+    int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                  const QVector<QStringList>& rows, const QString& acceptCaption) override;
+
+    std::deque<int> answers;
+    std::vector<Request> requests;
+};
+
+// Accepts the print dialog with printing to a PDF file of its own temporary folder (the n-th
+// request prints to pdfPath(n)), or cancels it when cancel is set.
+class ScriptedPrintDialog : public toolkit::PrintDialog {
+public:
+    ScriptedPrintDialog();
+    bool Print(QWidget* owner, QPrinter& printer) override;
+    QString pdfPath(int n) const;
+
+    bool cancel = false;
+    int requests = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -87,6 +132,9 @@ struct Harness {
     ScriptedMessageBoxes messageBoxes;
     ScriptedChooser chooser;
     RecordingHelpViewer help;
+    ScriptedSaveChooser saveChooser;
+    ScriptedRowChooser rowChooser;
+    ScriptedPrintDialog printDialog;
     FakeClock clock;
     ProgramFolder folder;
     toolkit::Services services;
@@ -104,6 +152,13 @@ std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogR
 void removeDog(const QString& programFolder, qint64 fileNumber);
 // Reads every row of the register with a separate connection, in file-number order.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
+
+// Every row a query gives on the register, read with a separate connection.
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql);
+// Runs statements on the register behind the window's back, with a separate connection.
+void runOnRegister(const QString& registerPath, const QString& sql);
+// Whether the register has a table of that name.
+bool hasTable(const QString& registerPath, const QString& table);
 
 // Every row of the register as one line of text, cells joined by '|', no value as "<null>".
 QStringList registerLines(const QString& registerPath);
