@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libbenchmark-dev sqlite3
   xvfb xauth xdotool
   fonts-dejavu-core
+  qt6-svg-dev
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()
