@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>

@@ -31,8 +31,8 @@ bool holdsRegister(const QString& folder) {
 
 bool holdsTemplate(const QString& folder) {
     const LayoutSources sources = SourcesIn(folder);
-    return QFileInfo(sources.helpDocument).isFile() &&
-           QFileInfo(sources.defaultPicture).isFile() && QFileInfo(sources.emptyRegister).isFile();
+    return QFileInfo(sources.helpDocument).isFile() && QFileInfo(sources.defaultPicture).isFile() &&
+           QFileInfo(sources.emptyRegister).isFile();
 }
 
 QString native(const QString& path) {
@@ -102,8 +102,9 @@ QStringList TemplateCandidates(const QString& executableFolder) {
     };
     add(QDir(executableFolder).filePath(QStringLiteral(ZIDUVO_TEMPLATE_FROM_BIN)));
     add(QStringLiteral(ZIDUVO_INSTALLED_TEMPLATE));
-    const QStringList shared = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("ziduvo"), QStandardPaths::LocateDirectory);
+    const QStringList shared =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("ziduvo"),
+                                  QStandardPaths::LocateDirectory);
     for (const QString& folder : shared) {
         add(folder);
     }
@@ -131,8 +132,8 @@ bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidate
         return true;
     }
     if (!info.isDir()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("The data folder %1 is not a folder")
-                                               .arg(native(folder)));
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The data folder %1 is not a folder").arg(native(folder)));
     }
     // The register and its journal are written beside it: both the folder and the register
     // must be writable, or the first save would fail half-way into the assistant's work.
@@ -141,6 +142,17 @@ bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidate
         throw Failure(err::PathFileAccess,
                       QStringLiteral("The data folder %1 may not be written by this account")
                           .arg(native(folder)));
+    }
+    // After an update of the program, its newer help document replaces the one laid out
+    // earlier, unless the shop has edited that one. A folder without a register is left alone.
+    const QString source = registerFile.exists() ? FindTemplate(templateCandidates) : QString();
+    if (!source.isEmpty()) {
+        try {
+            LayOutHelp(SourcesIn(source).helpDocument,
+                       QDir(folder).filePath(QString::fromLatin1(HelpFileName)));
+        } catch (const Failure&) {
+            // The old document still helps; the register is what the program runs on.
+        }
     }
     return false;
 }

@@ -30,8 +30,10 @@ QString FindTemplate(const QStringList& candidates);
 // Makes the data folder ready to run on. A folder that does not exist at all is laid out whole
 // from the template (it appears complete or not at all). An existing folder is used as it is:
 // a register missing there is never made here, it stays the register's own failure at the
-// first record action. Throws core::Failure with a number and a description when the folder
-// cannot be made, is no folder, or cannot be written. Returns true when it was laid out now.
+// first record action. In a folder with a register, a help document laid out from an older
+// template is brought up to date, unless it was edited. Throws core::Failure with a number and a
+// description when the folder cannot be made, is no folder, or cannot be written. Returns true when
+// it was laid out now.
 bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidates);
 
 } // namespace datafolder

@@ -74,9 +74,9 @@ QByteArray contents(const QString& path) {
 QByteArray requiredContents(const QString& path, const QString& what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Failure(err::FileNotFound, QStringLiteral("Cannot read %1 %2: %3")
-                                             .arg(what, QDir::toNativeSeparators(path),
-                                                  file.errorString()));
+        throw Failure(err::FileNotFound,
+                      QStringLiteral("Cannot read %1 %2: %3")
+                          .arg(what, QDir::toNativeSeparators(path), file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
@@ -95,26 +95,10 @@ QByteArray fingerprint(const QByteArray& bytes) {
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("Cannot write %1: %2")
-                                               .arg(QDir::toNativeSeparators(path),
-                                                    file.errorString()));
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("Cannot write %1: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-}
-
-// Installs the help document. A newer document replaces the one there only while that is
-// exactly the one laid out last time (its fingerprint is kept beside it): a document the shop
-// has edited is never replaced.
-void layOutHelp(const QString& source, const QString& destination) {
-    const QString stamp = destination + QStringLiteral(".laid-out");
-    const QByteArray shipped = requiredContents(source, QStringLiteral("the help document"));
-    if (QFileInfo::exists(destination)) {
-        const QByteArray present = contents(destination);
-        if (present == shipped || fingerprint(present) != contents(stamp).trimmed()) {
-            return;
-        }
-    }
-    writeWhole(destination, shipped);
-    writeWhole(stamp, fingerprint(shipped) + '\n');
 }
 
 void layOutDefaultPicture(const QString& source, const QString& destination) {
@@ -147,32 +131,48 @@ void layOutRegister(const QString& source, const QString& destination) {
 
 } // namespace
 
+// Installs the help document. A newer document replaces the one there only while that is
+// exactly the one laid out last time (its fingerprint is kept beside it): a document the shop
+// has edited is never replaced.
+void LayOutHelp(const QString& source, const QString& destination) {
+    const QString stamp = destination + QStringLiteral(".laid-out");
+    const QByteArray shipped = requiredContents(source, QStringLiteral("the help document"));
+    if (QFileInfo::exists(destination)) {
+        const QByteArray present = contents(destination);
+        if (present == shipped || fingerprint(present) != contents(stamp).trimmed()) {
+            return;
+        }
+    }
+    writeWhole(destination, shipped);
+    writeWhole(stamp, fingerprint(shipped) + '\n');
+}
+
 void LayOut(const QString& folder, const LayoutSources& sources) {
     const QDir dir(folder);
     if (!dir.exists()) {
-        throw Failure(err::PathNotFound, QStringLiteral("The folder %1 does not exist")
-                                             .arg(QDir::toNativeSeparators(folder)));
+        throw Failure(
+            err::PathNotFound,
+            QStringLiteral("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder)));
     }
     const QString pictures = QString::fromLatin1(PictureFolderName);
     if (!dir.mkpath(pictures)) {
         throw Failure(err::PathFileAccess, QStringLiteral("Cannot make the picture folder in %1")
                                                .arg(QDir::toNativeSeparators(folder)));
     }
-    layOutDefaultPicture(sources.defaultPicture,
-                         dir.filePath(pictures + QLatin1Char('/') +
-                                      QString::fromLatin1(DefaultPictureName)));
-    layOutHelp(sources.helpDocument, dir.filePath(QString::fromLatin1(HelpFileName)));
+    layOutDefaultPicture(
+        sources.defaultPicture,
+        dir.filePath(pictures + QLatin1Char('/') + QString::fromLatin1(DefaultPictureName)));
+    LayOutHelp(sources.helpDocument, dir.filePath(QString::fromLatin1(HelpFileName)));
     layOutRegister(sources.emptyRegister,
                    dir.filePath(QString::fromLatin1(records::RegisterFileName)));
 }
 
 LayoutSources SourcesIn(const QString& laidOutFolder) {
     const QDir dir(laidOutFolder);
-    return LayoutSources{
-        dir.filePath(QString::fromLatin1(HelpFileName)),
-        dir.filePath(QString::fromLatin1(PictureFolderName) + QLatin1Char('/') +
-                     QString::fromLatin1(DefaultPictureName)),
-        dir.filePath(QString::fromLatin1(records::RegisterFileName))};
+    return LayoutSources{dir.filePath(QString::fromLatin1(HelpFileName)),
+                         dir.filePath(QString::fromLatin1(PictureFolderName) + QLatin1Char('/') +
+                                      QString::fromLatin1(DefaultPictureName)),
+                         dir.filePath(QString::fromLatin1(records::RegisterFileName))};
 }
 
 } // namespace datafolder

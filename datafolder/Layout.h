@@ -24,6 +24,10 @@ struct LayoutSources {
 // out. Throws core::Failure, naming what could not be made.
 void LayOut(const QString& folder, const LayoutSources& sources);
 
+// Brings the help document at destination up to date with source, unless it was edited since it
+// was laid out; lays it out when it is missing. Throws core::Failure when it cannot.
+void LayOutHelp(const QString& source, const QString& destination);
+
 // The sources a laid-out folder offers to lay out another one from it.
 LayoutSources SourcesIn(const QString& laidOutFolder);
 

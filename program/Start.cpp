@@ -21,12 +21,15 @@ struct ToolkitOption {
     bool takesValue;
 };
 constexpr ToolkitOption ToolkitOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},    {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true}, {"session", true},         {"display", true},
-    {"geometry", true},  {"style", true},              {"stylesheet", true},
-    {"reverse", false},  {"widgetcount", false},       {"nograb", false},
-    {"dograb", false},   {"sync", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
 };
 
 } // namespace
@@ -59,9 +62,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
     auto refuse = [&](const QString& why) {
         result.action = CommandLine::Action::Refuse;
-        result.output = QStringLiteral("%1: %2\n\n%3")
-                            .arg(QCoreApplication::applicationName().toLower(), why,
-                                 parser.helpText());
+        result.output =
+            QStringLiteral("%1: %2\n\n%3")
+                .arg(QCoreApplication::applicationName().toLower(), why, parser.helpText());
         return result;
     };
     if (!parser.parse(arguments)) {
@@ -102,8 +105,7 @@ QString OpenDataFolder(const QString& requested, const QString& executableFolder
                        toolkit::MessageBoxes& messageBoxes) {
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     try {
-        const QString folder =
-            datafolder::ChooseDataFolder({requested, executableFolder, perUser});
+        const QString folder = datafolder::ChooseDataFolder({requested, executableFolder, perUser});
         datafolder::ReadyDataFolder(folder, datafolder::TemplateCandidates(executableFolder));
         return folder;
     } catch (const core::Failure& failure) {

@@ -21,7 +21,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     try {
-        datafolder::LayOut(folder, datafolder::LayoutSources{QString::fromLocal8Bit(argv[2]), {}, {}});
+        datafolder::LayOut(folder,
+                           datafolder::LayoutSources{QString::fromLocal8Bit(argv[2]), {}, {}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

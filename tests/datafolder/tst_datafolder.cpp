@@ -61,6 +61,8 @@ private slots:
     void readyLaysOutAMissingFolder();
     void readyKeepsAnExistingFolder();
     void readyNeverMakesARegisterInAnExistingFolder();
+    void readyBringsTheHelpUpToDate_data();
+    void readyBringsTheHelpUpToDate();
     void readyFailures_data();
     void readyFailures();
     void readyLeavesNothingWhenLayingOutFails();
@@ -110,7 +112,9 @@ void DataFolderTest::layOutKeepsWhatIsThere() {
 void DataFolderTest::layOutNeedsTheFolder() {
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing");
-    QCOMPARE(failureNumber([&] { LayOut(missing, LayoutSources{HelpDocument, {}, {}}); }),
+    QCOMPARE(failureNumber([&] {
+                 LayOut(missing, LayoutSources{HelpDocument, {}, {}});
+             }),
              core::err::PathNotFound);
     QVERIFY(!QFileInfo::exists(missing));
 }
@@ -139,8 +143,8 @@ void DataFolderTest::choose() {
         QVERIFY(records::CreateRegister(base.filePath("bin/Rivodi.mdb")));
     }
     const QString asked = requested.isEmpty() ? QString() : base.filePath(requested);
-    const QString folder = ChooseDataFolder(
-        {asked, base.filePath("bin"), base.filePath("home/.local/share/Ziduvo")});
+    const QString folder =
+        ChooseDataFolder({asked, base.filePath("bin"), base.filePath("home/.local/share/Ziduvo")});
     QCOMPARE(folder, QDir::cleanPath(base.filePath(chosen)));
     QVERIFY(!folder.endsWith('/'));
 }
@@ -206,6 +210,51 @@ void DataFolderTest::readyNeverMakesARegisterInAnExistingFolder() {
     QVERIFY(!ReadyDataFolder(folder, {source}));
     QCOMPARE(folderEntries(folder), QStringList({"dogpic"}));
     QCOMPARE(folderEntries(folder + "/dogpic"), QStringList());
+}
+
+void DataFolderTest::readyBringsTheHelpUpToDate_data() {
+    QTest::addColumn<QString>("shopHelp"); // what the shop's folder holds; null: no document
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("expected"); // null: the program's current document
+
+    QTest::newRow("laid out from an older program") << "<p>Older help</p>" << false << QString();
+    QTest::newRow("edited by the shop") << "<p>Older help</p>" << true << "<p>Our own notes</p>";
+    QTest::newRow("missing") << QString() << false << QString();
+}
+
+void DataFolderTest::readyBringsTheHelpUpToDate() {
+    QFETCH(QString, shopHelp);
+    QFETCH(bool, edited);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("template");
+    layOutTemplate(source);
+    const QString folder = dir.filePath("data");
+    const QString help = folder + "/zezezereze.html";
+    QVERIFY(QDir().mkpath(folder));
+    if (shopHelp.isNull()) {
+        layOutTemplate(folder);
+        QVERIFY(QFile::remove(help));
+    } else {
+        const QString older = dir.filePath("older.html");
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(shopHelp.toUtf8());
+        file.close();
+        LayOut(folder, LayoutSources{older, {}, {}});
+        QCOMPARE(fileBytes(help), shopHelp.toUtf8());
+    }
+    if (edited) {
+        QFile file(help);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<p>Our own notes</p>");
+        file.close();
+    }
+    testing_support::addDogs(folder, {testing_support::sampleDog("Rex")});
+    const QByteArray registerBefore = fileBytes(folder + "/Rivodi.mdb");
+    QVERIFY(!ReadyDataFolder(folder, {source}));
+    QCOMPARE(fileBytes(help), expected.isNull() ? fileBytes(HelpDocument) : expected.toUtf8());
+    QCOMPARE(fileBytes(folder + "/Rivodi.mdb"), registerBefore);
 }
 
 void DataFolderTest::readyFailures_data() {

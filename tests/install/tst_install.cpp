@@ -58,8 +58,8 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
         const QFileInfo info(path);
         QByteArray print = QByteArray::number(int(info.permissions()), 16);
         if (info.isFile()) {
-            print += ' ' + QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256)
-                               .toHex();
+            print +=
+                ' ' + QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256).toHex();
         }
         files.insert(QDir(root).relativeFilePath(path), print);
     }
@@ -144,8 +144,8 @@ void InstallTest::cleanup() {
 QProcessEnvironment InstallTest::programEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_home->path());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "ZIDUVO_DATA_DIR"}) {
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "ZIDUVO_DATA_DIR"}) {
         environment.remove(QString::fromLatin1(name));
     }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -224,8 +224,8 @@ void InstallTest::iconsAreDrawnAtTheirSizes_data() {
 
 void InstallTest::iconsAreDrawnAtTheirSizes() {
     QFETCH(int, size);
-    const QImage icon(
-        installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ziduvo.Ziduvo.png").arg(size)));
+    const QImage icon(installed(
+        QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ziduvo.Ziduvo.png").arg(size)));
     QCOMPARE(icon.size(), QSize(size, size));
     QVERIFY(icon.hasAlphaChannel());
     QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
@@ -235,7 +235,8 @@ void InstallTest::iconsAreDrawnAtTheirSizes() {
 }
 
 void InstallTest::desktopEntryValidates() {
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     QVERIFY2(!validator.isEmpty(), "desktop-file-validate is not installed (scripts/setup.sh)");
     const QString entry = installed("share/applications/org.ziduvo.Ziduvo.desktop");
     const Ran ran = run(validator, {entry});
@@ -254,21 +255,22 @@ void InstallTest::metainfoValidates() {
     QVERIFY2(ran.exitCode == 0, qPrintable(ran.out + ran.err));
     const QByteArray text = fileBytes(metainfo);
     QVERIFY(text.contains("<id>org.ziduvo.Ziduvo</id>"));
-    QVERIFY(text.contains("<launchable type=\"desktop-id\">org.ziduvo.Ziduvo.desktop</launchable>"));
+    QVERIFY(
+        text.contains("<launchable type=\"desktop-id\">org.ziduvo.Ziduvo.desktop</launchable>"));
     QVERIFY(text.contains(QStringLiteral("<release version=\"%1\"").arg(Version).toUtf8()));
 }
 
 void InstallTest::manualPageFormats() {
     const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
     QVERIFY2(!groff.isEmpty(), "groff is not installed (scripts/setup.sh)");
-    const Ran ran = run(groff, {"-man", "-Tutf8", "-ww", "-rLL=80n",
-                                installed("share/man/man1/ziduvo.1")});
+    const Ran ran =
+        run(groff, {"-man", "-Tutf8", "-ww", "-rLL=80n", installed("share/man/man1/ziduvo.1")});
     QVERIFY2(ran.exitCode == 0 && ran.err.isEmpty(), qPrintable(ran.err));
     QString page = ran.out;
     page.remove(QRegularExpression(QStringLiteral(".\b"))); // overstriking for bold and underline
-    for (const QString& text : {QStringLiteral("--data-dir"), QStringLiteral("ZIDUVO_DATA_DIR"),
-                                QStringLiteral("~/.local/share/Ziduvo"),
-                                QStringLiteral("Ziduvo %1").arg(Version)}) {
+    for (const QString& text :
+         {QStringLiteral("--data-dir"), QStringLiteral("ZIDUVO_DATA_DIR"),
+          QStringLiteral("~/.local/share/Ziduvo"), QStringLiteral("Ziduvo %1").arg(Version)}) {
         QVERIFY2(page.contains(text), qPrintable(text));
     }
 }
@@ -340,10 +342,22 @@ void InstallTest::dataFolderAsked_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("notMade");
 
-    QTest::newRow("option") << "shop" << "" << "shop" << ".local";
-    QTest::newRow("variable") << "" << "shop" << "shop" << ".local";
-    QTest::newRow("option wins") << "shop" << "other" << "shop" << "other";
-    QTest::newRow("deeper folder") << "srv/ziduvo/shop" << "" << "srv/ziduvo/shop" << ".local";
+    QTest::newRow("option") << "shop"
+                            << ""
+                            << "shop"
+                            << ".local";
+    QTest::newRow("variable") << ""
+                              << "shop"
+                              << "shop"
+                              << ".local";
+    QTest::newRow("option wins") << "shop"
+                                 << "other"
+                                 << "shop"
+                                 << "other";
+    QTest::newRow("deeper folder") << "srv/ziduvo/shop"
+                                   << ""
+                                   << "srv/ziduvo/shop"
+                                   << ".local";
 }
 
 void InstallTest::dataFolderAsked() {

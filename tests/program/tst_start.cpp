@@ -72,18 +72,23 @@ void StartTest::parse_data() {
     QTest::addColumn<QString>("outputHas");
 
     const QString version = QStringLiteral("Ziduvo %1\n").arg(QStringLiteral(ZIDUVO_VERSION));
-    QTest::newRow("nothing") << QStringList() << Action::Run << "" << "";
+    QTest::newRow("nothing") << QStringList() << Action::Run << ""
+                             << "";
     QTest::newRow("data folder") << QStringList({"--data-dir", "/srv/shop"}) << Action::Run
-                                 << "/srv/shop" << "";
-    QTest::newRow("data folder with =") << QStringList({"--data-dir=/srv/shop"}) << Action::Run
-                                        << "/srv/shop" << "";
-    QTest::newRow("version") << QStringList({"--version"}) << Action::ShowVersion << ""
-                             << version;
+                                 << "/srv/shop"
+                                 << "";
+    QTest::newRow("data folder with =")
+        << QStringList({"--data-dir=/srv/shop"}) << Action::Run << "/srv/shop"
+        << "";
+    QTest::newRow("version") << QStringList({"--version"}) << Action::ShowVersion << "" << version;
     QTest::newRow("-v") << QStringList({"-v"}) << Action::ShowVersion << "" << version;
-    QTest::newRow("help") << QStringList({"--help"}) << Action::ShowHelp << "" << "Usage:";
-    QTest::newRow("-h") << QStringList({"-h"}) << Action::ShowHelp << "" << "--data-dir";
+    QTest::newRow("help") << QStringList({"--help"}) << Action::ShowHelp << ""
+                          << "Usage:";
+    QTest::newRow("-h") << QStringList({"-h"}) << Action::ShowHelp << ""
+                        << "--data-dir";
     QTest::newRow("help wins") << QStringList({"--data-dir", "x", "--help"}) << Action::ShowHelp
-                               << "" << "--version";
+                               << ""
+                               << "--version";
     QTest::newRow("unknown option") << QStringList({"--colour"}) << Action::Refuse << ""
                                     << "Unknown option 'colour'";
     QTest::newRow("unknown short option") << QStringList({"-x"}) << Action::Refuse << ""
@@ -97,7 +102,8 @@ void StartTest::parse_data() {
     QTest::newRow("window system options")
         << QStringList({"-platform", "offscreen", "-style", "Fusion", "-reverse", "--data-dir",
                         "/srv/shop"})
-        << Action::Run << "/srv/shop" << "";
+        << Action::Run << "/srv/shop"
+        << "";
 }
 
 void StartTest::parse() {
@@ -138,8 +144,10 @@ void StartTest::requestedFolder_data() {
     QTest::addColumn<QString>("requested");
 
     QTest::newRow("neither") << QStringList() << QString() << "";
-    QTest::newRow("variable") << QStringList() << "/srv/env" << "/srv/env";
-    QTest::newRow("empty variable") << QStringList() << "" << "";
+    QTest::newRow("variable") << QStringList() << "/srv/env"
+                              << "/srv/env";
+    QTest::newRow("empty variable") << QStringList() << ""
+                                    << "";
     QTest::newRow("option") << QStringList({"--data-dir", "/srv/opt"}) << QString() << "/srv/opt";
     QTest::newRow("option wins") << QStringList({"--data-dir", "/srv/opt"}) << "/srv/env"
                                  << "/srv/opt";
@@ -204,7 +212,8 @@ void StartTest::icon() {
     const QIcon icon = program::ProgramIcon();
     QVERIFY(!icon.isNull());
     for (int size : {48, 256}) {
-        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
         const QImage image = icon.pixmap(QSize(size, size)).toImage();
         QCOMPARE(image.size(), QSize(size, size));
         // Drawn, not empty: the corner is clear and the middle is not.

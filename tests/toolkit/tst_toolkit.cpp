@@ -445,8 +445,10 @@ void TestToolkit::chooserFilter_data() {
                                      << "DOGPICTURE (*.JPG)";
     QTest::newRow("pattern in other letter case") << "Pictures (*.jpg)|*.JPG"
                                                   << "Pictures (*.jpg)";
-    QTest::newRow("description without pattern") << "Pictures|*.jpg" << "Pictures (*.jpg)";
-    QTest::newRow("several patterns") << "Pictures|*.jpg;*.png" << "Pictures (*.jpg *.png)";
+    QTest::newRow("description without pattern") << "Pictures|*.jpg"
+                                                 << "Pictures (*.jpg)";
+    QTest::newRow("several patterns") << "Pictures|*.jpg;*.png"
+                                      << "Pictures (*.jpg *.png)";
     QTest::newRow("other pattern in description") << "Old (*.bmp)|*.jpg"
                                                   << "Old (*.bmp) (*.jpg)";
     QTest::newRow("two entries") << "DOGPICTURE (*.JPG) |*.JPG|All|*"
