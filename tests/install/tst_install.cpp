@@ -185,7 +185,7 @@ void InstallTest::installedFiles_data() {
           "share/metainfo/org.ziduvo.Ziduvo.metainfo.xml",
           "share/icons/hicolor/scalable/apps/org.ziduvo.Ziduvo.svg",
           "share/icons/hicolor/48x48/apps/org.ziduvo.Ziduvo.png",
-          "share/icons/hicolor/256x256/apps/org.ziduvo.Ziduvo.png", "share/man/man1/ziduvo.1"}) {
+          "share/icons/hicolor/256x256/apps/org.ziduvo.Ziduvo.png", "share/man/man1/ziduvo.1.gz"}) {
         QTest::newRow(file) << QString::fromLatin1(file);
     }
 }
@@ -263,8 +263,15 @@ void InstallTest::metainfoValidates() {
 void InstallTest::manualPageFormats() {
     const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
     QVERIFY2(!groff.isEmpty(), "groff is not installed (scripts/setup.sh)");
-    const Ran ran =
-        run(groff, {"-man", "-Tutf8", "-ww", "-rLL=80n", installed("share/man/man1/ziduvo.1")});
+    QTemporaryDir dir;
+    const Ran unpacked =
+        run(QStringLiteral("gzip"), {"-dc", installed("share/man/man1/ziduvo.1.gz")});
+    QCOMPARE(unpacked.exitCode, 0);
+    QFile source(dir.filePath("ziduvo.1"));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(unpacked.out.toUtf8());
+    source.close();
+    const Ran ran = run(groff, {"-man", "-Tutf8", "-ww", "-rLL=80n", source.fileName()});
     QVERIFY2(ran.exitCode == 0 && ran.err.isEmpty(), qPrintable(ran.err));
     QString page = ran.out;
     page.remove(QRegularExpression(QStringLiteral(".\b"))); // overstriking for bold and underline
