@@ -75,6 +75,9 @@ void layOutNewFolder(const QString& folder, const QStringList& templateCandidate
     }
     if (!parent.rename(staging, info.fileName())) {
         QDir(stagingPath).removeRecursively();
+        if (holdsRegister(folder)) {
+            return; // another start laid it out at the same moment
+        }
         throw Failure(err::PathFileAccess,
                       QStringLiteral("Cannot make the data folder %1").arg(native(folder)));
     }
