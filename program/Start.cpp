@@ -40,7 +40,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("The register of a small shop that buys and sells pet dogs."));
     // Single-dash words are whole options, as the window system's own (-platform) are.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
+    // The program's own help option: Qt's would also offer --help-all, which needs the window
+    // system to list its options.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),

@@ -91,6 +91,9 @@ void StartTest::parse_data() {
                                << "--version";
     QTest::newRow("unknown option") << QStringList({"--colour"}) << Action::Refuse << ""
                                     << "Unknown option 'colour'";
+    QTest::newRow("help with the window system's options")
+        << QStringList({"--help-all"}) << Action::Refuse << ""
+        << "Unknown option 'help-all'";
     QTest::newRow("unknown short option") << QStringList({"-x"}) << Action::Refuse << ""
                                           << "Unknown option 'x'";
     QTest::newRow("folder missing") << QStringList({"--data-dir"}) << Action::Refuse << ""
