@@ -2,6 +2,7 @@
 
 #include "browse/Browse.h"
 #include "entry/Entry.h"
+#include "program/Start.h"
 #include "register/Output.h"
 #include "sale/Sale.h"
 
@@ -13,6 +14,8 @@ namespace program {
 void SetUpApplication(QApplication& app) {
     Q_UNUSED(app);
     QApplication::setApplicationName(QStringLiteral("Ziduvo"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 

@@ -8,7 +8,8 @@ class QApplication;
 
 namespace program {
 
-// The application-wide settings the window is drawn with: its name and the Fusion style.
+// The application-wide settings the window is drawn with: its name, its desktop entry and icon,
+// and the Fusion style.
 void SetUpApplication(QApplication& app);
 
 // The running shop: the real message boxes, file chooser, help viewer and clock, the record

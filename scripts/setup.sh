@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool
   fonts-dejavu-core
   python3 poppler-utils
+  qt6-svg-dev
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()

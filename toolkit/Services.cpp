@@ -49,9 +49,17 @@ QString QtFilterFrom(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
         QString patterns = parts[i + 1].trimmed();
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1(%2)").arg(parts[i], patterns);
+        // A description that already shows its pattern ("DOGPICTURE (*.JPG)") is shown as it
+        // is; Qt reads the pattern from its parentheses.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        if (description.endsWith(shown, Qt::CaseInsensitive)) {
+            entries << description;
+        } else {
+            entries << QStringLiteral("%1 (%2)").arg(description, patterns);
+        }
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -134,7 +134,7 @@ public:
 };
 
 // Turns a filter of the form "description|pattern[|description|pattern...]" into Qt's
-// "description (pattern)" entries joined by ";;".
+// "description (pattern)" entries joined by ";;", showing each pattern once.
 QString QtFilterFrom(const QString& filter);
 
 // The program folder as the platform reports it, without a trailing separator.

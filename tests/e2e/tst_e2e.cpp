@@ -34,6 +34,7 @@ private slots:
     void cleanup();
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
+    void keysReachHelpMenusAndExit();
     void layingOutAgainKeepsWhatIsThere();
     void layingOutAgainUpdatesAnUneditedHelpDocument();
 
@@ -281,6 +282,35 @@ void EndToEndTest::saveFindReportAndSell() {
     const auto rows = testing_support::readRegister(registerPath);
     QCOMPARE(int(rows.size()), 1);
     QCOMPARE(rows[0][14].toString(), QStringLiteral("950"));
+}
+
+void EndToEndTest::keysReachHelpMenusAndExit() {
+    startProgram();
+    // No window manager gives the window the keyboard: give it the focus as a click would.
+    xdotool({"windowfocus", "--sync", m_window});
+    key(QStringLiteral("F1")); // Help, Help
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !xdotool({"search", "--onlyvisible", "--name", "^Ziduvo Help$"}).isEmpty(), 15000);
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        xdotool({"search", "--onlyvisible", "--name", "^Ziduvo Help$"}).isEmpty(), 15000);
+    // Alt+U opens the Function menu: one more window of the program is shown, its popup.
+    xdotool({"windowfocus", "--sync", m_window});
+    auto shownWindows = [this] {
+        return int(
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())})
+                .split('\n', Qt::SkipEmptyParts)
+                .size());
+    };
+    const int before = shownWindows();
+    QVERIFY(before >= 1);
+    key(QStringLiteral("alt+u"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before + 1, 15000);
+    key(QStringLiteral("Escape"));
+    key(QStringLiteral("Escape"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before, 15000);
+    key(QStringLiteral("ctrl+q")); // File, Exit
+    waitForExit();
 }
 
 void EndToEndTest::layingOutAgainKeepsWhatIsThere() {

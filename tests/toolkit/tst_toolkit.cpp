@@ -81,6 +81,7 @@ private slots:
 
     void messageBox_data();
     void messageBox();
+    void chooserFilter_data();
     void chooserFilter();
     void chooserOffersBothLetterCases();
     void chooserCancel();
@@ -437,9 +438,27 @@ void TestToolkit::messageBox() {
     QCOMPARE(shown, expected);
 }
 
+void TestToolkit::chooserFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("picture chooser") << "DOGPICTURE (*.JPG) |*.JPG"
+                                     << "DOGPICTURE (*.JPG)";
+    QTest::newRow("pattern in other letter case") << "Pictures (*.jpg)|*.JPG"
+                                                  << "Pictures (*.jpg)";
+    QTest::newRow("description without pattern") << "Pictures|*.jpg"
+                                                 << "Pictures (*.jpg)";
+    QTest::newRow("several patterns") << "Pictures|*.jpg;*.png"
+                                      << "Pictures (*.jpg *.png)";
+    QTest::newRow("other pattern in description") << "Old (*.bmp)|*.jpg"
+                                                  << "Old (*.bmp) (*.jpg)";
+    QTest::newRow("two entries") << "DOGPICTURE (*.JPG) |*.JPG|All|*"
+                                 << "DOGPICTURE (*.JPG);;All (*)";
+}
+
 void TestToolkit::chooserFilter() {
-    QCOMPARE(QtFilterFrom(QStringLiteral("DOGPICTURE (*.JPG) |*.JPG")),
-             QStringLiteral("DOGPICTURE (*.JPG) (*.JPG)"));
+    QFETCH(QString, filter);
+    QFETCH(QString, shown);
+    QCOMPARE(QtFilterFrom(filter), shown);
 }
 
 void TestToolkit::chooserOffersBothLetterCases() {
@@ -451,6 +470,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
     other.close();
 
     QStringList offered;
+    QStringList shownFilters;
     bool nonNative = false;
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -460,6 +480,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
             return;
         }
         nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        shownFilters = dialog->nameFilters();
         dialog->setDirectory(dir.path());
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         if (!view) {
@@ -483,6 +504,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
     QString chosen;
     QVERIFY(chooser.ChooseFile(nullptr, QStringLiteral("DOGPICTURE (*.JPG) |*.JPG"), &chosen));
     QVERIFY(nonNative);
+    QCOMPARE(shownFilters, QStringList({"DOGPICTURE (*.JPG)"}));
     offered.sort();
     QCOMPARE(offered, QStringList({"Max.JPG", "rex.jpg"}));
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("Max.JPG"));
