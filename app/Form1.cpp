@@ -402,6 +402,18 @@ void Form1::Timer1_Timer() {
     Label8->SetCaption(locale.toString(now, timeOfDayFormat(locale)));
 }
 
+void Form1::ClearBrowsePanel() {
+    Frame6->show();
+    Frame7->hide();
+    List2->Clear();
+    List1->Clear();
+    Text6->SetText(QString());
+    Text7->SetText(QString());
+    Image2->ClearPicture();
+    Label4->SetCaption(QString());
+    CmdSelall->setEnabled(true);
+}
+
 void Form1::HoverButton_MouseMove(CommandButton* button) {
     button->SetBackColor(Green);
 }

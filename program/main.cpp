@@ -3,6 +3,7 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/Record.h"
+#include "register/Backup.h"
 #include "sale/Sale.h"
 
 #include <QApplication>
@@ -19,12 +20,17 @@ int main(int argc, char* argv[]) {
     toolkit::SystemClock clock;
     toolkit::Services services{&messageBoxes, &fileChooser, &helpViewer, &clock,
                                toolkit::ExecutableFolder()};
+    toolkit::QtBackupChooser backupChooser;
+    services.backupChooser = &backupChooser;
 
     records::Module1 module;
     Form1 form(services);
     entry::Connect(form, module);
     browse::Connect(form, module);
     sale::Connect(form, module);
+    reg::ConnectBackups(form, module);
+    // The day's first start backs up the register and pictures before the window takes input.
+    reg::BackUpAtStart(form);
     form.show();
     return QApplication::exec();
 }

@@ -64,15 +64,7 @@ void Command5_Click(Form1& form, records::Module1& module) {
 }
 
 void Command6_Click(Form1& form) {
-    form.Frame6->show();
-    form.Frame7->hide();
-    form.List2->Clear();
-    form.List1->Clear();
-    form.Text6->SetText(QString());
-    form.Text7->SetText(QString());
-    form.Image2->ClearPicture();
-    form.Label4->SetCaption(QString());
-    form.CmdSelall->setEnabled(true);
+    form.ClearBrowsePanel();
 }
 
 bool SellOrDelete(Form1& form, records::Module1& module, int index, bool sell) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVector>
 
 class QWidget;
 
@@ -43,6 +45,34 @@ public:
     virtual QTime Time() = 0;
 };
 
+// One backup as the restore dialog lists it.
+struct BackupListing {
+    QDateTime madeAt;
+    qint64 dogs = -1; // -1 when its register cannot be read
+    bool automatic = false;
+};
+
+// A backup's moment as the restore dialog and its question show it: "2026-03-14 09:26:53".
+QString BackupMomentText(const QDateTime& madeAt);
+
+// What the assistant did in the restore dialog.
+struct BackupChoice {
+    enum Kind { Cancelled, Listed, OtherFolder } kind = Cancelled;
+    int index = -1; // the chosen listing, for Listed
+};
+
+// The dialogs of "Restore Backup...": the list of backups with its "Other Folder..." button,
+// and the folder chooser that button leads to.
+class BackupChooser {
+public:
+    virtual ~BackupChooser() = default;
+    // Shows the backups in the order given; the assistant picks one, asks for another
+    // folder, or cancels.
+    virtual BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) = 0;
+    // The folder chooser; returns false when the assistant cancels.
+    virtual bool ChooseFolder(QWidget* owner, QString* folder) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -51,9 +81,11 @@ struct Services {
     HelpViewer* helpViewer = nullptr;
     Clock* clock = nullptr;
     QString programFolder; // without a trailing separator
+    BackupChooser* backupChooser = nullptr;
 };
 
-// The real services: Qt's message box, Qt's own file dialog, a help window, the system clock.
+// The real services: Qt's message box, Qt's own file dialog, a help window, the system clock,
+// Qt's own restore dialogs.
 class QtMessageBoxes : public MessageBoxes {
 public:
     Answer Show(QWidget* owner, const QString& text, Buttons buttons) override;
@@ -67,6 +99,13 @@ public:
 class HelpWindowViewer : public HelpViewer {
 public:
     void ShowHelp(QWidget* owner, const QString& helpFile, int command) override;
+};
+
+// Qt's own dialogs, never the desktop's: a list of backups, and the folder chooser.
+class QtBackupChooser : public BackupChooser {
+public:
+    BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
 };
 
 class SystemClock : public Clock {

@@ -3,6 +3,7 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Backup.h"
 #include "sale/Sale.h"
 
 #include <QDir>
@@ -44,6 +45,31 @@ bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileN
         return false;
     }
     *fileName = *a;
+    return true;
+}
+
+toolkit::BackupChoice
+ScriptedBackupChooser::ChooseBackup(QWidget*, const QVector<toolkit::BackupListing>& backups) {
+    listings.push_back(backups);
+    if (choices.empty()) {
+        return {};
+    }
+    const toolkit::BackupChoice c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+bool ScriptedBackupChooser::ChooseFolder(QWidget*, QString* folder) {
+    ++folderRequests;
+    if (folders.empty()) {
+        return false;
+    }
+    const std::optional<QString> f = folders.front();
+    folders.pop_front();
+    if (!f) {
+        return false;
+    }
+    *folder = *f;
     return true;
 }
 
@@ -100,11 +126,13 @@ QString ProgramFolder::registerPath() const {
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
+    services.backupChooser = &backupChooser;
     form = std::make_unique<Form1>(services);
     form->Timer1->stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
+    reg::ConnectBackups(*form, module);
 }
 
 Harness::~Harness() = default;

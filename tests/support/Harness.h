@@ -42,6 +42,20 @@ public:
     QStringList filters; // the filter of each request
 };
 
+// Answers the restore dialog from a queue of choices (Cancel when it is empty), and its folder
+// chooser from a queue of folders (nullopt, or an empty queue, for Cancel).
+class ScriptedBackupChooser : public toolkit::BackupChooser {
+public:
+    toolkit::BackupChoice ChooseBackup(QWidget* owner,
+                                       const QVector<toolkit::BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
+
+    std::deque<toolkit::BackupChoice> choices;
+    std::deque<std::optional<QString>> folders;
+    std::vector<QVector<toolkit::BackupListing>> listings; // what each dialog listed
+    int folderRequests = 0;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -88,6 +102,7 @@ struct Harness {
     ScriptedChooser chooser;
     RecordingHelpViewer help;
     FakeClock clock;
+    ScriptedBackupChooser backupChooser;
     ProgramFolder folder;
     toolkit::Services services;
     records::Module1 module;

@@ -1,0 +1,236 @@
+#include "register/Restore.h"
+
+#include "app/Form1.h"
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Record.h"
+#include "register/Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace reg {
+
+namespace {
+
+const QString PictureFolderName = QStringLiteral("dogpic");
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString inFolder(const QString& folder, const QString& name) {
+    return folder + QDir::separator() + name;
+}
+
+QString registerIn(const QString& folder) {
+    return inFolder(folder, QString::fromLatin1(records::RegisterFileName));
+}
+
+[[noreturn]] void refuse(const QString& folder, const QString& why) {
+    throw Failure(err::BadBackup,
+                  QStringLiteral("The backup %1 cannot be restored: %2. Nothing was changed.")
+                      .arg(native(folder), why));
+}
+
+// Every row a statement gives, its first column as text.
+bool firstColumns(sqlite3* db, const char* sql, QStringList* rows, QString* error) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+        rows->append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+// True when both paths name the same file, or files with the same bytes.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0) {
+        return false;
+    }
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
+        return true;
+    }
+    if (sa.st_size != sb.st_size) {
+        return false;
+    }
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    constexpr qint64 Chunk = 64 * 1024;
+    while (!fa.atEnd()) {
+        if (fa.read(Chunk) != fb.read(Chunk)) {
+            return false;
+        }
+    }
+    return fb.atEnd();
+}
+
+// Puts the picture at from in place at to: a hard link or a copy beside it, then renamed over
+// it, so a reader never sees part of a picture and a picture linked into a backup is never
+// written into.
+void bringBack(const QString& from, const QString& to) {
+    const QString beside = inFolder(QFileInfo(to).absolutePath(),
+                                    QStringLiteral(".restoring-") + QFileInfo(to).fileName());
+    QFile::remove(beside);
+    const QByteArray besideName = QFile::encodeName(beside);
+    if (::link(QFile::encodeName(from).constData(), besideName.constData()) != 0) {
+        QFile source(from);
+        if (!source.copy(beside)) {
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("The picture %1 could not be brought back: %2")
+                              .arg(native(from), source.errorString()));
+        }
+    }
+    if (std::rename(besideName.constData(), QFile::encodeName(to).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(beside);
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The picture %1 could not be replaced: %2")
+                          .arg(native(to), QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
+
+} // namespace
+
+void CheckBackup(const QString& folder, const QString& dataFolder) {
+    const QString path = registerIn(folder);
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        refuse(folder, QStringLiteral("it holds no register %1")
+                           .arg(QString::fromLatin1(records::RegisterFileName)));
+    }
+    if (file.canonicalFilePath() == QFileInfo(registerIn(dataFolder)).canonicalFilePath()) {
+        refuse(folder, QStringLiteral("it is the register in use, not a backup"));
+    }
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        refuse(folder, QStringLiteral("its register cannot be opened (%1)")
+                           .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+    }
+    QStringList problems;
+    QString error;
+    if (!firstColumns(db, "PRAGMA integrity_check", &problems, &error)) {
+        refuse(folder, QStringLiteral("its register is damaged (%1)").arg(error));
+    }
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        refuse(folder, QStringLiteral("its register is damaged (%1)")
+                           .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
+    }
+    QStringList columns;
+    if (!firstColumns(db, "SELECT name FROM pragma_table_info('dogdata')", &columns, &error)) {
+        refuse(folder, QStringLiteral("its register cannot be read (%1)").arg(error));
+    }
+    if (columns.isEmpty()) {
+        refuse(folder, QStringLiteral("its register holds no table dogdata"));
+    }
+    if (columns.size() != records::ColumnCount) {
+        refuse(folder, QStringLiteral("its table dogdata has %1 columns instead of %2")
+                           .arg(columns.size())
+                           .arg(records::ColumnCount));
+    }
+}
+
+void RestoreRegister(const QString& dataFolder, const QString& backupFolder) {
+    CopyRegister(registerIn(backupFolder), registerIn(dataFolder), false);
+}
+
+void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
+    const QString from = inFolder(backupFolder, PictureFolderName);
+    const QString to = inFolder(dataFolder, PictureFolderName);
+    const QStringList names =
+        QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    if (names.isEmpty()) {
+        return;
+    }
+    if (!QDir().mkpath(to)) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The picture folder %1 could not be made").arg(native(to)));
+    }
+    for (const QString& name : names) {
+        const QString source = inFolder(from, name);
+        const QString target = inFolder(to, name);
+        if (!sameFile(source, target)) {
+            bringBack(source, target);
+        }
+    }
+}
+
+void MenRestore_Click(Form1& form, records::Module1& module) {
+    toolkit::Services& services = form.services();
+    const QString dataFolder = form.App.Path;
+    const std::vector<Backup> backups = ListBackups(dataFolder);
+    QVector<toolkit::BackupListing> listings;
+    for (const Backup& backup : backups) {
+        listings.push_back({backup.madeAt, DogsInBackup(backup.folder), backup.automatic});
+    }
+    const toolkit::BackupChoice choice = services.backupChooser->ChooseBackup(&form, listings);
+    QString folder;
+    switch (choice.kind) {
+    case toolkit::BackupChoice::Cancelled:
+        return;
+    case toolkit::BackupChoice::Listed:
+        if (choice.index < 0 || std::size_t(choice.index) >= backups.size()) {
+            return;
+        }
+        folder = backups[std::size_t(choice.index)].folder;
+        break;
+    case toolkit::BackupChoice::OtherFolder:
+        if (!services.backupChooser->ChooseFolder(&form, &folder)) {
+            return;
+        }
+        break;
+    }
+    const Backup chosen = DescribeBackup(folder);
+    if (form.MsgBox(QStringLiteral("Restore the register and pictures from the backup of %1? The "
+                                   "current register is backed up first.")
+                        .arg(toolkit::BackupMomentText(chosen.madeAt)),
+                    toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
+        return;
+    }
+    CheckBackup(chosen.folder, dataFolder);
+    const QString before = MakeBackup(dataFolder, Now(form), BackupKind::ByHand);
+    // From here on any listing is stale, whether the rest succeeds or not; so is the row the
+    // entry panel's last Save added, which "ReS" would otherwise write over.
+    const auto forgetListing = [&] {
+        module.rowPositions.clear();
+        module.savedFileNumber.reset();
+        form.ClearBrowsePanel();
+    };
+    auto onFailure = qScopeGuard(forgetListing);
+    RestoreRegister(dataFolder, chosen.folder);
+    RestorePictures(dataFolder, chosen.folder);
+    onFailure.dismiss();
+    forgetListing();
+    form.MsgBox(QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
+                    .arg(chosen.folder, before));
+}
+
+} // namespace reg

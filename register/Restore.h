@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Form1;
+namespace records {
+struct Module1;
+}
+
+namespace reg {
+
+// Checks that folder holds a backup that can be restored: a register that passes the database
+// engine's integrity check and holds the table dogdata with its 15 columns. Throws a
+// core::Failure (BadBackup) saying why not.
+void CheckBackup(const QString& folder, const QString& dataFolder);
+
+// Replaces the data folder's register with the backup's, in place: the engine's online backup
+// writes it as one transaction under the write lock, so another copy of the program reading
+// the register waits and then sees it whole, and a crash part-way is rolled back from the
+// journal when the register is next opened.
+void RestoreRegister(const QString& dataFolder, const QString& backupFolder);
+
+// Brings back the backup's pictures that are missing from the data folder's dogpic/ or differ
+// there, each put in place by rename. Pictures that are not in the backup stay.
+void RestorePictures(const QString& dataFolder, const QString& backupFolder);
+
+// "Restore Backup...": the restore dialog, the question, the check, a backup of the current
+// state, the register and pictures, then the browse panel emptied as "Ok(Cancel)" empties it.
+void MenRestore_Click(Form1& form, records::Module1& module);
+
+} // namespace reg
