@@ -185,6 +185,9 @@ void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
 
 void MenRestore_Click(Form1& form, records::Module1& module) {
     toolkit::Services& services = form.services();
+    if (!services.backupChooser) {
+        throw Failure(err::Internal, QStringLiteral("The restore dialog is not available"));
+    }
     const QString dataFolder = form.App.Path;
     const std::vector<Backup> backups = ListBackups(dataFolder);
     QVector<toolkit::BackupListing> listings;
