@@ -189,6 +189,38 @@ private slots:
         QCOMPARE(fileBytes(backup(StartName) + QStringLiteral("/dogpic/rex.jpg")), before);
     }
 
+    // The picture folder on another file system than the backups (a link to a folder in the
+    // shared-memory file system): pictures cannot be hard-linked there and are copied, both
+    // into the backup and back by a restore.
+    void picturesOnAnotherFileSystemAreCopied() {
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ziduvo-pictures-XXXXXX"));
+        QVERIFY(elsewhere.isValid());
+        const QString pictures = h->folder.pictureFolder();
+        for (const QString& name : folderEntries(pictures)) {
+            QVERIFY(QFile::rename(pictures + QDir::separator() + name, elsewhere.filePath(name)));
+        }
+        QVERIFY(QDir(pictures).removeRecursively());
+        QVERIFY(QFile::link(elsewhere.path(), pictures));
+        stock();
+        QVERIFY2(identity(picture(QStringLiteral("rex.jpg"))).first != identity(folder()).first,
+                 "the shared-memory folder is on the same file system as the data folder");
+
+        backUpNow();
+        const QString made = backup(StartName);
+        QCOMPARE(lastText(), QStringLiteral("Backup made: ") + made);
+        QCOMPARE(filesUnder(made + QStringLiteral("/dogpic")), filesUnder(pictures));
+        QVERIFY(identity(made + QStringLiteral("/dogpic/rex.jpg")) !=
+                identity(picture(QStringLiteral("rex.jpg"))));
+
+        const QMap<QString, QByteArray> picturesThen = filesUnder(pictures);
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+        restoreListed(0, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(filesUnder(pictures), picturesThen);
+    }
+
     void backupsOfTheSameSecondKeepEachTheirOwnFolder() {
         stock();
         backUpNow();
