@@ -184,6 +184,13 @@ QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKin
             partial.setAutoRemove(false);
             return folder;
         }
+        if (!QFileInfo::exists(folder)) {
+            // Not taken by another backup of the same second: the folder cannot be renamed.
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("The backup could not be made: the folder %1 cannot be "
+                                         "named %2")
+                              .arg(work, folder));
+        }
     }
     throw Failure(err::PathFileAccess,
                   QStringLiteral("The backup could not be made: no free name for %1 in %2")
@@ -247,7 +254,18 @@ qint64 DogsInBackup(const QString& folder) {
     return dogs;
 }
 
-void RemoveOldAutomaticBackups(const QString& dataFolder) {
+void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) {
+    // What a backup cut short by a power failure left under its hidden name; one changed in
+    // the last day may still be in the making by another copy of the program.
+    const QFileInfoList leftovers =
+        QDir(BackupsFolder(dataFolder))
+            .entryInfoList({IncompletePrefix + QLatin1Char('*')},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& leftover : leftovers) {
+        if (leftover.lastModified() < now.addDays(-1)) {
+            QDir(leftover.absoluteFilePath()).removeRecursively();
+        }
+    }
     int kept = 0;
     for (const Backup& backup : ListBackups(dataFolder)) {
         if (!backup.automatic) {
@@ -270,7 +288,7 @@ QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
     if (backups.empty() || backups.front().madeAt.date() < now.date()) {
         made = MakeBackup(dataFolder, now, BackupKind::Automatic);
     }
-    RemoveOldAutomaticBackups(dataFolder);
+    RemoveOldAutomaticBackups(dataFolder, now);
     return made;
 }
 

@@ -49,11 +49,12 @@ Backup DescribeBackup(const QString& folder);
 qint64 DogsInBackup(const QString& folder);
 
 // When the newest backup was made before the day of now (or there is none), makes an automatic
-// one; then removes the automatic backups beyond the newest AutomaticBackupsKept. Returns the
+// one; then removes the automatic backups beyond the newest AutomaticBackupsKept, and what
+// backups cut short more than a day before now left behind. Returns the
 // backup made, or an empty text. A data folder without a register is left alone: there is
 // nothing to back up, and the first use of the register reports it missing.
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now);
-void RemoveOldAutomaticBackups(const QString& dataFolder);
+void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now);
 
 // Copies the register at from into the register at to with the database engine's online
 // backup: one transaction on the target, so its other readers see it whole before or after.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace testing_support;
 using reg::BackupKind;
@@ -319,6 +320,30 @@ private slots:
         QCOMPARE(byHand, (QStringList{Start.date().addDays(-32).toString("yyyy-MM-dd_180000"),
                                       Start.date().addDays(-40).toString("yyyy-MM-dd_080000")}));
         QCOMPARE(folderEntries(backups()).size(), 32);
+    }
+
+    // A backup cut short (a power failure) leaves its hidden folder; the next day's start
+    // removes it, but not one changed within the last day, which may still be in the making.
+    void backupAtStartRemovesWhatBackupsCutShortLeft() {
+        stock();
+        const QString old = backup(QStringLiteral(".incomplete-AbC123"));
+        const QString recent = backup(QStringLiteral(".incomplete-XyZ789"));
+        for (const QString& leftover : {old, recent}) {
+            QVERIFY(QDir().mkpath(leftover + QStringLiteral("/dogpic")));
+            QFile half(leftover + QStringLiteral("/Rivodi.mdb"));
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.write(QByteArray(1000, 'x'));
+        }
+        const auto setChanged = [](const QString& path, const QDateTime& when) {
+            const timeval times[2] = {{time_t(when.toSecsSinceEpoch()), 0},
+                                      {time_t(when.toSecsSinceEpoch()), 0}};
+            return ::utimes(QFile::encodeName(path).constData(), times) == 0;
+        };
+        QVERIFY(setChanged(old, Start.addDays(-2)));
+        QVERIFY(setChanged(recent, Start.addSecs(-3600)));
+        reg::BackUpAtStart(*h->form);
+        QCOMPARE(folderEntries(backups()),
+                 (QStringList{QStringLiteral(".incomplete-XyZ789"), StartName}));
     }
 
     void backupAtStartLeavesAFolderWithoutRegisterAlone() {
