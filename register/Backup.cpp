@@ -74,6 +74,16 @@ void linkOrCopy(const QString& from, const QString& to) {
     }
 }
 
+void writeSmallFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("The file %1 could not be written: %2")
+                                               .arg(native(path), file.errorString()));
+    }
+}
+
+qint64 countDogs(const QString& path);
+
 void backUpPictures(const QString& dataFolder, const QString& target) {
     const QString pictures = inFolder(dataFolder, PictureFolderName);
     const QString targetPictures = inFolder(target, PictureFolderName);
@@ -158,13 +168,14 @@ QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKin
         CopyRegister(records::RegisterPath(dataFolder),
                      inFolder(work, QString::fromLatin1(records::RegisterFileName)), true);
         backUpPictures(dataFolder, work);
+        // Counted now, while the copy is fresh in memory, so that listing many large backups
+        // does not read every one of them.
+        const qint64 dogs =
+            countDogs(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
+        writeSmallFile(inFolder(work, QString::fromLatin1(DogCountName)),
+                       dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
         if (kind == BackupKind::Automatic) {
-            QFile marker(inFolder(work, QString::fromLatin1(AutomaticMarkerName)));
-            if (!marker.open(QIODevice::WriteOnly) || !marker.flush()) {
-                throw Failure(err::PathFileAccess,
-                              QStringLiteral("The file %1 could not be written: %2")
-                                  .arg(native(marker.fileName()), marker.errorString()));
-            }
+            writeSmallFile(inFolder(work, QString::fromLatin1(AutomaticMarkerName)), QByteArray());
         }
     } catch (const Failure& failure) {
         throw Failure(failure.number(),
@@ -234,7 +245,20 @@ Backup DescribeBackup(const QString& folder) {
 }
 
 qint64 DogsInBackup(const QString& folder) {
-    const QString path = inFolder(folder, QString::fromLatin1(records::RegisterFileName));
+    QFile written(inFolder(folder, QString::fromLatin1(DogCountName)));
+    if (written.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qint64 dogs = written.read(32).trimmed().toLongLong(&ok);
+        if (ok && dogs >= 0) {
+            return dogs;
+        }
+    }
+    return countDogs(inFolder(folder, QString::fromLatin1(records::RegisterFileName)));
+}
+
+namespace {
+
+qint64 countDogs(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         return -1;
     }
@@ -253,6 +277,8 @@ qint64 DogsInBackup(const QString& folder) {
     sqlite3_finalize(count);
     return dogs;
 }
+
+} // namespace
 
 void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) {
     // What a backup cut short by a power failure left under its hidden name; one changed in

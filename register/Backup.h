@@ -13,11 +13,13 @@ namespace reg {
 
 // Backups of the register and its pictures, kept in the folder "backups" of the data folder.
 // A backup is a folder named after the moment it was made, yyyy-MM-dd_HHmmss ("-2", "-3", ...
-// follow when a backup of the same second is already there), holding a copy of Rivodi.mdb and
-// the folder dogpic/. A backup made at start carries an empty file named "automatic"; one made
-// by "Back Up Now" or before a restore does not, and is never removed by the program.
+// follow when a backup of the same second is already there), holding a copy of Rivodi.mdb, the
+// folder dogpic/ and "dogs.txt" with the number of dogs in the copy. A backup made at start
+// carries an empty file named "automatic"; one made by "Back Up Now" or before a restore does
+// not, and is never removed by the program.
 inline const char* const BackupsFolderName = "backups";
 inline const char* const AutomaticMarkerName = "automatic";
+inline const char* const DogCountName = "dogs.txt";
 inline constexpr int AutomaticBackupsKept = 30;
 
 enum class BackupKind { ByHand, Automatic };
@@ -45,7 +47,8 @@ std::vector<Backup> ListBackups(const QString& dataFolder);
 // A backup folder anywhere (a copy on a USB stick): its moment from its name, or from the last
 // change of its register when the folder has been renamed.
 Backup DescribeBackup(const QString& folder);
-// The number of dogs in a backup's register; -1 when it cannot be read.
+// The number of dogs in a backup's register, as its "dogs.txt" says, or counted in the register
+// when that file is not there (a backup copied by hand); -1 when it cannot be read.
 qint64 DogsInBackup(const QString& folder);
 
 // When the newest backup was made before the day of now (or there is none), makes an automatic

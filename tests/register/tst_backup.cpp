@@ -163,7 +163,9 @@ private slots:
         QCOMPARE(h->messageBoxes.texts(), QStringList{QStringLiteral("Backup made: ") + made});
         QCOMPARE(folderEntries(backups()), QStringList{StartName});
         QCOMPARE(folderEntries(made),
-                 (QStringList{QStringLiteral("Rivodi.mdb"), QStringLiteral("dogpic")}));
+                 (QStringList{QStringLiteral("Rivodi.mdb"), QStringLiteral("dogpic"),
+                              QStringLiteral("dogs.txt")}));
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogs.txt")), QByteArray("3\n"));
         QCOMPARE(registerLines(made + QStringLiteral("/Rivodi.mdb")), registerLines(live()));
         QCOMPARE(registerLines(made + QStringLiteral("/Rivodi.mdb")).size(), 3);
         QCOMPARE(folderEntries(made + QStringLiteral("/dogpic")),
@@ -287,7 +289,7 @@ private slots:
         if (made) {
             QCOMPARE(folderEntries(backup(StartName)),
                      (QStringList{QStringLiteral("Rivodi.mdb"), QStringLiteral("automatic"),
-                                  QStringLiteral("dogpic")}));
+                                  QStringLiteral("dogpic"), QStringLiteral("dogs.txt")}));
             QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")),
                      registerLines(live()));
             QVERIFY(reg::ListBackups(folder()).front().automatic);
@@ -414,8 +416,10 @@ private slots:
         reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)),
                         BackupKind::ByHand);
         addDogs(folder(), {sampleDog(QStringLiteral("Bo")), sampleDog(QStringLiteral("Kim"))});
-        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 11), QTime(8, 0)),
-                        BackupKind::Automatic);
+        const QString copiedByHand = reg::MakeBackup(
+            folder(), QDateTime(QDate(2026, 3, 11), QTime(8, 0)), BackupKind::Automatic);
+        // Without the number written at backup time, the dogs are counted in its register.
+        QVERIFY(QFile::remove(copiedByHand + QStringLiteral("/dogs.txt")));
         const QByteArray registerBefore = fileBytes(live());
 
         h->form->MenRestore->trigger(); // the dialog is cancelled
