@@ -159,7 +159,29 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
 }
 
 void RestoreRegister(const QString& dataFolder, const QString& backupFolder) {
-    CopyRegister(registerIn(backupFolder), registerIn(dataFolder), false);
+    const QString live = registerIn(dataFolder);
+    if (QFileInfo::exists(live)) {
+        CopyRegister(registerIn(backupFolder), live, false);
+        return;
+    }
+    // No register to write into (it was lost): the copy is made beside its place and renamed
+    // into it once complete, so there is never a half register under its name.
+    const QString beside = live + QStringLiteral(".restoring");
+    QFile::remove(beside);
+    try {
+        CopyRegister(registerIn(backupFolder), beside, true);
+    } catch (...) {
+        QFile::remove(beside);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(live).constData()) !=
+        0) {
+        const int error = errno;
+        QFile::remove(beside);
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The register %1 could not be put in place: %2")
+                          .arg(native(live), QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
@@ -219,7 +241,10 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
         return;
     }
     CheckBackup(chosen.folder, dataFolder);
-    const QString before = MakeBackup(dataFolder, Now(form), BackupKind::ByHand);
+    // A register that was lost has nothing to keep; the pictures stay where they are anyway.
+    const bool registerThere = QFileInfo::exists(registerIn(dataFolder));
+    const QString before =
+        registerThere ? MakeBackup(dataFolder, Now(form), BackupKind::ByHand) : QString();
     // From here on any listing is stale, whether the rest succeeds or not; so is the row the
     // entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
@@ -232,8 +257,10 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
     RestorePictures(dataFolder, chosen.folder);
     onFailure.dismiss();
     forgetListing();
-    form.MsgBox(QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
-                    .arg(chosen.folder, before));
+    form.MsgBox(registerThere
+                    ? QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
+                          .arg(chosen.folder, before)
+                    : QStringLiteral("Backup restored: %1").arg(chosen.folder));
 }
 
 } // namespace reg

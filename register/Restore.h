@@ -17,7 +17,8 @@ void CheckBackup(const QString& folder, const QString& dataFolder);
 // Replaces the data folder's register with the backup's, in place: the engine's online backup
 // writes it as one transaction under the write lock, so another copy of the program reading
 // the register waits and then sees it whole, and a crash part-way is rolled back from the
-// journal when the register is next opened.
+// journal when the register is next opened. A register that is missing altogether is made
+// beside its place and renamed into it.
 void RestoreRegister(const QString& dataFolder, const QString& backupFolder);
 
 // Brings back the backup's pictures that are missing from the data folder's dogpic/ or differ
@@ -25,7 +26,8 @@ void RestoreRegister(const QString& dataFolder, const QString& backupFolder);
 void RestorePictures(const QString& dataFolder, const QString& backupFolder);
 
 // "Restore Backup...": the restore dialog, the question, the check, a backup of the current
-// state, the register and pictures, then the browse panel emptied as "Ok(Cancel)" empties it.
+// state (when there is a register), the register and pictures, then the browse panel emptied as
+// "Ok(Cancel)" empties it.
 void MenRestore_Click(Form1& form, records::Module1& module);
 
 } // namespace reg

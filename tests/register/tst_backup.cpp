@@ -609,6 +609,22 @@ private slots:
                  fileBytes(copy + QStringLiteral("/dogpic/bella.jpg")));
     }
 
+    void restoreBringsBackALostRegister() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        backUpNow();
+        QVERIFY(QFile::remove(live()));
+        restoreListed(0, toolkit::Answer::Yes);
+        QCOMPARE(lastText(), QStringLiteral("Backup restored: ") + backup(StartName));
+        QCOMPARE(registerLines(live()), registerThen);
+        QCOMPARE(folderEntries(backups()), QStringList{StartName}); // nothing to keep first
+        QCOMPARE(folderEntries(folder()).filter(QStringLiteral("Rivodi")),
+                 QStringList{QStringLiteral("Rivodi.mdb")});
+        // The program goes on with it.
+        showListing();
+        QCOMPARE(h->form->List2->ListCount(), 3);
+    }
+
     void restoreRefusesTheRegisterInUse() {
         stock();
         const QByteArray registerBefore = fileBytes(live());
