@@ -172,7 +172,7 @@ void BackUpNow(benchmark::State& state) {
 void CopyRegister(benchmark::State& state) {
     const QString copy = shop->harness.folder.file(QStringLiteral("copy.mdb"));
     for (auto _ : state) {
-        reg::CopyRegister(shop->registerPath, copy, true);
+        reg::CopyRegister(shop->registerPath, copy);
         state.PauseTiming();
         QFile::remove(copy);
         state.ResumeTiming();

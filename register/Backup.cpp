@@ -105,39 +105,30 @@ QString BackupsFolder(const QString& dataFolder) {
     return inFolder(dataFolder, QString::fromLatin1(BackupsFolderName));
 }
 
-void CopyRegister(const QString& from, const QString& to, bool createTarget) {
-    const QString what =
-        QStringLiteral("Copying the register %1 to %2").arg(native(from), native(to));
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    const auto closeBoth = qScopeGuard([&] {
-        sqlite3_close(source);
-        sqlite3_close(target);
-    });
-    int rc = sqlite3_open_v2(QFile::encodeName(from).constData(), &source, SQLITE_OPEN_READONLY,
-                             nullptr);
+sqlite3* OpenRegisterFile(const QString& path, int flags, const QString& what) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        failEngine(rc, what,
-                   source ? QString::fromUtf8(sqlite3_errmsg(source))
-                          : QStringLiteral("out of memory"));
+        const QString why =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        failEngine(rc, what, why);
     }
     // Another copy of the program may be in the middle of a write: wait for it, as a save does.
-    sqlite3_busy_timeout(source, 5000);
-    const int targetFlags = SQLITE_OPEN_READWRITE | (createTarget ? SQLITE_OPEN_CREATE : 0);
-    rc = sqlite3_open_v2(QFile::encodeName(to).constData(), &target, targetFlags, nullptr);
-    if (rc != SQLITE_OK) {
-        failEngine(rc, what,
-                   target ? QString::fromUtf8(sqlite3_errmsg(target))
-                          : QStringLiteral("out of memory"));
-    }
-    sqlite3_busy_timeout(target, 5000);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+void CopyRegisterFrom(sqlite3* source, const QString& to, const QString& what) {
+    sqlite3* target = OpenRegisterFile(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(target); });
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
     if (!backup) {
         failEngine(sqlite3_errcode(target), what, QString::fromUtf8(sqlite3_errmsg(target)));
     }
     // Every page in one step: the source is read under one read lock, so the copy is one
     // consistent state, and the target is written in one transaction.
-    rc = sqlite3_backup_step(backup, -1);
+    const int rc = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
         failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
@@ -147,7 +138,22 @@ void CopyRegister(const QString& from, const QString& to, bool createTarget) {
     }
 }
 
+void CopyRegister(const QString& from, const QString& to) {
+    const QString what =
+        QStringLiteral("Copying the register %1 to %2").arg(native(from), native(to));
+    sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(source); });
+    CopyRegisterFrom(source, to, what);
+}
+
 QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind) {
+    return MakeBackupWith(dataFolder, madeAt, kind, [&dataFolder](const QString& registerCopy) {
+        CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+    });
+}
+
+QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                       const std::function<void(const QString&)>& copyRegister) {
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
         throw Failure(err::PathFileAccess,
@@ -165,8 +171,7 @@ QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKin
     try {
         // The register first: every picture it names is in dogpic/ by then, since a picture
         // is put there before the dog that shows it is saved.
-        CopyRegister(records::RegisterPath(dataFolder),
-                     inFolder(work, QString::fromLatin1(records::RegisterFileName)), true);
+        copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
         backUpPictures(dataFolder, work);
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.

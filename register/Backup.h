@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
+
+struct sqlite3;
 
 class Form1;
 namespace records {
@@ -59,10 +62,18 @@ qint64 DogsInBackup(const QString& folder);
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now);
 void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now);
 
-// Copies the register at from into the register at to with the database engine's online
-// backup: one transaction on the target, so its other readers see it whole before or after.
-// With createTarget false the target must exist.
-void CopyRegister(const QString& from, const QString& to, bool createTarget);
+// MakeBackup with the register's copy made by copyRegister, given the path the copy goes to: a
+// restore copies the register it already holds locked.
+QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                       const std::function<void(const QString&)>& copyRegister);
+
+// Copies the register at from into a new file at to with the database engine's online backup.
+void CopyRegister(const QString& from, const QString& to);
+// The same from a connection already open, which may hold the register locked.
+void CopyRegisterFrom(sqlite3* source, const QString& to, const QString& what);
+// Opens a register file with the engine's flags and a wait of five seconds for another copy of
+// the program's write; a failure is thrown with what as its beginning.
+sqlite3* OpenRegisterFile(const QString& path, int flags, const QString& what);
 
 // The window's clock as one moment.
 QDateTime Now(Form1& form);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,31 @@ bool firstColumns(sqlite3* db, const char* sql, QStringList* rows, QString* erro
         return false;
     }
     return true;
+}
+
+[[noreturn]] void failEngine(int code, const QString& what, const QString& why) {
+    throw Failure(err::DatabaseBase + (code & 0xFF), QStringLiteral("%1: %2").arg(what, why));
+}
+
+// No register to write into (it was lost): the copy is made beside its place and renamed into
+// it once complete, so there is never a half register under its name.
+void replaceLostRegister(const QString& from, const QString& live) {
+    const QString beside = live + QStringLiteral(".restoring");
+    QFile::remove(beside);
+    try {
+        CopyRegister(from, beside);
+    } catch (...) {
+        QFile::remove(beside);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(live).constData()) !=
+        0) {
+        const int error = errno;
+        QFile::remove(beside);
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The register %1 could not be put in place: %2")
+                          .arg(native(live), QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 // True when both paths name the same file, or files with the same bytes.
@@ -158,30 +184,63 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
     }
 }
 
-void RestoreRegister(const QString& dataFolder, const QString& backupFolder) {
+QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
+                        const QDateTime& now) {
     const QString live = registerIn(dataFolder);
-    if (QFileInfo::exists(live)) {
-        CopyRegister(registerIn(backupFolder), live, false);
-        return;
+    const QString from = registerIn(backupFolder);
+    const QString what =
+        QStringLiteral("Restoring the register %1 from %2").arg(native(live), native(from));
+    if (!QFileInfo::exists(live)) {
+        replaceLostRegister(from, live);
+        return QString();
     }
-    // No register to write into (it was lost): the copy is made beside its place and renamed
-    // into it once complete, so there is never a half register under its name.
-    const QString beside = live + QStringLiteral(".restoring");
-    QFile::remove(beside);
-    try {
-        CopyRegister(registerIn(backupFolder), beside, true);
-    } catch (...) {
-        QFile::remove(beside);
-        throw;
+    sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
+    const auto closeSource = qScopeGuard([&] { sqlite3_close(source); });
+    sqlite3* target = OpenRegisterFile(live, SQLITE_OPEN_READWRITE, what);
+    const auto closeTarget = qScopeGuard([&] { sqlite3_close(target); });
+    sqlite3_backup* restore = sqlite3_backup_init(target, "main", source, "main");
+    if (!restore) {
+        failEngine(sqlite3_errcode(target), what, QString::fromUtf8(sqlite3_errmsg(target)));
     }
-    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(live).constData()) !=
-        0) {
-        const int error = errno;
-        QFile::remove(beside);
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register %1 could not be put in place: %2")
-                          .arg(native(live), QString::fromLocal8Bit(std::strerror(error))));
+    bool finished = false;
+    // Until the copy is complete, finishing rolls the register back: nothing is written.
+    const auto abandon = qScopeGuard([&] {
+        if (!finished) {
+            sqlite3_backup_finish(restore);
+        }
+    });
+    // Copies no page yet but takes the register's exclusive lock, after waiting for another
+    // copy of the program to end its read or write. From here until the copy is complete no
+    // one else reads or writes the register, so the backup of the register as it is holds
+    // every dog stored up to the moment it is replaced.
+    int rc = sqlite3_backup_step(restore, 0);
+    if (rc != SQLITE_OK) {
+        failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
     }
+    const QString before =
+        MakeBackupWith(dataFolder, now, BackupKind::ByHand, [&live](const QString& copy) {
+            // Read past the lock this restore holds: nothing has been written under it yet.
+            const QString reading =
+                QStringLiteral("Copying the register %1 to %2").arg(native(live), native(copy));
+            const QString uri = QUrl::fromLocalFile(QFileInfo(live).absoluteFilePath())
+                                    .toString(QUrl::FullyEncoded) +
+                                QStringLiteral("?nolock=1");
+            sqlite3* unlocked =
+                OpenRegisterFile(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reading);
+            const auto close = qScopeGuard([&] { sqlite3_close(unlocked); });
+            CopyRegisterFrom(unlocked, copy, reading);
+        });
+    // Every page in one transaction: a crash part-way is rolled back from the journal.
+    rc = sqlite3_backup_step(restore, -1);
+    finished = true;
+    const int done = sqlite3_backup_finish(restore);
+    if (rc != SQLITE_DONE) {
+        failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    if (done != SQLITE_OK) {
+        failEngine(done, what, QString::fromUtf8(sqlite3_errmsg(target)));
+    }
+    return before;
 }
 
 void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
@@ -241,23 +300,19 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
         return;
     }
     CheckBackup(chosen.folder, dataFolder);
-    // A register that was lost has nothing to keep; the pictures stay where they are anyway.
-    const bool registerThere = QFileInfo::exists(registerIn(dataFolder));
-    const QString before =
-        registerThere ? MakeBackup(dataFolder, Now(form), BackupKind::ByHand) : QString();
-    // From here on any listing is stale, whether the rest succeeds or not; so is the row the
-    // entry panel's last Save added, which "ReS" would otherwise write over.
+    const QString before = ReplaceRegister(dataFolder, chosen.folder, Now(form));
+    // From here on any listing is stale, whether the pictures come back or not; so is the row
+    // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
         module.rowPositions.clear();
         module.savedFileNumber.reset();
         form.ClearBrowsePanel();
     };
     auto onFailure = qScopeGuard(forgetListing);
-    RestoreRegister(dataFolder, chosen.folder);
     RestorePictures(dataFolder, chosen.folder);
     onFailure.dismiss();
     forgetListing();
-    form.MsgBox(registerThere
+    form.MsgBox(!before.isEmpty()
                     ? QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
                           .arg(chosen.folder, before)
                     : QStringLiteral("Backup restored: %1").arg(chosen.folder));

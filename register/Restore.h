@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class Form1;
@@ -14,12 +15,16 @@ namespace reg {
 // core::Failure (BadBackup) saying why not.
 void CheckBackup(const QString& folder, const QString& dataFolder);
 
-// Replaces the data folder's register with the backup's, in place: the engine's online backup
-// writes it as one transaction under the write lock, so another copy of the program reading
-// the register waits and then sees it whole, and a crash part-way is rolled back from the
-// journal when the register is next opened. A register that is missing altogether is made
-// beside its place and renamed into it.
-void RestoreRegister(const QString& dataFolder, const QString& backupFolder);
+// Replaces the data folder's register with the backup's, in place, and returns the backup by
+// hand that keeps the register as it was. The engine's online backup takes the register's
+// exclusive lock first, the register as it is is backed up under that lock, and then every page
+// is written in one transaction: another copy of the program waits and then reads the new
+// register whole, no dog it stores can fall between the backup and the replacement, and a
+// crash part-way is rolled back from the journal when the register is next opened. A register
+// that is missing altogether is made beside its place and renamed into it, and nothing is
+// backed up first (the returned text is empty).
+QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
+                        const QDateTime& now);
 
 // Brings back the backup's pictures that are missing from the data folder's dogpic/ or differ
 // there, each put in place by rename. Pictures that are not in the backup stay.

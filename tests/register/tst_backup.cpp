@@ -12,11 +12,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <thread>
 
 using namespace testing_support;
 using reg::BackupKind;
@@ -637,6 +640,41 @@ private slots:
             qPrintable(h->messageBoxes.shown[1].text));
         QCOMPARE(fileBytes(live()), registerBefore);
         QVERIFY(!QFileInfo::exists(backups()));
+    }
+
+    // Another copy of the program is saving a dog when the restore begins: the restore waits for
+    // it, and the dog it stored is in the backup of the register as it was, not lost between
+    // that backup and the replacement.
+    void restoreWaitsForAnotherCopysSaveAndKeepsItsDog() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        backUpNow();
+        std::promise<void> writing;
+        std::thread otherCopy([path = live(), &writing] {
+            const QString name = QStringLiteral("other-copy-writer");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.exec(QStringLiteral("INSERT INTO dogdata (dog_name) VALUES ('Halfway')"));
+                writing.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        writing.get_future().wait();
+        restoreListed(0, toolkit::Answer::Yes);
+        otherCopy.join();
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()), registerThen);
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        const QStringList kept = registerLines(before + QStringLiteral("/Rivodi.mdb"));
+        QCOMPARE(kept.size(), 4);
+        QVERIFY2(kept.last().contains(QStringLiteral("|Halfway|")), qPrintable(kept.last()));
     }
 
     // Another copy of the program with the register open reads the restored register whole
