@@ -11,8 +11,8 @@ struct Module1;
 namespace reg {
 
 // Checks that folder holds a backup that can be restored: a register that passes the database
-// engine's integrity check and holds the table dogdata with its 15 columns. Throws a
-// core::Failure (BadBackup) saying why not.
+// engine's integrity check and holds the table dogdata with its 15 columns, and that is not
+// the register of dataFolder itself. Throws a core::Failure (BadBackup) saying why not.
 void CheckBackup(const QString& folder, const QString& dataFolder);
 
 // Replaces the data folder's register with the backup's, in place, and returns the backup by
