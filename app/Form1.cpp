@@ -419,6 +419,14 @@ void Form1::Timer1_Timer() {
     Label8->SetCaption(locale.toString(now, timeOfDayFormat(locale)));
 }
 
+void Form1::ClearBrowsePanel() {
+    Frame6->show();
+    Frame7->hide();
+    EmptyReport();
+    Text7->SetText(QString());
+    CmdSelall->setEnabled(true);
+}
+
 void Form1::HoverButton_MouseMove(CommandButton* button) {
     button->SetBackColor(Green);
 }

@@ -17,6 +17,11 @@ inline const char* const MiddleName = "Dog50001";
 // named SameName and the others each a name of its own.
 void FillRegister(const QString& registerPath);
 
+// Pictures in the picture folder for the backup's timing: PictureCount photographs of about
+// 30 KB, dog1.jpg to dog1000.jpg.
+inline constexpr int PictureCount = 1'000;
+void FillPictures(const QString& pictureFolder);
+
 // The names of columns 0 and 1 of dogdata, as the table declares them.
 QString ColumnName(const QString& registerPath, int ordinal);
 

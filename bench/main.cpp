@@ -6,12 +6,15 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Backup.h"
 #include "register/Export.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
 #include "support/XvfbDisplay.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -211,6 +214,43 @@ void ExportAll(benchmark::State& state) {
     harness.messageBoxes.shown.clear();
 }
 
+// "Back Up Now" through the window: the register copied with the engine's online backup and
+// the pictures hard-linked into a new backup folder. The folder is removed again between two
+// timed presses, outside the timing.
+void BackUpNow(benchmark::State& state) {
+    Form1& form = shop->form();
+    auto& shown = shop->harness.messageBoxes.shown;
+    for (auto _ : state) {
+        shown.clear();
+        form.MenBackUp->trigger();
+        state.PauseTiming();
+        const QString prefix = QStringLiteral("Backup made: ");
+        if (shown.size() != 1 || !shown.front().text.startsWith(prefix)) {
+            state.SkipWithError("no backup was made");
+            state.ResumeTiming();
+            break;
+        }
+        const QString made = shown.front().text.mid(prefix.size());
+        if (QDir(made + QStringLiteral("/dogpic")).count() != bench::PictureCount + 3) {
+            state.SkipWithError("the backup does not hold every picture");
+        }
+        QDir(made).removeRecursively();
+        state.ResumeTiming();
+    }
+    shown.clear();
+}
+
+// The register's part of a backup on its own: the engine's online backup into a new file.
+void CopyRegister(benchmark::State& state) {
+    const QString copy = shop->harness.folder.file(QStringLiteral("copy.mdb"));
+    for (auto _ : state) {
+        reg::CopyRegister(shop->registerPath, copy);
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+
 // The console table, followed by the ratio of "ALL" to the sqlite3 shell of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -267,6 +307,7 @@ int main(int argc, char** argv) {
     shop->registerPath = shop->harness.folder.registerPath();
     bench::FillRegister(shop->registerPath);
     shop->lastFileNumber = bench::LastFileNumber(shop->registerPath);
+    bench::FillPictures(shop->harness.folder.pictureFolder());
     shop->form().show();
     QCoreApplication::processEvents();
     testing_support::XvfbDisplay xvfb;
@@ -288,6 +329,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("CopyRegister", CopyRegister)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();

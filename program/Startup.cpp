@@ -3,6 +3,7 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "program/Start.h"
+#include "register/Backup.h"
 #include "register/Output.h"
 #include "sale/Sale.h"
 
@@ -20,13 +21,14 @@ void SetUpApplication(QApplication& app) {
 }
 
 Shop::Shop(const QString& programFolder)
-    : services{&messageBoxes, &fileChooser, &helpViewer, &clock,
-               programFolder, &saveChooser, &rowChooser, &printDialog},
+    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
+               &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
       form(services) {
     entry::Connect(form, module);
     browse::Connect(form, module);
     sale::Connect(form, module);
     reg::ConnectOutput(form, module);
+    reg::ConnectBackups(form, module);
 }
 
 } // namespace program

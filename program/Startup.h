@@ -24,6 +24,7 @@ struct Shop {
     toolkit::QtSaveFileChooser saveChooser;
     toolkit::QtRowChooser rowChooser;
     toolkit::QtPrintDialog printDialog;
+    toolkit::QtBackupChooser backupChooser;
     toolkit::Services services;
     records::Module1 module;
     Form1 form;

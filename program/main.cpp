@@ -1,6 +1,7 @@
 // Ziduvo: the register of a small shop that buys and sells pet dogs.
 #include "program/Start.h"
 #include "program/Startup.h"
+#include "register/Backup.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -39,6 +40,8 @@ int main(int argc, char* argv[]) {
     }
 
     program::Shop shop(dataFolder);
+    // The day's first start backs up the register and pictures before the window takes input.
+    reg::BackUpAtStart(shop.form);
     shop.form.show();
     return QApplication::exec();
 }

@@ -60,11 +60,7 @@ void Command5_Click(Form1& form, records::Module1& module) {
 }
 
 void Command6_Click(Form1& form) {
-    form.Frame6->show();
-    form.Frame7->hide();
-    form.EmptyReport();
-    form.Text7->SetText(QString());
-    form.CmdSelall->setEnabled(true);
+    form.ClearBrowsePanel();
 }
 
 bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {

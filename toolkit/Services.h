@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -79,6 +80,34 @@ public:
     virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
 };
 
+// One backup as the restore dialog lists it.
+struct BackupListing {
+    QDateTime madeAt;
+    qint64 dogs = -1; // -1 when its register cannot be read
+    bool automatic = false;
+};
+
+// A backup's moment as the restore dialog and its question show it: "2026-03-14 09:26:53".
+QString BackupMomentText(const QDateTime& madeAt);
+
+// What the assistant did in the restore dialog.
+struct BackupChoice {
+    enum Kind { Cancelled, Listed, OtherFolder } kind = Cancelled;
+    int index = -1; // the chosen listing, for Listed
+};
+
+// The dialogs of "Restore Backup...": the list of backups with its "Other Folder..." button,
+// and the folder chooser that button leads to.
+class BackupChooser {
+public:
+    virtual ~BackupChooser() = default;
+    // Shows the backups in the order given; the assistant picks one, asks for another
+    // folder, or cancels.
+    virtual BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) = 0;
+    // The folder chooser; returns false when the assistant cancels.
+    virtual bool ChooseFolder(QWidget* owner, QString* folder) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -87,14 +116,15 @@ struct Services {
     HelpViewer* helpViewer = nullptr;
     Clock* clock = nullptr;
     QString programFolder; // without a trailing separator
-    // The Register menu's dialogs for recovery, export and printing.
+    // The Register menu's dialogs for recovery, export and printing, and for restoring.
     SaveFileChooser* saveChooser = nullptr;
     RowChooser* rowChooser = nullptr;
     PrintDialog* printDialog = nullptr;
+    BackupChooser* backupChooser = nullptr;
 };
 
 // The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
-// a list dialog and Qt's print dialog.
+// a list dialog, Qt's print dialog and Qt's own restore dialogs.
 class QtMessageBoxes : public MessageBoxes {
 public:
     Answer Show(QWidget* owner, const QString& text, Buttons buttons) override;
@@ -125,6 +155,13 @@ public:
 class HelpWindowViewer : public HelpViewer {
 public:
     void ShowHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
+};
+
+// Qt's own dialogs, never the desktop's: a list of backups, and the folder chooser.
+class QtBackupChooser : public BackupChooser {
+public:
+    BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
 };
 
 class SystemClock : public Clock {

@@ -35,6 +35,7 @@ private slots:
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
     void keysReachHelpMenusAndExit();
+    void backupAtStartAndBackUpNow();
     void layingOutAgainKeepsWhatIsThere();
     void layingOutAgainUpdatesAnUneditedHelpDocument();
 
@@ -310,6 +311,46 @@ void EndToEndTest::keysReachHelpMenusAndExit() {
     key(QStringLiteral("Escape"));
     QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before, 15000);
     key(QStringLiteral("ctrl+q")); // File, Exit
+    waitForExit();
+}
+
+void EndToEndTest::backupAtStartAndBackUpNow() {
+    testing_support::addDogs(m_folder->path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    const QString backups = m_folder->filePath(QStringLiteral("backups"));
+    auto made = [&backups] {
+        return QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QDate firstDay = QDate::currentDate();
+    startProgram();
+    // The day's first start backed up before the window took input: the backup is there as
+    // soon as the window is.
+    const QStringList atStart = made();
+    QCOMPARE(atStart.size(), 1);
+    const QString automatic = backups + QDir::separator() + atStart[0];
+    QVERIFY(QFileInfo::exists(automatic + QStringLiteral("/automatic")));
+    QCOMPARE(int(testing_support::readRegister(automatic + QStringLiteral("/Rivodi.mdb")).size()),
+             1);
+
+    chooseMenu(m_layout->form->MenRegister, 0); // Register, Back Up Now
+    answerMessageBox();                         // "Backup made: <folder>"
+    QStringList now = made();
+    QCOMPARE(now.size(), 2);
+    now.removeOne(atStart[0]);
+    const QString byHand = backups + QDir::separator() + now[0];
+    QVERIFY(!QFileInfo::exists(byHand + QStringLiteral("/automatic")));
+    QCOMPARE(testing_support::registerLines(byHand + QStringLiteral("/Rivodi.mdb")),
+             testing_support::registerLines(m_folder->filePath(QStringLiteral("Rivodi.mdb"))));
+    chooseMenu(m_layout->form->Menfile, 0); // File, Exit
+    waitForExit();
+
+    // Started again the same day: no further backup.
+    delete m_program;
+    m_program = nullptr;
+    startProgram();
+    if (QDate::currentDate() == firstDay) {
+        QCOMPARE(made().size(), 2);
+    }
+    chooseMenu(m_layout->form->Menfile, 0);
     waitForExit();
 }
 

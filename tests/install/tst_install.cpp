@@ -322,8 +322,8 @@ void InstallTest::perUserFolderIsLaidOutAndKept() {
     Ran ran = startAndEnd({}, programEnvironment(), registerPath);
     QVERIFY2(ran.exitCode == -2, qPrintable(ran.err)); // still running: the window was up
     QVERIFY2(!ran.err.contains("ziduvo: error"), qPrintable(ran.err));
-    QCOMPARE(folderEntries(folder),
-             QStringList({"Rivodi.mdb", "dogpic", "zezezereze.html", "zezezereze.html.laid-out"}));
+    QCOMPARE(folderEntries(folder), QStringList({"Rivodi.mdb", "backups", "dogpic",
+                                                 "zezezereze.html", "zezezereze.html.laid-out"}));
     QCOMPARE(fileBytes(folder + "/dogpic/snoopy.jpg"),
              fileBytes(installed("share/ziduvo/dogpic/snoopy.jpg")));
     QCOMPARE(fileBytes(folder + "/zezezereze.html"),
@@ -381,8 +381,8 @@ void InstallTest::dataFolderAsked() {
     const QString folder = m_home->filePath(chosen);
     const Ran ran = startAndEnd(arguments, environment, folder + "/Rivodi.mdb");
     QVERIFY2(ran.exitCode == -2, qPrintable(ran.err));
-    QCOMPARE(folderEntries(folder),
-             QStringList({"Rivodi.mdb", "dogpic", "zezezereze.html", "zezezereze.html.laid-out"}));
+    QCOMPARE(folderEntries(folder), QStringList({"Rivodi.mdb", "backups", "dogpic",
+                                                 "zezezereze.html", "zezezereze.html.laid-out"}));
     QVERIFY(!QFileInfo::exists(m_home->filePath(notMade)));
 }
 

@@ -3,6 +3,7 @@
 #include "browse/Browse.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
+#include "register/Backup.h"
 #include "register/Output.h"
 #include "sale/Sale.h"
 
@@ -96,6 +97,31 @@ bool ScriptedPrintDialog::Print(QWidget*, QPrinter& printer) {
     return true;
 }
 
+toolkit::BackupChoice
+ScriptedBackupChooser::ChooseBackup(QWidget*, const QVector<toolkit::BackupListing>& backups) {
+    listings.push_back(backups);
+    if (choices.empty()) {
+        return {};
+    }
+    const toolkit::BackupChoice c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+bool ScriptedBackupChooser::ChooseFolder(QWidget*, QString* folder) {
+    ++folderRequests;
+    if (folders.empty()) {
+        return false;
+    }
+    const std::optional<QString> f = folders.front();
+    folders.pop_front();
+    if (!f) {
+        return false;
+    }
+    *folder = *f;
+    return true;
+}
+
 void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile,
                                    toolkit::HelpCommand command) {
     requests.push_back({helpFile, command});
@@ -153,12 +179,14 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.saveChooser = &saveChooser;
     services.rowChooser = &rowChooser;
     services.printDialog = &printDialog;
+    services.backupChooser = &backupChooser;
     form = std::make_unique<Form1>(services);
     form->Timer1->stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
     reg::ConnectOutput(*form, module);
+    reg::ConnectBackups(*form, module);
 }
 
 Harness::~Harness() = default;

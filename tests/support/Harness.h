@@ -87,6 +87,20 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Answers the restore dialog from a queue of choices (Cancel when it is empty), and its folder
+// chooser from a queue of folders (nullopt, or an empty queue, for Cancel).
+class ScriptedBackupChooser : public toolkit::BackupChooser {
+public:
+    toolkit::BackupChoice ChooseBackup(QWidget* owner,
+                                       const QVector<toolkit::BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
+
+    std::deque<toolkit::BackupChoice> choices;
+    std::deque<std::optional<QString>> folders;
+    std::vector<QVector<toolkit::BackupListing>> listings; // what each dialog listed
+    int folderRequests = 0;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -136,6 +150,7 @@ struct Harness {
     ScriptedRowChooser rowChooser;
     ScriptedPrintDialog printDialog;
     FakeClock clock;
+    ScriptedBackupChooser backupChooser;
     ProgramFolder folder;
     toolkit::Services services;
     records::Module1 module;
