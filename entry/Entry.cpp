@@ -146,6 +146,11 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
         if (sameContent(source, destination)) {
             return true; // the very picture is already there
         }
+        // A read-only picture is kept as it is, also where replacing the file would succeed.
+        if (!dest.isWritable()) {
+            cannotCopy(err::PathFileAccess, source, destination,
+                       QStringLiteral("%1 there is read-only").arg(dest.fileName()));
+        }
         const Answer answer = form.MsgBox(
             QStringLiteral("A different picture named %1 is already in the picture folder. "
                            "Replace it?")
