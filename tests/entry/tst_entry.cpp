@@ -301,6 +301,8 @@ private slots:
     void resaveAfterTheDogWasDeleted();
     void resaveWithAnotherDogAddedAfter();
     void resaveThatTheRegisterRefuses();
+    void resaveAfterAFailedChoice_data();
+    void resaveAfterAFailedChoice();
 
 private:
     QString outsidePicture(const QString& name, const QColor& colour);
@@ -1249,6 +1251,46 @@ void EntryTest::resaveThatTheRegisterRefuses() {
         qPrintable(message));
     QCOMPARE(buttonState(f), Saved);
     QVERIFY(!QFileInfo::exists(h.folder.registerPath()));
+}
+
+void EntryTest::resaveAfterAFailedChoice_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("not a picture") << "text" << 0;
+    QTest::newRow("picture folder missing") << "no folder" << int(err::PathNotFound);
+}
+
+// "ReS" after a choice that failed rewrites the saved dog with the picture it had.
+void EntryTest::resaveAfterAFailedChoice() {
+    QFETCH(QString, choice);
+    QFETCH(int, failure);
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    h.messageBoxes.shown.clear();
+    QString source = outsidePicture(QStringLiteral("Max.JPG"), Qt::yellow);
+    if (choice == QLatin1String("text")) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Max: collar size M\n");
+    } else {
+        QVERIFY(QDir(h.folder.pictureFolder()).removeRecursively());
+    }
+
+    choosePicture(h, source);
+    leave(f.Text5);
+    click(f.CmdReS);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(failure ? 1 : 0));
+    if (failure) {
+        QVERIFY(h.messageBoxes.shown.front().text.contains(QString::number(failure)));
+    }
+    QCOMPARE(f.Text5->Text(), PictureName);
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows.front()[0].toLongLong(), number);
+    QCOMPARE(rows.front()[6].toString(), PictureName);
 }
 
 QTEST_MAIN(EntryTest)
