@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libbenchmark-dev sqlite3
+  libsqlite3-dev libbenchmark-dev sqlite3 libpng-dev
   xvfb xauth xdotool
   fonts-dejavu-core
   python3 poppler-utils

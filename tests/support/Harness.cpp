@@ -14,6 +14,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <csetjmp>
+#include <cstdio>
+#include <png.h>
 #include <stdexcept>
 
 namespace testing_support {
@@ -143,6 +146,51 @@ void writePicture(const QString& path, const QColor& colour, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     if (!image.save(path, "JPG")) {
+        throw std::runtime_error("cannot write test picture " + path.toStdString());
+    }
+}
+
+namespace {
+
+// Writes the rows of a one-colour RGB picture through libpng; false when anything fails.
+bool writePngRows(std::FILE* file, const QColor& colour, QSize size) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(std::size_t(size.width()) * 3);
+    for (std::size_t x = 0; x < std::size_t(size.width()); ++x) {
+        row[3 * x] = png_byte(colour.red());
+        row[3 * x + 1] = png_byte(colour.green());
+        row[3 * x + 2] = png_byte(colour.blue());
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Every row equals the one above it: the "up" filter turns it into zeros.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < size.height(); ++y) {
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+void writeLargePicture(const QString& path, const QColor& colour, QSize size) {
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    const bool written = file && writePngRows(file, colour, size);
+    if (!file || std::fclose(file) != 0 || !written) {
         throw std::runtime_error("cannot write test picture " + path.toStdString());
     }
 }

@@ -137,6 +137,9 @@ private:
 
 // Writes a small JPEG picture of one colour, for pictures the tests choose.
 void writePicture(const QString& path, const QColor& colour, QSize size = QSize(40, 30));
+// Writes a true-colour PNG picture of one colour, row by row, so that a picture of any size
+// (a 12,000 x 12,000 photograph) is made without holding its pixels; it compresses small.
+void writeLargePicture(const QString& path, const QColor& colour, QSize size);
 
 // The real window, wired to every handler, on a temporary program folder.
 struct Harness {
