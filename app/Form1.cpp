@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <algorithm>
@@ -267,12 +269,14 @@ void Form1::buildEntryPanel(QWidget* area) {
 }
 
 void Form1::buildMenus() {
-    Menfile = menuBar()->addMenu(QStringLiteral("File"));
+    // Alt with the underlined letter opens a menu; F1 and Ctrl+Q reach Help and Exit directly.
+    Menfile = menuBar()->addMenu(QStringLiteral("&File"));
     Menfile->setObjectName(QStringLiteral("Menfile"));
     MenExit = Menfile->addAction(QStringLiteral("Exit"));
     MenExit->setObjectName(QStringLiteral("MenExit"));
+    MenExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    MenFun = menuBar()->addMenu(QStringLiteral("Function"));
+    MenFun = menuBar()->addMenu(QStringLiteral("F&unction"));
     MenFun->setObjectName(QStringLiteral("MenFun"));
     MenAdd = MenFun->addAction(QStringLiteral("Add"));
     MenAdd->setObjectName(QStringLiteral("MenAdd"));
@@ -297,10 +301,11 @@ void Form1::buildMenus() {
     MenPrint = MenRegister->addAction(QStringLiteral("Print Dog Sheet..."));
     MenPrint->setObjectName(QStringLiteral("MenPrint"));
 
-    MenHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    MenHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     MenHelp->setObjectName(QStringLiteral("MenHelp"));
     Menmyhelp = MenHelp->addAction(QStringLiteral("Help"));
     Menmyhelp->setObjectName(QStringLiteral("Menmyhelp"));
+    Menmyhelp->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void Form1::setTabOrderByTabIndex() {
@@ -412,6 +417,14 @@ void Form1::Timer1_Timer() {
     Label7->SetCaption(locale.toString(today, QLocale::ShortFormat));
     const QTime now = m_services.clock->Time();
     Label8->SetCaption(locale.toString(now, timeOfDayFormat(locale)));
+}
+
+void Form1::ClearBrowsePanel() {
+    Frame6->show();
+    Frame7->hide();
+    EmptyReport();
+    Text7->SetText(QString());
+    CmdSelall->setEnabled(true);
 }
 
 void Form1::HoverButton_MouseMove(CommandButton* button) {

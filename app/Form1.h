@@ -56,6 +56,10 @@ public:
     void Frame7_MouseMove();
     void HoverButton_MouseMove(toolkit::CommandButton* button);
 
+    // Empties the browse panel and goes back to the find frame, as "Ok(Cancel)" does: no
+    // results, no report, no keyword, "ALL" enabled.
+    void ClearBrowsePanel();
+
     // Top level
     toolkit::CommonDialog* CommonDialog1 = nullptr;
     QTimer* Timer1 = nullptr;

@@ -3,7 +3,9 @@
 #include "records/Engine.h"
 #include "support/Harness.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,6 +131,25 @@ void FillRegister(const QString& registerPath) {
             failed(QStringLiteral("Committing"), db.lastError());
         }
     });
+}
+
+void FillPictures(const QString& pictureFolder) {
+    QImage photo(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        }
+    }
+    const QString first = pictureFolder + QStringLiteral("/dog1.jpg");
+    if (!photo.save(first, "JPG")) {
+        throw std::runtime_error("cannot write " + first.toStdString());
+    }
+    for (int i = 2; i <= PictureCount; ++i) {
+        const QString name = pictureFolder + QStringLiteral("/dog%1.jpg").arg(i);
+        if (!QFile::copy(first, name)) {
+            throw std::runtime_error("cannot write " + name.toStdString());
+        }
+    }
 }
 
 QString ColumnName(const QString& registerPath, int ordinal) {

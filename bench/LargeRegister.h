@@ -9,10 +9,18 @@ namespace bench {
 inline constexpr int RegisterSize = 100'000;
 inline constexpr int SameNameCount = 100; // dogs that all carry SameName, spread evenly
 inline const char* const SameName = "Lucky";
+// A name only one dog carries, the one halfway through the register: the slowest of all for
+// counting its row position.
+inline const char* const MiddleName = "Dog50001";
 
 // Fills the empty register at registerPath with RegisterSize dogs, SameNameCount of them
 // named SameName and the others each a name of its own.
 void FillRegister(const QString& registerPath);
+
+// Pictures in the picture folder for the backup's timing: PictureCount photographs of about
+// 30 KB, dog1.jpg to dog1000.jpg.
+inline constexpr int PictureCount = 1'000;
+void FillPictures(const QString& pictureFolder);
 
 // The names of columns 0 and 1 of dogdata, as the table declares them.
 QString ColumnName(const QString& registerPath, int ordinal);

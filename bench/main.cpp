@@ -9,11 +9,18 @@
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "register/Backup.h"
+#include "register/Export.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
+#include "support/XvfbDisplay.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -127,6 +134,55 @@ void FindByName(benchmark::State& state) {
     }
 }
 
+void FindOneName(benchmark::State& state) {
+    Form1& form = shop->form();
+    form.List2->Clear();
+    form.Text7->SetText(QString::fromLatin1(bench::MiddleName));
+    for (auto _ : state) {
+        browse::CmdFind_Click(form, shop->module());
+        QCoreApplication::processEvents();
+    }
+    if (form.List2->ListCount() != 1 ||
+        shop->module().rowPositions.front().position != bench::RegisterSize / 2) {
+        state.SkipWithError("Find did not list the one dog of that name at its place");
+    }
+}
+
+// Start-up to a window shown on an X display: the program's own window, and a bare main
+// window built the same way as the yardstick. Each iteration is one process, from its start
+// until its window is exposed (bench/startup_probe.cpp).
+testing_support::XvfbDisplay* display = nullptr;
+
+void startWindow(benchmark::State& state, const QString& which) {
+    if (!display) {
+        state.SkipWithError("no X display for the start-up timings (is Xvfb there?)");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display->name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (auto _ : state) {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        probe.start(QStringLiteral(ZIDUVO_STARTUP_PROBE), {which, shop->form().App.Path});
+        if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+    }
+}
+
+void StartupBareWindow(benchmark::State& state) {
+    startWindow(state, QStringLiteral("bare"));
+}
+
+void StartupProgram(benchmark::State& state) {
+    startWindow(state, QStringLiteral("ziduvo"));
+}
+
 void ReportOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
@@ -171,7 +227,64 @@ void SaveOneDog(benchmark::State& state) {
     bench::RemoveDogsAfter(shop->registerPath, shop->lastFileNumber);
 }
 
-// The console table, followed by the ratio of "ALL" to the sqlite3 shell of the same run.
+// "Export to CSV..." of every dog, the save dialog answered at once: reading the register,
+// quoting, UTF-8 and writing the file through QSaveFile until it has replaced the last one.
+void ExportAll(benchmark::State& state) {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("dogs.csv"));
+    auto& harness = shop->harness;
+    for (auto _ : state) {
+        harness.saveChooser.answers.push_back(file);
+        reg::MenExport_Click(shop->form());
+    }
+    const QString expected =
+        QStringLiteral("Exported %1 dogs to %2").arg(bench::RegisterSize).arg(file);
+    if (harness.messageBoxes.shown.empty() || harness.messageBoxes.shown.back().text != expected) {
+        state.SkipWithError("the export did not write every dog");
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    harness.messageBoxes.shown.clear();
+}
+
+// "Back Up Now" through the window: the register copied with the engine's online backup and
+// the pictures hard-linked into a new backup folder. The folder is removed again between two
+// timed presses, outside the timing.
+void BackUpNow(benchmark::State& state) {
+    Form1& form = shop->form();
+    auto& shown = shop->harness.messageBoxes.shown;
+    for (auto _ : state) {
+        shown.clear();
+        form.MenBackUp->trigger();
+        state.PauseTiming();
+        const QString prefix = QStringLiteral("Backup made: ");
+        if (shown.size() != 1 || !shown.front().text.startsWith(prefix)) {
+            state.SkipWithError("no backup was made");
+            state.ResumeTiming();
+            break;
+        }
+        const QString made = shown.front().text.mid(prefix.size());
+        if (QDir(made + QStringLiteral("/dogpic")).count() != bench::PictureCount + 3) {
+            state.SkipWithError("the backup does not hold every picture");
+        }
+        QDir(made).removeRecursively();
+        state.ResumeTiming();
+    }
+    shown.clear();
+}
+
+// The register's part of a backup on its own: the engine's online backup into a new file.
+void CopyRegister(benchmark::State& state) {
+    const QString copy = shop->harness.folder.file(QStringLiteral("copy.mdb"));
+    for (auto _ : state) {
+        reg::CopyRegister(shop->registerPath, copy);
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+
+// The console table, followed by the ratios of "ALL" to the engine's shell (sqlite3, or psql)
+// and of the start-up to a bare window, of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -192,17 +305,21 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto all = m_seconds.find("ShowAll");
-        for (const char* name : {"SqliteShellListing", "PsqlListing"}) {
-            const auto shell = m_seconds.find(name);
-            if (all != m_seconds.end() && shell != m_seconds.end() && shell->second > 0) {
-                std::printf("ALL / %s: %.2f (%.1f ms / %.1f ms)\n", name,
-                            all->second / shell->second, all->second * 1e3, shell->second * 1e3);
-            }
-        }
+        ratio("ALL / sqlite3 shell", "ShowAll", "SqliteShellListing");
+        ratio("ALL / psql", "ShowAll", "PsqlListing");
+        ratio("Start-up / bare window", "StartupProgram", "StartupBareWindow");
     }
 
 private:
+    void ratio(const char* title, const char* timed, const char* yardstick) {
+        const auto a = m_seconds.find(timed);
+        const auto b = m_seconds.find(yardstick);
+        if (a != m_seconds.end() && b != m_seconds.end() && b->second > 0) {
+            std::printf("%s: %.2f (%.1f ms / %.1f ms)\n", title, a->second / b->second,
+                        a->second * 1e3, b->second * 1e3);
+        }
+    }
+
     std::map<std::string, double> m_seconds;
     std::map<std::string, bool> m_medians;
 };
@@ -230,8 +347,16 @@ int main(int argc, char** argv) {
     shop->registerPath = shop->harness.folder.registerPath();
     bench::FillRegister(shop->registerPath);
     shop->lastFileNumber = bench::LastFileNumber(shop->registerPath);
+    bench::FillPictures(shop->harness.folder.pictureFolder());
     shop->form().show();
     QCoreApplication::processEvents();
+    testing_support::XvfbDisplay xvfb;
+    QString why;
+    if (xvfb.start(&why)) {
+        display = &xvfb;
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+    }
 
     const auto ms = benchmark::kMillisecond;
     if (onServer) {
@@ -243,9 +368,18 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("ShowAll", ShowAll)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("FindByName", FindByName)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("FindOneName", FindOneName)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("StartupBareWindow", StartupBareWindow)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("StartupProgram", StartupProgram)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
+    if (!onServer) {
+        // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
+        benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("CopyRegister", CopyRegister)->Unit(ms)->UseRealTime();
+    }
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();

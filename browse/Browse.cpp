@@ -6,9 +6,9 @@
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
-#include <QStringBuilder>
+#include <QVarLengthArray>
 #include <charconv>
-#include <iterator>
+#include <cstring>
 
 using core::Failure;
 namespace err = core::err;
@@ -56,12 +56,17 @@ private:
     QStringList m_entries;
 };
 
-// A dog's entry in the result list: its file number, a full stop and its name, made with a
-// single allocation.
-QString EntryText(qint64 fileNumber, const QString& name) {
-    char digits[24];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), fileNumber).ptr;
-    return QLatin1StringView(digits, end - digits) % QLatin1Char('.') % name;
+// A dog's entry in the result list: its file number, a full stop and its name, made from the
+// name as the store keeps it (UTF-8) with a single conversion and a single allocation.
+QString EntryText(qint64 fileNumber, QByteArrayView name) {
+    QVarLengthArray<char, 256> bytes(24 + name.size());
+    char* end = std::to_chars(bytes.data(), bytes.data() + 24, fileNumber).ptr;
+    *end++ = '.';
+    if (!name.isEmpty()) {
+        std::memcpy(end, name.data(), std::size_t(name.size()));
+        end += name.size();
+    }
+    return QString::fromUtf8(bytes.data(), end - bytes.data());
 }
 
 } // namespace
@@ -71,21 +76,22 @@ void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
     // The listing looks at the file number and the name only: the walk reads no other column.
     records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
     module.rowPositions.clear();
-    const QString keyword = form.Text7->Text();
-    qint64 row = 0;
     {
         PendingEntries entries(form.List2);
-        while (!table.Eof()) {
-            const QVariant name = table.Field(records::NameColumn);
-            const bool listed =
-                mode == ListMode::Search ? (!name.isNull() && name.toString() == keyword) : true;
-            if (listed) {
-                const qint64 fileNumber = table.Field(records::FileNumberColumn).toLongLong();
-                module.rowPositions.push_back({row, fileNumber});
-                entries.add(EntryText(fileNumber, name.toString()));
+        if (mode == ListMode::Search) {
+            // The dogs of that name straight from the store, with their row positions.
+            const QString keyword = form.Text7->Text();
+            const QByteArray name = keyword.toUtf8();
+            module.rowPositions = table.RowsWithText(records::NameColumn, keyword);
+            for (const records::RowRef& row : module.rowPositions) {
+                entries.add(EntryText(row.fileNumber, name));
             }
-            ++row;
-            table.MoveNext();
+        } else {
+            qint64 row = 0;
+            table.Walk(records::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
+                module.rowPositions.push_back({row++, fileNumber});
+                entries.add(EntryText(fileNumber, name));
+            });
         }
     }
     form.Command1->setEnabled(true);

@@ -138,9 +138,14 @@ bool sameContent(const QString& a, const QString& b) {
     return true;
 }
 
-[[noreturn]] void cannotWrite(const QString& destination, const QString& why) {
-    throw Failure(err::PathFileAccess, QStringLiteral("Cannot write the picture %1: %2")
-                                           .arg(QDir::toNativeSeparators(destination), why));
+// A copy into the picture folder that did not happen, described with the file and the folder.
+[[noreturn]] void cannotCopy(int number, const QString& source, const QString& destination,
+                             const QString& why) {
+    throw Failure(number,
+                  QStringLiteral("The picture %1 could not be copied into the picture "
+                                 "folder %2: %3")
+                      .arg(QDir::toNativeSeparators(source),
+                           QDir::toNativeSeparators(QFileInfo(destination).absolutePath()), why));
 }
 
 } // namespace
@@ -148,19 +153,25 @@ bool sameContent(const QString& a, const QString& b) {
 bool CopyPicture(Form1& form, const QString& source, const QString& destination) {
     const QFileInfo dest(destination);
     if (!dest.absoluteDir().exists()) {
-        throw Failure(err::PathNotFound, QStringLiteral("The picture folder %1 was not found")
-                                             .arg(QDir::toNativeSeparators(dest.absolutePath())));
+        cannotCopy(err::PathNotFound, source, destination,
+                   QStringLiteral("the picture folder was not found"));
     }
     if (!QFileInfo(source).isFile()) {
-        throw Failure(err::FileNotFound,
-                      QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(source)));
+        cannotCopy(err::FileNotFound, source, destination,
+                   QStringLiteral("the picture file was not found"));
     }
     if (dest.exists()) {
         if (!dest.isFile()) {
-            cannotWrite(destination, QStringLiteral("something that is not a file has that name"));
+            cannotCopy(err::PathFileAccess, source, destination,
+                       QStringLiteral("%1 there is not a file").arg(dest.fileName()));
         }
         if (sameContent(source, destination)) {
             return true; // the very picture is already there
+        }
+        // A read-only picture is kept as it is, also where replacing the file would succeed.
+        if (!dest.isWritable()) {
+            cannotCopy(err::PathFileAccess, source, destination,
+                       QStringLiteral("%1 there is read-only").arg(dest.fileName()));
         }
         const Answer answer = form.MsgBox(
             QStringLiteral("A different picture named %1 is already in the picture folder. "
@@ -173,63 +184,80 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot read the picture %1: %2")
-                          .arg(QDir::toNativeSeparators(source), in.errorString()));
+        cannotCopy(err::PathFileAccess, source, destination, in.errorString());
     }
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) {
-        cannotWrite(destination, out.errorString());
+        cannotCopy(err::PathFileAccess, source, destination, out.errorString());
     }
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             out.cancelWriting();
-            throw Failure(err::PathFileAccess,
-                          QStringLiteral("Cannot read the picture %1: %2")
-                              .arg(QDir::toNativeSeparators(source), in.errorString()));
+            cannotCopy(err::PathFileAccess, source, destination, in.errorString());
         }
         if (out.write(chunk) != chunk.size()) {
-            cannotWrite(destination, out.errorString());
+            cannotCopy(err::PathFileAccess, source, destination, out.errorString());
         }
     }
     if (!out.commit()) {
-        cannotWrite(destination, out.errorString());
+        cannotCopy(err::PathFileAccess, source, destination, out.errorString());
     }
     return true;
 }
 
+// The chosen picture path and name change only when the whole choice has succeeded: the file
+// is a picture and it lies in the picture folder. Until then the previous choice stands for
+// Text5, for what Save and ReS store, and for the preview, which shows only a picture that is
+// stored.
 void Command8_Click(Form1& form) {
     CommonDialog& chooser = *form.CommonDialog1;
     const QString keptPath = chooser.FileName();
     const QString keptName = chooser.FileTitle();
-    const QImage keptPreview = form.Image1->Picture();
+    form.Text5->setEnabled(true);
+    chooser.Filter = QString::fromLatin1(PictureFilter);
     try {
-        form.Text5->setEnabled(true);
-        chooser.Filter = QString::fromLatin1(PictureFilter);
         chooser.ShowOpen();
-        form.Image1->LoadPicture(chooser.FileName());
-        const QString source = chooser.FileName();
-        const QString destination = records::PicturePath(form.App.Path, chooser.FileTitle());
-        // A register shared by several tills holds the pictures too: the picture of that name
-        // every till sees comes first, and the chosen one goes into the register after.
-        records::RefreshPicture(form.App.Path, chooser.FileTitle());
-        if (destination != source && !CopyPicture(form, source, destination)) {
-            // The assistant kept the picture already in the folder: the choice is abandoned.
-            chooser.Restore(keptPath, keptName);
-            form.Image1->SetPicture(keptPreview);
+    } catch (const Failure& failure) {
+        if (failure.number() == err::ChooserCancelled) {
+            return; // a cancelled chooser changes nothing
+        }
+        throw;
+    }
+    const QString source = chooser.FileName();
+    const QString name = chooser.FileTitle();
+    // Nothing that runs before the choice has succeeded (the Text5 rule raised by a focus
+    // change, the question about a picture of the same name) may see the new name.
+    chooser.Restore(keptPath, keptName);
+
+    // The picture check: the file is read at the preview's size, so any photograph passes
+    // without its full-size pixels. A file that is not a picture is left silently.
+    QImage preview;
+    try {
+        preview = form.Image1->ReadPicture(source);
+    } catch (const Failure& failure) {
+        if (failure.number() == err::InvalidPicture) {
             return;
         }
-        records::StorePicture(form.App.Path, chooser.FileTitle());
-        form.Text5->SetText(chooser.FileTitle());
-    } catch (const Failure& failure) {
-        if (failure.number() == err::PathFileAccess) {
-            form.Text5->SetText(QString());
-            // The picture-name rule refills the box with the chosen name, also when it was
-            // empty already and emptying it raised no change.
-            Text5_Change(form);
-        }
+        throw;
     }
+
+    // Its place in the picture folder: the very file, or a copy under its own name. A copy
+    // that fails ends the choice with a message, the previous choice still standing.
+    // A register shared by several tills holds the pictures too: the picture of that name
+    // every till sees comes to the folder first, so the name-clash question is about it, and
+    // the chosen one goes into the register once it is in the folder; a picture the register
+    // did not take is failure 75, reported as a failed copy, the previous choice standing.
+    const QString destination = records::PicturePath(form.App.Path, name);
+    records::RefreshPicture(form.App.Path, name);
+    if (destination != source && !CopyPicture(form, source, destination)) {
+        return; // the assistant kept the other picture of that name
+    }
+    records::StorePicture(form.App.Path, name);
+
+    chooser.Restore(source, name);
+    form.Image1->SetPicture(preview);
+    form.Text5->SetText(name);
 }
 
 void Text5_Change(Form1& form) {

@@ -34,7 +34,8 @@ void ClearEntryPanel(Form1& form, records::Module1& module);
 
 // Copies a chosen picture into the picture folder through a temporary file, so an
 // interrupted copy never leaves half a picture. Returns false when the assistant declines
-// to replace a different picture of the same name.
+// to replace a different picture of the same name; a copy that cannot be made throws a
+// Failure whose description names the file and the picture folder.
 bool CopyPicture(Form1& form, const QString& source, const QString& destination);
 
 // Connects the entry panel's events to their handlers.

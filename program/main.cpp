@@ -1,62 +1,54 @@
 // Ziduvo: the register of a small shop that buys and sells pet dogs.
-#include "app/Form1.h"
-#include "browse/Browse.h"
-#include "core/Failure.h"
-#include "entry/Entry.h"
-#include "records/PostgresAdmin.h"
-#include "records/Record.h"
-#include "sale/Sale.h"
+#include "program/Start.h"
+#include "program/Startup.h"
+#include "register/Backup.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <cstdio>
 
-namespace {
-
-// Sets up the server register that register.conf in the program folder names, without a
-// window: prints what was done, or the failure (then nothing was changed) and exits non-zero.
-int SetUpServerRegister(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    const QString folder = toolkit::ExecutableFolder();
-    try {
-        const QString done = args.contains(QStringLiteral("--init-postgresql"))
-                                 ? records::InitPostgresRegister(folder)
-                                 : records::CopyRegisterToPostgres(folder);
-        std::printf("%s\n", qPrintable(done));
-        return 0;
-    } catch (const core::Failure& failure) {
-        std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
-                     qPrintable(failure.description()));
-        return 1;
-    }
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--init-postgresql" || arg == "--copy-register-to-postgresql") {
-            return SetUpServerRegister(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZIDUVO_VERSION));
+
+    // The command line is read before the window system is reached, so --help, --version and
+    // a mistyped option need no display.
+    program::CommandLine commandLine;
+    {
+        QCoreApplication early(argc, argv);
+        commandLine = program::ParseCommandLine(QCoreApplication::arguments());
+        // Setting up a server register needs no window either.
+        if (commandLine.action == program::CommandLine::Action::InitPostgresql ||
+            commandLine.action == program::CommandLine::Action::CopyRegisterToPostgresql) {
+            return program::RunRegisterCommand(commandLine, toolkit::ExecutableFolder());
         }
     }
+    switch (commandLine.action) {
+    case program::CommandLine::Action::ShowHelp:
+    case program::CommandLine::Action::ShowVersion:
+        std::fputs(qUtf8Printable(commandLine.output), stdout);
+        return 0;
+    case program::CommandLine::Action::Refuse:
+        std::fputs(qUtf8Printable(commandLine.output), stderr);
+        return 2;
+    case program::CommandLine::Action::Run:
+    case program::CommandLine::Action::InitPostgresql:
+    case program::CommandLine::Action::CopyRegisterToPostgresql:
+        break;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ziduvo"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    program::SetUpApplication(app);
 
     toolkit::QtMessageBoxes messageBoxes;
-    toolkit::QtFileChooser fileChooser;
-    toolkit::HelpWindowViewer helpViewer;
-    toolkit::SystemClock clock;
-    toolkit::Services services{&messageBoxes, &fileChooser, &helpViewer, &clock,
-                               toolkit::ExecutableFolder()};
+    const QString dataFolder = program::OpenDataFolder(program::RequestedDataFolder(commandLine),
+                                                       toolkit::ExecutableFolder(), messageBoxes);
+    if (dataFolder.isEmpty()) {
+        return 1; // the assistant was told why
+    }
 
-    records::Module1 module;
-    Form1 form(services);
-    entry::Connect(form, module);
-    browse::Connect(form, module);
-    sale::Connect(form, module);
-    form.show();
+    program::Shop shop(dataFolder);
+    // The day's first start backs up the register and pictures before the window takes input.
+    reg::BackUpAtStart(shop.form);
+    shop.form.show();
     return QApplication::exec();
 }

@@ -149,6 +149,30 @@ QVariant DogTable::readerValue(int ordinal) const {
     return m_reader->value(ordinal);
 }
 
+QByteArrayView DogTable::textOf(int ordinal) const {
+    if (m_reader && ordinal < m_columnsRead && m_dirty.empty() && !m_adding) {
+        return m_reader->text(ordinal);
+    }
+    const QVariant value = Field(ordinal);
+    if (value.isNull()) {
+        return QByteArrayView();
+    }
+    m_text = value.toString().toUtf8();
+    return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
+std::vector<RowRef> DogTable::RowsWithText(int ordinal, const QString& text) {
+    requireOpen();
+    if (ordinal < 0 || ordinal >= m_columns.size()) {
+        throw Failure(err::BadColumn,
+                      QStringLiteral("The register %1 has no column %2").arg(m_path).arg(ordinal));
+    }
+    // The current row stays where it is, kept in memory: the reading statement is let go so
+    // that the connection is free for the statements that find the rows.
+    finishReading();
+    return m_engine->rowsWithText(m_connection, quoted(m_columns[ordinal]), text);
+}
+
 void DogTable::fetchNext() {
     m_deleted = false;
     m_edit.clear(); // edits not stored with Update are dropped when the cursor moves
@@ -411,9 +435,10 @@ void DogTable::Update() {
     loadRow(rowid);
 }
 
-// Runs one write of one row as a transaction of its own: on disk when it returns, undone
-// entirely when any step fails. Returns the file number the store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
+// Runs body as one transaction of the register: committed when body returns true, undone
+// entirely when it returns false or any step fails. Every write goes through here, so it is
+// stored when it returns, or not at all.
+bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
     execSql(m_engine->beginWrite(), what);
     bool committed = false;
     const auto undo = qScopeGuard([&] {
@@ -422,37 +447,62 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what) {
             rollback.exec(QStringLiteral("ROLLBACK"));
         }
     });
-    if (!m_adding) {
-        checkRowUnchanged(what);
+    ensureNameIndex();
+    if (!body()) {
+        return false;
     }
-    if (!statement.exec()) {
-        fail(statement.lastError(), what);
-    }
-    // An added row is known by the file number it was given, a rewritten or deleted one by
-    // the count of rows the statement touched.
-    const qint64 inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
-    if (m_adding ? inserted <= 0 : statement.numRowsAffected() != 1) {
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("File number %1 is no longer in the register %2")
-                          .arg(m_rowid)
-                          .arg(m_path));
-    }
-    statement.finish();
     execSql(QStringLiteral("COMMIT"), what);
     committed = true;
+    return true;
+}
+
+// Runs one write of one row as a transaction of its own, before running first inside the same
+// transaction. Returns the file number the store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
+                           const std::function<void()>& before) {
+    qint64 inserted = 0;
+    inTransaction(what, [&] {
+        if (!m_adding) {
+            checkRowUnchanged(what);
+        }
+        if (before) {
+            before();
+        }
+        if (!statement.exec()) {
+            fail(statement.lastError(), what);
+        }
+        // An added row is known by the file number it was given, a rewritten or deleted one by
+        // the count of rows the statement touched.
+        inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
+        if (m_adding ? inserted <= 0 : statement.numRowsAffected() != 1) {
+            throw Failure(err::NoCurrentRow,
+                          QStringLiteral("File number %1 is no longer in the register %2")
+                              .arg(m_rowid)
+                              .arg(m_path));
+        }
+        statement.finish();
+        return true;
+    });
     return inserted;
 }
 
 // Inside a write's transaction: reads the row about to be written again, held against other
 // writers until the transaction ends, and refuses the write when another connection (another
-// till) changed or removed it since this cursor read it.
+// till) changed it (err::RowChanged) or removed it (err::NoCurrentRow) since this cursor read it.
 void DogTable::checkRowUnchanged(const QString& what) {
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()) +
                        m_engine->lockRowTail());
     query.addBindValue(m_rowid);
     exec(query, what);
-    bool same = query.next();
+    if (!query.next()) {
+        throw Failure(err::NoCurrentRow,
+                      QStringLiteral("File number %1 is no longer in the register %2; nothing "
+                                     "was written")
+                          .arg(m_rowid)
+                          .arg(m_path));
+    }
+    bool same = true;
     for (std::size_t i = 0; same && i < m_row.size(); ++i) {
         const QVariant now = query.value(int(i));
         const QVariant& read = m_row[i];
@@ -460,27 +510,176 @@ void DogTable::checkRowUnchanged(const QString& what) {
     }
     if (!same) {
         throw Failure(err::RowChanged,
-                      QStringLiteral("File number %1 was changed or removed in the register %2 "
-                                     "since it was read; nothing was written")
+                      QStringLiteral("File number %1 was changed in the register %2 since it "
+                                     "was read; nothing was written")
                           .arg(m_rowid)
                           .arg(m_path));
     }
 }
 
-void DogTable::Delete() {
+// The index that lets "Find" go straight to the dogs of one name. A register laid out before
+// it existed gets it with its first write, inside that write's transaction; a read never
+// writes, so a register that may only be read still opens.
+// An engine whose registers always have the index says so by giving no statement.
+void DogTable::ensureNameIndex() {
+    if (m_columns.size() > NameColumn) {
+        const QString statement = m_engine->nameIndexStatement(quoted(m_columns[NameColumn]));
+        if (!statement.isEmpty()) {
+            execSql(statement, QStringLiteral("Indexing dogdata"));
+        }
+    }
+}
+
+// Every column of dogdata by name, quoted and joined with commas.
+QString DogTable::quotedColumns() const {
+    QStringList names;
+    for (const QString& column : m_columns) {
+        names << quoted(column);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+bool DogTable::hasDeletedDogsTable() const {
+    QSqlQuery query = newQuery();
+    prepare(query, m_engine->tableExistsStatement());
+    query.addBindValue(QString::fromLatin1(DeletedDogsTable));
+    exec(query, QStringLiteral("Reading the deleted dogs"));
+    return query.next();
+}
+
+// Makes deleted_dogs with dogdata's columns and the moment of deletion; inside the deletion's
+// own transaction, so a deletion that fails leaves no new table behind either.
+void DogTable::ensureDeletedDogsTable() {
+    QStringList columns;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        columns << quoted(m_columns[i]) + QLatin1Char(' ') +
+                       (i == FileNumberColumn ? m_engine->fileNumberType()
+                                              : QStringLiteral("TEXT"));
+    }
+    columns << quoted(QString::fromLatin1(DeletedAtColumn)) + QStringLiteral(" TEXT NOT NULL");
+    const QString archiveKey = m_engine->archiveKeyDefinition();
+    if (!archiveKey.isEmpty()) {
+        columns << archiveKey;
+    }
+    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columns.join(QLatin1Char(','))),
+            QStringLiteral("Keeping the deleted dog"));
+}
+
+void DogTable::Delete(const QDateTime& moment) {
     requireCurrentRow();
     if (m_adding) {
         throw Failure(err::NoCurrentRow,
                       QStringLiteral("A new dog that is not saved cannot be deleted"));
     }
     finishReading();
+    const QString columnList = quotedColumns();
+    const QString keep =
+        QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,CAST(? AS TEXT) FROM dogdata WHERE %4=?")
+            .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
+                 quoted(QString::fromLatin1(DeletedAtColumn)), m_engine->keyColumn());
+    const QString deletedAt = moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Deleting"));
+    writeOnce(query, QStringLiteral("Deleting"), [&] {
+        ensureDeletedDogsTable();
+        QSqlQuery copy = newQuery();
+        prepare(copy, keep);
+        copy.addBindValue(deletedAt);
+        copy.addBindValue(m_rowid);
+        exec(copy, QStringLiteral("Keeping the deleted dog"));
+    });
     m_edit.clear();
     m_dirty.clear();
     m_deleted = true;
+}
+
+std::vector<DeletedDog> DogTable::DeletedDogs() {
+    requireOpen();
+    finishReading();
+    std::vector<DeletedDog> dogs;
+    if (!hasDeletedDogsTable()) {
+        return dogs;
+    }
+    QSqlQuery query = newQuery();
+    prepare(query,
+            QStringLiteral("SELECT %5,%1,%2,%3 FROM %4 ORDER BY %3 DESC, %5 DESC")
+                .arg(quoted(m_columns.value(FileNumberColumn)), quoted(m_columns.value(NameColumn)),
+                     quoted(QString::fromLatin1(DeletedAtColumn)),
+                     quoted(QString::fromLatin1(DeletedDogsTable)), m_engine->archiveKeyColumn()));
+    exec(query, QStringLiteral("Reading the deleted dogs"));
+    while (query.next()) {
+        DeletedDog dog;
+        dog.archiveId = query.value(0).toLongLong();
+        dog.fileNumber = query.value(1).toLongLong();
+        dog.name = query.value(2).toString();
+        dog.deletedAt =
+            QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs).toLocalTime();
+        dogs.push_back(dog);
+    }
+    return dogs;
+}
+
+DogTable::Recovery DogTable::Recover(qint64 archiveId) {
+    requireOpen();
+    finishReading();
+    m_adding = false;
+    const QString what = QStringLiteral("Recovering");
+    if (!hasDeletedDogsTable()) {
+        return Recovery::NotKept;
+    }
+    const QString columnList = quotedColumns();
+    const QString archive = quoted(QString::fromLatin1(DeletedDogsTable));
+    const QString archiveKey = m_engine->archiveKeyColumn();
+
+    Recovery result = Recovery::Recovered;
+    qint64 fileNumber = 0;
+    inTransaction(what, [&] {
+        QSqlQuery kept = newQuery();
+        prepare(kept, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                          .arg(quoted(m_columns.value(FileNumberColumn)), archive, archiveKey));
+        kept.addBindValue(archiveId);
+        exec(kept, what);
+        if (!kept.next()) {
+            result = Recovery::NotKept;
+            return false;
+        }
+        fileNumber = kept.value(0).toLongLong();
+        kept.finish();
+
+        // File numbers are never given twice, but a register brought back from a backup can
+        // hold the number again: then nothing changes.
+        QSqlQuery taken = newQuery();
+        prepare(taken,
+                QStringLiteral("SELECT 1 FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()) +
+                    m_engine->lockRowTail());
+        taken.addBindValue(fileNumber);
+        exec(taken, what);
+        if (taken.next()) {
+            result = Recovery::NumberTaken;
+            return false;
+        }
+        taken.finish();
+
+        QSqlQuery back = newQuery();
+        prepare(back, QStringLiteral("INSERT INTO dogdata (%1)%4 SELECT %1 FROM %2 WHERE %3=?")
+                          .arg(columnList, archive, archiveKey, m_engine->keepFileNumberClause()));
+        back.addBindValue(archiveId);
+        exec(back, what);
+        back.finish();
+        QSqlQuery forget = newQuery();
+        prepare(forget, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(archive, archiveKey));
+        forget.addBindValue(archiveId);
+        exec(forget, what);
+        forget.finish();
+        return true;
+    });
+    if (result != Recovery::Recovered) {
+        return result;
+    }
+    loadRow(fileNumber);
+    return Recovery::Recovered;
 }
 
 void OpenDogTable(DogTable& table, const QString& programFolder, int columnsRead) {
@@ -509,6 +708,8 @@ bool CreateRegister(const QString& path) {
                 " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
                 " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
                 " entry_date TEXT, entry_time TEXT, sale_price TEXT)"));
+            ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON dogdata (dog_name)")
+                                      .arg(QString::fromLatin1(NameIndex)));
             if (!ok) {
                 why = query.lastError().text();
             }
@@ -550,9 +751,14 @@ bool StillAsReported(const DogTable& table, const Module1& module) {
     if (shown[FileNumberColumn] != table.FieldText(FileNumberColumn)) {
         return true; // no report of this dog to hold it to
     }
+    // The report reads the columns in order and stops, without a message, at the first that
+    // holds no value: what it showed is the columns before that one.
     for (int i = 0; i < ColumnCount; ++i) {
         const QVariant value = table.Field(i);
-        if (value.isNull() || value.toString() != shown[std::size_t(i)]) {
+        if (value.isNull()) {
+            return true;
+        }
+        if (value.toString() != shown[std::size_t(i)]) {
             return false;
         }
     }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "records/Record.h"
+
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include <QByteArrayView>
 #include <QVariant>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,15 +19,35 @@ namespace records {
 class Engine;
 class RowReader;
 
+// The index on the name column that "Find" reads through.
+inline const char* const NameIndex = "dogdata_dog_name";
+
 // The register's file name in the program folder.
 inline const char* const RegisterFileName = "Rivodi.mdb";
 QString RegisterPath(const QString& programFolder);
 // A picture's path in the picture folder "dogpic" of the program folder, by its bare name.
 QString PicturePath(const QString& programFolder, const QString& pictureName);
 
+// The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
+// text in UTC with milliseconds ("2026-03-14T08:26:53.000Z"), so the text sorts by time. A kept
+// copy is named by a number of its own there (SQLite's rowid, a column archive_id on a server),
+// not by its file number: a register put together from a backup may hold the same file number
+// in dogdata and among the kept copies, and deleting that row keeps a second copy of the number.
+inline const char* const DeletedDogsTable = "deleted_dogs";
+inline const char* const DeletedAtColumn = "deleted_at";
+
+// One kept copy of a deleted dog, as the recovery list shows it.
+struct DeletedDog {
+    qint64 archiveId = 0; // the kept copy's own number in deleted_dogs
+    qint64 fileNumber = 0;
+    QString name;
+    QDateTime deletedAt; // local time
+};
+
 // A cursor over the rows of dogdata in file-number order, on a connection of its own.
 // Every write (Update, Delete) is one transaction and is stored when it returns; it writes
-// only when the row is still as this cursor read it, else it fails with err::RowChanged.
+// only when the row is still as this cursor read it, else it fails with err::RowChanged (the
+// row was rewritten since) or err::NoCurrentRow (it was removed since).
 // Failures are thrown as core::Failure with a number and a description naming the register.
 // The register lives in SQLite's file Rivodi.mdb, or on a PostgreSQL server when the program
 // folder holds register.conf (see records/Engine.h).
@@ -58,16 +84,51 @@ public:
     bool MoveToListedPosition(qint64 position, qint64 fileNumber);
     void AddNew();
 
+    // Walks from the current row past the last one, handing visit each row's file number and
+    // the stored UTF-8 bytes of column ordinal (bytes null when the column holds no value),
+    // read straight from the store. For walks over many rows where a QVariant per value
+    // would cost more than the walk itself.
+    template <typename Visit> void Walk(int ordinal, Visit&& visit) {
+        while (!Eof()) {
+            visit(m_rowid, textOf(ordinal));
+            MoveNext();
+        }
+    }
+
+    // The rows whose column ordinal holds exactly text, in file-number order, each with its
+    // file number and its 0-based position among all rows. Reads through the register's index
+    // on that column when there is one; never moves the cursor.
+    std::vector<RowRef> RowsWithText(int ordinal, const QString& text);
+
     QVariant Field(int ordinal) const;    // null when the column holds no value
     QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
     void Update();
-    void Delete();
+    // Removes the current row and keeps a copy of it, with the moment of deletion, in the
+    // table deleted_dogs of the same register, in one transaction: the row is never gone
+    // without its copy, nor copied without being gone. A register without deleted_dogs gets it
+    // here, on its first deletion (and only on a deletion, never on a read).
+    void Delete(const QDateTime& moment = QDateTime::currentDateTime());
+
+    // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
+    // has no such table yet.
+    std::vector<DeletedDog> DeletedDogs();
+    // Puts the deleted dog kept under archiveId back into dogdata with its own file number and
+    // every column as it was, and removes it from deleted_dogs, in one transaction. When a row
+    // with that file number is in dogdata already (a restored backup), or the kept copy is no
+    // longer there, nothing changes.
+    enum class Recovery { Recovered, NumberTaken, NotKept };
+    Recovery Recover(qint64 archiveId);
+
+    // The column names of dogdata, by ordinal.
+    const QStringList& ColumnNames() const { return m_columns; }
 
     // The register as messages name it: the file, or the database and its server.
     const QString& path() const { return m_path; }
 
 private:
+    QByteArrayView textOf(int ordinal) const;
+    void ensureNameIndex();
     void requireOpen() const;
     void requireCurrentRow() const;
     void selectAfter(qint64 rowid, qint64 skip = 0);
@@ -78,7 +139,12 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
-    qint64 writeOnce(QSqlQuery& statement, const QString& what);
+    bool inTransaction(const QString& what, const std::function<bool()>& body);
+    qint64 writeOnce(QSqlQuery& statement, const QString& what,
+                     const std::function<void()>& before = {});
+    QString quotedColumns() const;
+    bool hasDeletedDogsTable() const;
+    void ensureDeletedDogsTable();
     [[noreturn]] void notRead(int ordinal) const;
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;
@@ -100,6 +166,7 @@ private:
     bool m_adding = false;
     std::vector<QVariant> m_edit;
     std::vector<bool> m_dirty;
+    mutable QByteArray m_text; // a value of a row held in memory, as Walk hands it on
 };
 
 // The common opening and closing of the table in every record procedure.
@@ -114,9 +181,6 @@ bool CreateRegister(const QString& path);
 } // namespace records
 
 namespace records {
-
-struct RowRef;
-struct Module1;
 
 // Moves a freshly opened table to the row behind a listed entry: position rows forward from
 // the first. True only when that row still carries the file number that was listed, so a

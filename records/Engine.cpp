@@ -11,9 +11,23 @@ namespace err = core::err;
 
 namespace records {
 
+QByteArrayView RowReader::text(int ordinal) const {
+    const QVariant stored = value(ordinal);
+    if (stored.isNull()) {
+        return QByteArrayView();
+    }
+    m_text = stored.toString().toUtf8();
+    return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
 QString ServerSettings::describe() const {
     const QString server = host.isEmpty() ? QStringLiteral("localhost") : host;
     return QStringLiteral("%1 on the server %2:%3").arg(dbname, server).arg(port);
+}
+
+bool RegisterOnServer(const QString& dataFolder) {
+    return QFileInfo::exists(dataFolder + QDir::separator() +
+                             QString::fromLatin1(RegisterConfName));
 }
 
 std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {

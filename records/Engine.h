@@ -5,12 +5,17 @@
 // becomes a failure number and description. DogTable is the same cursor over every engine.
 
 #include "core/Failure.h"
+#include "records/Record.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class QSqlError;
 
@@ -25,8 +30,15 @@ public:
     virtual bool next() = 0;
     // Column ordinal of the current row: null when the column holds no value.
     virtual QVariant value(int ordinal) const = 0;
+    // Column ordinal of the current row as its stored UTF-8 bytes, valid until the next step
+    // or the next call: null bytes when the column holds no value. An engine that can hand the
+    // bytes it holds without converting them does so; the others convert the value.
+    virtual QByteArrayView text(int ordinal) const;
     // The names of the columns read, by ordinal.
     virtual QStringList columnNames() const = 0;
+
+protected:
+    mutable QByteArray m_text; // the converted value text hands on
 };
 
 class Engine {
@@ -61,6 +73,28 @@ public:
     // by counting the rows before it); false when the engine passes over rows cheaply.
     virtual bool reachesRowsByFileNumber() const = 0;
 
+    // The rows whose column (quoted as statements name it) holds exactly text, letter case
+    // included, in file-number order, each with its file number and its 0-based position among
+    // all rows, all read from one state of the register. The rows are found through the index
+    // on the column; positions are counted by the store without reading any column.
+    virtual std::vector<RowRef> rowsWithText(const QString& connection, const QString& column,
+                                             const QString& text) const = 0;
+    // The statement that makes the index "Find" reads through on the name column when the
+    // register lacks it, run at the start of every write; empty when the register's schema
+    // always has it.
+    virtual QString nameIndexStatement(const QString& column) const = 0;
+
+    // The deleted dogs' table: the statement that gives one row when the table named by its one
+    // bound value exists; the column that names a kept copy; the type of its file-number
+    // column; and what its definition adds to dogdata's columns and the moment of deletion.
+    virtual QString tableExistsStatement() const = 0;
+    virtual QString archiveKeyColumn() const = 0;
+    virtual QString fileNumberType() const = 0;
+    virtual QString archiveKeyDefinition() const = 0;
+    // Text after "INSERT INTO dogdata (columns)" when the statement gives the file number itself
+    // (a recovered dog keeps its own).
+    virtual QString keepFileNumberClause() const = 0;
+
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;
 };
@@ -81,6 +115,10 @@ struct ServerSettings {
     // "shop on the server host:port", for messages.
     QString describe() const;
 };
+
+// True when the data folder holds register.conf: its register is on a PostgreSQL server, and a
+// Rivodi.mdb beside it is not the register.
+bool RegisterOnServer(const QString& dataFolder);
 
 // Reads register.conf in the data folder; null when the folder has none. A file that cannot be
 // read, or that names no database, is a failure naming it.

@@ -30,7 +30,21 @@ const char* const Schema[] = {
     " entry_date TEXT, entry_time TEXT, sale_price TEXT)",
     "CREATE TABLE dogpictures ("
     " name TEXT PRIMARY KEY, bytes BYTEA NOT NULL, hash TEXT NOT NULL)",
+    // The deleted dogs: dogdata's columns, the moment of deletion, and a number of the kept copy
+    // of its own, as DogTable makes it in a register that lacks it.
+    "CREATE TABLE deleted_dogs ("
+    " file_num BIGINT,"
+    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
+    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
+    " entry_date TEXT, entry_time TEXT, sale_price TEXT,"
+    " deleted_at TEXT NOT NULL,"
+    " archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY)",
+    // "Find" goes straight to the dogs of one name.
+    "CREATE INDEX dogdata_dog_name ON dogdata (dog_name)",
 };
+
+// The tables the schema makes, in the order it makes them.
+const char* const Tables[] = {"dogdata", "dogpictures", "deleted_dogs"};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -109,7 +123,7 @@ private:
 
 QString InitPostgresRegister(const QString& dataFolder) {
     ServerWork work(dataFolder);
-    for (const char* table : {"dogdata", "dogpictures"}) {
+    for (const char* table : Tables) {
         if (work.hasTable(QString::fromLatin1(table))) {
             throw Failure(err::DatabaseBase + 1,
                           QStringLiteral("The register %1 already has a table %2: nothing was "
@@ -119,7 +133,8 @@ QString InitPostgresRegister(const QString& dataFolder) {
     }
     work.makeSchema();
     work.commit();
-    return QStringLiteral("Made the tables dogdata and dogpictures in the register %1")
+    return QStringLiteral(
+               "Made the tables dogdata, dogpictures and deleted_dogs in the register %1")
         .arg(work.where());
 }
 
@@ -144,6 +159,12 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
         if (!work.hasTable(QStringLiteral("dogpictures"))) {
             work.exec(QString::fromLatin1(Schema[1]), QStringLiteral("Making the tables"));
         }
+        if (!work.hasTable(QStringLiteral("deleted_dogs"))) {
+            work.exec(QString::fromLatin1(Schema[2]), QStringLiteral("Making the tables"));
+        }
+        work.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS dogdata_dog_name ON dogdata "
+                                 "(dog_name)"),
+                  QStringLiteral("Making the tables"));
     } else {
         work.makeSchema();
     }
@@ -203,6 +224,45 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
                   QStringLiteral("Setting the next file number"), {highest});
     }
 
+    // The deleted dogs the file keeps, so they can still be recovered from the server.
+    qint64 deleted = 0;
+    QSqlQuery keptTable(file);
+    if (keptTable.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
+                                      "name='deleted_dogs'")) &&
+        keptTable.next()) {
+        QSqlQuery kept(file);
+        kept.setForwardOnly(true);
+        if (!kept.exec(QStringLiteral("SELECT * FROM deleted_dogs ORDER BY rowid"))) {
+            throw source->failure(kept.lastError(), QStringLiteral("Reading deleted_dogs"));
+        }
+        const int columns = kept.record().count();
+        QStringList names;
+        QStringList keptMarks;
+        for (int i = 0; i < columns; ++i) {
+            names << QLatin1Char('"') + kept.record().fieldName(i) + QLatin1Char('"');
+            keptMarks << QStringLiteral("?");
+        }
+        QSqlQuery keep(work.db());
+        if (!keep.prepare(
+                QStringLiteral("INSERT INTO deleted_dogs (%1) VALUES (%2)")
+                    .arg(names.join(QLatin1Char(',')), keptMarks.join(QLatin1Char(','))))) {
+            throw Failure(err::DatabaseBase + 1,
+                          QStringLiteral("Copying failed on the register %1: %2")
+                              .arg(work.where(), keep.lastError().text()));
+        }
+        while (kept.next()) {
+            for (int i = 0; i < columns; ++i) {
+                keep.bindValue(i, kept.value(i));
+            }
+            if (!keep.exec()) {
+                throw Failure(err::DatabaseBase + 1,
+                              QStringLiteral("Copying a deleted dog failed on the register %1: %2")
+                                  .arg(work.where(), keep.lastError().text()));
+            }
+            ++deleted;
+        }
+    }
+
     int pictures = 0;
     const QString pictureFolder = PicturePath(dataFolder, QString());
     for (const QFileInfo& picture :
@@ -223,13 +283,14 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
         ++pictures;
     }
     work.commit();
-    return QStringLiteral("Copied %1 dogs (highest file number %2) and %3 pictures from %4 into "
-                          "the register %5%6")
+    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs and %3 "
+                          "pictures from %4 into the register %5%6")
         .arg(copied)
         .arg(highest)
         .arg(pictures)
         .arg(source->where(), work.where(),
-             hadTables ? QString() : QStringLiteral(", after making its tables"));
+             hadTables ? QString() : QStringLiteral(", after making its tables"))
+        .arg(deleted);
 }
 
 } // namespace records

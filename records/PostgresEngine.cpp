@@ -1,7 +1,10 @@
 #include "records/Engine.h"
 
+#include "records/DogTable.h"
+
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -182,6 +185,91 @@ public:
     }
     QString lockRowTail() const override { return QStringLiteral(" FOR UPDATE"); }
     bool reachesRowsByFileNumber() const override { return true; }
+
+    std::vector<RowRef> rowsWithText(const QString& connection, const QString& column,
+                                     const QString& text) const override {
+        const QString what = QStringLiteral("Reading dogdata");
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        // Every statement below reads the same state of the register: one read-only
+        // transaction with one snapshot.
+        if (!query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+            throw failure(query.lastError(), what);
+        }
+        bool ended = false;
+        const auto end = qScopeGuard([&] {
+            if (!ended) {
+                QSqlQuery rollback(db);
+                rollback.exec(QStringLiteral("ROLLBACK"));
+            }
+        });
+        const auto run = [&](const QString& sql, const QVariantList& values) {
+            if (!query.prepare(sql)) {
+                throw failure(query.lastError(), what);
+            }
+            for (const QVariant& value : values) {
+                query.addBindValue(value);
+            }
+            if (!query.exec()) {
+                throw failure(query.lastError(), what);
+            }
+        };
+        const auto count = [&](const QString& sql, const QVariantList& values) {
+            run(sql, values);
+            const qint64 n = query.next() ? query.value(0).toLongLong() : 0;
+            query.finish();
+            return n;
+        };
+
+        // Through the index on the column; the text compared as stored, letter case included.
+        std::vector<RowRef> rows;
+        run(QStringLiteral("SELECT file_num FROM dogdata WHERE %1 = ? ORDER BY file_num")
+                .arg(column),
+            {text});
+        while (query.next()) {
+            rows.push_back({-1, query.value(0).toLongLong()});
+        }
+        if (query.lastError().isValid()) {
+            throw failure(query.lastError(), what);
+        }
+        query.finish();
+
+        // A row's position is the number of rows before it, counted through the file numbers'
+        // index: up to the first match, then only the rows between one match and the next.
+        if (!rows.empty()) {
+            rows.front().position =
+                count(QStringLiteral("SELECT count(*) FROM dogdata WHERE file_num < ?"),
+                      {rows.front().fileNumber});
+        }
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const qint64 between = count(
+                QStringLiteral("SELECT count(*) FROM dogdata WHERE file_num > ? AND file_num < ?"),
+                {rows[i - 1].fileNumber, rows[i].fileNumber});
+            rows[i].position = rows[i - 1].position + 1 + between;
+        }
+        if (!query.exec(QStringLiteral("COMMIT"))) {
+            throw failure(query.lastError(), what);
+        }
+        ended = true;
+        return rows;
+    }
+
+    // The register's schema, made by --init-postgresql, has the index.
+    QString nameIndexStatement(const QString&) const override { return QString(); }
+
+    QString tableExistsStatement() const override {
+        return QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL");
+    }
+    // A kept copy is named by an identity column of its own.
+    QString archiveKeyColumn() const override { return QStringLiteral("archive_id"); }
+    QString fileNumberType() const override { return QStringLiteral("BIGINT"); }
+    QString archiveKeyDefinition() const override {
+        return QStringLiteral("archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    }
+    QString keepFileNumberClause() const override {
+        return QStringLiteral(" OVERRIDING SYSTEM VALUE");
+    }
 
     Failure failure(const QSqlError& error, const QString& what) const override {
         const QString state = error.nativeErrorCode();

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -27,6 +28,9 @@ QString databaseUri(const QString& path) {
 }
 
 const QString ConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+
+// How much of the register file is read through a memory map: a register of a million dogs.
+constexpr qint64 MemoryMapBytes = 256LL * 1024 * 1024;
 
 // The engine's own handle of a Qt SQL connection, for reading rows without Qt's per-value
 // conversions (the walk over a whole register is the one place where that matters).
@@ -74,6 +78,14 @@ public:
         }
     }
 
+    // The bytes the engine holds for the value, without a conversion.
+    QByteArrayView text(int ordinal) const override {
+        const auto* bytes =
+            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, ordinal));
+        return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, ordinal))
+                     : QByteArrayView();
+    }
+
     QStringList columnNames() const override {
         QStringList names;
         for (int i = 0; i < sqlite3_column_count(m_statement); ++i) {
@@ -113,6 +125,20 @@ public:
                               QStringLiteral("The register %1 was not found").arg(where()));
             }
             throw failure(error, QStringLiteral("Opening"));
+        }
+        // Reading the register through a memory map spares a system call per page, which is
+        // most of what a walk over every dog costs. The engine keeps its locking as without.
+        QSqlError mapError;
+        {
+            QSqlQuery map(db);
+            if (!map.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MemoryMapBytes))) {
+                mapError = map.lastError();
+            }
+        }
+        if (mapError.isValid()) {
+            db = QSqlDatabase();
+            release(connection);
+            throw failure(mapError, QStringLiteral("Opening"));
         }
         return connection;
     }
@@ -167,6 +193,88 @@ public:
     QString lockRowTail() const override { return QString(); }
     bool reachesRowsByFileNumber() const override { return false; }
 
+    std::vector<RowRef> rowsWithText(const QString& connection, const QString& column,
+                                     const QString& text) const override {
+        sqlite3* engine = engineOf(connection);
+        if (!engine) {
+            throw Failure(
+                err::Internal,
+                QStringLiteral("The register %1 cannot be read: no database engine").arg(where()));
+        }
+        // Every statement below reads the same state of the register: one read transaction.
+        const bool ownTransaction = sqlite3_get_autocommit(engine);
+        if (ownTransaction) {
+            sqlite3_exec(engine, "BEGIN", nullptr, nullptr, nullptr);
+        }
+        const auto end = qScopeGuard([&] {
+            if (ownTransaction) {
+                sqlite3_exec(engine, "COMMIT", nullptr, nullptr, nullptr);
+            }
+        });
+
+        // Exact comparison, letter case included, as the listing compares names.
+        std::vector<RowRef> rows;
+        {
+            sqlite3_stmt* statement = prepareEngine(
+                engine,
+                QStringLiteral("SELECT rowid FROM dogdata WHERE %1 = ?1 COLLATE BINARY ORDER BY "
+                               "rowid")
+                    .arg(column)
+                    .toUtf8());
+            const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+            const QByteArray bytes = text.toUtf8();
+            sqlite3_bind_text(statement, 1, bytes.isNull() ? "" : bytes.constData(),
+                              int(bytes.size()), SQLITE_TRANSIENT);
+            int rc;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                rows.push_back({-1, sqlite3_column_int64(statement, 0)});
+            }
+            if (rc != SQLITE_DONE) {
+                SqliteReader::fail(rc, QString::fromUtf8(sqlite3_errmsg(engine)), where());
+            }
+        }
+        if (rows.empty()) {
+            return rows;
+        }
+
+        // A row's position is the number of rows before it. The store counts them without
+        // reading any column: for the first match from whichever end of the register lies
+        // nearer, then only the rows between one match and the next.
+        const qint64 first = rows.front().fileNumber;
+        const qint64 lowest = countRows(engine, "SELECT min(rowid) FROM dogdata");
+        const qint64 highest = countRows(engine, "SELECT max(rowid) FROM dogdata");
+        if (first - lowest <= highest - first) {
+            rows.front().position =
+                countRows(engine, "SELECT count(*) FROM dogdata WHERE rowid < ?1", first);
+        } else {
+            const qint64 total = countRows(engine, "SELECT count(*) FROM dogdata");
+            rows.front().position =
+                total - countRows(engine, "SELECT count(*) FROM dogdata WHERE rowid >= ?1", first);
+        }
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const qint64 previous = rows[i - 1].fileNumber;
+            const qint64 between =
+                countRows(engine, "SELECT count(*) FROM dogdata WHERE rowid > ?1 AND rowid < ?2",
+                          previous, rows[i].fileNumber);
+            rows[i].position = rows[i - 1].position + 1 + between;
+        }
+        return rows;
+    }
+
+    QString nameIndexStatement(const QString& column) const override {
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON dogdata (%2)")
+            .arg(QString::fromLatin1(NameIndex), column);
+    }
+
+    QString tableExistsStatement() const override {
+        return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
+    }
+    // A kept copy is named by its rowid.
+    QString archiveKeyColumn() const override { return QStringLiteral("rowid"); }
+    QString fileNumberType() const override { return QStringLiteral("INTEGER"); }
+    QString archiveKeyDefinition() const override { return QString(); }
+    QString keepFileNumberClause() const override { return QString(); }
+
     Failure failure(const QSqlError& error, const QString& what) const override {
         bool ok = false;
         const int code = error.nativeErrorCode().toInt(&ok);
@@ -179,6 +287,36 @@ public:
     }
 
 private:
+    sqlite3_stmt* prepareEngine(sqlite3* engine, const QByteArray& sql) const {
+        sqlite3_stmt* statement = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+            sqlite3_finalize(statement);
+            SqliteReader::fail(rc, why, where());
+        }
+        return statement;
+    }
+
+    // The one number a counting statement gives, with the bounds it has bound as ?1 and ?2.
+    qint64 countRows(sqlite3* engine, const char* sql, qint64 bound1 = 0, qint64 bound2 = 0) const {
+        sqlite3_stmt* statement = prepareEngine(engine, QByteArray(sql));
+        const auto finalize = qScopeGuard([statement] { sqlite3_finalize(statement); });
+        const int bounds = sqlite3_bind_parameter_count(statement);
+        if (bounds >= 1) {
+            sqlite3_bind_int64(statement, 1, bound1);
+        }
+        if (bounds >= 2) {
+            sqlite3_bind_int64(statement, 2, bound2);
+        }
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW) {
+            SqliteReader::fail(rc, QString::fromUtf8(sqlite3_errmsg(engine)), where());
+        }
+        return sqlite3_column_int64(statement, 0);
+    }
+
     QString m_path;
 };
 

@@ -61,11 +61,7 @@ void Command5_Click(Form1& form, records::Module1& module) {
 }
 
 void Command6_Click(Form1& form) {
-    form.Frame6->show();
-    form.Frame7->hide();
-    form.EmptyReport();
-    form.Text7->SetText(QString());
-    form.CmdSelall->setEnabled(true);
+    form.ClearBrowsePanel();
 }
 
 bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {
@@ -86,16 +82,21 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
             records::NoteReportedSale(table, module);
         } else {
             const QString fileNumber = table.FieldText(records::FileNumberColumn);
-            table.Delete();
+            // The deleted row is kept with the moment of deletion by the window's clock.
+            Clock& clock = *form.services().clock;
+            const QDate today = clock.Date();
+            table.Delete(QDateTime(today, clock.Time()));
             // Said once the row is really gone, so a failed deletion is never reported as done.
             form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
                                     QStringLiteral("Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
-        if (failure.number() != core::err::RowChanged) {
+        if (failure.number() != core::err::RowChanged &&
+            failure.number() != core::err::NoCurrentRow) {
             throw;
         }
-        // Another till wrote the dog between reading it and writing it: nothing was written.
+        // Another till rewrote or removed the dog between reading it and writing it: nothing
+        // was written.
         records::CloseDogTable(table);
         form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;

@@ -6,10 +6,13 @@ set -euo pipefail
 packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libbenchmark-dev sqlite3
+  libsqlite3-dev libbenchmark-dev sqlite3 libpng-dev
   postgresql libqt6sql6-psql
   xvfb xauth xdotool
   fonts-dejavu-core
+  python3 poppler-utils
+  qt6-svg-dev
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -20,7 +20,8 @@ public:
 
     const QString& FileName() const { return m_fileName; }   // full path
     const QString& FileTitle() const { return m_fileTitle; } // bare name
-    // Puts back a path and name kept from before a choice the assistant abandoned.
+    // Sets the kept path and name: to put back those from before a choice that did not
+    // succeed, or to keep a choice once everything it needs has been done.
     void Restore(const QString& fileName, const QString& fileTitle);
 
     // Shows the open-file dialog; a cancelled dialog is a failure (ChooserCancelled) and

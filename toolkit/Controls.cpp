@@ -253,7 +253,12 @@ Image::Image(const QString& name, QWidget* parent) : QLabel(parent), Control(Kin
 }
 
 void Image::LoadPicture(const QString& path) {
-    SetPicture(toolkit::LoadPicture(path));
+    SetPicture(ReadPicture(path));
+}
+
+QImage Image::ReadPicture(const QString& path) const {
+    const QSize shown = size().expandedTo(QSize(1, 1)) * devicePixelRatioF();
+    return toolkit::LoadPicture(path, shown);
 }
 
 void Image::SetPicture(const QImage& picture) {
@@ -275,7 +280,7 @@ Line::Line(const QString& name, QWidget* parent) : QFrame(parent), Control(Kind:
 
 // ---- Pictures --------------------------------------------------------------------------
 
-QImage LoadPicture(const QString& path) {
+QImage LoadPicture(const QString& path, QSize fitTo) {
     if (path.isEmpty()) {
         return QImage();
     }
@@ -287,6 +292,14 @@ QImage LoadPicture(const QString& path) {
         throw Failure(err::PathFileAccess, QStringLiteral("Not a file: %1").arg(path));
     }
     QImageReader reader(path);
+    // The size comes from the file's header; the pixels are decoded only at the size asked.
+    const QSize full = reader.size();
+    if (fitTo.isValid() && full.isValid() &&
+        (full.width() > fitTo.width() || full.height() > fitTo.height())) {
+        const QSize reduced =
+            full.scaled(fitTo, Qt::KeepAspectRatioByExpanding).boundedTo(full).expandedTo({1, 1});
+        reader.setScaledSize(reduced);
+    }
     QImage picture = reader.read();
     if (picture.isNull()) {
         switch (reader.error()) {

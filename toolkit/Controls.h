@@ -196,6 +196,9 @@ public:
 
     // Loads the picture at path; an empty path gives no picture. Throws Failure.
     void LoadPicture(const QString& path);
+    // Reads the picture at path as LoadPicture would show it, without showing it: a picture
+    // larger than the box is read reduced to the box's size, never with all its pixels.
+    QImage ReadPicture(const QString& path) const;
     void SetPicture(const QImage& picture);
     void ClearPicture() { SetPicture(QImage()); }
     bool HasPicture() const { return !m_picture.isNull(); }
@@ -215,7 +218,9 @@ public:
 
 // Reads a picture file. A missing file is FileNotFound (53), a file that cannot be read
 // is PathFileAccess (75), anything else that does not load is InvalidPicture.
-// An empty path gives a null picture.
-QImage LoadPicture(const QString& path);
+// An empty path gives a null picture. With a valid fitTo, a picture larger than fitTo is
+// decoded straight to a smaller size that still covers fitTo and keeps its proportions, so
+// a photograph of any size costs only the memory of the size it is shown at.
+QImage LoadPicture(const QString& path, QSize fitTo = QSize());
 
 } // namespace toolkit

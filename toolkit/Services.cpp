@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -49,9 +53,17 @@ QString QtFilterFrom(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
         QString patterns = parts[i + 1].trimmed();
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1(%2)").arg(parts[i], patterns);
+        // A description that already shows its pattern ("DOGPICTURE (*.JPG)") is shown as it
+        // is; Qt reads the pattern from its parentheses.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        if (description.endsWith(shown, Qt::CaseInsensitive)) {
+            entries << description;
+        } else {
+            entries << QStringLiteral("%1 (%2)").arg(description, patterns);
+        }
     }
     return entries.join(QStringLiteral(";;"));
 }
@@ -68,6 +80,84 @@ bool QtFileChooser::ChooseFile(QWidget* owner, const QString& filter, QString* f
         return false;
     }
     *fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return true;
+}
+
+QString BackupMomentText(const QDateTime& madeAt) {
+    return madeAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+BackupChoice QtBackupChooser::ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) {
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("RestoreDialog"));
+    dialog.setWindowTitle(QStringLiteral("Restore Backup"));
+    dialog.resize(480, 360);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(
+        backups.isEmpty() ? QStringLiteral("There is no backup in the data folder.")
+                          : QStringLiteral("Choose the backup to restore, newest first:"),
+        &dialog));
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("BackupList"));
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHeaderLabels(
+        {QStringLiteral("Date and time"), QStringLiteral("Dogs"), QStringLiteral("Made")});
+    for (const BackupListing& backup : backups) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, BackupMomentText(backup.madeAt));
+        item->setText(1, backup.dogs < 0 ? QStringLiteral("unreadable")
+                                         : QString::number(backup.dogs));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(2, backup.automatic ? QStringLiteral("automatically")
+                                          : QStringLiteral("by hand"));
+    }
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(list);
+
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* restore =
+        buttons->addButton(QStringLiteral("Restore"), QDialogButtonBox::AcceptRole);
+    QPushButton* other =
+        buttons->addButton(QStringLiteral("Other Folder..."), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+
+    constexpr int OtherFolderResult = 2;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(other, &QPushButton::clicked, &dialog,
+                     [&dialog] { dialog.done(OtherFolderResult); });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, restore,
+                     [list, restore] { restore->setEnabled(!list->selectedItems().isEmpty()); });
+    restore->setEnabled(false);
+    if (list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+    }
+
+    BackupChoice choice;
+    const int result = dialog.exec();
+    if (result == OtherFolderResult) {
+        choice.kind = BackupChoice::OtherFolder;
+    } else if (result == QDialog::Accepted && list->currentItem()) {
+        choice.kind = BackupChoice::Listed;
+        choice.index = list->indexOfTopLevelItem(list->currentItem());
+    }
+    return choice;
+}
+
+bool QtBackupChooser::ChooseFolder(QWidget* owner, QString* folder) {
+    QFileDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Choose a backup folder"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    *folder = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     return true;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
+#include <QVector>
 
+class QPrinter;
 class QWidget;
 
 namespace toolkit {
@@ -49,6 +53,61 @@ public:
     virtual QTime Time() = 0;
 };
 
+// The modal save-file dialog, opened on suggested (a full path). Returns false when the
+// assistant cancels.
+class SaveFileChooser {
+public:
+    virtual ~SaveFileChooser() = default;
+    virtual bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                                const QString& suggested, QString* fileName) = 0;
+};
+
+// A modal list to pick one row from: a title, the column headings, the rows (each as many
+// texts as there are headings) and the caption of the button that accepts. Returns the index
+// of the chosen row, or -1 when the assistant cancels.
+class RowChooser {
+public:
+    virtual ~RowChooser() = default;
+    virtual int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                          const QVector<QStringList>& rows, const QString& acceptCaption) = 0;
+};
+
+// The modal print dialog over printer: the assistant picks a printer (or a PDF file) and the
+// page setup. Returns false when the assistant cancels.
+class PrintDialog {
+public:
+    virtual ~PrintDialog() = default;
+    virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
+};
+
+// One backup as the restore dialog lists it.
+struct BackupListing {
+    QDateTime madeAt;
+    qint64 dogs = -1; // -1 when its register cannot be read
+    bool automatic = false;
+};
+
+// A backup's moment as the restore dialog and its question show it: "2026-03-14 09:26:53".
+QString BackupMomentText(const QDateTime& madeAt);
+
+// What the assistant did in the restore dialog.
+struct BackupChoice {
+    enum Kind { Cancelled, Listed, OtherFolder } kind = Cancelled;
+    int index = -1; // the chosen listing, for Listed
+};
+
+// The dialogs of "Restore Backup...": the list of backups with its "Other Folder..." button,
+// and the folder chooser that button leads to.
+class BackupChooser {
+public:
+    virtual ~BackupChooser() = default;
+    // Shows the backups in the order given; the assistant picks one, asks for another
+    // folder, or cancels.
+    virtual BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) = 0;
+    // The folder chooser; returns false when the assistant cancels.
+    virtual bool ChooseFolder(QWidget* owner, QString* folder) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -57,9 +116,15 @@ struct Services {
     HelpViewer* helpViewer = nullptr;
     Clock* clock = nullptr;
     QString programFolder; // without a trailing separator
+    // The Register menu's dialogs for recovery, export and printing, and for restoring.
+    SaveFileChooser* saveChooser = nullptr;
+    RowChooser* rowChooser = nullptr;
+    PrintDialog* printDialog = nullptr;
+    BackupChooser* backupChooser = nullptr;
 };
 
-// The real services: Qt's message box, Qt's own file dialog, a help window, the system clock.
+// The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
+// a list dialog, Qt's print dialog and Qt's own restore dialogs.
 class QtMessageBoxes : public MessageBoxes {
 public:
     Answer Show(QWidget* owner, const QString& text, Buttons buttons) override;
@@ -70,9 +135,33 @@ public:
     bool ChooseFile(QWidget* owner, const QString& filter, QString* fileName) override;
 };
 
+class QtSaveFileChooser : public SaveFileChooser {
+public:
+    bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                        const QString& suggested, QString* fileName) override;
+};
+
+class QtRowChooser : public RowChooser {
+public:
+    int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                  const QVector<QStringList>& rows, const QString& acceptCaption) override;
+};
+
+class QtPrintDialog : public PrintDialog {
+public:
+    bool Print(QWidget* owner, QPrinter& printer) override;
+};
+
 class HelpWindowViewer : public HelpViewer {
 public:
     void ShowHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
+};
+
+// Qt's own dialogs, never the desktop's: a list of backups, and the folder chooser.
+class QtBackupChooser : public BackupChooser {
+public:
+    BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
 };
 
 class SystemClock : public Clock {
@@ -82,7 +171,7 @@ public:
 };
 
 // Turns a filter of the form "description|pattern[|description|pattern...]" into Qt's
-// "description (pattern)" entries joined by ";;".
+// "description (pattern)" entries joined by ";;", showing each pattern once.
 QString QtFilterFrom(const QString& filter);
 
 // The program folder as the platform reports it, without a trailing separator.

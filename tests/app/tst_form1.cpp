@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -62,6 +63,9 @@ private slots:
     void startUpState();
     void startUpStacking();
     void startUpMenus();
+    void keyboardOpensMenus_data();
+    void keyboardOpensMenus();
+    void shortcutsReachHelpAndExit();
     void tabIndexes();
     void pickLists_data();
     void pickLists();
@@ -180,10 +184,10 @@ void Form1Test::startUpMenus() {
     Form1& f = *h.form;
     const QList<QAction*> bar = f.menuBar()->actions();
     QCOMPARE(bar.size(), 4);
-    QCOMPARE(bar[0]->text(), QStringLiteral("File"));
-    QCOMPARE(bar[1]->text(), QStringLiteral("Function"));
+    QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("F&unction"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Register"));
-    QCOMPARE(bar[3]->text(), QStringLiteral("Help"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Help"));
     auto itemsOf = [](QMenu* menu) {
         QStringList texts;
         for (QAction* a : menu->actions()) {
@@ -197,8 +201,53 @@ void Form1Test::startUpMenus() {
              QStringList({"Back Up Now", "Restore Backup...", "", "Recover Deleted Dog...", "",
                           "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.MenHelp), QStringList({"Help"}));
+    QCOMPARE(f.MenExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(f.Menmyhelp->shortcut(), QKeySequence(Qt::Key_F1));
+    for (QAction* a : {f.MenAdd, f.Menshow}) {
+        QVERIFY(a->shortcut().isEmpty());
+    }
     QVERIFY(f.MenAdd->isChecked());
     QVERIFY(!f.Menshow->isChecked());
+}
+
+void Form1Test::keyboardOpensMenus_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "Menfile";
+    QTest::newRow("Alt+U") << int(Qt::Key_U) << "MenFun";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "MenHelp";
+}
+
+void Form1Test::keyboardOpensMenus() {
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    auto* opened = f.findChild<QMenu*>(menu);
+    QVERIFY(opened);
+    QVERIFY(!opened->isVisible());
+    QTest::keyClick(&f, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(opened->isVisible());
+    for (QMenu* other : f.findChildren<QMenu*>()) {
+        if (other != opened) {
+            QVERIFY2(!other->isVisible(), qPrintable(other->objectName()));
+        }
+    }
+    opened->close();
+}
+
+void Form1Test::shortcutsReachHelpAndExit() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    QTest::keyClick(&f, Qt::Key_F1);
+    QCOMPARE(int(h.help.requests.size()), 1);
+    QCOMPARE(h.help.requests[0].helpFile, h.folder.path() + QDir::separator() + "zezezereze.html");
+    QVERIFY(f.isVisible());
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!f.isVisible());
+    QCOMPARE(int(h.help.requests.size()), 1);
 }
 
 void Form1Test::tabIndexes() {

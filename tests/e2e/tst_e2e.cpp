@@ -1,6 +1,7 @@
 // End to end: the built program on its own X display, driven with real pointer and key
 // events, as a shop assistant would use it.
 #include "support/Harness.h"
+#include "support/XvfbDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,8 @@ private slots:
     void cleanup();
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
+    void keysReachHelpMenusAndExit();
+    void backupAtStartAndBackUpNow();
     void layingOutAgainKeepsWhatIsThere();
     void layingOutAgainUpdatesAnUneditedHelpDocument();
 
@@ -51,7 +54,7 @@ private:
     void answerMessageBox();
     void screenshot(const QString& file, const QString& window = QString());
 
-    QProcess m_xvfb;
+    testing_support::XvfbDisplay m_xvfb;
     QString m_display;
     QTemporaryDir* m_folder = nullptr;
     QProcess* m_program = nullptr;
@@ -65,18 +68,9 @@ void EndToEndTest::initTestCase() {
                  qPrintable(QStringLiteral("%1 is not installed (scripts/setup.sh installs it)")
                                 .arg(QString::fromLatin1(tool))));
     }
-    // A display number nobody uses.
-    int number = 91;
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-           QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-        ++number;
-    }
-    m_display = QStringLiteral(":%1").arg(number);
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 {m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    QVERIFY(m_xvfb.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             15000);
+    QString why;
+    QVERIFY2(m_xvfb.start(&why), qPrintable(why));
+    m_display = m_xvfb.name();
 
     m_layout = std::make_unique<Harness>();
     m_layout->form->show();
@@ -85,8 +79,6 @@ void EndToEndTest::initTestCase() {
 
 void EndToEndTest::cleanupTestCase() {
     m_layout.reset();
-    m_xvfb.terminate();
-    m_xvfb.waitForFinished(5000);
 }
 
 void EndToEndTest::init() {
@@ -291,6 +283,75 @@ void EndToEndTest::saveFindReportAndSell() {
     const auto rows = testing_support::readRegister(registerPath);
     QCOMPARE(int(rows.size()), 1);
     QCOMPARE(rows[0][14].toString(), QStringLiteral("950"));
+}
+
+void EndToEndTest::keysReachHelpMenusAndExit() {
+    startProgram();
+    // No window manager gives the window the keyboard: give it the focus as a click would.
+    xdotool({"windowfocus", "--sync", m_window});
+    key(QStringLiteral("F1")); // Help, Help
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !xdotool({"search", "--onlyvisible", "--name", "^Ziduvo Help$"}).isEmpty(), 15000);
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        xdotool({"search", "--onlyvisible", "--name", "^Ziduvo Help$"}).isEmpty(), 15000);
+    // Alt+U opens the Function menu: one more window of the program is shown, its popup.
+    xdotool({"windowfocus", "--sync", m_window});
+    auto shownWindows = [this] {
+        return int(
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(m_program->processId())})
+                .split('\n', Qt::SkipEmptyParts)
+                .size());
+    };
+    const int before = shownWindows();
+    QVERIFY(before >= 1);
+    key(QStringLiteral("alt+u"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before + 1, 15000);
+    key(QStringLiteral("Escape"));
+    key(QStringLiteral("Escape"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before, 15000);
+    key(QStringLiteral("ctrl+q")); // File, Exit
+    waitForExit();
+}
+
+void EndToEndTest::backupAtStartAndBackUpNow() {
+    testing_support::addDogs(m_folder->path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    const QString backups = m_folder->filePath(QStringLiteral("backups"));
+    auto made = [&backups] {
+        return QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QDate firstDay = QDate::currentDate();
+    startProgram();
+    // The day's first start backed up before the window took input: the backup is there as
+    // soon as the window is.
+    const QStringList atStart = made();
+    QCOMPARE(atStart.size(), 1);
+    const QString automatic = backups + QDir::separator() + atStart[0];
+    QVERIFY(QFileInfo::exists(automatic + QStringLiteral("/automatic")));
+    QCOMPARE(int(testing_support::readRegister(automatic + QStringLiteral("/Rivodi.mdb")).size()),
+             1);
+
+    chooseMenu(m_layout->form->MenRegister, 0); // Register, Back Up Now
+    answerMessageBox();                         // "Backup made: <folder>"
+    QStringList now = made();
+    QCOMPARE(now.size(), 2);
+    now.removeOne(atStart[0]);
+    const QString byHand = backups + QDir::separator() + now[0];
+    QVERIFY(!QFileInfo::exists(byHand + QStringLiteral("/automatic")));
+    QCOMPARE(testing_support::registerLines(byHand + QStringLiteral("/Rivodi.mdb")),
+             testing_support::registerLines(m_folder->filePath(QStringLiteral("Rivodi.mdb"))));
+    chooseMenu(m_layout->form->Menfile, 0); // File, Exit
+    waitForExit();
+
+    // Started again the same day: no further backup.
+    delete m_program;
+    m_program = nullptr;
+    startProgram();
+    if (QDate::currentDate() == firstDay) {
+        QCOMPARE(made().size(), 2);
+    }
+    chooseMenu(m_layout->form->Menfile, 0);
+    waitForExit();
 }
 
 void EndToEndTest::layingOutAgainKeepsWhatIsThere() {

@@ -6,6 +6,7 @@
 #include "support/Harness.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace err = core::err;
 
@@ -27,6 +30,7 @@ using testing_support::Harness;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::sampleDog;
+using testing_support::writeLargePicture;
 using testing_support::writePicture;
 using toolkit::Answer;
 using toolkit::Buttons;
@@ -189,6 +193,71 @@ void deleteDog(const QString& programFolder, qint64 fileNumber) {
     table.Delete();
 }
 
+// Sets a file's or folder's permission bits, as chmod does.
+bool setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Runs the program's work as an ordinary user (nobody) for as long as it lives when the tests
+// run as root, as they do in CI: root passes every permission, a shop assistant does not.
+class OrdinaryUser {
+public:
+    explicit OrdinaryUser(bool wanted) {
+        if (wanted && ::geteuid() == 0) {
+            // Real and effective ids both, since access checks use the real ones; the saved
+            // ids stay root's, so that root's rights can be taken back.
+            m_group = ::setresgid(Nobody, Nobody, 0) == 0;
+            m_user = m_group && ::setresuid(Nobody, Nobody, 0) == 0;
+        }
+        m_ok = !wanted || ::geteuid() != 0;
+    }
+    ~OrdinaryUser() {
+        if ((m_user && ::setresuid(0, 0, 0) != 0) || (m_group && ::setresgid(0, 0, 0) != 0)) {
+            std::abort(); // the remaining tests would run with the wrong rights
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    bool m_group = false;
+    bool m_user = false;
+    bool m_ok = false;
+};
+
+// Every entry of a folder with a digest of its bytes, to show nothing in it changed.
+QStringList folderContents(const QString& path) {
+    QStringList contents;
+    for (const QString& name : folderEntries(path)) {
+        const QString full = QDir(path).filePath(name);
+        contents << name + QLatin1Char(' ') +
+                        (QFileInfo(full).isDir()
+                             ? QStringLiteral("<folder>")
+                             : QString::fromLatin1(QCryptographicHash::hash(
+                                                       fileBytes(full), QCryptographicHash::Sha256)
+                                                       .toHex()));
+    }
+    return contents;
+}
+
+// The keyboard focus leaves a box, as when the assistant presses Tab.
+void leave(QWidget* box) {
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &focusOut);
+}
+
+// The size a picture of the given size is held at to be shown in an image box.
+QSize shownSize(const toolkit::Image* box, QSize picture) {
+    return picture.scaled(box->size() * box->devicePixelRatioF(), Qt::KeepAspectRatioByExpanding);
+}
+
+bool isReddish(const QImage& picture) {
+    const QColor c = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+}
+
 } // namespace
 
 class EntryTest : public QObject {
@@ -216,13 +285,11 @@ private slots:
     void pictureInsideFolderIsNotCopied();
     void choicesThatChangeNothing_data();
     void choicesThatChangeNothing();
-    void unwritableDestination_data();
-    void unwritableDestination();
-    void missingPictureFolder_data();
-    void missingPictureFolder();
     void nameTakenByAnotherPicture_data();
     void nameTakenByAnotherPicture();
+    void samePictureAlreadyThere_data();
     void samePictureAlreadyThere();
+    void largePhotograph();
     void pictureNameCannotBeEdited_data();
     void pictureNameCannotBeEdited();
 
@@ -234,6 +301,8 @@ private slots:
     void resaveAfterTheDogWasDeleted();
     void resaveWithAnotherDogAddedAfter();
     void resaveThatTheRegisterRefuses();
+    void resaveAfterAFailedChoice_data();
+    void resaveAfterAFailedChoice();
 
 private:
     QString outsidePicture(const QString& name, const QColor& colour);
@@ -725,100 +794,113 @@ void EntryTest::pictureInsideFolderIsNotCopied() {
 void EntryTest::choicesThatChangeNothing_data() {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<bool>("chosenBefore");
+    QTest::addColumn<int>("failure"); // the number the message shows; 0: no message
     for (const bool before : {false, true}) {
         const char* when = before ? "after a choice" : "first choice";
-        QTest::addRow("cancelled, %s", when) << "cancel" << before;
-        QTest::addRow("not a picture, %s", when) << "text" << before;
-        QTest::addRow("empty file, %s", when) << "empty" << before;
+        QTest::addRow("cancelled, %s", when) << "cancel" << before << 0;
+        QTest::addRow("text file named .JPG, %s", when) << "text" << before << 0;
+        QTest::addRow("zero-byte file, %s", when) << "empty" << before << 0;
+        QTest::addRow("picture folder missing, %s", when)
+            << "no folder" << before << int(err::PathNotFound);
+        QTest::addRow("picture folder not writable, %s", when)
+            << "locked folder" << before << int(err::PathFileAccess);
+        QTest::addRow("read-only different picture of that name, %s", when)
+            << "read-only namesake" << before << int(err::PathFileAccess);
+        QTest::addRow("a folder of that name, %s", when)
+            << "folder namesake" << before << int(err::PathFileAccess);
     }
 }
 
+// Whatever goes wrong, the previous choice stands: in Text5, also after it is edited or left,
+// in the preview, in the picture folder and in what Save stores.
 void EntryTest::choicesThatChangeNothing() {
     QFETCH(QString, choice);
     QFETCH(bool, chosenBefore);
+    QFETCH(int, failure);
     Harness h;
     Form1& f = *h.form;
+    fillEntry(h, QStringLiteral("Text5"));
     if (chosenBefore) {
         choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
         QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
     }
     const QImage preview = f.Image1->Picture();
     const QString text5 = f.Text5->Text();
-    const QStringList entries = folderEntries(h.folder.pictureFolder());
+    const QString pictures = h.folder.pictureFolder();
+    const QString namesake = h.folder.file(QStringLiteral("dogpic/") + PictureName);
+    bool asOrdinaryUser = false;
+    if (choice == QLatin1String("no folder")) {
+        QVERIFY(QDir(pictures).removeRecursively());
+    } else if (choice == QLatin1String("locked folder")) {
+        QVERIFY(setMode(pictures, 0555));
+        asOrdinaryUser = true;
+    } else if (choice == QLatin1String("read-only namesake")) {
+        writePicture(namesake, Qt::blue);
+        QVERIFY(setMode(namesake, 0444));
+        QVERIFY(setMode(pictures, 0777));
+        asOrdinaryUser = true;
+    } else if (choice == QLatin1String("folder namesake")) {
+        QVERIFY(QDir().mkpath(namesake));
+    }
+    const QStringList folder = folderContents(pictures);
+    h.messageBoxes.shown.clear();
 
+    QString source = QDir::toNativeSeparators(m_outside->filePath(PictureName));
     if (choice == QLatin1String("cancel")) {
         h.chooser.answers.push_back(std::nullopt);
         click(f.Command8);
     } else {
-        const QString path = QDir::toNativeSeparators(m_outside->filePath("notes.JPG"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (choice == QLatin1String("text")) {
-            file.write("Rex: vaccinated 2026-01-10\n");
+        if (choice == QLatin1String("text") || choice == QLatin1String("empty")) {
+            source = QDir::toNativeSeparators(m_outside->filePath("notes.JPG"));
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (choice == QLatin1String("text")) {
+                file.write("Rex: vaccinated 2026-01-10\n");
+            }
+        } else {
+            writePicture(source, Qt::red);
         }
-        file.close();
-        choosePicture(h, path);
+        QVERIFY(setMode(h.folder.path(), 0755));
+        QVERIFY(setMode(m_outside->path(), 0755));
+        OrdinaryUser user(asOrdinaryUser);
+        QVERIFY(user.ok());
+        choosePicture(h, source);
     }
+    setMode(pictures, 0755); // lets the folder be cleared away again
 
     QCOMPARE(h.chooser.filters.size(), chosenBefore ? 2 : 1);
     QVERIFY(f.Text5->isEnabled());
+    // A picture that cannot be replaced is not offered for replacing: no question comes.
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(failure ? 1 : 0));
+    if (failure) {
+        const auto& message = h.messageBoxes.shown.back();
+        QCOMPARE(message.buttons, Buttons::Ok);
+        QVERIFY2(message.text.contains(QString::number(failure)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(source), qPrintable(message.text));
+        QVERIFY2(message.text.contains(pictures), qPrintable(message.text));
+    }
     QCOMPARE(f.Text5->Text(), text5);
     QCOMPARE(f.Image1->Picture(), preview);
     QCOMPARE(f.Image1->HasPicture(), chosenBefore);
-    QCOMPARE(folderEntries(h.folder.pictureFolder()), entries);
-    QVERIFY(h.messageBoxes.shown.empty());
-}
+    QCOMPARE(folderContents(pictures), folder);
 
-void EntryTest::unwritableDestination_data() {
-    QTest::addColumn<bool>("chosenBefore");
-    QTest::newRow("first choice") << false;
-    QTest::newRow("after a choice") << true;
-}
-
-void EntryTest::unwritableDestination() {
-    QFETCH(bool, chosenBefore);
-    Harness h;
-    Form1& f = *h.form;
-    if (chosenBefore) {
-        choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
-    }
-    // Something that is not a file holds the name in the picture folder.
-    const QString blocked = h.folder.file(QStringLiteral("dogpic/") + PictureName);
-    QVERIFY(QDir().mkpath(blocked));
-    const QString source = outsidePicture(PictureName, Qt::red);
-
-    choosePicture(h, source);
-
-    QCOMPARE(f.Text5->Text(), PictureName);
-    QCOMPARE(f.Image1->Picture(), QImage(source));
-    QVERIFY(QFileInfo(blocked).isDir());
-    QVERIFY(folderEntries(blocked).isEmpty());
-    QVERIFY(h.messageBoxes.shown.empty());
-}
-
-void EntryTest::missingPictureFolder_data() {
-    QTest::addColumn<bool>("chosenBefore");
-    QTest::newRow("first choice") << false;
-    QTest::newRow("after a choice") << true;
-}
-
-void EntryTest::missingPictureFolder() {
-    QFETCH(bool, chosenBefore);
-    Harness h;
-    Form1& f = *h.form;
-    if (chosenBefore) {
-        choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
-    }
-    const QString text5 = f.Text5->Text();
-    QVERIFY(QDir(h.folder.pictureFolder()).removeRecursively());
-    const QString source = outsidePicture(PictureName, Qt::red);
-
-    choosePicture(h, source);
-
-    QCOMPARE(f.Image1->Picture(), QImage(source));
+    // Editing the box and leaving it bring back the previous name, not the failed one.
+    QTest::keyClicks(f.Text5, QStringLiteral("x"));
     QCOMPARE(f.Text5->Text(), text5);
-    QVERIFY(!QFileInfo::exists(h.folder.pictureFolder()));
-    QVERIFY(h.messageBoxes.shown.empty());
+    leave(f.Text5);
+    QCOMPARE(f.Text5->Text(), text5);
+
+    h.messageBoxes.shown.clear();
+    click(f.CmdSaveAll);
+    if (chosenBefore) {
+        QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
+        const auto rows = readRegister(h.folder.registerPath());
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows.front()[6].toString(), QStringLiteral("old.JPG"));
+    } else {
+        QCOMPARE(h.messageBoxes.texts(), QStringList{IncompleteMessage});
+        QVERIFY(readRegister(h.folder.registerPath()).empty());
+    }
 }
 
 void EntryTest::nameTakenByAnotherPicture_data() {
@@ -861,7 +943,14 @@ void EntryTest::nameTakenByAnotherPicture() {
     }
 }
 
+void EntryTest::samePictureAlreadyThere_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("writable") << false;
+    QTest::newRow("read-only") << true;
+}
+
 void EntryTest::samePictureAlreadyThere() {
+    QFETCH(bool, readOnly);
     Harness h;
     Form1& f = *h.form;
     const QString source = outsidePicture(PictureName, Qt::red);
@@ -869,14 +958,61 @@ void EntryTest::samePictureAlreadyThere() {
     QVERIFY(QFile::copy(source, there));
     const QDateTime written = ageFile(there);
     QVERIFY(written.isValid());
+    if (readOnly) {
+        QVERIFY(setMode(there, 0444));
+        QVERIFY(setMode(h.folder.pictureFolder(), 0555));
+        QVERIFY(setMode(h.folder.path(), 0755));
+        QVERIFY(setMode(m_outside->path(), 0755));
+    }
 
-    choosePicture(h, source);
+    {
+        OrdinaryUser user(readOnly);
+        QVERIFY(user.ok());
+        choosePicture(h, source);
+    }
+    setMode(h.folder.pictureFolder(), 0755);
 
     QVERIFY(h.messageBoxes.shown.empty());
     QCOMPARE(QFileInfo(there).lastModified(), written);
     QCOMPARE(fileBytes(there), fileBytes(source));
     QCOMPARE(f.Text5->Text(), PictureName);
     QCOMPARE(f.Image1->Picture(), QImage(source));
+}
+
+// A photograph of 12,000 x 12,000 pixels is taken like any other: copied byte for byte,
+// previewed, stored by Save and shown in the report, each read at the size it is shown.
+void EntryTest::largePhotograph() {
+    Harness h;
+    Form1& f = *h.form;
+    fillEntry(h, QStringLiteral("Text5"));
+    const QString name = QStringLiteral("Rex.png");
+    const QString source = QDir::toNativeSeparators(m_outside->filePath(name));
+    writeLargePicture(source, QColor(200, 30, 30), QSize(12000, 12000));
+
+    choosePicture(h, source);
+
+    QVERIFY(h.messageBoxes.shown.empty());
+    QCOMPARE(f.Text5->Text(), name);
+    leave(f.Text5);
+    QCOMPARE(f.Text5->Text(), name);
+    const QString copy = h.folder.file(QStringLiteral("dogpic/") + name);
+    QCOMPARE(fileBytes(copy), fileBytes(source));
+    QVERIFY(f.Image1->HasPicture());
+    QCOMPARE(f.Image1->Picture().size(), shownSize(f.Image1, QSize(12000, 12000)));
+    QVERIFY(isReddish(f.Image1->Picture()));
+
+    click(f.CmdSaveAll);
+    QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
+    QCOMPARE(readRegister(h.folder.registerPath()).front()[6].toString(), name);
+
+    f.Menshow->trigger();
+    click(f.CmdSelall);
+    f.List2->SetListIndex(0);
+    QCOMPARE(f.List1->ListCount(), 18);
+    QCOMPARE(f.Label5->Caption(), QStringLiteral("YOU choice:0.\r\n") + Name);
+    QVERIFY(f.Image2->HasPicture());
+    QVERIFY(isReddish(f.Image2->Picture()));
+    QCOMPARE(f.Image2->Picture().size(), shownSize(f.Image2, QSize(12000, 12000)));
 }
 
 void EntryTest::pictureNameCannotBeEdited_data() {
@@ -1130,6 +1266,46 @@ void EntryTest::resaveThatTheRegisterRefuses() {
     QVERIFY2(message.contains(QFileInfo(h.folder.registerName()).fileName()), qPrintable(message));
     QCOMPARE(buttonState(f), Saved);
     QVERIFY(!h.folder.registerExists());
+}
+
+void EntryTest::resaveAfterAFailedChoice_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("not a picture") << "text" << 0;
+    QTest::newRow("picture folder missing") << "no folder" << int(err::PathNotFound);
+}
+
+// "ReS" after a choice that failed rewrites the saved dog with the picture it had.
+void EntryTest::resaveAfterAFailedChoice() {
+    QFETCH(QString, choice);
+    QFETCH(int, failure);
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    h.messageBoxes.shown.clear();
+    QString source = outsidePicture(QStringLiteral("Max.JPG"), Qt::yellow);
+    if (choice == QLatin1String("text")) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Max: collar size M\n");
+    } else {
+        QVERIFY(QDir(h.folder.pictureFolder()).removeRecursively());
+    }
+
+    choosePicture(h, source);
+    leave(f.Text5);
+    click(f.CmdReS);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(failure ? 1 : 0));
+    if (failure) {
+        QVERIFY(h.messageBoxes.shown.front().text.contains(QString::number(failure)));
+    }
+    QCOMPARE(f.Text5->Text(), PictureName);
+    const auto rows = readRegister(h.folder.registerPath());
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows.front()[0].toLongLong(), number);
+    QCOMPARE(rows.front()[6].toString(), PictureName);
 }
 
 QTEST_MAIN(EntryTest)

@@ -105,6 +105,21 @@ QStringList walkRows(const QString& programFolder) {
     return rows;
 }
 
+// Names of the dogs for the name lookup: which rows carry which name, by a letter each:
+// "L" Lucky, "l" lucky, "M" Max, "-" no value at all, "e" the empty text.
+std::vector<DogRow> dogsNamed(const QString& letters) {
+    std::vector<DogRow> dogs;
+    for (const QChar c : letters) {
+        DogRow dog = sampleDog(QString());
+        dog[records::NameColumn] = c == QLatin1Char('L')   ? QStringLiteral("Lucky")
+                                   : c == QLatin1Char('l') ? QStringLiteral("lucky")
+                                   : c == QLatin1Char('M') ? QStringLiteral("Max")
+                                                           : QStringLiteral("");
+        dogs.push_back(dog);
+    }
+    return dogs;
+}
+
 // "ok" when the register is sound: SQLite's own check of the file, or on the server a read of
 // every row by a connection of the test's own.
 QString integrity(const QString& registerPath) {
@@ -171,6 +186,9 @@ private slots:
     void walkReadingLeadingColumns();
     void moveForward_data();
     void moveForward();
+    void rowsWithTextMatchTheWalk_data();
+    void rowsWithTextMatchTheWalk();
+    void nameIndexIsMadeByTheFirstWriteNeverByARead();
 };
 
 void DogTableTest::columnsRoundTripByOrdinal_data() {
@@ -669,10 +687,11 @@ void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
 void DogTableTest::writeOfARowChangedSinceReadIsRefused_data() {
     QTest::addColumn<bool>("otherDeletes");
     QTest::addColumn<bool>("thisDeletes");
-    QTest::newRow("rewrite of a row rewritten since") << false << false;
-    QTest::newRow("rewrite of a row deleted since") << true << false;
-    QTest::newRow("deletion of a row rewritten since") << false << true;
-    QTest::newRow("deletion of a row deleted since") << true << true;
+    QTest::addColumn<int>("number"); // the failure: rewritten since, or no longer there
+    QTest::newRow("rewrite of a row rewritten since") << false << false << err::RowChanged;
+    QTest::newRow("rewrite of a row deleted since") << true << false << err::NoCurrentRow;
+    QTest::newRow("deletion of a row rewritten since") << false << true << err::RowChanged;
+    QTest::newRow("deletion of a row deleted since") << true << true << err::NoCurrentRow;
 }
 
 // Two connections (two tills) read the same dog; the one that writes it second writes nothing
@@ -680,6 +699,7 @@ void DogTableTest::writeOfARowChangedSinceReadIsRefused_data() {
 void DogTableTest::writeOfARowChangedSinceReadIsRefused() {
     QFETCH(bool, otherDeletes);
     QFETCH(bool, thisDeletes);
+    QFETCH(int, number);
     ProgramFolder folder;
     const std::vector<qint64> numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
     DogTable mine;
@@ -707,7 +727,7 @@ void DogTableTest::writeOfARowChangedSinceReadIsRefused() {
         }
     });
     QVERIFY(failure);
-    QCOMPARE(failure->number(), err::RowChanged);
+    QCOMPARE(failure->number(), number);
     QVERIFY2(failure->description().contains(QString::number(numbers[0])),
              qPrintable(failure->description()));
     QCOMPARE(registerLines(folder.registerPath()), before);
@@ -935,4 +955,131 @@ void DogTableTest::fillRecordBuffer() {
 }
 
 QTEST_MAIN(DogTableTest)
+void DogTableTest::rowsWithTextMatchTheWalk_data() {
+    QTest::addColumn<QString>("names");      // one letter a dog, see dogsNamed
+    QTest::addColumn<QList<int>>("removed"); // indexes of dogs removed after adding them all
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none of that name") << "MMMM" << QList<int>{} << "Lucky";
+    QTest::newRow("first and last rows") << "LMMML" << QList<int>{} << "Lucky";
+    QTest::newRow("letter case counts") << "lLlLl" << QList<int>{} << "Lucky";
+    QTest::newRow("one near the end, counted from the end")
+        << "MMMMMMMMMMMMLM" << QList<int>{} << "Lucky";
+    QTest::newRow("one near the start, counted from the start")
+        << "MLMMMMMMMMMMMM" << QList<int>{} << "Lucky";
+    QTest::newRow("gaps before, between and after")
+        << "MMLMMMLMMLMMMM" << QList<int>{0, 3, 4, 7, 12} << "Lucky";
+    QTest::newRow("gap near the end, match counted from the end")
+        << "MMMMMMMMMMMLMM" << QList<int>{9, 10, 13} << "Lucky";
+    QTest::newRow("every row matches") << "LLLLL" << QList<int>{1, 2} << "Lucky";
+    QTest::newRow("the empty text, not a missing name") << "Me-eM" << QList<int>{} << "";
+}
+
+void DogTableTest::rowsWithTextMatchTheWalk() {
+    QFETCH(QString, names);
+    QFETCH(QList<int>, removed);
+    QFETCH(QString, text);
+    ProgramFolder folder;
+    const std::vector<DogRow> dogs = dogsNamed(names);
+    const std::vector<qint64> numbers = addDogs(folder.path(), dogs);
+    for (int i : removed) {
+        testing_support::removeDog(folder.path(), numbers[std::size_t(i)]);
+    }
+    {
+        auto side =
+            std::make_unique<SideConnection>(onServer() ? QString() : folder.registerPath());
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i] == QLatin1Char('-')) {
+                const QString sql =
+                    QStringLiteral("UPDATE dogdata SET dog_name = NULL WHERE file_num = %1")
+                        .arg(numbers[std::size_t(i)]);
+                QCOMPARE(onServer() ? TestServer::instance().exec(folder.database(), sql)
+                                    : side->exec(sql),
+                         QString());
+            }
+        }
+    }
+
+    // What walking every row and comparing its name says.
+    QStringList expected;
+    qint64 firstNumber = -1;
+    {
+        DogTable table;
+        table.Open(folder.path());
+        firstNumber = table.Field(0).toLongLong();
+        qint64 position = 0;
+        while (!table.Eof()) {
+            const QVariant name = table.Field(records::NameColumn);
+            if (!name.isNull() && name.toString() == text) {
+                expected << QStringLiteral("%1@%2").arg(table.FieldText(0)).arg(position);
+            }
+            ++position;
+            table.MoveNext();
+        }
+    }
+    QStringList found;
+    DogTable table;
+    table.Open(folder.path(), records::NameColumn + 1);
+    for (const records::RowRef& row : table.RowsWithText(records::NameColumn, text)) {
+        found << QStringLiteral("%1@%2").arg(row.fileNumber).arg(row.position);
+    }
+    QCOMPARE(found, expected);
+    // The lookup leaves the cursor where it was: on the first row.
+    QVERIFY(!table.Eof());
+    QCOMPARE(table.Field(0).toLongLong(), firstNumber);
+}
+
+void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
+    if (onServer()) {
+        // A server register has the index from the schema it was made with.
+        ProgramFolder folder;
+        QCOMPARE(TestServer::instance().exec(
+                     folder.database(),
+                     QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE "
+                                    "tablename = 'dogdata' AND indexname = '%1' AND indexdef LIKE "
+                                    "'%(dog_name)%') THEN RAISE EXCEPTION 'no index'; END IF; "
+                                    "END $$")
+                         .arg(QString::fromLatin1(records::NameIndex))),
+                 QString());
+        return;
+    }
+    const QString indexQuery =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                       "'dogdata' AND sql LIKE '%dog_name%'");
+    // A register laid out now has the index.
+    {
+        ProgramFolder folder;
+        SideConnection side(folder.registerPath());
+        QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(records::NameIndex)});
+    }
+    // A register laid out before the index existed: reads leave it byte for byte as it was.
+    ProgramFolder folder;
+    addDogs(folder.path(), dogsNamed(QStringLiteral("MLMLM")));
+    {
+        SideConnection side(folder.registerPath());
+        QCOMPARE(side.exec(QStringLiteral("DROP INDEX %1").arg(records::NameIndex)), QString());
+        QCOMPARE(side.column(indexQuery), QStringList());
+    }
+    const QByteArray before = fileBytes(folder.registerPath());
+    {
+        DogTable table;
+        table.Open(folder.path(), records::NameColumn + 1);
+        QCOMPARE(table.RowsWithText(records::NameColumn, QStringLiteral("Lucky")).size(),
+                 std::size_t(2));
+        table.Walk(records::NameColumn, [](qint64, QByteArrayView) {});
+        QVERIFY(table.Eof());
+    }
+    QCOMPARE(fileBytes(folder.registerPath()), before);
+    // The first write makes it, in the same transaction.
+    {
+        DogTable table;
+        table.Open(folder.path());
+        table.AddNew();
+        writeDog(table, sampleDog(QStringLiteral("Rex")));
+        table.Update();
+    }
+    SideConnection side(folder.registerPath());
+    QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(records::NameIndex)});
+    QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
+}
+
 #include "tst_dogtable.moc"

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(tablesOf(dbname), QStringList());
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
-        QCOMPARE(tablesOf(dbname), (QStringList{"dogdata", "dogpictures"}));
+        QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dogdata", "dogpictures"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -159,12 +159,24 @@ private slots:
         const QString said = records::CopyRegisterToPostgres(folder.path());
         QVERIFY2(said.contains(QStringLiteral("Copied 2 dogs")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("2 deleted dogs")), qPrintable(said));
 
         // The server register now answers for the folder, with the very rows.
         QCOMPARE(registerLines(folder.registerPath()), lines);
         QVERIFY(QFile::exists(folder.registerPath())); // Rivodi.mdb itself is left as it was
         const qint64 next = addDogs(folder.path(), {sampleDog("Eve")}).front();
         QCOMPARE(next, numbers[3] + 1);
+        // The dogs deleted from the file can be recovered from the server, newest first.
+        {
+            records::DogTable table;
+            table.Open(folder.path());
+            const auto deleted = table.DeletedDogs();
+            QCOMPARE(deleted.size(), std::size_t(2));
+            QCOMPARE(deleted[0].fileNumber, numbers[3]);
+            QCOMPARE(deleted[1].fileNumber, numbers[1]);
+            QCOMPARE(table.Recover(deleted[1].archiveId), records::DogTable::Recovery::Recovered);
+            QCOMPARE(table.FieldText(1), QStringLiteral("Bo"));
+        }
         // The pictures are in the register: another till gets them.
         ProgramFolder other(false);
         other.useDatabase(dbname);
@@ -175,14 +187,15 @@ private slots:
         const QStringList before = registerLines(folder.registerPath());
         const auto failure = failureOf([&] { records::CopyRegisterToPostgres(folder.path()); });
         QVERIFY(failure);
-        QVERIFY2(failure->description().contains(QStringLiteral("already holds 3 dogs")),
+        QVERIFY2(failure->description().contains(QStringLiteral("already holds 4 dogs")),
                  qPrintable(failure->description()));
         QCOMPARE(registerLines(folder.registerPath()), before);
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
-    // The program's own commands, run as a shop would run them: the executable in its folder.
+    // The program's own commands, run as a shop would run them, on the data folder --data-dir
+    // names.
     void programCommands() {
         ProgramFolder folder;
         if (onServer()) {
@@ -190,13 +203,10 @@ private slots:
             records::CreateRegister(folder.registerPath());
         }
         addDogs(folder.path(), {sampleDog("Ada")});
-        const QString exe = folder.file(QStringLiteral("ziduvo"));
-        QVERIFY(QFile::copy(QStringLiteral(ZIDUVO_EXE), exe));
         const QString dbname = TestServer::instance().newDatabase();
-        folder.useDatabase(dbname);
-        const auto run = [&](const QString& command, QString* out, QString* errors) {
+        const auto run = [&](const QStringList& arguments, QString* out, QString* errors) {
             QProcess program;
-            program.start(exe, {command});
+            program.start(QStringLiteral(ZIDUVO_EXE), arguments);
             if (!program.waitForFinished(60000)) {
                 return -1;
             }
@@ -206,16 +216,49 @@ private slots:
         };
         QString out;
         QString errors;
-        QCOMPARE(run(QStringLiteral("--copy-register-to-postgresql"), &out, &errors), 0);
+        // Without register.conf there is no server to copy to: said, and nothing changes.
+        QCOMPARE(run({QStringLiteral("--copy-register-to-postgresql"), QStringLiteral("--data-dir"),
+                      folder.path()},
+                     &out, &errors),
+                 1);
+        QVERIFY2(errors.contains(QStringLiteral("register.conf")) &&
+                     errors.contains(QStringLiteral("Nothing was changed")),
+                 qPrintable(out + errors));
+        QCOMPARE(out, QString());
+
+        folder.useDatabase(dbname);
+        QCOMPARE(run({QStringLiteral("--copy-register-to-postgresql"), QStringLiteral("--data-dir"),
+                      folder.path()},
+                     &out, &errors),
+                 0);
         QVERIFY2(out.contains(QStringLiteral("Copied 1 dogs")), qPrintable(out + errors));
         QCOMPARE(readRegister(folder.registerPath()).size(), std::size_t(1));
 
-        QCOMPARE(run(QStringLiteral("--init-postgresql"), &out, &errors), 1);
+        QCOMPARE(
+            run({QStringLiteral("--data-dir"), folder.path(), QStringLiteral("--init-postgresql")},
+                &out, &errors),
+            1);
         QVERIFY2(errors.contains(QStringLiteral("already has a table dogdata")),
                  qPrintable(out + errors));
         QCOMPARE(readRegister(folder.registerPath()).size(), std::size_t(1));
+
+        // A new shop: the tables made in an empty database, through ZIDUVO_DATA_DIR.
+        ProgramFolder other(false);
+        const QString empty = TestServer::instance().newDatabase();
+        other.useDatabase(empty);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZIDUVO_DATA_DIR"), other.path());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZIDUVO_EXE), {QStringLiteral("--init-postgresql")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
+                    .contains(QStringLiteral("Made the tables")));
+        QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dogdata", "dogpictures"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
+        TestServer::instance().dropDatabase(empty);
     }
 };
 

@@ -5,10 +5,14 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "records/DogTable.h"
 #include "records/PictureStore.h"
+#include "register/Backup.h"
 #include "support/Harness.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtTest>
@@ -35,7 +39,8 @@ void click(QWidget* button) {
 }
 
 // Fills the entry panel and saves; the file number the register gave, or -1.
-qint64 save(Harness& h, const QString& name, const QString& picture) {
+// Fills the entry panel with a dog of that name and picture, ready for Save.
+void fillDog(Harness& h, const QString& name, const QString& picture) {
     Form1& f = *h.form;
     if (!f.CmdSaveAll->isEnabled()) {
         click(f.Command7); // New
@@ -53,6 +58,11 @@ qint64 save(Harness& h, const QString& name, const QString& picture) {
     f.Combo1->SetListIndex(0);
     f.Combo3->SetListIndex(0);
     f.Combo4->SetListIndex(0);
+}
+
+qint64 save(Harness& h, const QString& name, const QString& picture) {
+    Form1& f = *h.form;
+    fillDog(h, name, picture);
     const auto before = h.messageBoxes.shown.size();
     click(f.CmdSaveAll);
     if (h.messageBoxes.shown.size() != before + 1) {
@@ -253,8 +263,9 @@ private slots:
         QCOMPARE(fileBytes(c->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
     }
 
-    // A picture the register cannot take is failure 75, handled as a picture file that cannot be
-    // written: no message, and the register holds nothing of it until it is chosen again.
+    // A picture the register cannot take is failure 75, reported as a picture that cannot be
+    // copied: the previous choice stands, and the register holds nothing of it until it is
+    // chosen again.
     void pictureChoiceWithTheServerDown() {
         const auto a = till();
         QVERIFY(addDogs(a->folder.path(), {sampleDog("Rex")}).size() == 1);
@@ -265,9 +276,13 @@ private slots:
         a->chooser.answers.push_back(red);
         click(a->form->Command8);
         server.start();
-        QVERIFY2(a->messageBoxes.shown.empty(),
-                 qPrintable(a->messageBoxes.texts().join(QLatin1Char('|'))));
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
+        QCOMPARE(a->messageBoxes.shown.size(), std::size_t(1));
+        const QString message = a->messageBoxes.shown[0].text;
+        QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 75")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("rex.jpg")) && message.contains(server.host()),
+                 qPrintable(message));
+        QCOMPARE(a->form->Text5->Text(), QString());
+        a->messageBoxes.shown.clear();
         const auto b = till(a.get());
         QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QVERIFY(!QFileInfo::exists(b->folder.file(QStringLiteral("dogpic/rex.jpg"))));
@@ -275,8 +290,52 @@ private slots:
         a->chooser.answers.push_back(red);
         click(a->form->Command8);
         QVERIFY(a->messageBoxes.shown.empty());
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
         QVERIFY(records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
+    }
+
+    // Backups copy Rivodi.mdb; a shared register is backed up with the server's own tools. The
+    // start leaves it alone, also beside a Rivodi.mdb left from before the copy to the server,
+    // and "Back Up Now" and "Restore Backup..." say so and change nothing. Export to CSV reads
+    // the server register.
+    void backupsAreTheServersExportReadsTheRegister() {
+        const auto a = till();
+        addDogs(a->folder.path(), {sampleDog("Rex"), sampleDog("Max")});
+        QVERIFY(records::CreateRegister(a->folder.registerPath())); // left from before
+        const QString backups = a->folder.file(QStringLiteral("backups"));
+
+        reg::BackUpAtStart(*a->form);
+        QVERIFY(a->messageBoxes.shown.empty());
+        QVERIFY(!QFileInfo::exists(backups));
+        for (QAction* item : {a->form->MenBackUp, a->form->MenRestore}) {
+            a->messageBoxes.shown.clear();
+            item->trigger();
+            QCOMPARE(a->messageBoxes.texts().size(), 1);
+            const QString text = a->messageBoxes.shown[0].text;
+            QVERIFY2(text.contains(QStringLiteral("pg_dump")) &&
+                         text.contains(a->folder.database()) &&
+                         text.contains(QStringLiteral("Nothing was changed")),
+                     qPrintable(text));
+        }
+        QVERIFY(a->backupChooser.listings.empty());
+        QVERIFY(!QFileInfo::exists(backups));
+        QCOMPARE(readRegister(a->folder.registerPath()).size(), std::size_t(2));
+        QVERIFY(
+            readRows(a->folder.registerPath(), QStringLiteral("SELECT 1 FROM dogdata")).size() ==
+            2);
+
+        const QString csv = a->folder.file(QStringLiteral("dogs.csv"));
+        a->saveChooser.answers.push_back(csv);
+        a->messageBoxes.shown.clear();
+        a->form->MenExport->trigger();
+        QCOMPARE(a->messageBoxes.texts(),
+                 QStringList{QStringLiteral("Exported 2 dogs to %1").arg(csv)});
+        const QStringList lines = QString::fromUtf8(fileBytes(csv)).split(QStringLiteral("\r\n"));
+        QVERIFY2(lines.size() >= 3 && lines[0].contains(QStringLiteral("dog_name")) &&
+                     lines[1].contains(QStringLiteral("Rex")) &&
+                     lines[2].contains(QStringLiteral("Max")),
+                 qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void serverDownStopsTheActionAndTheNextReconnects() {
@@ -287,10 +346,11 @@ private slots:
         const QStringList before = registerLines(a->folder.registerPath());
         TestServer& server = TestServer::instance();
 
+        click(a->form->Command7);
+        fillDog(*a, QStringLiteral("Max"), picture);
         server.stop();
         a->messageBoxes.shown.clear();
-        click(a->form->Command7);
-        QCOMPARE(save(*a, QStringLiteral("Max"), picture), qint64(-1));
+        click(a->form->CmdSaveAll);
         QCOMPARE(a->messageBoxes.texts().size(), 1);
         const QString message = a->messageBoxes.shown.back().text;
         QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 30")), qPrintable(message));

@@ -5,19 +5,26 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
+#include "register/Backup.h"
+#include "register/Output.h"
 #include "sale/Sale.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <png.h>
 #include <stdexcept>
 
 namespace testing_support {
@@ -55,6 +62,77 @@ bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileN
     return true;
 }
 
+bool ScriptedSaveChooser::ChooseSaveFile(QWidget*, const QString& title, const QString& filter,
+                                         const QString& suggested, QString* fileName) {
+    requests.push_back({title, filter, suggested});
+    if (answers.empty()) {
+        return false;
+    }
+    const std::optional<QString> a = answers.front();
+    answers.pop_front();
+    if (!a) {
+        return false;
+    }
+    *fileName = *a;
+    return true;
+}
+
+int ScriptedRowChooser::ChooseRow(QWidget*, const QString& title, const QStringList& headings,
+                                  const QVector<QStringList>& rows, const QString& acceptCaption) {
+    requests.push_back({title, headings, rows, acceptCaption});
+    if (answers.empty()) {
+        return -1;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+ScriptedPrintDialog::ScriptedPrintDialog() {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary folder for printing");
+    }
+}
+
+QString ScriptedPrintDialog::pdfPath(int n) const {
+    return m_dir.filePath(QStringLiteral("printed-%1.pdf").arg(n));
+}
+
+bool ScriptedPrintDialog::Print(QWidget*, QPrinter& printer) {
+    const int n = requests++;
+    if (cancel) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath(n));
+    return true;
+}
+
+toolkit::BackupChoice
+ScriptedBackupChooser::ChooseBackup(QWidget*, const QVector<toolkit::BackupListing>& backups) {
+    listings.push_back(backups);
+    if (choices.empty()) {
+        return {};
+    }
+    const toolkit::BackupChoice c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+bool ScriptedBackupChooser::ChooseFolder(QWidget*, QString* folder) {
+    ++folderRequests;
+    if (folders.empty()) {
+        return false;
+    }
+    const std::optional<QString> f = folders.front();
+    folders.pop_front();
+    if (!f) {
+        return false;
+    }
+    *folder = *f;
+    return true;
+}
+
 void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile,
                                    toolkit::HelpCommand command) {
     requests.push_back({helpFile, command});
@@ -80,6 +158,43 @@ void writePicture(const QString& path, const QColor& colour, QSize size) {
     }
 }
 
+namespace {
+
+// Writes the rows of a one-colour RGB picture through libpng; false when anything fails.
+bool writePngRows(std::FILE* file, const QColor& colour, QSize size) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(std::size_t(size.width()) * 3);
+    for (std::size_t x = 0; x < std::size_t(size.width()); ++x) {
+        row[3 * x] = png_byte(colour.red());
+        row[3 * x + 1] = png_byte(colour.green());
+        row[3 * x + 2] = png_byte(colour.blue());
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Every row equals the one above it: the "up" filter turns it into zeros.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < size.height(); ++y) {
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 Store testStore() {
     static const Store store =
         qEnvironmentVariable("ZIDUVO_TEST_STORE") == QLatin1String("postgresql") ? Store::Postgresql
@@ -100,6 +215,14 @@ void stopTestServer() {
 }
 
 } // namespace
+
+void writeLargePicture(const QString& path, const QColor& colour, QSize size) {
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    const bool written = file && writePngRows(file, colour, size);
+    if (!file || std::fclose(file) != 0 || !written) {
+        throw std::runtime_error("cannot write test picture " + path.toStdString());
+    }
+}
 
 void TestServer::shutDown() noexcept {
     if (m_shutDown) {
@@ -299,11 +422,17 @@ QString ProgramFolder::registerPath() const {
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
+    services.saveChooser = &saveChooser;
+    services.rowChooser = &rowChooser;
+    services.printDialog = &printDialog;
+    services.backupChooser = &backupChooser;
     form = std::make_unique<Form1>(services);
     form->Timer1->stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
+    reg::ConnectOutput(*form, module);
+    reg::ConnectBackups(*form, module);
 }
 
 Harness::~Harness() = default;
@@ -401,6 +530,104 @@ std::vector<std::vector<QVariant>> readRows(QSqlDatabase db) {
 }
 
 } // namespace
+namespace {
+
+// Runs work on a connection of its own to the server register of the folder the register path
+// lies in; false, without running it, when the folder keeps its register in Rivodi.mdb.
+bool onServerRegister(const QString& registerPath, const std::function<void(QSqlDatabase)>& work) {
+    const QString folder = QFileInfo(registerPath).absolutePath();
+    if (!records::ReadRegisterConf(folder)) {
+        return false;
+    }
+    const auto engine = records::EngineFor(folder);
+    const QString connection = engine->acquire();
+    const auto release = qScopeGuard([&] { engine->release(connection); });
+    work(QSqlDatabase::database(connection, false));
+    return true;
+}
+
+} // namespace
+
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql) {
+    std::vector<std::vector<QVariant>> rows;
+    if (onServerRegister(registerPath, [&](QSqlDatabase db) {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                throw std::runtime_error("cannot read register: " + sql.toStdString());
+            }
+            while (q.next()) {
+                std::vector<QVariant> row;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    row.push_back(q.value(i));
+                }
+                rows.push_back(row);
+            }
+        })) {
+        return rows;
+    }
+    const QString name = QStringLiteral("test-rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            throw std::runtime_error("cannot open register for reading");
+        }
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            throw std::runtime_error("cannot read register: " + sql.toStdString());
+        }
+        while (q.next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < q.record().count(); ++i) {
+                row.push_back(q.value(i));
+            }
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+void runOnRegister(const QString& registerPath, const QString& sql) {
+    const QString name = QStringLiteral("test-writer");
+    QString failure;
+    const bool served = onServerRegister(registerPath, [&](QSqlDatabase db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            failure = q.lastError().text();
+        }
+    });
+    if (!served) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(registerPath);
+        if (!db.open()) {
+            failure = QStringLiteral("cannot open register for writing");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                failure = q.lastError().text();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty()) {
+        throw std::runtime_error("cannot run " + sql.toStdString() + ": " + failure.toStdString());
+    }
+}
+
+bool hasTable(const QString& registerPath, const QString& table) {
+    if (records::ReadRegisterConf(QFileInfo(registerPath).absolutePath())) {
+        return readRows(registerPath,
+                        QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(table))
+            .front()
+            .front()
+            .toBool();
+    }
+    return !readRows(registerPath,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='%1'")
+                         .arg(table))
+                .empty();
+}
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {
     const QString folder = QFileInfo(registerPath).absolutePath();

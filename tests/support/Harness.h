@@ -42,6 +42,65 @@ public:
     QStringList filters; // the filter of each request
 };
 
+// Answers the save-file dialog from a queue: a path, or nullopt for Cancel (also when empty).
+class ScriptedSaveChooser : public toolkit::SaveFileChooser {
+public:
+    struct Request {
+        QString title, filter, suggested;
+    };
+    bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
+                        const QString& suggested, QString* fileName) override;
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<Request> requests;
+};
+
+// Records every list shown and answers with the index of a row from a queue (-1, Cancel,
+// when empty).
+class ScriptedRowChooser : public toolkit::RowChooser {
+public:
+    struct Request {
+        QString title;
+        QStringList headings;
+        QVector<QStringList> rows;
+        QString acceptCaption;
+    };
+    int ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,
+                  const QVector<QStringList>& rows, const QString& acceptCaption) override;
+
+    std::deque<int> answers;
+    std::vector<Request> requests;
+};
+
+// Accepts the print dialog with printing to a PDF file of its own temporary folder (the n-th
+// request prints to pdfPath(n)), or cancels it when cancel is set.
+class ScriptedPrintDialog : public toolkit::PrintDialog {
+public:
+    ScriptedPrintDialog();
+    bool Print(QWidget* owner, QPrinter& printer) override;
+    QString pdfPath(int n) const;
+
+    bool cancel = false;
+    int requests = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers the restore dialog from a queue of choices (Cancel when it is empty), and its folder
+// chooser from a queue of folders (nullopt, or an empty queue, for Cancel).
+class ScriptedBackupChooser : public toolkit::BackupChooser {
+public:
+    toolkit::BackupChoice ChooseBackup(QWidget* owner,
+                                       const QVector<toolkit::BackupListing>& backups) override;
+    bool ChooseFolder(QWidget* owner, QString* folder) override;
+
+    std::deque<toolkit::BackupChoice> choices;
+    std::deque<std::optional<QString>> folders;
+    std::vector<QVector<toolkit::BackupListing>> listings; // what each dialog listed
+    int folderRequests = 0;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -133,6 +192,9 @@ private:
 
 // Writes a small JPEG picture of one colour, for pictures the tests choose.
 void writePicture(const QString& path, const QColor& colour, QSize size = QSize(40, 30));
+// Writes a true-colour PNG picture of one colour, row by row, so that a picture of any size
+// (a 12,000 x 12,000 photograph) is made without holding its pixels; it compresses small.
+void writeLargePicture(const QString& path, const QColor& colour, QSize size);
 
 // The real window, wired to every handler, on a temporary program folder.
 struct Harness {
@@ -142,7 +204,11 @@ struct Harness {
     ScriptedMessageBoxes messageBoxes;
     ScriptedChooser chooser;
     RecordingHelpViewer help;
+    ScriptedSaveChooser saveChooser;
+    ScriptedRowChooser rowChooser;
+    ScriptedPrintDialog printDialog;
     FakeClock clock;
+    ScriptedBackupChooser backupChooser;
     ProgramFolder folder;
     toolkit::Services services;
     records::Module1 module;
@@ -160,6 +226,13 @@ void removeDog(const QString& programFolder, qint64 fileNumber);
 // Reads every row of the register with a separate connection, in file-number order. The
 // register is the file at registerPath, or the server database its folder's register.conf names.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);
+
+// Every row a query gives on the register, read with a separate connection.
+std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql);
+// Runs statements on the register behind the window's back, with a separate connection.
+void runOnRegister(const QString& registerPath, const QString& sql);
+// Whether the register has a table of that name.
+bool hasTable(const QString& registerPath, const QString& table);
 
 // Every row of the register as one line of text, cells joined by '|', no value as "<null>".
 QStringList registerLines(const QString& registerPath);

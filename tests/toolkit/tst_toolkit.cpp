@@ -78,9 +78,13 @@ private slots:
 
     void loadPicture_data();
     void loadPicture();
+    void loadPictureAtShownSize_data();
+    void loadPictureAtShownSize();
+    void imageBoxReadsAtItsOwnSize();
 
     void messageBox_data();
     void messageBox();
+    void chooserFilter_data();
     void chooserFilter();
     void chooserOffersBothLetterCases();
     void chooserCancel();
@@ -387,6 +391,81 @@ void TestToolkit::loadPicture() {
     QCOMPARE(!loaded.isNull(), picture);
 }
 
+void TestToolkit::loadPictureAtShownSize_data() {
+    QTest::addColumn<QString>("file"); // jpg, png, or cut: a JPEG cut short after a third
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("fitTo");
+    QTest::addColumn<QSize>("loaded");
+    QTest::newRow("smaller than the box: as it is")
+        << "jpg" << QSize(40, 30) << QSize(378, 234) << QSize(40, 30);
+    QTest::newRow("no box: as it is") << "jpg" << QSize(800, 600) << QSize() << QSize(800, 600);
+    QTest::newRow("wider than the box")
+        << "jpg" << QSize(2000, 1000) << QSize(200, 200) << QSize(400, 200);
+    QTest::newRow("taller than the box")
+        << "png" << QSize(300, 1200) << QSize(200, 200) << QSize(200, 800);
+    QTest::newRow("one side larger only")
+        << "png" << QSize(500, 100) << QSize(378, 234) << QSize(500, 100);
+    QTest::newRow("cut short, padded with grey")
+        << "cut" << QSize(1600, 1200) << QSize(200, 150) << QSize(200, 150);
+    // More pixels than any picture may be decoded with at full size.
+    QTest::newRow("12,000 x 12,000 photograph")
+        << "png" << QSize(12000, 12000) << QSize(378, 234) << QSize(378, 378);
+}
+
+void TestToolkit::loadPictureAtShownSize() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(QSize, fitTo);
+    QFETCH(QSize, loaded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dog.") + file);
+    const QColor colour(200, 30, 30);
+    if (file == QLatin1String("png")) {
+        testing_support::writeLargePicture(path, colour, size);
+    } else {
+        testing_support::writePicture(path, colour, size);
+    }
+    if (file == QLatin1String("cut")) {
+        QFile cut(path);
+        QVERIFY(cut.resize(cut.size() / 3));
+    }
+
+    const QImage picture = LoadPicture(path, fitTo);
+
+    QCOMPARE(picture.size(), loaded);
+    const QColor corner = picture.pixelColor(0, 0);
+    QVERIFY2(qAbs(corner.red() - colour.red()) < 12 && qAbs(corner.green() - colour.green()) < 12,
+             qPrintable(corner.name()));
+    if (file == QLatin1String("cut")) {
+        // The part that was cut off is grey, not a failure.
+        const QColor end = picture.pixelColor(loaded.width() - 1, loaded.height() - 1);
+        QCOMPARE(end.red(), end.green());
+    }
+}
+
+void TestToolkit::imageBoxReadsAtItsOwnSize() {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.png"));
+    testing_support::writeLargePicture(big, Qt::blue, QSize(4000, 3000));
+    const QString small = dir.filePath(QStringLiteral("small.jpg"));
+    testing_support::writePicture(small, Qt::red);
+    QWidget window;
+    Image box(QStringLiteral("Image1"), &window);
+    box.setGeometry(10, 10, 212, 280);
+
+    box.LoadPicture(big);
+    const QSize shown = QSize(212, 280) * box.devicePixelRatioF();
+    QCOMPARE(box.Picture().size(), QSize(4000, 3000).scaled(shown, Qt::KeepAspectRatioByExpanding));
+    QVERIFY(box.HasPicture());
+
+    const QImage read = box.ReadPicture(small);
+    QCOMPARE(read, QImage(small));
+    QCOMPARE(box.Picture().size().height(), shown.height()); // reading does not show it
+
+    box.LoadPicture(small);
+    QCOMPARE(box.Picture(), QImage(small));
+}
+
 void TestToolkit::messageBox_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("press");
@@ -437,9 +516,27 @@ void TestToolkit::messageBox() {
     QCOMPARE(shown, expected);
 }
 
+void TestToolkit::chooserFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("picture chooser") << "DOGPICTURE (*.JPG) |*.JPG"
+                                     << "DOGPICTURE (*.JPG)";
+    QTest::newRow("pattern in other letter case") << "Pictures (*.jpg)|*.JPG"
+                                                  << "Pictures (*.jpg)";
+    QTest::newRow("description without pattern") << "Pictures|*.jpg"
+                                                 << "Pictures (*.jpg)";
+    QTest::newRow("several patterns") << "Pictures|*.jpg;*.png"
+                                      << "Pictures (*.jpg *.png)";
+    QTest::newRow("other pattern in description") << "Old (*.bmp)|*.jpg"
+                                                  << "Old (*.bmp) (*.jpg)";
+    QTest::newRow("two entries") << "DOGPICTURE (*.JPG) |*.JPG|All|*"
+                                 << "DOGPICTURE (*.JPG);;All (*)";
+}
+
 void TestToolkit::chooserFilter() {
-    QCOMPARE(QtFilterFrom(QStringLiteral("DOGPICTURE (*.JPG) |*.JPG")),
-             QStringLiteral("DOGPICTURE (*.JPG) (*.JPG)"));
+    QFETCH(QString, filter);
+    QFETCH(QString, shown);
+    QCOMPARE(QtFilterFrom(filter), shown);
 }
 
 void TestToolkit::chooserOffersBothLetterCases() {
@@ -451,6 +548,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
     other.close();
 
     QStringList offered;
+    QStringList shownFilters;
     bool nonNative = false;
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -460,6 +558,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
             return;
         }
         nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        shownFilters = dialog->nameFilters();
         dialog->setDirectory(dir.path());
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         if (!view) {
@@ -483,6 +582,7 @@ void TestToolkit::chooserOffersBothLetterCases() {
     QString chosen;
     QVERIFY(chooser.ChooseFile(nullptr, QStringLiteral("DOGPICTURE (*.JPG) |*.JPG"), &chosen));
     QVERIFY(nonNative);
+    QCOMPARE(shownFilters, QStringList({"DOGPICTURE (*.JPG)"}));
     offered.sort();
     QCOMPARE(offered, QStringList({"Max.JPG", "rex.jpg"}));
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("Max.JPG"));

@@ -1,0 +1,177 @@
+// Start-up before the window: the command line, the data folder, the icon.
+#include "program/Start.h"
+
+#include "core/Failure.h"
+#include "datafolder/DataFolder.h"
+#include "records/PostgresAdmin.h"
+#include "toolkit/Services.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace program {
+
+namespace {
+
+// The window system's options that Qt takes from the command line itself; the program lets
+// them through untouched. Each takes a value unless marked.
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The register of a small shop that buys and sells pet dogs."));
+    // Single-dash words are whole options, as the window system's own (-platform) are.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // The program's own help option: Qt's would also offer --help-all, which needs the window
+    // system to list its options.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Keep the register, the pictures and the help document in <folder> "
+                       "(also: the environment variable %1). A folder that does not exist yet "
+                       "is laid out with an empty register.")
+            .arg(QString::fromLatin1(datafolder::DataFolderVariable)),
+        QStringLiteral("folder"));
+    parser.addOption(dataDir);
+    const QCommandLineOption initPostgresql(
+        QStringLiteral("init-postgresql"),
+        QStringLiteral("Make the register's tables in the empty PostgreSQL database that "
+                       "register.conf in the data folder names, print what was done and end."));
+    parser.addOption(initPostgresql);
+    const QCommandLineOption copyToPostgresql(
+        QStringLiteral("copy-register-to-postgresql"),
+        QStringLiteral("Copy the data folder's Rivodi.mdb, every dog with its file number, its "
+                       "deleted dogs and its pictures into the PostgreSQL database that "
+                       "register.conf names (which must hold no dog yet), print what was done "
+                       "and end."));
+    parser.addOption(copyToPostgresql);
+    for (const ToolkitOption& option : ToolkitOptions) {
+        QCommandLineOption passed(QString::fromLatin1(option.name));
+        if (option.takesValue) {
+            passed.setValueName(QStringLiteral("value"));
+        }
+        passed.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(passed);
+    }
+
+    CommandLine result;
+    auto refuse = [&](const QString& why) {
+        result.action = CommandLine::Action::Refuse;
+        result.output =
+            QStringLiteral("%1: %2\n\n%3")
+                .arg(QCoreApplication::applicationName().toLower(), why, parser.helpText());
+        return result;
+    };
+    if (!parser.parse(arguments)) {
+        return refuse(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        result.output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.output = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                      QCoreApplication::applicationVersion());
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return refuse(QStringLiteral("Unexpected argument '%1'.")
+                          .arg(parser.positionalArguments().constFirst()));
+    }
+    if (parser.isSet(dataDir)) {
+        result.dataDir = parser.value(dataDir);
+        if (result.dataDir.isEmpty()) {
+            return refuse(QStringLiteral("--data-dir needs a folder."));
+        }
+    }
+    if (parser.isSet(initPostgresql) && parser.isSet(copyToPostgresql)) {
+        return refuse(QStringLiteral("--init-postgresql and --copy-register-to-postgresql "
+                                     "cannot be run together."));
+    }
+    if (parser.isSet(initPostgresql)) {
+        result.action = CommandLine::Action::InitPostgresql;
+    } else if (parser.isSet(copyToPostgresql)) {
+        result.action = CommandLine::Action::CopyRegisterToPostgresql;
+    }
+    return result;
+}
+
+QString RequestedDataFolder(const CommandLine& commandLine) {
+    if (!commandLine.dataDir.isEmpty()) {
+        return commandLine.dataDir;
+    }
+    return qEnvironmentVariable(datafolder::DataFolderVariable);
+}
+
+QString OpenDataFolder(const QString& requested, const QString& executableFolder,
+                       toolkit::MessageBoxes& messageBoxes) {
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    try {
+        const QString folder = datafolder::ChooseDataFolder({requested, executableFolder, perUser});
+        datafolder::ReadyDataFolder(folder, datafolder::TemplateCandidates(executableFolder));
+        return folder;
+    } catch (const core::Failure& failure) {
+        const QString text = QStringLiteral("Error %1:\n%2\n\nZiduvo cannot start without its "
+                                            "data folder.")
+                                 .arg(failure.number())
+                                 .arg(failure.description());
+        std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
+                     qUtf8Printable(failure.description()));
+        messageBoxes.Show(nullptr, text, toolkit::Buttons::Ok);
+        return QString();
+    }
+}
+
+int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder) {
+    try {
+        // The folder is used as it is: a register command never lays out a new data folder.
+        const QString folder = datafolder::ChooseDataFolder(
+            {RequestedDataFolder(commandLine), executableFolder,
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+        const QString done = commandLine.action == CommandLine::Action::InitPostgresql
+                                 ? records::InitPostgresRegister(folder)
+                                 : records::CopyRegisterToPostgres(folder);
+        std::printf("%s\n", qUtf8Printable(done));
+        std::fflush(stdout);
+        return 0;
+    } catch (const core::Failure& failure) {
+        std::fprintf(stderr, "ziduvo: error %d: %s\nNothing was changed.\n", failure.number(),
+                     qUtf8Printable(failure.description()));
+        return 1;
+    }
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {48, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(DesktopId)),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
+} // namespace program

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+namespace toolkit {
+class MessageBoxes;
+}
+
+namespace program {
+
+// The id the desktop entry, the AppStream metainfo and the icon share.
+inline const char* const DesktopId = "org.ziduvo.Ziduvo";
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Action {
+        Run,            // start the window
+        ShowHelp,       // print output to stdout and end
+        ShowVersion,    // print output to stdout and end
+        Refuse,         // print output (what was wrong, then the usage) to stderr and end with 2
+        InitPostgresql, // make the tables in the server database register.conf names
+        CopyRegisterToPostgresql, // copy Rivodi.mdb and its pictures into that database
+    };
+    Action action = Action::Run;
+    QString dataDir; // --data-dir, empty when not given
+    QString output;
+};
+
+// Reads the program's arguments (the program's name first). The window system's own options
+// (-platform, -style, ...) are let through for it. Every option the program has is declared
+// here, in one place.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The data folder asked for: --data-dir, else the environment variable ZIDUVO_DATA_DIR, else
+// an empty text (the program then picks one itself).
+QString RequestedDataFolder(const CommandLine& commandLine);
+
+// Chooses the data folder and makes it ready (laid out on first start). When that fails, the
+// assistant is told why with one message box (number and description) and the program must
+// end: the result is then an empty text.
+QString OpenDataFolder(const QString& requested, const QString& executableFolder,
+                       toolkit::MessageBoxes& messageBoxes);
+
+// Runs InitPostgresql or CopyRegisterToPostgresql on the data folder the command line or the
+// environment asks for (else the executable's folder when it holds a register, else the
+// per-user one), without a window: prints what was done to stdout and gives 0, or prints the
+// failure (then nothing was changed) to stderr and gives 1.
+int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder);
+
+// The program's icon, the one the desktop shows for it, at each of its drawn sizes.
+QIcon ProgramIcon();
+
+} // namespace program

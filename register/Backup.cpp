@@ -1,0 +1,366 @@
+#include "register/Backup.h"
+
+#include "app/Form1.h"
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Record.h"
+#include "register/Restore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace reg {
+
+namespace {
+
+const QString MomentFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+const QString PictureFolderName = QStringLiteral("dogpic");
+// A backup being made, before it is complete and takes its name.
+const QString IncompletePrefix = QStringLiteral(".incomplete-");
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString inFolder(const QString& folder, const QString& name) {
+    return folder + QDir::separator() + name;
+}
+
+// Parses a backup folder's name: the moment and the number of the backup of that second.
+bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{6})(?:-(\\d{1,4}))?$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    const QDateTime moment = QDateTime::fromString(match.captured(1), MomentFormat);
+    if (!moment.isValid()) {
+        return false;
+    }
+    *madeAt = moment;
+    *sequence = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
+    return *sequence >= 1;
+}
+
+[[noreturn]] void failEngine(int code, const QString& what, const QString& why) {
+    throw Failure(err::DatabaseBase + (code & 0xFF), QStringLiteral("%1: %2").arg(what, why));
+}
+
+// Puts a hard link to the picture at from at to, or a copy where the file system cannot link.
+void linkOrCopy(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        return;
+    }
+    const int linkError = errno;
+    QFile source(from);
+    if (!source.copy(to)) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The picture %1 could not be put into %2: %3 (%4)")
+                          .arg(native(from), native(to), source.errorString(),
+                               QString::fromLocal8Bit(std::strerror(linkError))));
+    }
+}
+
+void writeSmallFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("The file %1 could not be written: %2")
+                                               .arg(native(path), file.errorString()));
+    }
+}
+
+qint64 countDogs(const QString& path);
+
+void backUpPictures(const QString& dataFolder, const QString& target) {
+    const QString pictures = inFolder(dataFolder, PictureFolderName);
+    const QString targetPictures = inFolder(target, PictureFolderName);
+    if (!QDir().mkpath(targetPictures)) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("The folder %1 could not be made").arg(native(targetPictures)));
+    }
+    const QStringList names =
+        QDir(pictures).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names) {
+        linkOrCopy(inFolder(pictures, name), inFolder(targetPictures, name));
+    }
+}
+
+} // namespace
+
+QString BackupsFolder(const QString& dataFolder) {
+    return inFolder(dataFolder, QString::fromLatin1(BackupsFolderName));
+}
+
+sqlite3* OpenRegisterFile(const QString& path, int flags, const QString& what) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        failEngine(rc, what, why);
+    }
+    // Another copy of the program may be in the middle of a write: wait for it, as a save does.
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+void CopyRegisterFrom(sqlite3* source, const QString& to, const QString& what) {
+    sqlite3* target = OpenRegisterFile(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(target); });
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup) {
+        failEngine(sqlite3_errcode(target), what, QString::fromUtf8(sqlite3_errmsg(target)));
+    }
+    // Every page in one step: the source is read under one read lock, so the copy is one
+    // consistent state, and the target is written in one transaction.
+    const int rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    if (finished != SQLITE_OK) {
+        failEngine(finished, what, QString::fromUtf8(sqlite3_errmsg(target)));
+    }
+}
+
+void CopyRegister(const QString& from, const QString& to) {
+    const QString what =
+        QStringLiteral("Copying the register %1 to %2").arg(native(from), native(to));
+    sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(source); });
+    CopyRegisterFrom(source, to, what);
+}
+
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind) {
+    return MakeBackupWith(dataFolder, madeAt, kind, [&dataFolder](const QString& registerCopy) {
+        CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+    });
+}
+
+QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                       const std::function<void(const QString&)>& copyRegister) {
+    const QString backups = BackupsFolder(dataFolder);
+    if (!QDir().mkpath(backups)) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The backup could not be made: the folder %1 cannot be made")
+                          .arg(native(backups)));
+    }
+    // Made under a hidden name first, removed again on any failure.
+    QTemporaryDir partial(inFolder(backups, IncompletePrefix + QStringLiteral("XXXXXX")));
+    if (!partial.isValid()) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The backup could not be made in the folder %1: %2")
+                          .arg(native(backups), partial.errorString()));
+    }
+    const QString work = native(partial.path());
+    try {
+        // The register first: every picture it names is in dogpic/ by then, since a picture
+        // is put there before the dog that shows it is saved.
+        copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
+        backUpPictures(dataFolder, work);
+        // Counted now, while the copy is fresh in memory, so that listing many large backups
+        // does not read every one of them.
+        const qint64 dogs =
+            countDogs(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
+        writeSmallFile(inFolder(work, QString::fromLatin1(DogCountName)),
+                       dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
+        if (kind == BackupKind::Automatic) {
+            writeSmallFile(inFolder(work, QString::fromLatin1(AutomaticMarkerName)), QByteArray());
+        }
+    } catch (const Failure& failure) {
+        throw Failure(failure.number(),
+                      QStringLiteral("The backup could not be made; the register and the pictures "
+                                     "are unchanged.\n%1")
+                          .arg(failure.description()));
+    }
+    QFile::setPermissions(work, QFile::permissions(backups));
+    const QString base = madeAt.toString(MomentFormat);
+    for (int sequence = 1; sequence <= 999; ++sequence) {
+        const QString name = sequence == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(sequence);
+        const QString folder = inFolder(backups, name);
+        if (QFileInfo::exists(folder)) {
+            continue;
+        }
+        if (QDir().rename(work, folder)) {
+            partial.setAutoRemove(false);
+            return folder;
+        }
+        if (!QFileInfo::exists(folder)) {
+            // Not taken by another backup of the same second: the folder cannot be renamed.
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("The backup could not be made: the folder %1 cannot be "
+                                         "named %2")
+                              .arg(work, folder));
+        }
+    }
+    throw Failure(err::PathFileAccess,
+                  QStringLiteral("The backup could not be made: no free name for %1 in %2")
+                      .arg(base, native(backups)));
+}
+
+std::vector<Backup> ListBackups(const QString& dataFolder) {
+    std::vector<Backup> list;
+    const QString backups = BackupsFolder(dataFolder);
+    const QStringList names = QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        Backup backup;
+        if (!parseName(name, &backup.madeAt, &backup.sequence)) {
+            continue;
+        }
+        backup.folder = inFolder(backups, name);
+        backup.automatic =
+            QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+        list.push_back(backup);
+    }
+    std::sort(list.begin(), list.end(), [](const Backup& a, const Backup& b) {
+        return a.madeAt != b.madeAt ? a.madeAt > b.madeAt : a.sequence > b.sequence;
+    });
+    return list;
+}
+
+Backup DescribeBackup(const QString& folder) {
+    Backup backup;
+    backup.folder = native(QDir::cleanPath(folder));
+    if (!parseName(QFileInfo(QDir::cleanPath(folder)).fileName(), &backup.madeAt,
+                   &backup.sequence)) {
+        const QFileInfo file(
+            inFolder(backup.folder, QString::fromLatin1(records::RegisterFileName)));
+        backup.madeAt = (file.exists() ? file : QFileInfo(backup.folder)).lastModified();
+        backup.madeAt.setTime(QTime(backup.madeAt.time().hour(), backup.madeAt.time().minute(),
+                                    backup.madeAt.time().second()));
+    }
+    backup.automatic =
+        QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+    return backup;
+}
+
+qint64 DogsInBackup(const QString& folder) {
+    QFile written(inFolder(folder, QString::fromLatin1(DogCountName)));
+    if (written.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qint64 dogs = written.read(32).trimmed().toLongLong(&ok);
+        if (ok && dogs >= 0) {
+            return dogs;
+        }
+    }
+    return countDogs(inFolder(folder, QString::fromLatin1(records::RegisterFileName)));
+}
+
+namespace {
+
+qint64 countDogs(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        return -1;
+    }
+    sqlite3_stmt* count = nullptr;
+    qint64 dogs = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM dogdata", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW) {
+        dogs = sqlite3_column_int64(count, 0);
+    }
+    sqlite3_finalize(count);
+    return dogs;
+}
+
+} // namespace
+
+void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) {
+    // What a backup cut short by a power failure left under its hidden name; one changed in
+    // the last day may still be in the making by another copy of the program.
+    const QFileInfoList leftovers =
+        QDir(BackupsFolder(dataFolder))
+            .entryInfoList({IncompletePrefix + QLatin1Char('*')},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& leftover : leftovers) {
+        if (leftover.lastModified() < now.addDays(-1)) {
+            QDir(leftover.absoluteFilePath()).removeRecursively();
+        }
+    }
+    int kept = 0;
+    for (const Backup& backup : ListBackups(dataFolder)) {
+        if (!backup.automatic) {
+            continue;
+        }
+        if (kept < AutomaticBackupsKept) {
+            ++kept;
+            continue;
+        }
+        QDir(backup.folder).removeRecursively();
+    }
+}
+
+QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
+    if (records::RegisterOnServer(dataFolder) ||
+        !QFileInfo::exists(records::RegisterPath(dataFolder))) {
+        return QString();
+    }
+    const std::vector<Backup> backups = ListBackups(dataFolder);
+    QString made;
+    if (backups.empty() || backups.front().madeAt.date() < now.date()) {
+        made = MakeBackup(dataFolder, now, BackupKind::Automatic);
+    }
+    RemoveOldAutomaticBackups(dataFolder, now);
+    return made;
+}
+
+QDateTime Now(Form1& form) {
+    toolkit::Clock* clock = form.services().clock;
+    const QDate date = clock->Date();
+    const QTime time = clock->Time();
+    return QDateTime(date, QTime(time.hour(), time.minute(), time.second()));
+}
+
+void BackUpAtStart(Form1& form) {
+    form.Run([&form] { BackUpIfDue(form.App.Path, Now(form)); });
+}
+
+bool SaidServerBacksUp(Form1& form) {
+    const auto settings = records::ReadRegisterConf(form.App.Path);
+    if (!settings) {
+        return false;
+    }
+    form.MsgBox(QStringLiteral("The register is shared on the PostgreSQL server: %1. Backups of "
+                               "a shared register are made and restored with the server's own "
+                               "tools (pg_dump), not by this program. Nothing was changed.")
+                    .arg(settings->describe()));
+    return true;
+}
+
+void MenBackUp_Click(Form1& form) {
+    if (SaidServerBacksUp(form)) {
+        return;
+    }
+    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand);
+    form.MsgBox(QStringLiteral("Backup made: ") + folder);
+}
+
+void ConnectBackups(Form1& form, records::Module1& module) {
+    Form1* f = &form;
+    records::Module1* m = &module;
+    form.On(form.MenBackUp, &QAction::triggered, [f] { MenBackUp_Click(*f); });
+    form.On(form.MenRestore, &QAction::triggered, [f, m] { MenRestore_Click(*f, *m); });
+}
+
+} // namespace reg

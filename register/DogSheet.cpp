@@ -1,0 +1,112 @@
+#include "register/DogSheet.h"
+
+#include "app/Form1.h"
+#include "core/Failure.h"
+#include "core/Texts.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace reg {
+
+namespace {
+
+bool reportShown(const Form1& form) {
+    return form.List1->ListCount() > 0;
+}
+
+QFont sized(QFont font, qreal points, bool bold = false) {
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The dog sheet could not be printed on %1")
+                          .arg(printer.outputFileName().isEmpty()
+                                   ? printer.printerName()
+                                   : QDir::toNativeSeparators(printer.outputFileName())));
+    }
+    const QRect page(0, 0, printer.width(), printer.height());
+    const QFont base = form.font();
+    const int gap = page.width() / 40;
+
+    // The heading: the dog's name and file number, as the report was read.
+    const auto& dog = module.detailBuffer;
+    painter.setFont(sized(base, 18, true));
+    const QString heading = QStringLiteral("Dog Sheet: %1 (File_Number %2)")
+                                .arg(dog[records::NameColumn], dog[records::FileNumberColumn]);
+    const QRect headingRect =
+        painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
+    painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
+    int top = headingRect.bottom() + gap;
+
+    // The report lines on the left, the photograph beside them on the right.
+    painter.setFont(sized(base, 10));
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const int reportWidth = page.width() * 11 / 20;
+    int y = top;
+    for (int i = 0; i < form.List1->ListCount(); ++i) {
+        painter.drawText(QRect(page.left(), y, reportWidth, lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         form.List1->List(i));
+        y += lineHeight;
+    }
+    const QRect photoBox(page.left() + reportWidth + gap, top, page.width() - reportWidth - gap,
+                         std::max(y - top, lineHeight));
+    if (form.Image2->HasPicture()) {
+        const QImage picture = form.Image2->Picture().convertToFormat(QImage::Format_RGB32);
+        QSize fitted = picture.size().scaled(photoBox.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(0, 0), fitted);
+        target.moveCenter(photoBox.center());
+        target.moveTop(photoBox.top());
+        painter.drawImage(target, picture);
+    }
+    top = std::max(y, photoBox.bottom()) + gap;
+
+    // The sale status under them, then the description on the rest of the page.
+    painter.setFont(sized(base, 14, true));
+    const int statusHeight = painter.fontMetrics().lineSpacing();
+    painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+    top += statusHeight + gap;
+
+    painter.setFont(sized(base, 11, true));
+    const int captionHeight = painter.fontMetrics().lineSpacing();
+    painter.drawText(QRect(page.left(), top, page.width(), captionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Description:"));
+    top += captionHeight;
+    painter.setFont(sized(base, 11));
+    const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
+    painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     form.Text6->Text());
+    if (!painter.end()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("The dog sheet could not be printed"));
+    }
+}
+
+void MenPrint_Click(Form1& form, records::Module1& module) {
+    if (!reportShown(form)) {
+        form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(
+        QStringLiteral("Dog sheet %1").arg(module.detailBuffer[records::FileNumberColumn]));
+    printer.setFullPage(false);
+    if (!form.services().printDialog->Print(&form, printer)) {
+        return;
+    }
+    PrintDogSheet(form, module, printer);
+}
+
+} // namespace reg

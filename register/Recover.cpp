@@ -1,0 +1,65 @@
+#include "register/Recover.h"
+
+#include "app/Form1.h"
+#include "records/DogTable.h"
+
+#include <QDateTime>
+
+using records::DogTable;
+
+namespace reg {
+
+QString DeletionMomentText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void MenRecover_Click(Form1& form) {
+    std::vector<records::DeletedDog> dogs;
+    {
+        // Read and closed again before the list waits on the assistant, so no lock is held.
+        DogTable table;
+        records::OpenDogTable(table, form.App.Path);
+        dogs = table.DeletedDogs();
+        records::CloseDogTable(table);
+    }
+    if (dogs.empty()) {
+        form.MsgBox(QStringLiteral("There are no deleted dogs to recover."));
+        return;
+    }
+    QVector<QStringList> rows;
+    rows.reserve(qsizetype(dogs.size()));
+    for (const records::DeletedDog& dog : dogs) {
+        rows.push_back(
+            {QString::number(dog.fileNumber), dog.name, DeletionMomentText(dog.deletedAt)});
+    }
+    const int chosen = form.services().rowChooser->ChooseRow(
+        &form, QStringLiteral("Recover Deleted Dog"),
+        {QStringLiteral("File number"), QStringLiteral("Name"), QStringLiteral("Deleted on")}, rows,
+        QStringLiteral("Recover"));
+    if (chosen < 0 || std::size_t(chosen) >= dogs.size()) {
+        return;
+    }
+    const records::DeletedDog& dog = dogs[std::size_t(chosen)];
+    DogTable table;
+    records::OpenDogTable(table, form.App.Path);
+    const DogTable::Recovery result = table.Recover(dog.archiveId);
+    records::CloseDogTable(table);
+    const QString number = QString::number(dog.fileNumber);
+    switch (result) {
+    case DogTable::Recovery::Recovered:
+        form.MsgBox(QStringLiteral("File_num:") + number + QStringLiteral(":Recovered!"));
+        break;
+    case DogTable::Recovery::NumberTaken:
+        form.MsgBox(QStringLiteral("File_num:%1 is already in the register, so the deleted dog "
+                                   "was not recovered. Nothing was changed.")
+                        .arg(number));
+        break;
+    case DogTable::Recovery::NotKept:
+        form.MsgBox(QStringLiteral("File_num:%1 is no longer among the deleted dogs. Nothing "
+                                   "was changed.")
+                        .arg(number));
+        break;
+    }
+}
+
+} // namespace reg

@@ -1,0 +1,243 @@
+// Start-up before the window: the command line, the data folder and the program's icon.
+#include "program/Start.h"
+#include "support/Harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using program::CommandLine;
+using Action = program::CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+const QString Template = QStringLiteral(ZIDUVO_TEMPLATE);
+
+// Sets an environment variable for one test and puts back what was there.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QString& value) : m_name(name) {
+        m_had = qEnvironmentVariableIsSet(name);
+        m_old = qgetenv(name);
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~EnvironmentVariable() {
+        if (m_had) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    QByteArray m_old;
+};
+
+} // namespace
+
+class StartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void parse_data();
+    void parse();
+    void helpNamesEveryOption();
+    void requestedFolder_data();
+    void requestedFolder();
+    void perUserFolderIsLaidOut();
+    void failureIsOneMessageAndNoFolder();
+    void icon();
+};
+
+void StartTest::initTestCase() {
+    // As main() names the program before it reads the command line.
+    QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZIDUVO_VERSION));
+}
+
+void StartTest::parse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<QString>("outputHas");
+
+    const QString version = QStringLiteral("Ziduvo %1\n").arg(QStringLiteral(ZIDUVO_VERSION));
+    QTest::newRow("nothing") << QStringList() << Action::Run << ""
+                             << "";
+    QTest::newRow("data folder") << QStringList({"--data-dir", "/srv/shop"}) << Action::Run
+                                 << "/srv/shop"
+                                 << "";
+    QTest::newRow("data folder with =")
+        << QStringList({"--data-dir=/srv/shop"}) << Action::Run << "/srv/shop"
+        << "";
+    QTest::newRow("version") << QStringList({"--version"}) << Action::ShowVersion << "" << version;
+    QTest::newRow("-v") << QStringList({"-v"}) << Action::ShowVersion << "" << version;
+    QTest::newRow("help") << QStringList({"--help"}) << Action::ShowHelp << ""
+                          << "Usage:";
+    QTest::newRow("-h") << QStringList({"-h"}) << Action::ShowHelp << ""
+                        << "--data-dir";
+    QTest::newRow("help wins") << QStringList({"--data-dir", "x", "--help"}) << Action::ShowHelp
+                               << ""
+                               << "--version";
+    QTest::newRow("unknown option") << QStringList({"--colour"}) << Action::Refuse << ""
+                                    << "Unknown option 'colour'";
+    QTest::newRow("help with the window system's options")
+        << QStringList({"--help-all"}) << Action::Refuse << ""
+        << "Unknown option 'help-all'";
+    QTest::newRow("unknown short option") << QStringList({"-x"}) << Action::Refuse << ""
+                                          << "Unknown option 'x'";
+    QTest::newRow("folder missing") << QStringList({"--data-dir"}) << Action::Refuse << ""
+                                    << "Missing value after '--data-dir'";
+    QTest::newRow("folder empty") << QStringList({"--data-dir", ""}) << Action::Refuse << ""
+                                  << "--data-dir needs a folder";
+    QTest::newRow("stray argument") << QStringList({"Rivodi.mdb"}) << Action::Refuse << ""
+                                    << "Unexpected argument 'Rivodi.mdb'";
+    QTest::newRow("make the server register's tables")
+        << QStringList({"--init-postgresql", "--data-dir", "/srv/shop"}) << Action::InitPostgresql
+        << "/srv/shop"
+        << "";
+    QTest::newRow("copy the register to the server")
+        << QStringList({"--copy-register-to-postgresql"}) << Action::CopyRegisterToPostgresql << ""
+        << "";
+    QTest::newRow("both server commands at once")
+        << QStringList({"--init-postgresql", "--copy-register-to-postgresql"}) << Action::Refuse
+        << ""
+        << "cannot be run together";
+    QTest::newRow("window system options")
+        << QStringList({"-platform", "offscreen", "-style", "Fusion", "-reverse", "--data-dir",
+                        "/srv/shop"})
+        << Action::Run << "/srv/shop"
+        << "";
+}
+
+void StartTest::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, dataDir);
+    QFETCH(QString, outputHas);
+    const CommandLine line = program::ParseCommandLine(QStringList{"ziduvo"} + arguments);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.dataDir, dataDir);
+    if (action == Action::ShowVersion) {
+        QCOMPARE(line.output, outputHas); // one line, nothing more
+    } else {
+        QVERIFY2(line.output.contains(outputHas), qPrintable(line.output));
+    }
+    if (action == Action::Refuse) {
+        // What was wrong, then the usage.
+        QVERIFY2(line.output.contains("Usage:"), qPrintable(line.output));
+        QVERIFY(line.output.indexOf(outputHas) < line.output.indexOf("Usage:"));
+    }
+    if (action == Action::Run || action == Action::InitPostgresql ||
+        action == Action::CopyRegisterToPostgresql) {
+        QCOMPARE(line.output, QString());
+    }
+}
+
+void StartTest::helpNamesEveryOption() {
+    const QString help = program::ParseCommandLine({"ziduvo", "--help"}).output;
+    for (const char* option :
+         {"--data-dir <folder>", "--help", "--version", "ZIDUVO_DATA_DIR", "--init-postgresql",
+          "--copy-register-to-postgresql", "register.conf"}) {
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+    // The window system's options are let through, not offered.
+    QVERIFY(!help.contains("platform"));
+}
+
+void StartTest::requestedFolder_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable"); // null: not set
+    QTest::addColumn<QString>("requested");
+
+    QTest::newRow("neither") << QStringList() << QString() << "";
+    QTest::newRow("variable") << QStringList() << "/srv/env"
+                              << "/srv/env";
+    QTest::newRow("empty variable") << QStringList() << ""
+                                    << "";
+    QTest::newRow("option") << QStringList({"--data-dir", "/srv/opt"}) << QString() << "/srv/opt";
+    QTest::newRow("option wins") << QStringList({"--data-dir", "/srv/opt"}) << "/srv/env"
+                                 << "/srv/opt";
+}
+
+void StartTest::requestedFolder() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(QString, requested);
+    EnvironmentVariable set("ZIDUVO_DATA_DIR", variable);
+    const CommandLine line = program::ParseCommandLine(QStringList{"ziduvo"} + arguments);
+    QCOMPARE(program::RequestedDataFolder(line), requested);
+}
+
+void StartTest::perUserFolderIsLaidOut() {
+    // An installed copy: bin/ without a register, share/ziduvo/ beside it, a fresh home.
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("usr/bin")));
+    QVERIFY(QDir().mkpath(dir.filePath("usr/share")));
+    QVERIFY(QFile::link(Template, dir.filePath("usr/share/ziduvo")));
+    QVERIFY(QDir().mkpath(dir.filePath("home")));
+    EnvironmentVariable home("HOME", dir.filePath("home"));
+    EnvironmentVariable dataHome("XDG_DATA_HOME", QString());
+
+    testing_support::ScriptedMessageBoxes boxes;
+    const QString folder = program::OpenDataFolder({}, dir.filePath("usr/bin"), boxes);
+    QCOMPARE(folder, dir.filePath("home/.local/share/Ziduvo"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(QFileInfo(folder + "/Rivodi.mdb").isFile());
+    QCOMPARE(testing_support::fileBytes(folder + "/dogpic/snoopy.jpg"),
+             testing_support::fileBytes(Template + "/dogpic/snoopy.jpg"));
+    QCOMPARE(testing_support::folderEntries(dir.filePath("usr/bin")), QStringList());
+
+    // The next start runs on the same folder and keeps its dogs.
+    testing_support::addDogs(folder, {testing_support::sampleDog("Rex")});
+    QCOMPARE(program::OpenDataFolder({}, dir.filePath("usr/bin"), boxes), folder);
+    QCOMPARE(testing_support::registerLines(folder + "/Rivodi.mdb").size(), 1);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void StartTest::failureIsOneMessageAndNoFolder() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir().mkpath(dir.filePath("bin")));
+    QVERIFY(QDir().mkpath(dir.filePath("share")));
+    QVERIFY(QFile::link(Template, dir.filePath("share/ziduvo")));
+    testing_support::ScriptedMessageBoxes boxes;
+    const QString asked = dir.filePath("file/data");
+    QCOMPARE(program::OpenDataFolder(asked, dir.filePath("bin"), boxes), QString());
+    QCOMPARE(int(boxes.shown.size()), 1);
+    QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::Ok);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.startsWith("Error 75:\n"), qPrintable(text));
+    QVERIFY2(text.contains(asked), qPrintable(text));
+    QCOMPARE(testing_support::folderEntries(dir.path()), QStringList({"bin", "file", "share"}));
+    QCOMPARE(testing_support::folderEntries(dir.filePath("bin")), QStringList());
+}
+
+void StartTest::icon() {
+    const QIcon icon = program::ProgramIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {48, 256}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Drawn, not empty: the corner is clear and the middle is not.
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(size / 2, size / 2).alpha(), 255);
+    }
+}
+
+QTEST_MAIN(StartTest)
+#include "tst_start.moc"

@@ -1,0 +1,711 @@
+// "Back Up Now", the backup at start with its pruning, failed backups, and "Restore Backup..."
+// with its dialog, question, check and what it brings back; the register is read through a
+// connection of its own and the pictures from disk.
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "register/Backup.h"
+#include "support/Harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <future>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
+
+using namespace testing_support;
+using reg::BackupKind;
+
+namespace {
+
+const QDateTime Start(QDate(2026, 3, 14), QTime(9, 26, 53));
+const QString StartName = QStringLiteral("2026-03-14_092653");
+
+QString unexpected(int number) {
+    return QStringLiteral("Unexpected error %1:\n").arg(number);
+}
+
+// The file's identity on disk, to tell a hard link from a copy.
+std::pair<dev_t, ino_t> identity(const QString& path) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(path).constData(), &s) != 0) {
+        return {0, 0};
+    }
+    return {s.st_dev, s.st_ino};
+}
+
+// Replaces a picture the way the program does: written beside it and renamed over it.
+void replacePicture(const QString& path, const QColor& colour) {
+    const QString beside = path + QStringLiteral(".new.jpg");
+    writePicture(beside, colour, QSize(50, 20));
+    QVERIFY(std::rename(QFile::encodeName(beside).constData(),
+                        QFile::encodeName(path).constData()) == 0);
+}
+
+// Every file under folder (relative path -> bytes).
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return files;
+}
+
+// Runs a statement on a register through a connection of its own.
+bool execOn(const QString& registerPath, const QString& sql) {
+    bool ok = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst"));
+        db.setDatabaseName(registerPath);
+        ok = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst"));
+    return ok;
+}
+
+// Lowers this process's file-size limit, which the kernel enforces for root as well: a write
+// past it fails as a write to a full disk does. The signal the kernel sends with it is ignored
+// so the write returns its error instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Harness> h;
+
+    QString folder() const { return h->folder.path(); }
+    QString backups() const { return h->folder.file(QStringLiteral("backups")); }
+    QString backup(const QString& name) const { return backups() + QDir::separator() + name; }
+    QString live() const { return h->folder.registerPath(); }
+    QString picture(const QString& name) const {
+        return h->folder.file(QStringLiteral("dogpic/") + name);
+    }
+    QString lastText() const {
+        return h->messageBoxes.shown.empty() ? QString() : h->messageBoxes.shown.back().text;
+    }
+
+    // Three dogs, two with pictures of their own.
+    void stock() {
+        writePicture(picture(QStringLiteral("rex.jpg")), QColor(220, 20, 20));
+        writePicture(picture(QStringLiteral("bella.jpg")), QColor(20, 220, 20));
+        addDogs(folder(), {sampleDog(QStringLiteral("Rex"), QStringLiteral("rex.jpg")),
+                           sampleDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg")),
+                           sampleDog(QStringLiteral("Lucky"), QStringLiteral("snoopy.jpg"))});
+    }
+    void backUpNow() { h->form->MenBackUp->trigger(); }
+    // Lists every dog and opens the first one's report.
+    void showListing() {
+        h->form->Menshow->trigger();
+        QTest::mouseClick(h->form->CmdSelall, Qt::LeftButton);
+        QVERIFY(h->form->List2->ListCount() > 0);
+        h->form->List2->setCurrentRow(0);
+        QTest::mouseClick(h->form->Command3, Qt::LeftButton);
+        QVERIFY(h->form->Frame7->isVisible());
+    }
+    void restoreListed(int index, toolkit::Answer answer) {
+        h->backupChooser.choices.push_back({toolkit::BackupChoice::Listed, index});
+        h->messageBoxes.answers.push_back(answer);
+        h->form->MenRestore->trigger();
+    }
+    void verifyPanelEmptied() {
+        QVERIFY(h->form->Frame6->isVisible());
+        QVERIFY(!h->form->Frame7->isVisible());
+        QCOMPARE(h->form->List2->ListCount(), 0);
+        QCOMPARE(h->form->List1->ListCount(), 0);
+        QCOMPARE(h->form->Text6->Text(), QString());
+        QCOMPARE(h->form->Text7->Text(), QString());
+        QVERIFY(!h->form->Image2->HasPicture());
+        QCOMPARE(h->form->Label4->Caption(), QString());
+        QVERIFY(h->form->CmdSelall->isEnabled());
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        h->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+    }
+    void cleanup() { h.reset(); }
+
+    void backUpNowCopiesRegisterAndLinksPictures() {
+        stock();
+        backUpNow();
+        const QString made = backup(StartName);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{QStringLiteral("Backup made: ") + made});
+        QCOMPARE(folderEntries(backups()), QStringList{StartName});
+        QCOMPARE(folderEntries(made),
+                 (QStringList{QStringLiteral("Rivodi.mdb"), QStringLiteral("dogpic"),
+                              QStringLiteral("dogs.txt")}));
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogs.txt")), QByteArray("3\n"));
+        QCOMPARE(registerLines(made + QStringLiteral("/Rivodi.mdb")), registerLines(live()));
+        QCOMPARE(registerLines(made + QStringLiteral("/Rivodi.mdb")).size(), 3);
+        QCOMPARE(folderEntries(made + QStringLiteral("/dogpic")),
+                 folderEntries(h->folder.pictureFolder()));
+        for (const QString& name : folderEntries(h->folder.pictureFolder())) {
+            const QString kept = made + QStringLiteral("/dogpic/") + name;
+            QCOMPARE(fileBytes(kept), fileBytes(picture(name)));
+            QVERIFY2(identity(kept) == identity(picture(name)),
+                     qPrintable(name + " is not a link"));
+        }
+        // A backup made by hand is never taken for an automatic one.
+        const std::vector<reg::Backup> listed = reg::ListBackups(folder());
+        QCOMPARE(listed.size(), std::size_t(1));
+        QVERIFY(!listed[0].automatic);
+        QCOMPARE(listed[0].madeAt, Start);
+    }
+
+    void backupKeepsPictureBytesWhenThePictureIsReplaced() {
+        stock();
+        const QByteArray before = fileBytes(picture(QStringLiteral("rex.jpg")));
+        backUpNow();
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        QVERIFY(fileBytes(picture(QStringLiteral("rex.jpg"))) != before);
+        QCOMPARE(fileBytes(backup(StartName) + QStringLiteral("/dogpic/rex.jpg")), before);
+    }
+
+    // The picture folder on another file system than the backups (a link to a folder in the
+    // shared-memory file system): pictures cannot be hard-linked there and are copied, both
+    // into the backup and back by a restore.
+    void picturesOnAnotherFileSystemAreCopied() {
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ziduvo-pictures-XXXXXX"));
+        QVERIFY(elsewhere.isValid());
+        const QString pictures = h->folder.pictureFolder();
+        for (const QString& name : folderEntries(pictures)) {
+            QVERIFY(QFile::rename(pictures + QDir::separator() + name, elsewhere.filePath(name)));
+        }
+        QVERIFY(QDir(pictures).removeRecursively());
+        QVERIFY(QFile::link(elsewhere.path(), pictures));
+        stock();
+        QVERIFY2(identity(picture(QStringLiteral("rex.jpg"))).first != identity(folder()).first,
+                 "the shared-memory folder is on the same file system as the data folder");
+
+        backUpNow();
+        const QString made = backup(StartName);
+        QCOMPARE(lastText(), QStringLiteral("Backup made: ") + made);
+        QCOMPARE(filesUnder(made + QStringLiteral("/dogpic")), filesUnder(pictures));
+        QVERIFY(identity(made + QStringLiteral("/dogpic/rex.jpg")) !=
+                identity(picture(QStringLiteral("rex.jpg"))));
+
+        const QMap<QString, QByteArray> picturesThen = filesUnder(pictures);
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+        restoreListed(0, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(filesUnder(pictures), picturesThen);
+    }
+
+    void backupsOfTheSameSecondKeepEachTheirOwnFolder() {
+        stock();
+        backUpNow();
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        backUpNow();
+        const QString second = backup(StartName + QStringLiteral("-2"));
+        QCOMPARE(lastText(), QStringLiteral("Backup made: ") + second);
+        QCOMPARE(registerLines(second + QStringLiteral("/Rivodi.mdb")).size(), 4);
+        QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")).size(), 3);
+        const std::vector<reg::Backup> listed = reg::ListBackups(folder());
+        QCOMPARE(listed.size(), std::size_t(2));
+        QCOMPARE(listed[0].folder, second); // newest first
+    }
+
+    void backupWhileAnotherConnectionWritesHoldsOnlyCommittedDogs() {
+        stock();
+        const QString name = QStringLiteral("other-copy");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(live());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO dogdata (dog_name) VALUES ('Halfway')")));
+            backUpNow();
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(lastText(), QStringLiteral("Backup made: ") + backup(StartName));
+        QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")).size(), 3);
+        QCOMPARE(registerLines(live()).size(), 4);
+    }
+
+    void backupAtStart_data() {
+        QTest::addColumn<QList<int>>("daysAgo");    // backups there already, days before today
+        QTest::addColumn<QList<bool>>("automatic"); // whether each was made automatically
+        QTest::addColumn<bool>("made");
+        QTest::newRow("no backup yet") << QList<int>{} << QList<bool>{} << true;
+        QTest::newRow("newest yesterday") << QList<int>{3, 1} << QList<bool>{true, true} << true;
+        QTest::newRow("newest yesterday by hand") << QList<int>{1} << QList<bool>{false} << true;
+        QTest::newRow("one today already") << QList<int>{2, 0} << QList<bool>{true, true} << false;
+        QTest::newRow("one today by hand") << QList<int>{1, 0} << QList<bool>{true, false} << false;
+    }
+    void backupAtStart() {
+        QFETCH(QList<int>, daysAgo);
+        QFETCH(QList<bool>, automatic);
+        QFETCH(bool, made);
+        stock();
+        // Earlier backups, made at seven in the morning, before the start at 09:26:53.
+        for (qsizetype i = 0; i < daysAgo.size(); ++i) {
+            reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-daysAgo[i]), QTime(7, 0)),
+                            automatic[i] ? BackupKind::Automatic : BackupKind::ByHand);
+        }
+        const QStringList before = folderEntries(backups());
+        reg::BackUpAtStart(*h->form);
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+        QStringList expected = before;
+        if (made) {
+            expected << StartName;
+            expected.sort();
+        }
+        QCOMPARE(folderEntries(backups()), expected);
+        if (made) {
+            QCOMPARE(folderEntries(backup(StartName)),
+                     (QStringList{QStringLiteral("Rivodi.mdb"), QStringLiteral("automatic"),
+                                  QStringLiteral("dogpic"), QStringLiteral("dogs.txt")}));
+            QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")),
+                     registerLines(live()));
+            QVERIFY(reg::ListBackups(folder()).front().automatic);
+        }
+    }
+
+    void backupAtStartKeepsTheNewestThirtyAutomaticAndEveryOneByHand() {
+        stock();
+        // 32 automatic backups on the 32 days before today, and two by hand among the oldest.
+        for (int day = 32; day >= 1; --day) {
+            reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-day), QTime(8, 0)),
+                            BackupKind::Automatic);
+        }
+        reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-40), QTime(8, 0)),
+                        BackupKind::ByHand);
+        reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-32), QTime(18, 0)),
+                        BackupKind::ByHand);
+        reg::BackUpAtStart(*h->form);
+
+        QStringList automatic;
+        QStringList byHand;
+        for (const reg::Backup& b : reg::ListBackups(folder())) {
+            (b.automatic ? automatic : byHand) << QFileInfo(b.folder).fileName();
+        }
+        QStringList expected{StartName};
+        for (int day = 1; day <= 29; ++day) {
+            expected << Start.date().addDays(-day).toString(QStringLiteral("yyyy-MM-dd_080000"));
+        }
+        QCOMPARE(automatic, expected);
+        QCOMPARE(byHand, (QStringList{Start.date().addDays(-32).toString("yyyy-MM-dd_180000"),
+                                      Start.date().addDays(-40).toString("yyyy-MM-dd_080000")}));
+        QCOMPARE(folderEntries(backups()).size(), 32);
+    }
+
+    // A backup cut short (a power failure) leaves its hidden folder; the next day's start
+    // removes it, but not one changed within the last day, which may still be in the making.
+    void backupAtStartRemovesWhatBackupsCutShortLeft() {
+        stock();
+        const QString old = backup(QStringLiteral(".incomplete-AbC123"));
+        const QString recent = backup(QStringLiteral(".incomplete-XyZ789"));
+        for (const QString& leftover : {old, recent}) {
+            QVERIFY(QDir().mkpath(leftover + QStringLiteral("/dogpic")));
+            QFile half(leftover + QStringLiteral("/Rivodi.mdb"));
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.write(QByteArray(1000, 'x'));
+        }
+        const auto setChanged = [](const QString& path, const QDateTime& when) {
+            const timeval times[2] = {{time_t(when.toSecsSinceEpoch()), 0},
+                                      {time_t(when.toSecsSinceEpoch()), 0}};
+            return ::utimes(QFile::encodeName(path).constData(), times) == 0;
+        };
+        QVERIFY(setChanged(old, Start.addDays(-2)));
+        QVERIFY(setChanged(recent, Start.addSecs(-3600)));
+        reg::BackUpAtStart(*h->form);
+        QCOMPARE(folderEntries(backups()),
+                 (QStringList{QStringLiteral(".incomplete-XyZ789"), StartName}));
+    }
+
+    void backupAtStartLeavesAFolderWithoutRegisterAlone() {
+        Harness bare(false);
+        reg::BackUpAtStart(*bare.form);
+        QCOMPARE(bare.messageBoxes.texts(), QStringList());
+        QVERIFY(!QFileInfo::exists(bare.folder.file(QStringLiteral("backups"))));
+    }
+
+    void failedBackup_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("expected"); // the start of the message after the number
+        // The backups folder cannot be made: its name is taken by a file.
+        QTest::newRow("backups is a file")
+            << QStringLiteral("file") << QStringLiteral("The backup could not be made");
+        // The disk fills up part-way through the copy of the register, after the backup's
+        // folder is made: a file-size limit makes the write fail as a full disk does.
+        QTest::newRow("disk full part-way")
+            << QStringLiteral("limit")
+            << QStringLiteral("The backup could not be made; the register and the pictures are "
+                              "unchanged.\nCopying the register");
+    }
+    void failedBackup() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, expected);
+        stock();
+        // Enough dogs that the register spans more pages than the limit lets through.
+        std::vector<DogRow> more(40, sampleDog(QStringLiteral("Filler")));
+        addDogs(folder(), more);
+        const QByteArray registerBefore = fileBytes(live());
+        const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
+        if (obstacle == QStringLiteral("file")) {
+            QFile file(backups());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder");
+        } else {
+            QVERIFY(QDir().mkpath(backups()));
+        }
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (obstacle == QStringLiteral("limit")) {
+                limit = std::make_unique<FileSizeLimit>(8192);
+            }
+            backUpNow();
+        }
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+        const QString text = lastText();
+        QVERIFY2(text.startsWith(QStringLiteral("Unexpected error ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(":\n") + expected), qPrintable(text));
+        if (obstacle == QStringLiteral("file")) {
+            QCOMPARE(fileBytes(backups()), QByteArray("not a folder"));
+        } else {
+            QCOMPARE(folderEntries(backups()), QStringList()); // the partial folder is gone
+        }
+        QCOMPARE(fileBytes(live()), registerBefore);
+        QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
+        // The program goes on: once the obstacle is gone, a backup is made.
+        QFile::remove(backups());
+        backUpNow();
+        QCOMPARE(lastText(), QStringLiteral("Backup made: ") + backup(StartName));
+    }
+
+    void restoreListsBackupsNewestFirst() {
+        stock();
+        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 0)),
+                        BackupKind::Automatic);
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)),
+                        BackupKind::ByHand);
+        addDogs(folder(), {sampleDog(QStringLiteral("Bo")), sampleDog(QStringLiteral("Kim"))});
+        const QString copiedByHand = reg::MakeBackup(
+            folder(), QDateTime(QDate(2026, 3, 11), QTime(8, 0)), BackupKind::Automatic);
+        // Without the number written at backup time, the dogs are counted in its register.
+        QVERIFY(QFile::remove(copiedByHand + QStringLiteral("/dogs.txt")));
+        const QByteArray registerBefore = fileBytes(live());
+
+        h->form->MenRestore->trigger(); // the dialog is cancelled
+        QCOMPARE(h->backupChooser.listings.size(), std::size_t(1));
+        const QVector<toolkit::BackupListing> listed = h->backupChooser.listings[0];
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed[0].madeAt, QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)));
+        QCOMPARE(listed[0].dogs, 4);
+        QVERIFY(!listed[0].automatic);
+        QCOMPARE(listed[1].madeAt, QDateTime(QDate(2026, 3, 11), QTime(8, 0)));
+        QCOMPARE(listed[1].dogs, 6);
+        QVERIFY(listed[1].automatic);
+        QCOMPARE(listed[2].madeAt, QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+        QCOMPARE(listed[2].dogs, 3);
+        QVERIFY(listed[2].automatic);
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+        QCOMPARE(fileBytes(live()), registerBefore);
+        QCOMPARE(folderEntries(backups()).size(), 3);
+    }
+
+    void restoreBringsBackRegisterAndPictures() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        const QMap<QString, QByteArray> picturesThen = filesUnder(h->folder.pictureFolder());
+        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(18, 30, 5)),
+                        BackupKind::ByHand);
+
+        // Since then: a dog added with a picture of its own, one sold, one deleted, Rex's
+        // picture replaced and Bella's removed.
+        writePicture(picture(QStringLiteral("max.jpg")), QColor(200, 200, 0));
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"), QStringLiteral("max.jpg"))});
+        QVERIFY(execOn(live(),
+                       QStringLiteral("UPDATE dogdata SET sale_price='450' WHERE dog_name='Rex'")));
+        removeDog(folder(), 2);
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+        const QStringList registerNow = registerLines(live());
+        const QByteArray maxPicture = fileBytes(picture(QStringLiteral("max.jpg")));
+        showListing();
+
+        restoreListed(0, toolkit::Answer::Yes);
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        QCOMPARE(h->messageBoxes.shown[0].text,
+                 QStringLiteral("Restore the register and pictures from the backup of 2026-03-13 "
+                                "18:30:05? The current register is backed up first."));
+        QCOMPARE(h->messageBoxes.shown[0].buttons, toolkit::Buttons::YesNo);
+        const QString before = backup(StartName);
+        QCOMPARE(h->messageBoxes.shown[1].text,
+                 QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
+                     .arg(backup(QStringLiteral("2026-03-13_183005")), before));
+
+        QCOMPARE(registerLines(live()), registerThen);
+        QMap<QString, QByteArray> picturesExpected = picturesThen;
+        picturesExpected.insert(QStringLiteral("max.jpg"), maxPicture); // not in the backup: stays
+        QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesExpected);
+        // The state before the restore is kept in a backup by hand of its own.
+        QCOMPARE(registerLines(before + QStringLiteral("/Rivodi.mdb")), registerNow);
+        QCOMPARE(fileBytes(before + QStringLiteral("/dogpic/max.jpg")), maxPicture);
+        QVERIFY(!reg::ListBackups(folder()).front().automatic);
+        verifyPanelEmptied();
+    }
+
+    void restoreAnsweredNoChangesNothing() {
+        stock();
+        backUpNow();
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        const QByteArray registerBefore = fileBytes(live());
+        const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
+        showListing();
+        const QStringList listing = entriesOf(h->form->List2);
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::No);
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+        QCOMPARE(fileBytes(live()), registerBefore);
+        QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
+        QCOMPARE(folderEntries(backups()), QStringList{StartName});
+        QCOMPARE(entriesOf(h->form->List2), listing);
+        QVERIFY(h->form->Frame7->isVisible());
+    }
+
+    void restoreRefusesADamagedBackup_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("pages overwritten")
+            << QStringLiteral("pages") << QStringLiteral("its register is damaged");
+        QTest::newRow("not a database")
+            << QStringLiteral("text") << QStringLiteral("its register is damaged");
+        QTest::newRow("no register")
+            << QStringLiteral("missing") << QStringLiteral("it holds no register Rivodi.mdb");
+        QTest::newRow("no dogdata")
+            << QStringLiteral("table") << QStringLiteral("its register holds no table dogdata");
+        QTest::newRow("14 columns")
+            << QStringLiteral("columns")
+            << QStringLiteral("its table dogdata has 14 columns instead of 15");
+    }
+    void restoreRefusesADamagedBackup() {
+        QFETCH(QString, damage);
+        QFETCH(QString, why);
+        stock();
+        std::vector<DogRow> more(150, sampleDog(QStringLiteral("Filler")));
+        addDogs(folder(), more);
+        backUpNow();
+        const QString damaged = backup(StartName);
+        const QString kept = damaged + QStringLiteral("/Rivodi.mdb");
+        if (damage == QStringLiteral("pages")) {
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 5 * 4096);
+            file.seek(2 * 4096);
+            file.write(QByteArray(2 * 4096, '\x55'));
+        } else if (damage == QStringLiteral("text")) {
+            QVERIFY(QFile::remove(kept));
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("file_num,dog_name\n1,Rex\n").repeated(200));
+        } else if (damage == QStringLiteral("missing")) {
+            QVERIFY(QFile::remove(kept));
+        } else if (damage == QStringLiteral("table")) {
+            QVERIFY(execOn(kept, QStringLiteral("ALTER TABLE dogdata RENAME TO dogs")));
+        } else {
+            QVERIFY(execOn(kept, QStringLiteral("ALTER TABLE dogdata DROP COLUMN sale_price")));
+        }
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        const QByteArray registerBefore = fileBytes(live());
+        const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
+        showListing();
+        const QStringList listing = entriesOf(h->form->List2);
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::Yes);
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        const QString text = h->messageBoxes.shown[1].text;
+        QVERIFY2(text.startsWith(unexpected(core::err::BadBackup) + QStringLiteral("The backup ") +
+                                 damaged + QStringLiteral(" cannot be restored: ") + why),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("Nothing was changed.")), qPrintable(text));
+        QCOMPARE(fileBytes(live()), registerBefore);
+        QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
+        QCOMPARE(folderEntries(backups()), QStringList{StartName}); // no backup before restoring
+        QCOMPARE(entriesOf(h->form->List2), listing);
+    }
+
+    void restoreFromAnotherFolder() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        const QString made = reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 15)),
+                                             BackupKind::Automatic);
+        // A copy kept elsewhere (a USB stick), of real files rather than links.
+        QTemporaryDir stick;
+        const QString copy = stick.filePath(QStringLiteral("2026-03-10_081500"));
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/dogpic")));
+        for (const QString& name : folderEntries(made + QStringLiteral("/dogpic"))) {
+            QVERIFY(QFile::copy(made + QStringLiteral("/dogpic/") + name,
+                                copy + QStringLiteral("/dogpic/") + name));
+        }
+        QVERIFY(QFile::copy(made + QStringLiteral("/Rivodi.mdb"),
+                            copy + QStringLiteral("/Rivodi.mdb")));
+        QVERIFY(QDir(made).removeRecursively());
+
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+
+        // The folder chooser cancelled: nothing happens.
+        h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
+        h->form->MenRestore->trigger();
+        QCOMPARE(h->backupChooser.folderRequests, 1);
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+
+        h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
+        h->backupChooser.folders.push_back(QDir::toNativeSeparators(copy));
+        h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
+        h->form->MenRestore->trigger();
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        QCOMPARE(h->messageBoxes.shown[0].text,
+                 QStringLiteral("Restore the register and pictures from the backup of 2026-03-10 "
+                                "08:15:00? The current register is backed up first."));
+        QVERIFY2(h->messageBoxes.shown[1].text.startsWith(QStringLiteral("Backup restored: ") +
+                                                          QDir::toNativeSeparators(copy)),
+                 qPrintable(h->messageBoxes.shown[1].text));
+        QCOMPARE(registerLines(live()), registerThen);
+        QCOMPARE(fileBytes(picture(QStringLiteral("rex.jpg"))),
+                 fileBytes(copy + QStringLiteral("/dogpic/rex.jpg")));
+        QCOMPARE(fileBytes(picture(QStringLiteral("bella.jpg"))),
+                 fileBytes(copy + QStringLiteral("/dogpic/bella.jpg")));
+    }
+
+    void restoreBringsBackALostRegister() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        backUpNow();
+        QVERIFY(QFile::remove(live()));
+        restoreListed(0, toolkit::Answer::Yes);
+        QCOMPARE(lastText(), QStringLiteral("Backup restored: ") + backup(StartName));
+        QCOMPARE(registerLines(live()), registerThen);
+        QCOMPARE(folderEntries(backups()), QStringList{StartName}); // nothing to keep first
+        QCOMPARE(folderEntries(folder()).filter(QStringLiteral("Rivodi")),
+                 QStringList{QStringLiteral("Rivodi.mdb")});
+        // The program goes on with it.
+        showListing();
+        QCOMPARE(h->form->List2->ListCount(), 3);
+    }
+
+    void restoreRefusesTheRegisterInUse() {
+        stock();
+        const QByteArray registerBefore = fileBytes(live());
+        h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
+        h->backupChooser.folders.push_back(folder());
+        h->form->MenRestore->trigger();
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        QVERIFY2(
+            h->messageBoxes.shown[1].text.contains(QStringLiteral("it is the register in use")),
+            qPrintable(h->messageBoxes.shown[1].text));
+        QCOMPARE(fileBytes(live()), registerBefore);
+        QVERIFY(!QFileInfo::exists(backups()));
+    }
+
+    // Another copy of the program is saving a dog when the restore begins: the restore waits for
+    // it, and the dog it stored is in the backup of the register as it was, not lost between
+    // that backup and the replacement.
+    void restoreWaitsForAnotherCopysSaveAndKeepsItsDog() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        backUpNow();
+        std::promise<void> writing;
+        std::thread otherCopy([path = live(), &writing] {
+            const QString name = QStringLiteral("other-copy-writer");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.exec(QStringLiteral("INSERT INTO dogdata (dog_name) VALUES ('Halfway')"));
+                writing.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        writing.get_future().wait();
+        restoreListed(0, toolkit::Answer::Yes);
+        otherCopy.join();
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()), registerThen);
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        const QStringList kept = registerLines(before + QStringLiteral("/Rivodi.mdb"));
+        QCOMPARE(kept.size(), 4);
+        QVERIFY2(kept.last().contains(QStringLiteral("|Halfway|")), qPrintable(kept.last()));
+    }
+
+    // Another copy of the program with the register open reads the restored register whole
+    // through the connection it already has: the register is replaced in place, not beside it.
+    void anotherConnectionReadsTheRestoredRegister() {
+        stock();
+        backUpNow();
+        addDogs(folder(), {sampleDog(QStringLiteral("Max")), sampleDog(QStringLiteral("Bo"))});
+        const QString name = QStringLiteral("other-copy");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(live());
+            QVERIFY(other.open());
+            auto count = [&other] {
+                QSqlQuery q(other);
+                return q.exec(QStringLiteral("SELECT count(*) FROM dogdata")) && q.next()
+                           ? q.value(0).toInt()
+                           : -1;
+            };
+            QCOMPARE(count(), 5);
+            restoreListed(0, toolkit::Answer::Yes);
+            QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                     qPrintable(lastText()));
+            QCOMPARE(count(), 3);
+            QSqlQuery check(other);
+            QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+QTEST_MAIN(BackupTest)
+#include "tst_backup.moc"

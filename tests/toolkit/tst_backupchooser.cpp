@@ -1,0 +1,142 @@
+// The restore dialogs as the assistant sees them: Qt's own list of backups with "Restore",
+// "Other Folder..." and "Cancel", and Qt's own folder chooser.
+#include "toolkit/Services.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace toolkit;
+
+namespace {
+
+// Runs act on the next modal widget to appear, while the code under test waits on it.
+void onNextModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+QPushButton* buttonOf(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+const QVector<BackupListing> Three = {
+    {QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)), 4, false},
+    {QDateTime(QDate(2026, 3, 11), QTime(8, 0)), 6, true},
+    {QDateTime(QDate(2026, 3, 10), QTime(8, 0)), -1, true},
+};
+
+} // namespace
+
+class TestBackupChooser : public QObject {
+    Q_OBJECT
+private slots:
+    void listsBackupsInTheOrderGiven() {
+        QStringList rows;
+        bool restoreEnabled = false;
+        onNextModal([&](QWidget* dialog) {
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+            QVERIFY(list);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = list->topLevelItem(i);
+                rows << QStringLiteral("%1|%2|%3").arg(item->text(0), item->text(1), item->text(2));
+            }
+            restoreEnabled = buttonOf(dialog, QStringLiteral("Restore"))->isEnabled();
+            // The assistant picks the second backup and presses "Restore".
+            list->setCurrentItem(list->topLevelItem(1));
+            QTest::mouseClick(buttonOf(dialog, QStringLiteral("Restore")), Qt::LeftButton);
+        });
+        QtBackupChooser chooser;
+        const BackupChoice choice = chooser.ChooseBackup(nullptr, Three);
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("2026-03-12 17:45:03|4|by hand"),
+                              QStringLiteral("2026-03-11 08:00:00|6|automatically"),
+                              QStringLiteral("2026-03-10 08:00:00|unreadable|automatically")}));
+        QVERIFY(restoreEnabled); // the newest is chosen at first
+        QCOMPARE(choice.kind, BackupChoice::Listed);
+        QCOMPARE(choice.index, 1);
+    }
+
+    void otherFolderAndCancel_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Other Folder...")
+            << QStringLiteral("Other Folder...") << int(BackupChoice::OtherFolder);
+        QTest::newRow("Cancel") << QStringLiteral("Cancel") << int(BackupChoice::Cancelled);
+    }
+    void otherFolderAndCancel() {
+        QFETCH(QString, button);
+        QFETCH(int, kind);
+        onNextModal([button](QWidget* dialog) {
+            QTest::mouseClick(buttonOf(dialog, button), Qt::LeftButton);
+        });
+        QtBackupChooser chooser;
+        QCOMPARE(int(chooser.ChooseBackup(nullptr, Three).kind), kind);
+    }
+
+    void noBackupsLeavesOnlyOtherFolder() {
+        bool restoreEnabled = true;
+        bool otherEnabled = false;
+        onNextModal([&](QWidget* dialog) {
+            restoreEnabled = buttonOf(dialog, QStringLiteral("Restore"))->isEnabled();
+            otherEnabled = buttonOf(dialog, QStringLiteral("Other Folder..."))->isEnabled();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        QtBackupChooser chooser;
+        QCOMPARE(chooser.ChooseBackup(nullptr, {}).kind, BackupChoice::Cancelled);
+        QVERIFY(!restoreEnabled);
+        QVERIFY(otherEnabled);
+    }
+
+    void folderChooserIsQtsOwnAndOffersFolders() {
+        QTemporaryDir stick;
+        QVERIFY(QDir(stick.path()).mkpath(QStringLiteral("2026-03-10_081500")));
+        const QString wanted = stick.filePath(QStringLiteral("2026-03-10_081500"));
+        bool nonNative = false;
+        bool folders = false;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+            folders = dialog->fileMode() == QFileDialog::Directory;
+            dialog->setDirectory(wanted);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QtBackupChooser chooser;
+        QString folder;
+        QVERIFY(chooser.ChooseFolder(nullptr, &folder));
+        QVERIFY(nonNative);
+        QVERIFY(folders);
+        QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(wanted).canonicalFilePath());
+    }
+
+    void folderChooserCancelled() {
+        onNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        QtBackupChooser chooser;
+        QString folder = QStringLiteral("untouched");
+        QVERIFY(!chooser.ChooseFolder(nullptr, &folder));
+        QCOMPARE(folder, QStringLiteral("untouched"));
+    }
+};
+
+QTEST_MAIN(TestBackupChooser)
+#include "tst_backupchooser.moc"
