@@ -41,7 +41,9 @@ QString RequestedDataFolder(const CommandLine& commandLine);
 QString OpenDataFolder(const QString& requested, const QString& executableFolder,
                        toolkit::MessageBoxes& messageBoxes);
 
-// The program's icon, the one the desktop shows for it, at each of its drawn sizes.
+// The program's icon for its window: the drawing the desktop shows for it, at the size window
+// lists and title bars use.
+inline constexpr int WindowIconSize = 48;
 QIcon ProgramIcon();
 
 } // namespace program
