@@ -1,12 +1,13 @@
 // Starts a window and ends the moment it is shown on screen: "ziduvo" the program's own window
 // on a program folder given as the second argument, "bare" a bare main window built the same
-// way (the same application settings, a menu bar with four menus, the same size). The start-up
-// benchmark times this process from its start to its end.
+// way (the same build, platform and Fusion style, a menu bar with four menus, the same size,
+// and nothing else). The start-up benchmark times this process from its start to its end.
 #include "program/Startup.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 #include <cstring>
@@ -30,9 +31,9 @@ void quitWhenExposed(QWidget* window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    program::SetUpApplication(app);
     const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
     if (bare) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QMainWindow window;
         for (const char* title : {"File", "Function", "Register", "Help"}) {
             window.menuBar()
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
         quitWhenExposed(&window);
         return QApplication::exec();
     }
+    program::SetUpApplication(app);
     program::Shop shop(argc > 2 ? QString::fromLocal8Bit(argv[2]) : toolkit::ExecutableFolder());
     quitWhenExposed(&shop.form);
     return QApplication::exec();

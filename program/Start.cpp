@@ -8,6 +8,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -166,12 +168,11 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {48, 256}) {
-        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(DesktopId)),
-                     QSize(size, size));
-    }
-    return icon;
+    // The window carries the 48 pixel drawing only: the desktop's own menus and lists take the
+    // larger ones from the installed icon theme, and decoding them would lengthen every start.
+    return QIcon(QPixmap::fromImage(QImage(
+        QStringLiteral(":/icons/%1/%2.png").arg(WindowIconSize).arg(QLatin1String(DesktopId)),
+        "PNG")));
 }
 
 } // namespace program

@@ -49,7 +49,9 @@ QString OpenDataFolder(const QString& requested, const QString& executableFolder
 // failure (then nothing was changed) to stderr and gives 1.
 int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder);
 
-// The program's icon, the one the desktop shows for it, at each of its drawn sizes.
+// The program's icon for its window: the drawing the desktop shows for it, at the size window
+// lists and title bars use.
+inline constexpr int WindowIconSize = 48;
 QIcon ProgramIcon();
 
 } // namespace program

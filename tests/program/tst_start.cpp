@@ -228,15 +228,13 @@ void StartTest::failureIsOneMessageAndNoFolder() {
 void StartTest::icon() {
     const QIcon icon = program::ProgramIcon();
     QVERIFY(!icon.isNull());
-    for (int size : {48, 256}) {
-        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
-                 qPrintable(QString::number(size)));
-        const QImage image = icon.pixmap(QSize(size, size)).toImage();
-        QCOMPARE(image.size(), QSize(size, size));
-        // Drawn, not empty: the corner is clear and the middle is not.
-        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
-        QCOMPARE(image.pixelColor(size / 2, size / 2).alpha(), 255);
-    }
+    const int size = program::WindowIconSize;
+    QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(size, size)}));
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    QCOMPARE(image.size(), QSize(size, size));
+    // Drawn, not empty: the corner is clear and the middle is not.
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(image.pixelColor(size / 2, size / 2).alpha(), 255);
 }
 
 QTEST_MAIN(StartTest)

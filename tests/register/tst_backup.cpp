@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "register/Backup.h"
+#include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 
 #include <QDir>
@@ -74,28 +75,6 @@ bool execOn(const QString& registerPath, const QString& sql) {
     QSqlDatabase::removeDatabase(QStringLiteral("tst"));
     return ok;
 }
-
-// Lowers this process's file-size limit, which the kernel enforces for root as well: a write
-// past it fails as a write to a full disk does. The signal the kernel sends with it is ignored
-// so the write returns its error instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lower = m_old;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // register, hostile texts included; a failed export leaves no half file and says why.
 
 #include "register/Export.h"
+#include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 
 #include <QApplication>
@@ -90,26 +91,6 @@ DogRow dogWith(const QString& name, const QString& description, const QString& c
     row[11] = country;
     return row;
 }
-
-// Lowers the largest file this process may write, for a disk that fills during the export.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past it fails instead
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

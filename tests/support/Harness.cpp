@@ -48,33 +48,34 @@ QStringList ScriptedMessageBoxes::texts() const {
     return list;
 }
 
-bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileName) {
-    filters << filter;
+namespace {
+
+// The next scripted answer of a file or folder dialog into path; false for Cancel (nullopt,
+// or no answer left).
+bool takeAnswer(std::deque<std::optional<QString>>& answers, QString* path) {
     if (answers.empty()) {
         return false;
     }
-    const std::optional<QString> a = answers.front();
+    const std::optional<QString> answer = answers.front();
     answers.pop_front();
-    if (!a) {
+    if (!answer) {
         return false;
     }
-    *fileName = *a;
+    *path = *answer;
     return true;
+}
+
+} // namespace
+
+bool ScriptedChooser::ChooseFile(QWidget*, const QString& filter, QString* fileName) {
+    filters << filter;
+    return takeAnswer(answers, fileName);
 }
 
 bool ScriptedSaveChooser::ChooseSaveFile(QWidget*, const QString& title, const QString& filter,
                                          const QString& suggested, QString* fileName) {
     requests.push_back({title, filter, suggested});
-    if (answers.empty()) {
-        return false;
-    }
-    const std::optional<QString> a = answers.front();
-    answers.pop_front();
-    if (!a) {
-        return false;
-    }
-    *fileName = *a;
-    return true;
+    return takeAnswer(answers, fileName);
 }
 
 int ScriptedRowChooser::ChooseRow(QWidget*, const QString& title, const QStringList& headings,
@@ -121,16 +122,7 @@ ScriptedBackupChooser::ChooseBackup(QWidget*, const QVector<toolkit::BackupListi
 
 bool ScriptedBackupChooser::ChooseFolder(QWidget*, QString* folder) {
     ++folderRequests;
-    if (folders.empty()) {
-        return false;
-    }
-    const std::optional<QString> f = folders.front();
-    folders.pop_front();
-    if (!f) {
-        return false;
-    }
-    *folder = *f;
-    return true;
+    return takeAnswer(folders, folder);
 }
 
 void RecordingHelpViewer::ShowHelp(QWidget*, const QString& helpFile,

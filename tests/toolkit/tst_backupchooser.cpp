@@ -1,5 +1,6 @@
 // The restore dialogs as the assistant sees them: Qt's own list of backups with "Restore",
 // "Other Folder..." and "Cancel", and Qt's own folder chooser.
+#include "support/Modal.h"
 #include "toolkit/Services.h"
 
 #include <QApplication>
@@ -13,31 +14,10 @@
 #include <functional>
 
 using namespace toolkit;
+using testing_support::buttonCaptioned;
+using testing_support::onNextModal;
 
 namespace {
-
-// Runs act on the next modal widget to appear, while the code under test waits on it.
-void onNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
-QPushButton* buttonOf(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
 
 const QVector<BackupListing> Three = {
     {QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)), 4, false},
@@ -60,10 +40,10 @@ private slots:
                 const QTreeWidgetItem* item = list->topLevelItem(i);
                 rows << QStringLiteral("%1|%2|%3").arg(item->text(0), item->text(1), item->text(2));
             }
-            restoreEnabled = buttonOf(dialog, QStringLiteral("Restore"))->isEnabled();
+            restoreEnabled = buttonCaptioned(dialog, QStringLiteral("Restore"))->isEnabled();
             // The assistant picks the second backup and presses "Restore".
             list->setCurrentItem(list->topLevelItem(1));
-            QTest::mouseClick(buttonOf(dialog, QStringLiteral("Restore")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Restore")), Qt::LeftButton);
         });
         QtBackupChooser chooser;
         const BackupChoice choice = chooser.ChooseBackup(nullptr, Three);
@@ -87,7 +67,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, kind);
         onNextModal([button](QWidget* dialog) {
-            QTest::mouseClick(buttonOf(dialog, button), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(dialog, button), Qt::LeftButton);
         });
         QtBackupChooser chooser;
         QCOMPARE(int(chooser.ChooseBackup(nullptr, Three).kind), kind);
@@ -97,8 +77,8 @@ private slots:
         bool restoreEnabled = true;
         bool otherEnabled = false;
         onNextModal([&](QWidget* dialog) {
-            restoreEnabled = buttonOf(dialog, QStringLiteral("Restore"))->isEnabled();
-            otherEnabled = buttonOf(dialog, QStringLiteral("Other Folder..."))->isEnabled();
+            restoreEnabled = buttonCaptioned(dialog, QStringLiteral("Restore"))->isEnabled();
+            otherEnabled = buttonCaptioned(dialog, QStringLiteral("Other Folder..."))->isEnabled();
             qobject_cast<QDialog*>(dialog)->reject();
         });
         QtBackupChooser chooser;

@@ -1,6 +1,7 @@
 // The real dialogs behind recovery, export and printing: Qt's own save dialog on the suggested
 // file, the list to pick a row from, and Qt's print dialog; answered as the assistant would.
 
+#include "support/Modal.h"
 #include "toolkit/Services.h"
 
 #include <QApplication>
@@ -17,31 +18,10 @@
 #include <functional>
 
 using namespace toolkit;
+using testing_support::buttonCaptioned;
+using testing_support::onNextModal;
 
 namespace {
-
-// Runs act on the next modal widget to appear, while the code under test waits on it.
-void onNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
-QPushButton* buttonCaptioned(QWidget* dialog, const QString& caption) {
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-        if (b->text().remove(QLatin1Char('&')) == caption) {
-            return b;
-        }
-    }
-    return nullptr;
-}
 
 const QVector<QStringList> Rows = {
     {QStringLiteral("9"), QStringLiteral("Rex"), QStringLiteral("2026-03-15 09:05:01")},

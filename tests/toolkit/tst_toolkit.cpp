@@ -2,6 +2,7 @@
 // the file chooser, picture loading and failures.
 #include "core/Failure.h"
 #include "support/Harness.h"
+#include "support/Modal.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Services.h"
 
@@ -23,22 +24,10 @@ using core::Failure;
 namespace err = core::err;
 
 using namespace toolkit;
+using testing_support::buttonCaptioned;
+using testing_support::onNextModal;
 
 namespace {
-
-// Runs check on the next modal widget to appear, while the code under test waits on it.
-void onNextModal(std::function<void(QWidget*)> check) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            check(modal);
-        }
-    });
-    timer->start();
-}
 
 int failureNumber(const std::function<void()>& action) {
     try {
