@@ -148,12 +148,13 @@ void FindOneName(benchmark::State& state) {
     }
 }
 
-// Start-up to a window shown on an X display: the program's own window, and a bare main
-// window built the same way as the yardstick. Each iteration is one process, from its start
-// until its window is exposed (bench/startup_probe.cpp).
+// Start-up to a window shown on an X display: the whole program (command line, data folder,
+// the day's backup check, the window), and a bare main window built the same way as the
+// yardstick. Each iteration is one process, from its start until its window is exposed
+// (bench/startup_probe.cpp).
 testing_support::XvfbDisplay* display = nullptr;
 
-void startWindow(benchmark::State& state, const QString& which) {
+void startWindow(benchmark::State& state, const QStringList& arguments) {
     if (!display) {
         state.SkipWithError("no X display for the start-up timings (is Xvfb there?)");
         return;
@@ -161,14 +162,27 @@ void startWindow(benchmark::State& state, const QString& which) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display->name());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (auto _ : state) {
+    auto start = [&] {
         QProcess probe;
         probe.setProcessEnvironment(env);
         probe.setStandardOutputFile(QProcess::nullDevice());
         probe.setStandardErrorFile(QProcess::nullDevice());
-        probe.start(QStringLiteral(ZIDUVO_STARTUP_PROBE), {which, shop->form().App.Path});
-        if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit ||
-            probe.exitCode() != 0) {
+        probe.start(QStringLiteral(ZIDUVO_STARTUP_PROBE), arguments);
+        // A start that shows a message box instead of its window would wait for ever.
+        if (!probe.waitForFinished(30000)) {
+            probe.kill();
+            probe.waitForFinished();
+            return false;
+        }
+        return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    };
+    // Once outside the timing: a first start lays out a data folder and makes the day's backup.
+    if (!start()) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (!start()) {
             state.SkipWithError("the window did not start");
             break;
         }
@@ -176,11 +190,14 @@ void startWindow(benchmark::State& state, const QString& which) {
 }
 
 void StartupBareWindow(benchmark::State& state) {
-    startWindow(state, QStringLiteral("bare"));
+    startWindow(state, {QStringLiteral("bare")});
 }
 
+// The program on a data folder of its own, laid out as a first start lays it out: a shop's
+// everyday start, the day's backup made by the start outside the timing.
 void StartupProgram(benchmark::State& state) {
-    startWindow(state, QStringLiteral("ziduvo"));
+    const testing_support::ProgramFolder folder;
+    startWindow(state, {QStringLiteral("ziduvo"), QStringLiteral("--data-dir"), folder.path()});
 }
 
 void ReportOfLastDog(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -168,11 +169,22 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
 }
 
 QIcon ProgramIcon() {
-    // The window carries the 48 pixel drawing only: the desktop's own menus and lists take the
-    // larger ones from the installed icon theme, and decoding them would lengthen every start.
-    return QIcon(QPixmap::fromImage(QImage(
-        QStringLiteral(":/icons/%1/%2.png").arg(WindowIconSize).arg(QLatin1String(DesktopId)),
-        "PNG")));
+    // The window carries the 48 pixel drawing only, kept as its bare pixels: the desktop's own
+    // menus and lists take the larger ones from the installed icon theme, and decoding a
+    // picture format (and finding the reader for it) would lengthen every start.
+    QFile file(
+        QStringLiteral(":/icons/%1/%2.argb").arg(WindowIconSize).arg(QLatin1String(DesktopId)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QIcon();
+    }
+    const QByteArray pixels = file.readAll();
+    const int size = WindowIconSize;
+    if (pixels.size() != qsizetype(size) * size * 4) {
+        return QIcon();
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    return QIcon(QPixmap::fromImage(image.copy()));
 }
 
 } // namespace program

@@ -4,9 +4,17 @@
 #include "records/Record.h"
 #include "toolkit/Services.h"
 
+#include <functional>
+
 class QApplication;
+class QWidget;
 
 namespace program {
+
+// The whole program: reads the command line, then opens the data folder and shows the window
+// (or does what the command line asks instead) and runs until the window ends. shown, when
+// given, is handed the window once it is shown.
+int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown = {});
 
 // The application-wide settings the window is drawn with: its name, its desktop entry and icon,
 // and the Fusion style.

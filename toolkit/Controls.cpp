@@ -2,6 +2,10 @@
 
 #include "core/Failure.h"
 
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImageReader>
@@ -74,10 +78,29 @@ void MemoBox::focusOutEvent(QFocusEvent* event) {
 
 // ---- ComboBox --------------------------------------------------------------------------
 
+namespace {
+
+// What a combo box's edit field holds while it is handed over: a combo box given an edit field
+// without a completer makes one of its own, and the form's combo boxes never complete.
+QCompleter* completerWhileHandingOver() {
+    static QPointer<QCompleter> completer;
+    if (!completer) {
+        completer = new QCompleter(QCoreApplication::instance());
+    }
+    return completer;
+}
+
+} // namespace
+
 ComboBox::ComboBox(const QString& name, int tabIndex, QWidget* parent)
     : QComboBox(parent), Control(Kind::ComboBox, tabIndex) {
     setObjectName(name);
-    setEditable(true);
+    // Editable through an edit field given to it, rather than setEditable's own: that one makes
+    // a completer and lays the box out anew, which made the five combo boxes cost as much at
+    // start-up as the rest of the window. The box ends the same (delegate, focus, frame).
+    auto* edit = new QLineEdit(this);
+    edit->setCompleter(completerWhileHandingOver());
+    setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(21);

@@ -1,5 +1,8 @@
 // Draws the program's icon from its SVG at one size, as a PNG: render_icon <svg> <size> <png>.
+// An output ending in ".argb" gets the bare pixels instead (premultiplied ARGB, 32 bits each,
+// row by row), for the window's icon to be shown without decoding anything.
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -24,7 +27,18 @@ int main(int argc, char* argv[]) {
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    if (output.endsWith(QStringLiteral(".argb"))) {
+        QFile file(output);
+        const qint64 bytes = image.sizeInBytes();
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    if (!image.save(output, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }
