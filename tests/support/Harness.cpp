@@ -637,17 +637,7 @@ std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {
         if (!db.open()) {
             throw std::runtime_error("cannot open register for reading");
         }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY 1"))) {
-            throw std::runtime_error("cannot read register");
-        }
-        while (q.next()) {
-            std::vector<QVariant> row;
-            for (int i = 0; i < q.record().count(); ++i) {
-                row.push_back(q.value(i));
-            }
-            rows.push_back(row);
-        }
+        rows = readRows(db);
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
