@@ -38,41 +38,41 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
 
     // The command line is read before the window system is reached, so --help, --version and
     // a mistyped option need no display.
-    program::CommandLine commandLine;
+    CommandLine commandLine;
     {
         QCoreApplication early(argc, argv);
-        commandLine = program::ParseCommandLine(QCoreApplication::arguments());
+        commandLine = ParseCommandLine(QCoreApplication::arguments());
         // Setting up a server register needs no window either.
-        if (commandLine.action == program::CommandLine::Action::InitPostgresql ||
-            commandLine.action == program::CommandLine::Action::CopyRegisterToPostgresql) {
-            return program::RunRegisterCommand(commandLine, toolkit::ExecutableFolder());
+        if (commandLine.action == CommandLine::Action::InitPostgresql ||
+            commandLine.action == CommandLine::Action::CopyRegisterToPostgresql) {
+            return RunRegisterCommand(commandLine, toolkit::ExecutableFolder());
         }
     }
     switch (commandLine.action) {
-    case program::CommandLine::Action::ShowHelp:
-    case program::CommandLine::Action::ShowVersion:
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
         std::fputs(qUtf8Printable(commandLine.output), stdout);
         return 0;
-    case program::CommandLine::Action::Refuse:
+    case CommandLine::Action::Refuse:
         std::fputs(qUtf8Printable(commandLine.output), stderr);
         return 2;
-    case program::CommandLine::Action::Run:
-    case program::CommandLine::Action::InitPostgresql:
-    case program::CommandLine::Action::CopyRegisterToPostgresql:
+    case CommandLine::Action::Run:
+    case CommandLine::Action::InitPostgresql:
+    case CommandLine::Action::CopyRegisterToPostgresql:
         break;
     }
 
     QApplication app(argc, argv);
-    program::SetUpApplication(app);
+    SetUpApplication(app);
 
     toolkit::QtMessageBoxes messageBoxes;
-    const QString dataFolder = program::OpenDataFolder(program::RequestedDataFolder(commandLine),
-                                                       toolkit::ExecutableFolder(), messageBoxes);
+    const QString dataFolder =
+        OpenDataFolder(RequestedDataFolder(commandLine), toolkit::ExecutableFolder(), messageBoxes);
     if (dataFolder.isEmpty()) {
         return 1; // the assistant was told why
     }
 
-    program::Shop shop(dataFolder);
+    Shop shop(dataFolder);
     // The day's first start backs up the register and pictures before the window takes input.
     reg::BackUpAtStart(shop.form);
     shop.form.show();

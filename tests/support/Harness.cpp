@@ -505,11 +505,12 @@ QStringList folderEntries(const QString& path) {
 
 namespace {
 
-std::vector<std::vector<QVariant>> readRows(QSqlDatabase db) {
+// Every row a query gives, each as its column values.
+std::vector<std::vector<QVariant>> rowsOf(QSqlDatabase db, const QString& sql) {
     std::vector<std::vector<QVariant>> rows;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY 1"))) {
-        throw std::runtime_error("cannot read register");
+    if (!q.exec(sql)) {
+        throw std::runtime_error("cannot read register: " + sql.toStdString());
     }
     while (q.next()) {
         std::vector<QVariant> row;
@@ -542,19 +543,7 @@ bool onServerRegister(const QString& registerPath, const std::function<void(QSql
 
 std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const QString& sql) {
     std::vector<std::vector<QVariant>> rows;
-    if (onServerRegister(registerPath, [&](QSqlDatabase db) {
-            QSqlQuery q(db);
-            if (!q.exec(sql)) {
-                throw std::runtime_error("cannot read register: " + sql.toStdString());
-            }
-            while (q.next()) {
-                std::vector<QVariant> row;
-                for (int i = 0; i < q.record().count(); ++i) {
-                    row.push_back(q.value(i));
-                }
-                rows.push_back(row);
-            }
-        })) {
+    if (onServerRegister(registerPath, [&](QSqlDatabase db) { rows = rowsOf(db, sql); })) {
         return rows;
     }
     const QString name = QStringLiteral("test-rows");
@@ -564,17 +553,7 @@ std::vector<std::vector<QVariant>> readRows(const QString& registerPath, const Q
         if (!db.open()) {
             throw std::runtime_error("cannot open register for reading");
         }
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            throw std::runtime_error("cannot read register: " + sql.toStdString());
-        }
-        while (q.next()) {
-            std::vector<QVariant> row;
-            for (int i = 0; i < q.record().count(); ++i) {
-                row.push_back(q.value(i));
-            }
-            rows.push_back(row);
-        }
+        rows = rowsOf(db, sql);
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
@@ -622,25 +601,7 @@ bool hasTable(const QString& registerPath, const QString& table) {
 }
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {
-    const QString folder = QFileInfo(registerPath).absolutePath();
-    if (records::ReadRegisterConf(folder)) {
-        const auto engine = records::EngineFor(folder);
-        const QString connection = engine->acquire();
-        const auto release = qScopeGuard([&] { engine->release(connection); });
-        return readRows(QSqlDatabase::database(connection, false));
-    }
-    std::vector<std::vector<QVariant>> rows;
-    const QString name = QStringLiteral("test-reader");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(registerPath);
-        if (!db.open()) {
-            throw std::runtime_error("cannot open register for reading");
-        }
-        rows = readRows(db);
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
+    return readRows(registerPath, QStringLiteral("SELECT * FROM dogdata ORDER BY 1"));
 }
 
 } // namespace testing_support
