@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,9 +28,11 @@ using testing_support::addDogs;
 using testing_support::fileBytes;
 using testing_support::folderEntries;
 using testing_support::Harness;
+using testing_support::OrdinaryUser;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::sampleDog;
+using testing_support::setMode;
 using testing_support::writeLargePicture;
 using testing_support::writePicture;
 using toolkit::Answer;
@@ -192,40 +195,6 @@ void deleteDog(const QString& programFolder, qint64 fileNumber) {
     }
     table.Delete();
 }
-
-// Sets a file's or folder's permission bits, as chmod does.
-bool setMode(const QString& path, mode_t mode) {
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-// Runs the program's work as an ordinary user (nobody) for as long as it lives when the tests
-// run as root, as they do in CI: root passes every permission, a shop assistant does not.
-class OrdinaryUser {
-public:
-    explicit OrdinaryUser(bool wanted) {
-        if (wanted && ::geteuid() == 0) {
-            // Real and effective ids both, since access checks use the real ones; the saved
-            // ids stay root's, so that root's rights can be taken back.
-            m_group = ::setresgid(Nobody, Nobody, 0) == 0;
-            m_user = m_group && ::setresuid(Nobody, Nobody, 0) == 0;
-        }
-        m_ok = !wanted || ::geteuid() != 0;
-    }
-    ~OrdinaryUser() {
-        if ((m_user && ::setresuid(0, 0, 0) != 0) || (m_group && ::setresgid(0, 0, 0) != 0)) {
-            std::abort(); // the remaining tests would run with the wrong rights
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    static constexpr uid_t Nobody = 65534;
-    bool m_group = false;
-    bool m_user = false;
-    bool m_ok = false;
-};
 
 // Every entry of a folder with a digest of its bytes, to show nothing in it changed.
 QStringList folderContents(const QString& path) {

@@ -1,12 +1,15 @@
 // Start-up before the window: the command line, the data folder and the program's icon.
 #include "program/Start.h"
+#include "records/DogTable.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 
 using program::CommandLine;
 using Action = program::CommandLine::Action;
@@ -55,6 +58,9 @@ private slots:
     void requestedFolder_data();
     void requestedFolder();
     void perUserFolderIsLaidOut();
+    void perUserRegisterComesLast_data();
+    void perUserRegisterComesLast();
+    void unwritableRegisterIsNamed();
     void failureIsOneMessageAndNoFolder();
     void icon();
 };
@@ -203,6 +209,73 @@ void StartTest::perUserFolderIsLaidOut() {
     QCOMPARE(program::OpenDataFolder({}, dir.filePath("usr/bin"), boxes), folder);
     QCOMPARE(testing_support::registerLines(folder + "/Rivodi.mdb").size(), 1);
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void StartTest::perUserRegisterComesLast_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable"); // null: not set
+    QTest::addColumn<bool>("portable");    // a register beside the executable
+    QTest::addColumn<QString>("chosen");   // relative to the test's folder
+
+    QTest::newRow("--data-dir") << QStringList({"--data-dir", "@/shop"}) << QString() << false
+                                << "shop";
+    QTest::newRow("ZIDUVO_DATA_DIR") << QStringList() << "@/shop" << false << "shop";
+    QTest::newRow("portable copy") << QStringList() << QString() << true << "bin";
+    QTest::newRow("nothing else") << QStringList() << QString() << false
+                                  << "home/.local/share/Ziduvo";
+}
+
+// The account's own data folder, even with a register in it, is taken only when no folder was
+// named and the executable's folder holds no register.
+void StartTest::perUserRegisterComesLast() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(bool, portable);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const QDir base(dir.path());
+    for (const char* folder : {"bin", "shop", "home/.local/share/Ziduvo"}) {
+        QVERIFY(base.mkpath(folder));
+        if (folder != std::string_view("bin") || portable) {
+            QVERIFY(records::CreateRegister(base.filePath(folder) + "/Rivodi.mdb"));
+        }
+    }
+    arguments.replaceInStrings("@", dir.path());
+    EnvironmentVariable home("HOME", dir.filePath("home"));
+    EnvironmentVariable dataHome("XDG_DATA_HOME", QString());
+    EnvironmentVariable set("ZIDUVO_DATA_DIR",
+                            variable.isNull() ? variable : variable.replace("@", dir.path()));
+    const CommandLine line = program::ParseCommandLine(QStringList{"ziduvo"} + arguments);
+    testing_support::ScriptedMessageBoxes boxes;
+
+    QCOMPARE(
+        program::OpenDataFolder(program::RequestedDataFolder(line), base.filePath("bin"), boxes),
+        base.filePath(chosen));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+// A register file that may not be written refuses the start and is named, not its folder.
+void StartTest::unwritableRegisterIsNamed() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("shop")));
+    const QString registerPath = dir.filePath("shop/Rivodi.mdb");
+    QVERIFY(records::CreateRegister(registerPath));
+    QVERIFY(testing_support::setMode(dir.path(), 0755));
+    QVERIFY(testing_support::setMode(dir.filePath("shop"), 0777));
+    QVERIFY(testing_support::setMode(registerPath, 0444));
+    testing_support::ScriptedMessageBoxes boxes;
+    QString folder;
+    {
+        testing_support::OrdinaryUser user(true);
+        QVERIFY(user.ok());
+        folder = program::OpenDataFolder(dir.filePath("shop"), dir.filePath("bin"), boxes);
+    }
+    QCOMPARE(folder, QString());
+    QCOMPARE(int(boxes.shown.size()), 1);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.startsWith("Error 75:\nThe register " + registerPath + " may not be written"),
+             qPrintable(text));
+    QVERIFY2(!text.contains("data folder " + dir.filePath("shop")), qPrintable(text));
 }
 
 void StartTest::failureIsOneMessageAndNoFolder() {
