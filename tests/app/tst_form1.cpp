@@ -604,6 +604,10 @@ void Form1Test::hover() {
     for (const QString& name : enabled) {
         f.Control(name)->widget()->setEnabled(true);
     }
+    // The pointer starts off the buttons and frames: where the row before left it, a first
+    // move to the same point would deliver nothing.
+    QTest::mouseMove(f.menuBar(), QPoint(1, 1));
+    QTest::qWait(10);
     int step = 0;
     for (const QString& stop : path) {
         // A new point every time: the same point twice delivers no move.
