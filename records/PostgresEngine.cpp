@@ -40,6 +40,15 @@ void dropConnection(const QString& connection) noexcept {
     QSqlDatabase::removeDatabase(connection);
 }
 
+// One option of a connection, quoted as the client library reads quoted values, so that a
+// value is only ever that option's value. The driver turns ';' between options into blanks:
+// no value passed this way holds one (register.conf refuses it where it could).
+QString conninfoOption(const char* key, QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QString::fromLatin1(key) + QStringLiteral("='") + value + QLatin1Char('\'');
+}
+
 void closeIdleAtExit() {
     CloseIdleConnections();
 }
@@ -135,11 +144,12 @@ public:
         db.setUserName(m_settings.user);
         // A server that does not answer, or a row another till holds, is waited for a few
         // seconds, as a busy Rivodi.mdb is.
-        QString options = QStringLiteral("connect_timeout=5;options='-c lock_timeout=5000'");
+        QStringList options = {conninfoOption("connect_timeout", QStringLiteral("5")),
+                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000"))};
         if (!m_settings.sslmode.isEmpty()) {
-            options += QStringLiteral(";sslmode=") + m_settings.sslmode;
+            options << conninfoOption("sslmode", m_settings.sslmode);
         }
-        db.setConnectOptions(options);
+        db.setConnectOptions(options.join(QLatin1Char(';')));
         if (!db.open()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();

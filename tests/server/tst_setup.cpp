@@ -108,6 +108,106 @@ private slots:
         QVERIFY(!QFile::exists(folder.registerPath()));
     }
 
+    // Values of register.conf that would carry other connection options, or a list, into the
+    // connection: refused, naming the file and the key, or taken as one plain value that can
+    // only name itself. Never a connection to another database than the one the file names.
+    void hostileRegisterConf_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // %host is the test server's socket folder
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("sslmode carrying a dbname") << "sslmode"
+                                                   << "disable dbname=%other" << true;
+        QTest::newRow("sslmode unknown") << "sslmode"
+                                         << "sometimes" << true;
+        QTest::newRow("host carrying a dbname") << "host"
+                                                << "%host dbname=%other" << true;
+        QTest::newRow("host as a list") << "host"
+                                        << "%host,%host" << true;
+        QTest::newRow("host with a quote") << "host"
+                                           << "%host' dbname='%other" << true;
+        QTest::newRow("port carrying a dbname") << "port"
+                                                << "%port dbname=%other" << true;
+        QTest::newRow("dbname with a control character") << "dbname"
+                                                         << "shop\x01" << true;
+        QTest::newRow("dbname with a comma") << "dbname"
+                                             << "%other,shop" << false;
+        QTest::newRow("dbname with quotes") << "dbname"
+                                            << "shop' dbname='%other" << false;
+        QTest::newRow("dbname with a backslash") << "dbname"
+                                                 << "shop\\' dbname=%other" << false;
+        QTest::newRow("user carrying a dbname") << "user"
+                                                << "postgres' dbname='%other" << false;
+    }
+
+    void hostileRegisterConf() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, refused);
+        TestServer& server = TestServer::instance();
+        // Another register on the same server, with a dog: reaching it would open fine.
+        const QString other = server.newRegister();
+        ProgramFolder otherFolder(false);
+        otherFolder.useDatabase(other);
+        addDogs(otherFolder.path(), {sampleDog("Other")});
+
+        value.replace(QStringLiteral("%host"), server.host())
+            .replace(QStringLiteral("%port"), QString::number(server.port()))
+            .replace(QStringLiteral("%other"), other);
+        QMap<QString, QString> conf = {{QStringLiteral("host"), server.host()},
+                                       {QStringLiteral("port"), QString::number(server.port())},
+                                       {QStringLiteral("dbname"), QStringLiteral("shop")},
+                                       {QStringLiteral("user"), QStringLiteral("postgres")}};
+        conf[key] = value;
+        QByteArray text = "[postgresql]\n";
+        for (auto it = conf.cbegin(); it != conf.cend(); ++it) {
+            text += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8();
+        }
+        ProgramFolder folder(false);
+        writeText(folder.file(QStringLiteral("register.conf")), text);
+
+        if (!refused) {
+            const auto settings = records::ReadRegisterConf(folder.path());
+            QVERIFY(settings);
+            const QString read = key == QLatin1String("dbname") ? settings->dbname : settings->user;
+            QCOMPARE(read, value);
+        }
+        records::DogTable table;
+        const auto failure = failureOf([&] { table.Open(folder.path()); });
+        QVERIFY2(failure, "the register of another database was opened");
+        QVERIFY(!table.IsOpen());
+        const QString said = failure->description();
+        if (refused) {
+            QCOMPARE(failure->number(), err::PathFileAccess);
+            QVERIFY2(said.contains(folder.file(QStringLiteral("register.conf"))) &&
+                         said.contains(QStringLiteral(" give %1 ").arg(key)),
+                     qPrintable(said));
+        } else {
+            QVERIFY2(failure->number() > err::DatabaseBase, qPrintable(said));
+            // The message names the database the file names, as the file has it.
+            const QString named = key == QLatin1String("dbname") ? value : QStringLiteral("shop");
+            QVERIFY2(said.contains(QStringLiteral("%1 on the server").arg(named)),
+                     qPrintable(said));
+        }
+        records::CloseIdleConnections();
+        server.dropDatabase(other);
+    }
+
+    // The settings written are read back as they were, also values with blanks and quotes.
+    void registerConfWrittenIsReadBack() {
+        ProgramFolder folder(false);
+        const records::ServerSettings written{
+            QStringLiteral("/run/shop register"), 6543, QStringLiteral("shop's, register"),
+            QStringLiteral("till one"), QStringLiteral("verify-full")};
+        records::WriteRegisterConf(folder.path(), written);
+        const auto read = records::ReadRegisterConf(folder.path());
+        QVERIFY(read);
+        QCOMPARE(read->host, written.host);
+        QCOMPARE(read->port, written.port);
+        QCOMPARE(read->dbname, written.dbname);
+        QCOMPARE(read->user, written.user);
+        QCOMPARE(read->sslmode, written.sslmode);
+    }
+
     void initMakesTheTablesOnce() {
         ProgramFolder folder(false);
         const QString dbname = TestServer::instance().newDatabase();
