@@ -58,6 +58,25 @@ QStringList tablesOf(const QString& dbname) {
     return tables;
 }
 
+// Everything a copy writes into the server register of the folder, as lines of text: the
+// dogs, the deleted dogs, the pictures and the next file number.
+QStringList serverState(const QString& registerPath) {
+    QStringList lines = registerLines(registerPath);
+    for (const char* sql :
+         {"SELECT file_num, dog_name, weight, deleted_at FROM deleted_dogs ORDER BY archive_id",
+          "SELECT name, hash FROM dogpictures ORDER BY name",
+          "SELECT last_value, is_called FROM dogdata_file_num_seq"}) {
+        for (const auto& row : readRows(registerPath, QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QVariant& cell : row) {
+                cells << (cell.isNull() ? QStringLiteral("<null>") : cell.toString());
+            }
+            lines << cells.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 class SetupTest : public QObject {
@@ -290,6 +309,91 @@ private slots:
         QVERIFY2(failure->description().contains(QStringLiteral("already holds 4 dogs")),
                  qPrintable(failure->description()));
         QCOMPARE(registerLines(folder.registerPath()), before);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // A copy into a server register that holds dogs already: when it holds exactly what the
+    // copy would write (the copy was run before), that is said and nothing changes; otherwise
+    // it is refused and nothing changes. Never a deleted dog twice.
+    void copyIntoARegisterThatIsNotEmpty_data() {
+        QTest::addColumn<bool>("everyDogDeleted"); // in the file, before the first copy
+        QTest::addColumn<QString>("change");       // on the server or in dogpic, between copies
+        QTest::addColumn<bool>("same");
+        QTest::newRow("copied before") << false << "" << true;
+        QTest::newRow("copied before, every dog deleted") << true << "" << true;
+        QTest::newRow("a dog added on the server")
+            << false << "INSERT INTO dogdata (dog_name) VALUES ('Eve')" << false;
+        QTest::newRow("a dog changed on the server")
+            << false << "UPDATE dogdata SET weight = '99kg' WHERE dog_name = 'Ada'" << false;
+        QTest::newRow("a column emptied on the server")
+            << false << "UPDATE dogdata SET sale_price = NULL WHERE dog_name = 'Ada'" << false;
+        QTest::newRow("a deleted dog recovered on the server")
+            << true << "DELETE FROM deleted_dogs WHERE dog_name = 'Bo'" << false;
+        QTest::newRow("a picture changed in dogpic") << false << "picture" << false;
+    }
+
+    void copyIntoARegisterThatIsNotEmpty() {
+        QFETCH(bool, everyDogDeleted);
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        ProgramFolder folder;
+        QFile::remove(folder.file(QStringLiteral("register.conf")));
+        records::CreateRegister(folder.registerPath());
+        const auto numbers =
+            addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy", "cy.jpg")});
+        removeDog(folder.path(), numbers[1]);
+        if (everyDogDeleted) {
+            removeDog(folder.path(), numbers[0]);
+            removeDog(folder.path(), numbers[2]);
+        }
+        writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        QVERIFY(
+            records::CopyRegisterToPostgres(folder.path()).startsWith(QStringLiteral("Copied")));
+        if (change == QLatin1String("picture")) {
+            writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::green);
+        } else if (!change.isEmpty()) {
+            runOnRegister(folder.registerPath(), change);
+        }
+        const QStringList before = serverState(folder.registerPath());
+
+        QString said;
+        const auto failure =
+            failureOf([&] { said = records::CopyRegisterToPostgres(folder.path()); });
+        if (same) {
+            QVERIFY2(!failure, qPrintable(failure ? failure->description() : QString()));
+            QVERIFY2(said.contains(QStringLiteral("already holds exactly what")) &&
+                         said.contains(QStringLiteral("nothing was copied")),
+                     qPrintable(said));
+        } else {
+            QVERIFY2(failure, qPrintable(said));
+            QVERIFY2(failure->description().contains(QStringLiteral("nothing was copied")),
+                     qPrintable(failure->description()));
+        }
+        QCOMPARE(serverState(folder.registerPath()), before);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // A server that gave higher numbers than the file (dogs saved there and taken away again)
+    // keeps giving numbers above them: the counter is only ever raised.
+    void copyNeverLowersTheCounter() {
+        ProgramFolder folder;
+        QFile::remove(folder.file(QStringLiteral("register.conf")));
+        records::CreateRegister(folder.registerPath());
+        const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        records::InitPostgresRegister(folder.path());
+        QCOMPARE(TestServer::instance().exec(
+                     dbname, QStringLiteral("SELECT setval(pg_get_serial_sequence('dogdata', "
+                                            "'file_num'), 50)")),
+                 QString());
+        records::CopyRegisterToPostgres(folder.path());
+        QCOMPARE(readRegister(folder.registerPath()).size(), numbers.size());
+        QCOMPARE(addDogs(folder.path(), {sampleDog("Cy")}).front(), qint64(51));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
