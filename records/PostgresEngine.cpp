@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <atomic>
 #include <map>
 #include <vector>
@@ -311,6 +312,73 @@ public:
         return Failure(
             err::DatabaseBase + code,
             QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
+    }
+
+    // The marks live in a small table of their own, written in the write's transaction and
+    // kept a week; made by the first write that needs it.
+    QString writeMarkStatement() const override {
+        return QStringLiteral(
+            "WITH kept AS (DELETE FROM till_writes WHERE written_at < now() - interval '7 days') "
+            "INSERT INTO till_writes (token) VALUES (?) RETURNING pg_backend_pid()");
+    }
+    QString writeMarkTableStatement() const override {
+        return QStringLiteral(
+            "DO $$ BEGIN IF to_regclass('till_writes') IS NULL THEN CREATE TABLE till_writes ("
+            "token TEXT PRIMARY KEY, written_at TIMESTAMPTZ NOT NULL DEFAULT now()); END IF; "
+            "END $$");
+    }
+
+    bool connectionLost(const QSqlError& error) const override {
+        const QString state = error.nativeErrorCode();
+        return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+               state.startsWith(QLatin1String("57P"));
+    }
+
+    Outcome writeOutcome(const QString& token, const QVariant& mark) override {
+        QString connection;
+        try {
+            connection = acquire();
+        } catch (const Failure&) {
+            return Outcome::Unknown;
+        }
+        Outcome outcome = Outcome::Unknown;
+        {
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            query.setForwardOnly(true);
+            // The server ends the transaction of a broken connection on its own: committed, if
+            // the COMMIT reached it, else undone. Only once that server process is gone does
+            // the mark tell which.
+            bool ended = false;
+            for (int tries = 0; tries < 300 && !ended; ++tries) {
+                query.prepare(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"));
+                query.addBindValue(mark);
+                if (!query.exec()) {
+                    break;
+                }
+                ended = !query.next();
+                query.finish();
+                if (!ended) {
+                    QThread::msleep(20);
+                }
+            }
+            // A marks' table that is not there was made by the very transaction, undone.
+            if (ended && query.exec(QStringLiteral("SELECT to_regclass('till_writes') IS NOT "
+                                                   "NULL"))) {
+                const bool marked = query.next() && query.value(0).toBool();
+                query.finish();
+                if (!marked) {
+                    outcome = Outcome::NotCommitted;
+                } else {
+                    query.prepare(QStringLiteral("SELECT 1 FROM till_writes WHERE token = ?"));
+                    query.addBindValue(token);
+                    if (query.exec()) {
+                        outcome = query.next() ? Outcome::Committed : Outcome::NotCommitted;
+                    }
+                }
+            }
+        }
+        release(connection);
+        return outcome;
     }
 
 private:
