@@ -73,7 +73,7 @@ struct Pair {
     bool started = false;       // the start-up message has gone by: every message has a type byte
     bool holdingAnswer = false; // the COMMIT went to the server; its answer is withheld
     bool cutNext = false;       // the COMMIT's answer went by; the next statement is cut
-    bool writing = false;       // the transaction under way marked itself as a write
+    bool writing = false;       // a statement that writes was sent since the last COMMIT
     QByteArray fromServer;      // the server's answer while it is withheld
     bool open() const { return client >= 0; }
     void close() {
@@ -94,6 +94,13 @@ bool isCommit(const QByteArray& message) {
     }
     const QByteArray text = message.mid(5, message.size() - 6).trimmed().toUpper();
     return text == "COMMIT" || text == "COMMIT;";
+}
+
+// A statement that writes rows, as the program sends it (or prepares it).
+bool writes(const QByteArray& message) {
+    const QByteArray text = message.toUpper();
+    return text.contains("INSERT INTO") || text.contains("UPDATE DOGDATA") ||
+           text.contains("DELETE FROM");
 }
 
 } // namespace
@@ -222,7 +229,7 @@ void CommitCut::run() {
                     } else if (pair.cutNext) {
                         cutHere(pair);
                         break;
-                    } else if (message.contains("till_writes")) {
+                    } else if (writes(message)) {
                         pair.writing = true;
                     } else if (isCommit(message) && std::exchange(pair.writing, false) &&
                                m_when.load() >= 0) {

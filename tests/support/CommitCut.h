@@ -25,7 +25,7 @@ public:
     CommitCut& operator=(const CommitCut&) = delete;
 
     QString host() const { return m_dir.path(); }
-    // The next COMMIT of a write (a transaction that marked itself in till_writes) any
+    // The next COMMIT of a write (after an INSERT, UPDATE or DELETE on that connection) any
     // connection sends is cut as when says; once. With refuseAfter, every
     // connection made after the cut is closed at once (the server cannot be reached again).
     void arm(When when, bool refuseAfter = false);
