@@ -9,6 +9,7 @@
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/PostgresAdmin.h"
 #include "register/Backup.h"
 #include "register/Export.h"
 #include "sale/Sale.h"
@@ -300,6 +301,33 @@ void CopyRegister(benchmark::State& state) {
     }
 }
 
+// --copy-register-to-postgresql on the shop's Rivodi.mdb: its 100,000 dogs copied into a new
+// database of the benchmark's own PostgreSQL server, in batches, one transaction. The database
+// is made before and dropped after each copy, outside the timing. The pictures are left out
+// (a folder holding only Rivodi.mdb and register.conf): their copy is a row each.
+void CopyRegisterToServer(benchmark::State& state) {
+    QTemporaryDir folder;
+    reg::CopyRegister(shop->registerPath, records::RegisterPath(folder.path()));
+    testing_support::TestServer& server = testing_support::TestServer::instance();
+    const QString expected = QStringLiteral("Copied %1 dogs").arg(bench::RegisterSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dbname = server.newDatabase();
+        records::WriteRegisterConf(folder.path(),
+                                   records::ServerSettings{server.host(), server.port(), dbname,
+                                                           QStringLiteral("postgres"), QString()});
+        state.ResumeTiming();
+        const QString said = records::CopyRegisterToPostgres(folder.path());
+        state.PauseTiming();
+        if (!said.startsWith(expected)) {
+            state.SkipWithError(qPrintable(said));
+        }
+        records::CloseIdleConnections();
+        server.dropDatabase(dbname);
+        state.ResumeTiming();
+    }
+}
+
 // The console table, followed by the ratios of "ALL" to the engine's shell (sqlite3, or psql)
 // and of the start-up to a bare window, of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -396,6 +424,10 @@ int main(int argc, char** argv) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("CopyRegister", CopyRegister)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("CopyRegisterToServer", CopyRegisterToServer)
+            ->Unit(ms)
+            ->UseRealTime()
+            ->Iterations(3);
     }
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)

@@ -292,7 +292,17 @@ void CmdSaveAll_Click(Form1& form, records::Module1& module) {
             return;
         }
     }
-    SaveNewDog(form, module);
+    try {
+        SaveNewDog(form, module);
+    } catch (const Failure& failure) {
+        if (failure.number() == err::OutcomeUnknown) {
+            // The dog may be stored: not offered for saving again until it has been looked
+            // for. "New" starts another.
+            form.CmdSaveAll->setEnabled(false);
+            form.Command7->setEnabled(true);
+        }
+        throw;
+    }
     form.CmdReS->setEnabled(true);
     form.CmdSaveAll->setEnabled(false);
     form.Command7->setEnabled(true);

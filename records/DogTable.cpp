@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 
@@ -232,6 +233,20 @@ void DogTable::loadRow(qint64 rowid) {
     m_eof = false;
 }
 
+// After a write was stored but its row could not be read back: the row as written is the
+// current row, so its file number can still be reported.
+void DogTable::keepWrittenRow(qint64 rowid, std::vector<QVariant> row) {
+    if (row.empty()) {
+        row.push_back(rowid);
+    }
+    m_row = std::move(row);
+    m_rowid = rowid;
+    m_eof = false;
+    m_deleted = false;
+    m_edit.clear();
+    m_dirty.clear();
+}
+
 void DogTable::MoveNext() {
     requireCurrentRow();
     if (m_adding) {
@@ -429,10 +444,23 @@ void DogTable::Update() {
 
     const qint64 inserted = writeOnce(query, QStringLiteral("Saving"));
     const qint64 rowid = m_adding ? inserted : m_rowid;
+    // Stored: what was written stands as the current row even when reading it back fails.
+    std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
+    written.resize(std::size_t(m_columns.size()));
+    for (std::size_t i = 1; i < m_dirty.size() && i < written.size(); ++i) {
+        if (m_dirty[i]) {
+            written[i] = m_edit[i];
+        }
+    }
+    written[FileNumberColumn] = rowid;
     m_adding = false;
     m_edit.clear();
     m_dirty.clear();
-    loadRow(rowid);
+    try {
+        loadRow(rowid);
+    } catch (const Failure&) {
+        keepWrittenRow(rowid, std::move(written));
+    }
 }
 
 // Runs body as one transaction of the register: committed when body returns true, undone
@@ -451,9 +479,55 @@ bool DogTable::inTransaction(const QString& what, const std::function<bool()>& b
     if (!body()) {
         return false;
     }
-    execSql(QStringLiteral("COMMIT"), what);
+    commitWrite(what);
     committed = true;
     return true;
+}
+
+// Commits the write's transaction. Where a commit's answer can be lost on the way (a server),
+// the transaction first marks itself with a token of its own; when the connection breaks during
+// the COMMIT, the register is asked again on a new connection whether the mark is there: the
+// write is then done (committed), failed (nothing written) or, when the register cannot be
+// asked, a failure err::OutcomeUnknown that says so.
+void DogTable::commitWrite(const QString& what) {
+    const QString markStatement = m_engine->writeMarkStatement();
+    if (markStatement.isEmpty()) {
+        execSql(QStringLiteral("COMMIT"), what);
+        return;
+    }
+    execSql(m_engine->writeMarkTableStatement(), what);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlQuery mark = newQuery();
+    prepare(mark, markStatement);
+    mark.addBindValue(token);
+    exec(mark, what);
+    const QVariant transaction = mark.next() ? mark.value(0) : QVariant();
+    mark.finish();
+    QSqlQuery commit = newQuery();
+    if (commit.exec(QStringLiteral("COMMIT"))) {
+        return;
+    }
+    const QSqlError error = commit.lastError();
+    const Failure failed = m_engine->failure(error, what);
+    if (!m_engine->connectionLost(error)) {
+        throw failed;
+    }
+    switch (m_engine->writeOutcome(token, transaction)) {
+    case Engine::Outcome::Committed:
+        return;
+    case Engine::Outcome::NotCommitted:
+        throw Failure(failed.number(),
+                      failed.description() +
+                          QStringLiteral("\nThe register was asked again: nothing was written."));
+    case Engine::Outcome::Unknown:
+        break;
+    }
+    throw Failure(err::OutcomeUnknown,
+                  QStringLiteral("%1 on the register %2: the connection broke while the write "
+                                 "was being committed, and the register could not be asked "
+                                 "again whether it was stored. It may or may not be stored: "
+                                 "look for it (Find) before entering it again.\n%3")
+                      .arg(what, m_path, failed.description()));
 }
 
 // Runs one write of one row as a transaction of its own, before running first inside the same
@@ -678,7 +752,11 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId) {
     if (result != Recovery::Recovered) {
         return result;
     }
-    loadRow(fileNumber);
+    try {
+        loadRow(fileNumber);
+    } catch (const Failure&) {
+        keepWrittenRow(fileNumber, {}); // recovered; only its file number is known here
+    }
     return Recovery::Recovered;
 }
 

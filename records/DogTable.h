@@ -140,6 +140,8 @@ private:
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
     bool inTransaction(const QString& what, const std::function<bool()>& body);
+    void commitWrite(const QString& what);
+    void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
     qint64 writeOnce(QSqlQuery& statement, const QString& what,
                      const std::function<void()>& before = {});
     QString quotedColumns() const;

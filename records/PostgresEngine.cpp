@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <atomic>
 #include <map>
 #include <vector>
@@ -38,6 +39,15 @@ void dropConnection(const QString& connection) noexcept {
         }
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+// One option of a connection, quoted as the client library reads quoted values, so that a
+// value is only ever that option's value. The driver turns ';' between options into blanks:
+// no value passed this way holds one (register.conf refuses it where it could).
+QString conninfoOption(const char* key, QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QString::fromLatin1(key) + QStringLiteral("='") + value + QLatin1Char('\'');
 }
 
 void closeIdleAtExit() {
@@ -135,11 +145,12 @@ public:
         db.setUserName(m_settings.user);
         // A server that does not answer, or a row another till holds, is waited for a few
         // seconds, as a busy Rivodi.mdb is.
-        QString options = QStringLiteral("connect_timeout=5;options='-c lock_timeout=5000'");
+        QStringList options = {conninfoOption("connect_timeout", QStringLiteral("5")),
+                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000"))};
         if (!m_settings.sslmode.isEmpty()) {
-            options += QStringLiteral(";sslmode=") + m_settings.sslmode;
+            options << conninfoOption("sslmode", m_settings.sslmode);
         }
-        db.setConnectOptions(options);
+        db.setConnectOptions(options.join(QLatin1Char(';')));
         if (!db.open()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
@@ -301,6 +312,73 @@ public:
         return Failure(
             err::DatabaseBase + code,
             QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
+    }
+
+    // The marks live in a small table of their own, written in the write's transaction and
+    // kept a week; made by the first write that needs it.
+    QString writeMarkStatement() const override {
+        return QStringLiteral(
+            "WITH kept AS (DELETE FROM till_writes WHERE written_at < now() - interval '7 days') "
+            "INSERT INTO till_writes (token) VALUES (?) RETURNING pg_backend_pid()");
+    }
+    QString writeMarkTableStatement() const override {
+        return QStringLiteral(
+            "DO $$ BEGIN IF to_regclass('till_writes') IS NULL THEN CREATE TABLE till_writes ("
+            "token TEXT PRIMARY KEY, written_at TIMESTAMPTZ NOT NULL DEFAULT now()); END IF; "
+            "END $$");
+    }
+
+    bool connectionLost(const QSqlError& error) const override {
+        const QString state = error.nativeErrorCode();
+        return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+               state.startsWith(QLatin1String("57P"));
+    }
+
+    Outcome writeOutcome(const QString& token, const QVariant& mark) override {
+        QString connection;
+        try {
+            connection = acquire();
+        } catch (const Failure&) {
+            return Outcome::Unknown;
+        }
+        Outcome outcome = Outcome::Unknown;
+        {
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            query.setForwardOnly(true);
+            // The server ends the transaction of a broken connection on its own: committed, if
+            // the COMMIT reached it, else undone. Only once that server process is gone does
+            // the mark tell which.
+            bool ended = false;
+            for (int tries = 0; tries < 300 && !ended; ++tries) {
+                query.prepare(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"));
+                query.addBindValue(mark);
+                if (!query.exec()) {
+                    break;
+                }
+                ended = !query.next();
+                query.finish();
+                if (!ended) {
+                    QThread::msleep(20);
+                }
+            }
+            // A marks' table that is not there was made by the very transaction, undone.
+            if (ended && query.exec(QStringLiteral("SELECT to_regclass('till_writes') IS NOT "
+                                                   "NULL"))) {
+                const bool marked = query.next() && query.value(0).toBool();
+                query.finish();
+                if (!marked) {
+                    outcome = Outcome::NotCommitted;
+                } else {
+                    query.prepare(QStringLiteral("SELECT 1 FROM till_writes WHERE token = ?"));
+                    query.addBindValue(token);
+                    if (query.exec()) {
+                        outcome = query.next() ? Outcome::Committed : Outcome::NotCommitted;
+                    }
+                }
+            }
+        }
+        release(connection);
+        return outcome;
     }
 
 private:

@@ -91,6 +91,12 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
                                     QStringLiteral("Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
+        if (failure.number() == core::err::OutcomeUnknown) {
+            // The sale or deletion may be stored: not offered again until the dog is reported
+            // anew.
+            form.Command4->setEnabled(false);
+            form.Command5->setEnabled(false);
+        }
         if (failure.number() != core::err::RowChanged &&
             failure.number() != core::err::NoCurrentRow) {
             throw;
