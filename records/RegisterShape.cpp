@@ -201,8 +201,11 @@ QStringList CheckRegisterShape(sqlite3* db) {
         } else {
             // A trigger runs with every write of the program, a view is read as a table: the
             // program makes neither.
-            differences << QStringLiteral("its register holds a %1 %2 on %3")
-                               .arg(object.type, object.name, object.table);
+            differences << (object.type == QStringLiteral("trigger")
+                                ? QStringLiteral("its register holds a trigger %1 on %2")
+                                      .arg(object.name, object.table)
+                                : QStringLiteral("its register holds a %1 %2")
+                                      .arg(object.type, object.name));
         }
     }
     if (!counter) {
