@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Failure.h"
+#include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
@@ -273,6 +274,18 @@ void Text5_LostFocus(Form1& form) {
 
 // ---- Save ------------------------------------------------------------------------------
 
+namespace {
+
+// What the current row holds as it was just written, for the next "ReS" to hold it to.
+void noteSaved(const DogTable& table, records::Module1& module) {
+    module.savedColumns.fill(QString());
+    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+        module.savedColumns[std::size_t(column)] = table.Field(column).toString();
+    }
+}
+
+} // namespace
+
 void CmdSaveAll_Click(Form1& form, records::Module1& module) {
     bool filled[records::RequiredEntryFields] = {};
     for (toolkit::Control* c : form.Controls()) {
@@ -320,11 +333,29 @@ void SaveNewDog(Form1& form, records::Module1& module) {
     table.Update();
     const QString fileNumber = table.FieldText(records::FileNumberColumn);
     module.savedFileNumber = fileNumber.toLongLong();
+    noteSaved(table, module);
     form.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
     records::CloseDogTable(table);
 }
 
 // ---- Re-save, New, clearing ------------------------------------------------------------
+
+namespace {
+
+// The current row still holds the file number and entry columns its last Save or "ReS" wrote.
+// After a restore from a backup another dog may carry the number, and a rewrite would put this
+// panel's dog over it.
+bool stillAsSaved(const DogTable& table, const records::Module1& module) {
+    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+        const QVariant value = table.Field(column);
+        if (value.isNull() || value.toString() != module.savedColumns[std::size_t(column)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 void CmdReS_Click(Form1& form, records::Module1& module) {
     ResaveLastDog(form, module);
@@ -344,11 +375,28 @@ void ResaveLastDog(Form1& form, records::Module1& module) {
                     QStringLiteral(":Not found, nothing saved!"));
         return;
     }
+    // The row must still be the dog this panel saved; the write guard then refuses the write
+    // when another till changes or removes it before it is written.
+    if (!stillAsSaved(table, module)) {
+        records::CloseDogTable(table);
+        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        return;
+    }
     // The entry columns from the panel; the sale column keeps what is stored.
     for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
         table.SetField(column, module.recordBuffer[std::size_t(column)]);
     }
-    table.Update();
+    try {
+        table.Update();
+    } catch (const Failure& failure) {
+        if (failure.number() != err::RowChanged && failure.number() != err::NoCurrentRow) {
+            throw;
+        }
+        records::CloseDogTable(table);
+        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        return;
+    }
+    noteSaved(table, module);
     records::CloseDogTable(table);
 }
 

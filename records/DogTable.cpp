@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/RegisterShape.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -780,14 +781,10 @@ bool CreateRegister(const QString& path) {
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral(
-                "CREATE TABLE dogdata ("
-                " file_num INTEGER PRIMARY KEY AUTOINCREMENT,"
-                " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-                " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-                " entry_date TEXT, entry_time TEXT, sale_price TEXT)"));
-            ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON dogdata (dog_name)")
-                                      .arg(QString::fromLatin1(NameIndex)));
+            ok = true;
+            for (const QString& statement : CreateRegisterStatements()) {
+                ok = ok && query.exec(statement);
+            }
             if (!ok) {
                 why = query.lastError().text();
             }

@@ -68,6 +68,10 @@ struct Module1 {
     RecordBuffer detailBuffer;
     std::vector<RowRef> rowPositions;      // one per entry of the result list
     std::optional<qint64> savedFileNumber; // the row the entry panel's last Save added
+    // That row's file number and entry columns as its last Save or "ReS" stored them: "ReS"
+    // rewrites the row only while it still holds them, so never another dog that has come to
+    // carry the number.
+    RecordBuffer savedColumns;
 };
 
 } // namespace records

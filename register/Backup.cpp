@@ -182,12 +182,34 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
                        dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
         if (kind == BackupKind::Automatic) {
             writeSmallFile(inFolder(work, QString::fromLatin1(AutomaticMarkerName)), QByteArray());
+        } else if (kind == BackupKind::BeforeRestore) {
+            writeSmallFile(inFolder(work, QString::fromLatin1(BeforeRestoreMarkerName)),
+                           QByteArray());
         }
     } catch (const Failure& failure) {
         throw Failure(failure.number(),
                       QStringLiteral("The backup could not be made; the register and the pictures "
                                      "are unchanged.\n%1")
                           .arg(failure.description()));
+    }
+    // A copy that would not pass a restore's check is no backup: the register it copied is
+    // damaged itself, and keeping the copy would let it take the place of a good one.
+    if (kind != BackupKind::BeforeRestore) {
+        const QString problems = RegisterProblems(
+            inFolder(work, QString::fromLatin1(records::RegisterFileName)), RegisterCheck::Quick);
+        if (!problems.isEmpty()) {
+            partial.remove();
+            const QString good = NewestGoodBackup(dataFolder);
+            throw Failure(
+                err::DatabaseBase + SQLITE_CORRUPT,
+                QStringLiteral("The backup just made of the register %1 failed its check "
+                               "and was removed: %2. The register itself looks "
+                               "damaged. %3")
+                    .arg(native(records::RegisterPath(dataFolder)), problems,
+                         good.isEmpty()
+                             ? QStringLiteral("There is no good backup to restore.")
+                             : QStringLiteral("The newest good backup is %1.").arg(good)));
+        }
     }
     QFile::setPermissions(work, QFile::permissions(backups));
     const QString base = madeAt.toString(MomentFormat);
@@ -226,6 +248,8 @@ std::vector<Backup> ListBackups(const QString& dataFolder) {
         backup.folder = inFolder(backups, name);
         backup.automatic =
             QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+        backup.beforeRestore = QFileInfo::exists(
+            inFolder(backup.folder, QString::fromLatin1(BeforeRestoreMarkerName)));
         list.push_back(backup);
     }
     std::sort(list.begin(), list.end(), [](const Backup& a, const Backup& b) {
@@ -247,6 +271,8 @@ Backup DescribeBackup(const QString& folder) {
     }
     backup.automatic =
         QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+    backup.beforeRestore =
+        QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(BeforeRestoreMarkerName)));
     return backup;
 }
 
@@ -299,6 +325,7 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
         }
     }
     int kept = 0;
+    QStringList beyond;
     for (const Backup& backup : ListBackups(dataFolder)) {
         if (!backup.automatic) {
             continue;
@@ -307,8 +334,30 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
             ++kept;
             continue;
         }
-        QDir(backup.folder).removeRecursively();
+        beyond << backup.folder;
     }
+    if (beyond.isEmpty()) {
+        return;
+    }
+    // Newer backups that cannot be restored (made from a damaged register by an older version)
+    // never push the last good one out.
+    const QString good = NewestGoodBackup(dataFolder);
+    for (const QString& folder : beyond) {
+        if (folder != good) {
+            QDir(folder).removeRecursively();
+        }
+    }
+}
+
+QString NewestGoodBackup(const QString& dataFolder) {
+    for (const Backup& backup : ListBackups(dataFolder)) {
+        const QString path =
+            inFolder(backup.folder, QString::fromLatin1(records::RegisterFileName));
+        if (QFileInfo(path).isFile() && RegisterProblems(path, RegisterCheck::Quick).isEmpty()) {
+            return backup.folder;
+        }
+    }
+    return QString();
 }
 
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
@@ -317,8 +366,12 @@ QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
         return QString();
     }
     const std::vector<Backup> backups = ListBackups(dataFolder);
+    const bool madeToday =
+        std::any_of(backups.begin(), backups.end(), [&now](const Backup& backup) {
+            return backup.madeAt.date() == now.date() && backup.madeAt <= now;
+        });
     QString made;
-    if (backups.empty() || backups.front().madeAt.date() < now.date()) {
+    if (!madeToday) {
         made = MakeBackup(dataFolder, now, BackupKind::Automatic);
     }
     RemoveOldAutomaticBackups(dataFolder, now);

@@ -18,20 +18,23 @@ namespace reg {
 // A backup is a folder named after the moment it was made, yyyy-MM-dd_HHmmss ("-2", "-3", ...
 // follow when a backup of the same second is already there), holding a copy of Rivodi.mdb, the
 // folder dogpic/ and "dogs.txt" with the number of dogs in the copy. A backup made at start
-// carries an empty file named "automatic"; one made by "Back Up Now" or before a restore does
-// not, and is never removed by the program.
+// carries an empty file named "automatic", one made before a restore an empty file named
+// "before-restore"; one made by "Back Up Now" carries neither. Only automatic backups are ever
+// removed by the program.
 inline const char* const BackupsFolderName = "backups";
 inline const char* const AutomaticMarkerName = "automatic";
+inline const char* const BeforeRestoreMarkerName = "before-restore";
 inline const char* const DogCountName = "dogs.txt";
 inline constexpr int AutomaticBackupsKept = 30;
 
-enum class BackupKind { ByHand, Automatic };
+enum class BackupKind { ByHand, Automatic, BeforeRestore };
 
 struct Backup {
     QString folder; // full path, native separators
     QDateTime madeAt;
     int sequence = 1; // 2, 3, ... for a second or third backup of the same second
     bool automatic = false;
+    bool beforeRestore = false;
 };
 
 QString BackupsFolder(const QString& dataFolder);
@@ -42,7 +45,10 @@ QString BackupsFolder(const QString& dataFolder);
 // (they are only ever replaced by rename, so a link keeps the old bytes) or copied where the
 // file system cannot link. The backup appears under its name only once it is complete: on a
 // failure the partial folder is removed and a core::Failure thrown. The register and the
-// pictures are only read.
+// pictures are only read. The copy of the register is checked as a restore would check it
+// (quickly); a copy that fails is removed and the failure says that the register itself looks
+// damaged and which backup is the newest good one. A backup made before a restore is kept
+// whatever its check says: it is the only copy of the register as it was.
 QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind);
 
 // The backups in the data folder's "backups", newest first.
@@ -54,14 +60,18 @@ Backup DescribeBackup(const QString& folder);
 // when that file is not there (a backup copied by hand); -1 when it cannot be read.
 qint64 DogsInBackup(const QString& folder);
 
-// When the newest backup was made before the day of now (or there is none), makes an automatic
-// one; then removes the automatic backups beyond the newest AutomaticBackupsKept, and what
+// When no backup is dated today (a backup dated after now, made while the clock was wrong, is
+// not today's), makes an automatic one; then removes the automatic backups beyond the newest
+// AutomaticBackupsKept, except the newest backup that passes the restore's check, and what
 // backups cut short more than a day before now left behind. Returns the
 // backup made, or an empty text. A data folder without a register is left alone: there is
 // nothing to back up, and the first use of the register reports it missing; so is a data folder
 // whose register is on a PostgreSQL server (register.conf), which the server's own tools back up.
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now);
 void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now);
+// The newest backup in the data folder whose register passes the restore's check, or an empty
+// text when none does.
+QString NewestGoodBackup(const QString& dataFolder);
 
 // MakeBackup with the register's copy made by copyRegister, given the path the copy goes to: a
 // restore copies the register it already holds locked.

@@ -4,13 +4,16 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Record.h"
+#include "records/RegisterShape.h"
 #include "register/Backup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +145,32 @@ void bringBack(const QString& from, const QString& to) {
     }
 }
 
+// The journal mode every connection of the program finds a register in: the rollback journal
+// beside the file. A register in another mode (write-ahead log) is read differently by every
+// connection and cannot be replaced in place.
+void useProgramsJournalMode(const QString& path, const QString& what) {
+    sqlite3* db = OpenRegisterFile(path, SQLITE_OPEN_READWRITE, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    QStringList mode;
+    QString error;
+    if (!firstColumns(db, "PRAGMA journal_mode", &mode, &error)) {
+        failEngine(sqlite3_errcode(db), what, error);
+    }
+    if (mode == QStringList{QString::fromLatin1(records::JournalMode)}) {
+        return;
+    }
+    mode.clear();
+    const QByteArray set = QByteArrayLiteral("PRAGMA journal_mode = ") + records::JournalMode;
+    if (!firstColumns(db, set.constData(), &mode, &error)) {
+        failEngine(sqlite3_errcode(db), what, error);
+    }
+    if (mode != QStringList{QString::fromLatin1(records::JournalMode)}) {
+        failEngine(SQLITE_BUSY, what,
+                   QStringLiteral("the register cannot be put into the journal mode %1")
+                       .arg(QString::fromLatin1(records::JournalMode)));
+    }
+}
+
 } // namespace
 
 void CheckBackup(const QString& folder, const QString& dataFolder) {
@@ -154,34 +183,32 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
     if (file.canonicalFilePath() == QFileInfo(registerIn(dataFolder)).canonicalFilePath()) {
         refuse(folder, QStringLiteral("it is the register in use, not a backup"));
     }
+    const QString problems = RegisterProblems(path, RegisterCheck::Full);
+    if (!problems.isEmpty()) {
+        refuse(folder, problems);
+    }
+}
+
+QString RegisterProblems(const QString& path, RegisterCheck check) {
     sqlite3* db = nullptr;
     const auto close = qScopeGuard([&] { sqlite3_close(db); });
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        refuse(folder, QStringLiteral("its register cannot be opened (%1)")
-                           .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+        return QStringLiteral("its register cannot be opened (%1)")
+            .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
     }
     QStringList problems;
     QString error;
-    if (!firstColumns(db, "PRAGMA integrity_check", &problems, &error)) {
-        refuse(folder, QStringLiteral("its register is damaged (%1)").arg(error));
+    if (!firstColumns(
+            db, check == RegisterCheck::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check",
+            &problems, &error)) {
+        return QStringLiteral("its register is damaged (%1)").arg(error);
     }
     if (problems != QStringList{QStringLiteral("ok")}) {
-        refuse(folder, QStringLiteral("its register is damaged (%1)")
-                           .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
+        return QStringLiteral("its register is damaged (%1)")
+            .arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
-    QStringList columns;
-    if (!firstColumns(db, "SELECT name FROM pragma_table_info('dogdata')", &columns, &error)) {
-        refuse(folder, QStringLiteral("its register cannot be read (%1)").arg(error));
-    }
-    if (columns.isEmpty()) {
-        refuse(folder, QStringLiteral("its register holds no table dogdata"));
-    }
-    if (columns.size() != records::ColumnCount) {
-        refuse(folder, QStringLiteral("its table dogdata has %1 columns instead of %2")
-                           .arg(columns.size())
-                           .arg(records::ColumnCount));
-    }
+    return records::CheckRegisterShape(db).join(QStringLiteral("; "));
 }
 
 QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
@@ -192,9 +219,31 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
         QStringLiteral("Restoring the register %1 from %2").arg(native(live), native(from));
     if (!QFileInfo::exists(live)) {
         replaceLostRegister(from, live);
+        useProgramsJournalMode(live, what);
         return QString();
     }
-    sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
+    // The backup's register is first copied into a file of this restore's own, where it is put
+    // into the journal mode the program uses (a backup may have been left in another one) and
+    // where its counter of file numbers is raised before it goes in place. A copy left by a
+    // crash is removed with what backups cut short leave behind.
+    const QString backups = BackupsFolder(dataFolder);
+    if (!QDir().mkpath(backups)) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("%1: the folder %2 cannot be made").arg(what, native(backups)));
+    }
+    QTemporaryDir work(inFolder(backups, QStringLiteral(".incomplete-restore-XXXXXX")));
+    if (!work.isValid()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("%1: %2").arg(what, work.errorString()));
+    }
+    const QString prepared = registerIn(native(work.path()));
+    CopyRegister(from, prepared);
+    useProgramsJournalMode(prepared, what);
+    // A register left in another journal mode by an earlier restore is put back into the
+    // program's before it is written.
+    useProgramsJournalMode(live, what);
+
+    sqlite3* source = OpenRegisterFile(prepared, SQLITE_OPEN_READWRITE, what);
     const auto closeSource = qScopeGuard([&] { sqlite3_close(source); });
     sqlite3* target = OpenRegisterFile(live, SQLITE_OPEN_READWRITE, what);
     const auto closeTarget = qScopeGuard([&] { sqlite3_close(target); });
@@ -218,7 +267,7 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
         failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
     }
     const QString before =
-        MakeBackupWith(dataFolder, now, BackupKind::ByHand, [&live](const QString& copy) {
+        MakeBackupWith(dataFolder, now, BackupKind::BeforeRestore, [&live](const QString& copy) {
             // Read past the lock this restore holds: nothing has been written under it yet.
             const QString reading =
                 QStringLiteral("Copying the register %1 to %2").arg(native(live), native(copy));
@@ -230,6 +279,15 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
             const auto close = qScopeGuard([&] { sqlite3_close(unlocked); });
             CopyRegisterFrom(unlocked, copy, reading);
         });
+    // A number given before the restore is never given again: the counter goes in place at the
+    // highest number either register ever gave, while the lock still holds off every save.
+    qint64 highest = records::HighestFileNumberGiven(source);
+    {
+        sqlite3* kept = OpenRegisterFile(registerIn(before), SQLITE_OPEN_READONLY, what);
+        const auto close = qScopeGuard([&] { sqlite3_close(kept); });
+        highest = std::max(highest, records::HighestFileNumberGiven(kept));
+    }
+    records::RaiseFileNumberCounter(source, highest);
     // Every page in one transaction: a crash part-way is rolled back from the journal.
     rc = sqlite3_backup_step(restore, -1);
     finished = true;
@@ -275,8 +333,10 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
     const QString dataFolder = form.App.Path;
     const std::vector<Backup> backups = ListBackups(dataFolder);
     QVector<toolkit::BackupListing> listings;
+    const QDateTime now = Now(form);
     for (const Backup& backup : backups) {
-        listings.push_back({backup.madeAt, DogsInBackup(backup.folder), backup.automatic});
+        listings.push_back({backup.madeAt, DogsInBackup(backup.folder), backup.automatic,
+                            backup.beforeRestore, backup.madeAt > now});
     }
     const toolkit::BackupChoice choice = services.backupChooser->ChooseBackup(&form, listings);
     QString folder;

@@ -269,6 +269,8 @@ private slots:
     void resaveAfterTheDogWasDeleted_data();
     void resaveAfterTheDogWasDeleted();
     void resaveWithAnotherDogAddedAfter();
+    void resaveOfARowThatIsNoLongerTheSavedDog_data();
+    void resaveOfARowThatIsNoLongerTheSavedDog();
     void resaveThatTheRegisterRefuses();
     void resaveAfterAFailedChoice_data();
     void resaveAfterAFailedChoice();
@@ -1217,6 +1219,36 @@ void EntryTest::resaveWithAnotherDogAddedAfter() {
     QCOMPARE(rows[0][3].toString(), QStringLiteral("13kg"));
     QCOMPARE(registerLines(h.folder.registerPath()).last(), laterLine);
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+}
+
+void EntryTest::resaveOfARowThatIsNoLongerTheSavedDog_data() {
+    QTest::addColumn<QString>("change"); // what another copy wrote over the saved dog's row
+    // A backup restored in another copy of the program put an older dog under the number.
+    QTest::newRow("another dog under its number")
+        << "dog_name='Bo', weight='31kg', breed='Boxer', entry_time='08:00:00'";
+    QTest::newRow("one entry column rewritten") << "entry_time='23:59:59'";
+}
+
+// "ReS" rewrites the row of its file number only while it still holds the dog this panel
+// saved; otherwise it says so and writes nothing.
+void EntryTest::resaveOfARowThatIsNoLongerTheSavedDog() {
+    QFETCH(QString, change);
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    testing_support::runOnRegister(
+        h.folder.registerPath(),
+        QStringLiteral("UPDATE dogdata SET %1 WHERE file_num=%2").arg(change).arg(number));
+    const QStringList before = registerLines(h.folder.registerPath());
+
+    replaceText(f.Text3, QStringLiteral("13kg"));
+    click(f.CmdReS);
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
+    QCOMPARE(h.messageBoxes.texts().last(), QStringLiteral("Data changed, please search again!!"));
+    QCOMPARE(registerLines(h.folder.registerPath()), before);
+    QCOMPARE(buttonState(f), Saved);
 }
 
 void EntryTest::resaveThatTheRegisterRefuses() {

@@ -76,6 +76,22 @@ bool execOn(const QString& registerPath, const QString& sql) {
     return ok;
 }
 
+// Overwrites two pages in the middle of a register, as a failing disk does.
+bool damagePages(const QString& registerPath) {
+    QFile file(registerPath);
+    if (!file.open(QIODevice::ReadWrite) || file.size() <= 5 * 4096) {
+        return false;
+    }
+    file.seek(2 * 4096);
+    return file.write(QByteArray(2 * 4096, '\x55')) == 2 * 4096;
+}
+
+// The journal mode a register's header says it is in: 1 the rollback journal, 2 the
+// write-ahead log.
+QByteArray journalBytes(const QString& registerPath) {
+    return fileBytes(registerPath).mid(18, 2);
+}
+
 } // namespace
 
 class BackupTest : public QObject {
@@ -112,6 +128,17 @@ private:
         h->form->List2->setCurrentRow(0);
         QTest::mouseClick(h->form->Command3, Qt::LeftButton);
         QVERIFY(h->form->Frame7->isVisible());
+    }
+    // A backup put into the backups folder by hand (as an older version made them), of the
+    // register as it is now.
+    void plantBackup(const QDateTime& madeAt, bool automatic) {
+        const QString made = backup(madeAt.toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+        QVERIFY(QDir().mkpath(made + QStringLiteral("/dogpic")));
+        QVERIFY(QFile::copy(live(), made + QStringLiteral("/Rivodi.mdb")));
+        if (automatic) {
+            QFile marker(made + QStringLiteral("/automatic"));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
     }
     void restoreListed(int index, toolkit::Answer answer) {
         h->backupChooser.choices.push_back({toolkit::BackupChoice::Listed, index});
@@ -304,6 +331,83 @@ private slots:
         QCOMPARE(byHand, (QStringList{Start.date().addDays(-32).toString("yyyy-MM-dd_180000"),
                                       Start.date().addDays(-40).toString("yyyy-MM-dd_080000")}));
         QCOMPARE(folderEntries(backups()).size(), 32);
+    }
+
+    // The day's first start on a damaged register makes no backup of it: the copy fails its
+    // check, is removed and reported with the newest good backup, and pruning keeps that one
+    // however old it is. A backup dated in the future (a clock set wrong once) neither stops the
+    // day's backup nor is it taken for today's.
+    void backupAtStartKeepsTheNewestGoodBackup_data() {
+        QTest::addColumn<bool>("damaged");        // the register is damaged before the start
+        QTest::addColumn<int>("futureDays");      // a backup dated this many days ahead, or 0
+        QTest::addColumn<bool>("made");           // the start makes a backup
+        QTest::addColumn<QList<int>>("keptDays"); // the automatic backups left, days from today
+        QList<int> damagedKept;
+        for (int day = -1; day >= -30; --day) {
+            damagedKept << day;
+        }
+        damagedKept << -40;
+        QList<int> futureKept{400, 0};
+        for (int day = -1; day >= -28; --day) {
+            futureKept << day;
+        }
+        QTest::newRow("damaged register") << true << 0 << false << damagedKept;
+        QTest::newRow("backup dated in the future") << false << 400 << true << futureKept;
+    }
+    void backupAtStartKeepsTheNewestGoodBackup() {
+        QFETCH(bool, damaged);
+        QFETCH(int, futureDays);
+        QFETCH(bool, made);
+        QFETCH(QList<int>, keptDays);
+        stock();
+        addDogs(folder(), std::vector<DogRow>(150, sampleDog(QStringLiteral("Filler"))));
+        const auto madeOn = [](int day) {
+            return QDateTime(Start.date().addDays(day), QTime(8, 0));
+        };
+        // A good automatic backup long ago, then one on each of the 30 days before today, of
+        // the register as it is by then.
+        plantBackup(madeOn(-40), true);
+        if (damaged) {
+            QVERIFY(damagePages(live()));
+        }
+        for (int day = -30; day <= -1; ++day) {
+            plantBackup(madeOn(day), true);
+        }
+        if (futureDays) {
+            plantBackup(madeOn(futureDays), true);
+        }
+        const QByteArray registerBefore = fileBytes(live());
+
+        reg::BackUpAtStart(*h->form);
+
+        if (made) {
+            QCOMPARE(h->messageBoxes.texts(), QStringList());
+        } else {
+            QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+            const QString text = lastText();
+            QVERIFY2(text.startsWith(unexpected(core::err::DatabaseBase + 11) +
+                                     QStringLiteral("The backup just made of the register ")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("failed its check and was removed: its register "
+                                                  "is damaged")),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("The register itself looks damaged. The newest "
+                                                  "good backup is %1.")
+                                       .arg(backup(madeOn(-40).toString("yyyy-MM-dd_HHmmss")))),
+                     qPrintable(text));
+        }
+        QStringList expected;
+        for (int day : keptDays) {
+            expected << (day == 0 ? StartName : madeOn(day).toString("yyyy-MM-dd_HHmmss"));
+        }
+        QStringList automatic;
+        for (const reg::Backup& b : reg::ListBackups(folder())) {
+            QVERIFY(b.automatic);
+            automatic << QFileInfo(b.folder).fileName();
+        }
+        QCOMPARE(automatic, expected);
+        QVERIFY(!folderEntries(backups()).join(' ').contains(QStringLiteral(".incomplete")));
+        QCOMPARE(fileBytes(live()), registerBefore);
     }
 
     // A backup cut short (a power failure) leaves its hidden folder; the next day's start
@@ -544,6 +648,166 @@ private slots:
         QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
         QCOMPARE(folderEntries(backups()), QStringList{StartName}); // no backup before restoring
         QCOMPARE(entriesOf(h->form->List2), listing);
+    }
+
+    // A restore never brings back a counter of file numbers lower than one the register has
+    // given: the next dog gets a number above every one given before, in either register.
+    void restoreNeverGivesANumberTwice_data() {
+        QTest::addColumn<bool>("deleteSince"); // the dogs saved since the backup are deleted again
+        QTest::newRow("dogs saved since the backup") << false;
+        QTest::newRow("dogs saved and deleted since the backup") << true;
+    }
+    void restoreNeverGivesANumberTwice() {
+        QFETCH(bool, deleteSince);
+        stock();
+        backUpNow();
+        const std::vector<qint64> since =
+            addDogs(folder(), {sampleDog(QStringLiteral("Max")), sampleDog(QStringLiteral("Bo"))});
+        QCOMPARE(since.back(), qint64(5));
+        if (deleteSince) {
+            for (qint64 number : since) {
+                removeDog(folder(), number);
+            }
+        }
+        restoreListed(0, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()).size(), 3);
+        QCOMPARE(addDogs(folder(), {sampleDog(QStringLiteral("Kim"))}).front(), qint64(6));
+    }
+
+    // Backups that must not come back as they are. One is brought back in the program's own
+    // shape (the write-ahead log); every other one is refused, says what differs, and changes
+    // nothing.
+    void restoreOfAHostileBackup_data() {
+        QTest::addColumn<QString>("hostile");
+        QTest::addColumn<QString>("refusal"); // empty: the backup is restored
+        QTest::newRow("write-ahead log") << QStringLiteral("wal") << QString();
+        QTest::newRow("trigger that empties the register")
+            << QStringLiteral("trigger")
+            << QStringLiteral("its register holds a trigger empty_on_insert on dogdata");
+        QTest::newRow("foreign column name")
+            << QStringLiteral("renamed")
+            << QStringLiteral("the column 4 of dogdata is weight_kg instead of weight");
+        QTest::newRow("other column type")
+            << QStringLiteral("type")
+            << QStringLiteral("the column height of dogdata is of the type BLOB instead of TEXT");
+        QTest::newRow("no primary key")
+            << QStringLiteral("key")
+            << QStringLiteral("the column file_num of dogdata is not its primary key");
+        QTest::newRow("view") << QStringLiteral("view")
+                              << QStringLiteral("its register holds a view cheap_dogs");
+        QTest::newRow("extra table")
+            << QStringLiteral("table")
+            << QStringLiteral("its register holds a table notes that is not the program's");
+        QTest::newRow("extra index")
+            << QStringLiteral("index")
+            << QStringLiteral("its register holds an index by_breed on dogdata that is not the "
+                              "program's");
+    }
+    void restoreOfAHostileBackup() {
+        QFETCH(QString, hostile);
+        QFETCH(QString, refusal);
+        stock();
+        std::vector<DogRow> more(150, sampleDog(QStringLiteral("Filler")));
+        addDogs(folder(), more);
+        backUpNow();
+        const QString chosen = backup(StartName);
+        const QString kept = chosen + QStringLiteral("/Rivodi.mdb");
+        // The table rebuilt with other columns, its rows kept.
+        const auto rebuild = [&kept](const QString& columns) {
+            return execOn(kept, QStringLiteral("CREATE TABLE rebuilt (%1)").arg(columns)) &&
+                   execOn(kept, QStringLiteral("INSERT INTO rebuilt SELECT * FROM dogdata")) &&
+                   execOn(kept, QStringLiteral("DROP TABLE dogdata")) &&
+                   execOn(kept, QStringLiteral("ALTER TABLE rebuilt RENAME TO dogdata"));
+        };
+        const QString textColumns = QStringLiteral(
+            "dog_name TEXT, height %1, weight TEXT, buy_cost TEXT, description TEXT, picture TEXT, "
+            "size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT, entry_date TEXT, "
+            "entry_time TEXT, sale_price TEXT");
+        if (hostile == QStringLiteral("wal")) {
+            QVERIFY(execOn(kept, QStringLiteral("PRAGMA journal_mode=WAL")));
+            QCOMPARE(journalBytes(kept), QByteArray("\x02\x02"));
+        } else if (hostile == QStringLiteral("trigger")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE TRIGGER empty_on_insert AFTER INSERT ON "
+                                                "dogdata BEGIN DELETE FROM dogdata WHERE "
+                                                "file_num <> NEW.file_num; END")));
+        } else if (hostile == QStringLiteral("renamed")) {
+            QVERIFY(execOn(kept, QStringLiteral("ALTER TABLE dogdata RENAME COLUMN weight TO "
+                                                "weight_kg")));
+        } else if (hostile == QStringLiteral("type")) {
+            QVERIFY(rebuild(QStringLiteral("file_num INTEGER PRIMARY KEY AUTOINCREMENT, ") +
+                            textColumns.arg(QStringLiteral("BLOB"))));
+        } else if (hostile == QStringLiteral("key")) {
+            QVERIFY(rebuild(QStringLiteral("file_num INTEGER, ") +
+                            textColumns.arg(QStringLiteral("TEXT"))));
+        } else if (hostile == QStringLiteral("view")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE VIEW cheap_dogs AS SELECT * FROM dogdata "
+                                                "WHERE buy_cost < '100'")));
+        } else if (hostile == QStringLiteral("table")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE TABLE notes (line TEXT)")));
+        } else {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE INDEX by_breed ON dogdata (breed)")));
+        }
+        const QStringList backupLines = registerLines(kept);
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        const QByteArray registerBefore = fileBytes(live());
+        const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::Yes);
+
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        const QString text = h->messageBoxes.shown[1].text;
+        if (!refusal.isEmpty()) {
+            QVERIFY2(
+                text.startsWith(
+                    unexpected(core::err::BadBackup) +
+                    QStringLiteral("The backup %1 cannot be restored: %2").arg(chosen, refusal)),
+                qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("Nothing was changed.")), qPrintable(text));
+            QCOMPARE(fileBytes(live()), registerBefore);
+            QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
+            QCOMPARE(folderEntries(backups()), QStringList{StartName});
+            return;
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Backup restored: ")), qPrintable(text));
+        QCOMPARE(registerLines(live()), backupLines);
+        // The register is in the program's journal mode, and a later restore works.
+        QCOMPARE(journalBytes(live()), QByteArray("\x01\x01"));
+        QVERIFY(!QFileInfo::exists(live() + QStringLiteral("-wal")));
+        addDogs(folder(), {sampleDog(QStringLiteral("Bo"))});
+        restoreListed(1, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ") + chosen),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()), backupLines);
+        QCOMPARE(journalBytes(live()), QByteArray("\x01\x01"));
+    }
+
+    // The restore list tells the backup kept before a restore from one made by hand, and marks
+    // a backup dated after now.
+    void restoreListMarksBackupsBeforeRestoreAndFromTheFuture() {
+        stock();
+        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(8, 0)), BackupKind::ByHand);
+        reg::MakeBackup(folder(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)), BackupKind::Automatic);
+        restoreListed(1, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QVERIFY(QFileInfo::exists(backup(StartName) + QStringLiteral("/before-restore")));
+
+        h->form->MenRestore->trigger(); // the dialog is cancelled
+        QCOMPARE(h->backupChooser.listings.size(), std::size_t(2));
+        const QVector<toolkit::BackupListing> listed = h->backupChooser.listings[1];
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed[0].madeAt, QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+        QVERIFY(listed[0].future);
+        QVERIFY(listed[0].automatic);
+        QCOMPARE(listed[1].madeAt, Start);
+        QVERIFY(listed[1].beforeRestore);
+        QVERIFY(!listed[1].automatic);
+        QVERIFY(!listed[1].future);
+        QVERIFY(!listed[2].beforeRestore);
+        QVERIFY(!listed[2].future);
     }
 
     void restoreFromAnotherFolder() {
