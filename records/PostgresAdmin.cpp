@@ -263,10 +263,20 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
         }
     }
 
+    // Only regular files under a picture name go to the server: a symbolic link (whose bytes
+    // lie outside the data folder) or a name no till could use as a file is left out and
+    // counted.
     int pictures = 0;
-    const QString pictureFolder = PicturePath(dataFolder, QString());
+    int skipped = 0;
+    const QString pictureFolder = PictureFolder(dataFolder);
     for (const QFileInfo& picture :
-         QDir(pictureFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+         QDir(pictureFolder)
+             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name)) {
+        if (picture.isSymLink() || !picture.isFile() || !IsPictureName(picture.fileName())) {
+            ++skipped;
+            continue;
+        }
         QFile in(picture.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly)) {
             throw Failure(
@@ -285,12 +295,16 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     work.commit();
     return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs and %3 "
                           "pictures from %4 into the register %5%6")
-        .arg(copied)
-        .arg(highest)
-        .arg(pictures)
-        .arg(source->where(), work.where(),
-             hadTables ? QString() : QStringLiteral(", after making its tables"))
-        .arg(deleted);
+               .arg(copied)
+               .arg(highest)
+               .arg(pictures)
+               .arg(source->where(), work.where(),
+                    hadTables ? QString() : QStringLiteral(", after making its tables"))
+               .arg(deleted) +
+           (skipped == 0 ? QString()
+                         : QStringLiteral("; entries of the picture folder skipped (not a regular "
+                                          "file or not a picture's name): %1")
+                               .arg(skipped));
 }
 
 } // namespace records

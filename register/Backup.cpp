@@ -14,10 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sqlite3.h>
-#include <unistd.h>
 
 using core::Failure;
 namespace err = core::err;
@@ -60,18 +57,15 @@ bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
     throw Failure(err::DatabaseBase + (code & 0xFF), QStringLiteral("%1: %2").arg(what, why));
 }
 
-// Puts a hard link to the picture at from at to, or a copy where the file system cannot link.
-void linkOrCopy(const QString& from, const QString& to) {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        return;
-    }
-    const int linkError = errno;
+// Puts a copy of the picture at from at to. Never a hard link: a picture edited in place outside
+// the program (cp, an editor that writes into the file) would change the backup with it. The
+// copy is a clone where the file system can share blocks until either is written.
+void copyPicture(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.copy(to)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be put into %2: %3 (%4)")
-                          .arg(native(from), native(to), source.errorString(),
-                               QString::fromLocal8Bit(std::strerror(linkError))));
+                      QStringLiteral("The picture %1 could not be put into %2: %3")
+                          .arg(native(from), native(to), source.errorString()));
     }
 }
 
@@ -85,7 +79,9 @@ void writeSmallFile(const QString& path, const QByteArray& bytes) {
 
 qint64 countDogs(const QString& path);
 
-void backUpPictures(const QString& dataFolder, const QString& target) {
+// Copies the regular files of the data folder's dogpic/ into the backup; anything else there
+// (a symbolic link, a folder, a name no picture can have) is left out, and their number returned.
+int backUpPictures(const QString& dataFolder, const QString& target) {
     const QString pictures = inFolder(dataFolder, PictureFolderName);
     const QString targetPictures = inFolder(target, PictureFolderName);
     if (!QDir().mkpath(targetPictures)) {
@@ -93,11 +89,17 @@ void backUpPictures(const QString& dataFolder, const QString& target) {
             err::PathFileAccess,
             QStringLiteral("The folder %1 could not be made").arg(native(targetPictures)));
     }
-    const QStringList names =
-        QDir(pictures).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
-        linkOrCopy(inFolder(pictures, name), inFolder(targetPictures, name));
+    int skipped = 0;
+    const QFileInfoList entries = QDir(pictures).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!IsRegularPicture(entry)) {
+            ++skipped;
+            continue;
+        }
+        copyPicture(entry.filePath(), inFolder(targetPictures, entry.fileName()));
     }
+    return skipped;
 }
 
 } // namespace
@@ -147,14 +149,30 @@ void CopyRegister(const QString& from, const QString& to) {
     CopyRegisterFrom(source, to, what);
 }
 
-QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind) {
-    return MakeBackupWith(dataFolder, madeAt, kind, [&dataFolder](const QString& registerCopy) {
-        CopyRegister(records::RegisterPath(dataFolder), registerCopy);
-    });
+bool IsRegularPicture(const QFileInfo& entry) {
+    return !entry.isSymLink() && entry.isFile() && records::IsPictureName(entry.fileName());
+}
+
+QString PicturesLeftOut(int skipped) {
+    return skipped == 0 ? QString()
+                        : QStringLiteral("\nEntries of the picture folder skipped (not a regular "
+                                         "file or not a picture's name): %1")
+                              .arg(skipped);
+}
+
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                   int* picturesSkipped) {
+    return MakeBackupWith(
+        dataFolder, madeAt, kind,
+        [&dataFolder](const QString& registerCopy) {
+            CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+        },
+        picturesSkipped);
 }
 
 QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
-                       const std::function<void(const QString&)>& copyRegister) {
+                       const std::function<void(const QString&)>& copyRegister,
+                       int* picturesSkipped) {
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
         throw Failure(err::PathFileAccess,
@@ -173,7 +191,10 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         // The register first: every picture it names is in dogpic/ by then, since a picture
         // is put there before the dog that shows it is saved.
         copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
-        backUpPictures(dataFolder, work);
+        const int skipped = backUpPictures(dataFolder, work);
+        if (picturesSkipped) {
+            *picturesSkipped = skipped;
+        }
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.
         const qint64 dogs =
@@ -352,8 +373,9 @@ void MenBackUp_Click(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
-    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand);
-    form.MsgBox(QStringLiteral("Backup made: ") + folder);
+    int skipped = 0;
+    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand, &skipped);
+    form.MsgBox(QStringLiteral("Backup made: ") + folder + PicturesLeftOut(skipped));
 }
 
 void ConnectBackups(Form1& form, records::Module1& module) {

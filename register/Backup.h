@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -38,12 +39,21 @@ QString BackupsFolder(const QString& dataFolder);
 
 // Makes a backup of the register and pictures of dataFolder named after madeAt, and returns
 // its folder. The register is copied by the database engine's online backup, which reads one
-// consistent state even while another copy of the program writes; pictures are hard-linked
-// (they are only ever replaced by rename, so a link keeps the old bytes) or copied where the
-// file system cannot link. The backup appears under its name only once it is complete: on a
-// failure the partial folder is removed and a core::Failure thrown. The register and the
-// pictures are only read.
-QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind);
+// consistent state even while another copy of the program writes; pictures are copied, never
+// hard-linked (a picture edited in place outside the program would change the backup with it).
+// Only regular files under a picture name are taken from dogpic/; the number of other entries
+// left out goes to picturesSkipped when given. The backup appears under its name only once it
+// is complete: on a failure the partial folder is removed and a core::Failure thrown. The
+// register and the pictures are only read.
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                   int* picturesSkipped = nullptr);
+
+// True when an entry of a picture folder is one a backup or restore takes: a regular file (not
+// a symbolic link to one) under a picture name.
+bool IsRegularPicture(const QFileInfo& entry);
+// What a message after a backup or restore adds when entries of a picture folder were left
+// out: empty when none were.
+QString PicturesLeftOut(int skipped);
 
 // The backups in the data folder's "backups", newest first.
 std::vector<Backup> ListBackups(const QString& dataFolder);
@@ -66,7 +76,8 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now);
 // MakeBackup with the register's copy made by copyRegister, given the path the copy goes to: a
 // restore copies the register it already holds locked.
 QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
-                       const std::function<void(const QString&)>& copyRegister);
+                       const std::function<void(const QString&)>& copyRegister,
+                       int* picturesSkipped = nullptr);
 
 // Copies the register at from into a new file at to with the database engine's online backup.
 void CopyRegister(const QString& from, const QString& to);
