@@ -14,7 +14,13 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using core::Failure;
 namespace err = core::err;
@@ -58,14 +64,13 @@ bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
 }
 
 // Puts a copy of the picture at from at to. Never a hard link: a picture edited in place outside
-// the program (cp, an editor that writes into the file) would change the backup with it. The
-// copy is a clone where the file system can share blocks until either is written.
+// the program (cp, an editor that writes into the file) would change the backup with it.
 void copyPicture(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.copy(to)) {
+    QString why;
+    if (!CopyPictureFile(from, to, &why)) {
         throw Failure(err::PathFileAccess,
                       QStringLiteral("The picture %1 could not be put into %2: %3")
-                          .arg(native(from), native(to), source.errorString()));
+                          .arg(native(from), native(to), why));
     }
 }
 
@@ -147,6 +152,50 @@ void CopyRegister(const QString& from, const QString& to) {
     sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
     const auto close = qScopeGuard([&] { sqlite3_close(source); });
     CopyRegisterFrom(source, to, what);
+}
+
+bool CopyPictureFile(const QString& from, const QString& to, QString* why) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    const int out = ::open(QFile::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    bool done = ::ioctl(out, FICLONE, in) == 0;
+    // copy_file_range copies inside the kernel; a file system that cannot (or a source on
+    // another one, on older kernels) is copied through a buffer.
+    while (!done) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0) {
+            break;
+        }
+    }
+    char buffer[1 << 16];
+    while (!done) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0 || ::write(out, buffer, std::size_t(n)) != n) {
+            break;
+        }
+    }
+    const int error = errno;
+    if (::close(out) != 0 && done) {
+        done = false;
+    }
+    if (!done) {
+        *why = QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+        ::unlink(QFile::encodeName(to).constData());
+    }
+    return done;
 }
 
 bool IsRegularPicture(const QFileInfo& entry) {

@@ -48,6 +48,10 @@ QString BackupsFolder(const QString& dataFolder);
 QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
                    int* picturesSkipped = nullptr);
 
+// Copies the file at from into a new file at to (made as any new file of the account is),
+// without following a symbolic link at either, as a clone of its blocks where the file system
+// can; false with the reason, and no file at to, when it could not.
+bool CopyPictureFile(const QString& from, const QString& to, QString* why);
 // True when an entry of a picture folder is one a backup or restore takes: a regular file (not
 // a symbolic link to one) under a picture name.
 bool IsRegularPicture(const QFileInfo& entry);

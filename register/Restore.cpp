@@ -138,9 +138,9 @@ QString bringBack(const QString& from, const QString& to) {
     const QString beside = inFolder(QFileInfo(to).absolutePath(),
                                     QStringLiteral(".restoring-") + QFileInfo(to).fileName());
     QFile::remove(beside);
-    QFile source(from);
-    if (!source.copy(beside)) {
-        return source.errorString();
+    QString why;
+    if (!CopyPictureFile(from, beside, &why)) {
+        return why;
     }
     if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) !=
         0) {
