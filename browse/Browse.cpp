@@ -151,8 +151,10 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         report->AddItem(QStringLiteral("=>") + slot[BreedColumn]);
         form.Text6->SetText(slot[DescriptionColumn]);
 
-        // A missing picture file, or a dog without one, shows the default picture instead.
-        bool missing = slot[PictureColumn].isEmpty();
+        // A missing picture file, or a dog without one, shows the default picture instead; so
+        // does a name that is not a picture's (one reaching outside the picture folder): it is
+        // never followed.
+        bool missing = !records::IsPictureName(slot[PictureColumn]);
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
             try {

@@ -153,6 +153,11 @@ bool sameContent(const QString& a, const QString& b) {
 
 bool CopyPicture(Form1& form, const QString& source, const QString& destination) {
     const QFileInfo dest(destination);
+    // A symbolic link of that name would be written through, outside the picture folder.
+    if (dest.isSymLink()) {
+        cannotCopy(err::PathFileAccess, source, destination,
+                   QStringLiteral("%1 there is a symbolic link, not a file").arg(dest.fileName()));
+    }
     if (!dest.absoluteDir().exists()) {
         cannotCopy(err::PathNotFound, source, destination,
                    QStringLiteral("the picture folder was not found"));
@@ -249,6 +254,13 @@ void Command8_Click(Form1& form) {
     // every till sees comes to the folder first, so the name-clash question is about it, and
     // the chosen one goes into the register once it is in the folder; a picture the register
     // did not take is failure 75, reported as a failed copy, the previous choice standing.
+    // Only a picture name is stored (a file name with a backslash is one on this system, but
+    // it is not a bare name on every till).
+    if (!records::IsPictureName(name)) {
+        cannotCopy(err::PathFileAccess, source,
+                   records::PictureFolder(form.App.Path) + QDir::separator() + name,
+                   QStringLiteral("\"%1\" cannot be a picture's name").arg(name));
+    }
     const QString destination = records::PicturePath(form.App.Path, name);
     records::RefreshPicture(form.App.Path, name);
     if (destination != source && !CopyPicture(form, source, destination)) {

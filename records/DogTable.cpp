@@ -6,6 +6,7 @@
 #include "records/RegisterShape.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -33,9 +34,27 @@ QString quoted(const QString& identifier) {
 
 } // namespace
 
+bool IsPictureName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(u'\0'))) {
+        return false;
+    }
+    return QFile::encodeName(name).size() <= 255;
+}
+
+QString PictureFolder(const QString& programFolder) {
+    return programFolder + QDir::separator() + QStringLiteral("dogpic");
+}
+
 QString PicturePath(const QString& programFolder, const QString& pictureName) {
-    return programFolder + QDir::separator() + QStringLiteral("dogpic") + QDir::separator() +
-           pictureName;
+    if (!IsPictureName(pictureName)) {
+        throw Failure(err::FileNotFound,
+                      QStringLiteral("Not a picture name: \"%1\"").arg(pictureName));
+    }
+    return PictureFolder(programFolder) + QDir::separator() + pictureName;
 }
 
 QString RegisterPath(const QString& programFolder) {

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -41,6 +42,9 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
         if (!settings || name.isEmpty()) {
             return true;
         }
+        if (!IsPictureName(name)) {
+            return false; // never a path: the picture counts as missing
+        }
         const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
         const QString connection = engine->acquire();
         const auto release = qScopeGuard([&] { engine->release(connection); });
@@ -63,7 +67,18 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
             return false;
         }
         const QByteArray bytes = query.value(0).toByteArray();
-        QDir().mkpath(PicturePath(dataFolder, QString()));
+        QDir().mkpath(PictureFolder(dataFolder));
+        // The till's copy is the register's picture: a symbolic link of that name is replaced
+        // by the picture, never written through (a save resolves links); anything else of that
+        // name that is not a file is left alone.
+        const QFileInfo there(path);
+        if (there.isSymLink()) {
+            if (!QFile::remove(path)) {
+                return false;
+            }
+        } else if (there.exists() && !there.isFile()) {
+            return false;
+        }
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
             return false;

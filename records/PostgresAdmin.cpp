@@ -234,10 +234,24 @@ bool sameRows(QSqlQuery& a, QSqlQuery& b) {
     }
 }
 
-// The pictures of the data folder's dogpic, by name.
-QFileInfoList picturesOf(const QString& dataFolder) {
-    return QDir(PicturePath(dataFolder, QString()))
-        .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+// The pictures of the data folder's dogpic, by name: regular files under a picture name only.
+// A symbolic link (whose bytes lie outside the data folder) or a name no till could use as a
+// file is left out, and counted in skipped when given.
+QFileInfoList picturesOf(const QString& dataFolder, int* skipped = nullptr) {
+    QFileInfoList pictures;
+    for (const QFileInfo& entry :
+         QDir(PictureFolder(dataFolder))
+             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name)) {
+        if (entry.isSymLink() || !entry.isFile() || !IsPictureName(entry.fileName())) {
+            if (skipped) {
+                ++*skipped;
+            }
+            continue;
+        }
+        pictures << entry;
+    }
+    return pictures;
 }
 
 QByteArray pictureBytes(const QFileInfo& picture) {
@@ -410,8 +424,12 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
                                   QStringLiteral("Copying deleted dogs"));
     }
 
+    // Only regular files under a picture name go to the server: a symbolic link (whose bytes
+    // lie outside the data folder) or a name no till could use as a file is left out and
+    // counted.
     int pictures = 0;
-    for (const QFileInfo& picture : picturesOf(dataFolder)) {
+    int skipped = 0;
+    for (const QFileInfo& picture : picturesOf(dataFolder, &skipped)) {
         const QByteArray bytes = pictureBytes(picture);
         work.exec(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, ?) "
                                  "ON CONFLICT (name) DO UPDATE SET bytes = EXCLUDED.bytes, "
@@ -423,12 +441,16 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     work.commit();
     return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs and %3 "
                           "pictures from %4 into the register %5%6")
-        .arg(copied)
-        .arg(highest)
-        .arg(pictures)
-        .arg(source->where(), work.where(),
-             hadTables ? QString() : QStringLiteral(", after making its tables"))
-        .arg(deleted);
+               .arg(copied)
+               .arg(highest)
+               .arg(pictures)
+               .arg(source->where(), work.where(),
+                    hadTables ? QString() : QStringLiteral(", after making its tables"))
+               .arg(deleted) +
+           (skipped == 0 ? QString()
+                         : QStringLiteral("; entries of the picture folder skipped (not a regular "
+                                          "file or not a picture's name): %1")
+                               .arg(skipped));
 }
 
 } // namespace records

@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using core::Failure;
@@ -60,18 +63,14 @@ bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
     throw Failure(err::DatabaseBase + (code & 0xFF), QStringLiteral("%1: %2").arg(what, why));
 }
 
-// Puts a hard link to the picture at from at to, or a copy where the file system cannot link.
-void linkOrCopy(const QString& from, const QString& to) {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        return;
-    }
-    const int linkError = errno;
-    QFile source(from);
-    if (!source.copy(to)) {
+// Puts a copy of the picture at from at to. Never a hard link: a picture edited in place outside
+// the program (cp, an editor that writes into the file) would change the backup with it.
+void copyPicture(const QString& from, const QString& to) {
+    QString why;
+    if (!CopyPictureFile(from, to, &why)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be put into %2: %3 (%4)")
-                          .arg(native(from), native(to), source.errorString(),
-                               QString::fromLocal8Bit(std::strerror(linkError))));
+                      QStringLiteral("The picture %1 could not be put into %2: %3")
+                          .arg(native(from), native(to), why));
     }
 }
 
@@ -85,7 +84,9 @@ void writeSmallFile(const QString& path, const QByteArray& bytes) {
 
 qint64 countDogs(const QString& path);
 
-void backUpPictures(const QString& dataFolder, const QString& target) {
+// Copies the regular files of the data folder's dogpic/ into the backup; anything else there
+// (a symbolic link, a folder, a name no picture can have) is left out, and their number returned.
+int backUpPictures(const QString& dataFolder, const QString& target) {
     const QString pictures = inFolder(dataFolder, PictureFolderName);
     const QString targetPictures = inFolder(target, PictureFolderName);
     if (!QDir().mkpath(targetPictures)) {
@@ -93,11 +94,17 @@ void backUpPictures(const QString& dataFolder, const QString& target) {
             err::PathFileAccess,
             QStringLiteral("The folder %1 could not be made").arg(native(targetPictures)));
     }
-    const QStringList names =
-        QDir(pictures).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
-        linkOrCopy(inFolder(pictures, name), inFolder(targetPictures, name));
+    int skipped = 0;
+    const QFileInfoList entries = QDir(pictures).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!IsRegularPicture(entry)) {
+            ++skipped;
+            continue;
+        }
+        copyPicture(entry.filePath(), inFolder(targetPictures, entry.fileName()));
     }
+    return skipped;
 }
 
 } // namespace
@@ -147,14 +154,74 @@ void CopyRegister(const QString& from, const QString& to) {
     CopyRegisterFrom(source, to, what);
 }
 
-QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind) {
-    return MakeBackupWith(dataFolder, madeAt, kind, [&dataFolder](const QString& registerCopy) {
-        CopyRegister(records::RegisterPath(dataFolder), registerCopy);
-    });
+bool CopyPictureFile(const QString& from, const QString& to, QString* why) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    const int out = ::open(QFile::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    bool done = ::ioctl(out, FICLONE, in) == 0;
+    // copy_file_range copies inside the kernel; a file system that cannot (or a source on
+    // another one, on older kernels) is copied through a buffer.
+    while (!done) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0) {
+            break;
+        }
+    }
+    char buffer[1 << 16];
+    while (!done) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0 || ::write(out, buffer, std::size_t(n)) != n) {
+            break;
+        }
+    }
+    const int error = errno;
+    if (::close(out) != 0 && done) {
+        done = false;
+    }
+    if (!done) {
+        *why = QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+        ::unlink(QFile::encodeName(to).constData());
+    }
+    return done;
+}
+
+bool IsRegularPicture(const QFileInfo& entry) {
+    return !entry.isSymLink() && entry.isFile() && records::IsPictureName(entry.fileName());
+}
+
+QString PicturesLeftOut(int skipped) {
+    return skipped == 0 ? QString()
+                        : QStringLiteral("\nEntries of the picture folder skipped (not a regular "
+                                         "file or not a picture's name): %1")
+                              .arg(skipped);
+}
+
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                   int* picturesSkipped) {
+    return MakeBackupWith(
+        dataFolder, madeAt, kind,
+        [&dataFolder](const QString& registerCopy) {
+            CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+        },
+        picturesSkipped);
 }
 
 QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
-                       const std::function<void(const QString&)>& copyRegister) {
+                       const std::function<void(const QString&)>& copyRegister,
+                       int* picturesSkipped) {
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
         throw Failure(err::PathFileAccess,
@@ -173,7 +240,10 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         // The register first: every picture it names is in dogpic/ by then, since a picture
         // is put there before the dog that shows it is saved.
         copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
-        backUpPictures(dataFolder, work);
+        const int skipped = backUpPictures(dataFolder, work);
+        if (picturesSkipped) {
+            *picturesSkipped = skipped;
+        }
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.
         const qint64 dogs =
@@ -405,8 +475,9 @@ void MenBackUp_Click(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
-    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand);
-    form.MsgBox(QStringLiteral("Backup made: ") + folder);
+    int skipped = 0;
+    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand, &skipped);
+    form.MsgBox(QStringLiteral("Backup made: ") + folder + PicturesLeftOut(skipped));
 }
 
 void ConnectBackups(Form1& form, records::Module1& module) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -41,15 +42,28 @@ QString BackupsFolder(const QString& dataFolder);
 
 // Makes a backup of the register and pictures of dataFolder named after madeAt, and returns
 // its folder. The register is copied by the database engine's online backup, which reads one
-// consistent state even while another copy of the program writes; pictures are hard-linked
-// (they are only ever replaced by rename, so a link keeps the old bytes) or copied where the
-// file system cannot link. The backup appears under its name only once it is complete: on a
-// failure the partial folder is removed and a core::Failure thrown. The register and the
-// pictures are only read. The copy of the register is checked as a restore would check it
-// (quickly); a copy that fails is removed and the failure says that the register itself looks
-// damaged and which backup is the newest good one. A backup made before a restore is kept
-// whatever its check says: it is the only copy of the register as it was.
-QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind);
+// consistent state even while another copy of the program writes; pictures are copied, never
+// hard-linked (a picture edited in place outside the program would change the backup with it).
+// Only regular files under a picture name are taken from dogpic/; the number of other entries
+// left out goes to picturesSkipped when given. The backup appears under its name only once it
+// is complete: on a failure the partial folder is removed and a core::Failure thrown. The
+// register and the pictures are only read. The copy of the register is checked as a restore
+// would check it (quickly); a copy that fails is removed and the failure says that the register
+// itself looks damaged and which backup is the newest good one. A backup made before a restore
+// is kept whatever its check says: it is the only copy of the register as it was.
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                   int* picturesSkipped = nullptr);
+
+// Copies the file at from into a new file at to (made as any new file of the account is),
+// without following a symbolic link at either, as a clone of its blocks where the file system
+// can; false with the reason, and no file at to, when it could not.
+bool CopyPictureFile(const QString& from, const QString& to, QString* why);
+// True when an entry of a picture folder is one a backup or restore takes: a regular file (not
+// a symbolic link to one) under a picture name.
+bool IsRegularPicture(const QFileInfo& entry);
+// What a message after a backup or restore adds when entries of a picture folder were left
+// out: empty when none were.
+QString PicturesLeftOut(int skipped);
 
 // The backups in the data folder's "backups", newest first.
 std::vector<Backup> ListBackups(const QString& dataFolder);
@@ -76,7 +90,8 @@ QString NewestGoodBackup(const QString& dataFolder);
 // MakeBackup with the register's copy made by copyRegister, given the path the copy goes to: a
 // restore copies the register it already holds locked.
 QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
-                       const std::function<void(const QString&)>& copyRegister);
+                       const std::function<void(const QString&)>& copyRegister,
+                       int* picturesSkipped = nullptr);
 
 // Copies the register at from into a new file at to with the database engine's online backup.
 void CopyRegister(const QString& from, const QString& to);

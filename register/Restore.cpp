@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,10 +73,21 @@ bool firstColumns(sqlite3* db, const char* sql, QStringList* rows, QString* erro
 }
 
 // No register to write into (it was lost): the copy is made beside its place and renamed into
-// it once complete, so there is never a half register under its name.
+// it once complete, so there is never a half register under its name. The file is made first
+// as any new file of the account is (0666 less the umask), so that the other accounts of a
+// shop's group may still write the restored register; the engine keeps a file's mode.
 void replaceLostRegister(const QString& from, const QString& live) {
     const QString beside = live + QStringLiteral(".restoring");
     QFile::remove(beside);
+    const int made = ::open(QFile::encodeName(beside).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0) {
+        const int error = errno;
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The register %1 could not be made: %2")
+                          .arg(native(beside), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    ::close(made);
     try {
         CopyRegister(from, beside);
     } catch (...) {
@@ -92,12 +104,13 @@ void replaceLostRegister(const QString& from, const QString& live) {
     }
 }
 
-// True when both paths name the same file, or files with the same bytes.
-bool sameFile(const QString& a, const QString& b) {
+// True when the picture at to is a regular file with the bytes of the one at from. A symbolic
+// link at to is never the same: it is replaced, not followed.
+bool samePicture(const QString& from, const QString& to) {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0) {
+    if (::stat(QFile::encodeName(from).constData(), &sa) != 0 ||
+        ::lstat(QFile::encodeName(to).constData(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
         return false;
     }
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
@@ -106,8 +119,8 @@ bool sameFile(const QString& a, const QString& b) {
     if (sa.st_size != sb.st_size) {
         return false;
     }
-    QFile fa(a);
-    QFile fb(b);
+    QFile fa(from);
+    QFile fb(to);
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
         return false;
     }
@@ -120,29 +133,25 @@ bool sameFile(const QString& a, const QString& b) {
     return fb.atEnd();
 }
 
-// Puts the picture at from in place at to: a hard link or a copy beside it, then renamed over
-// it, so a reader never sees part of a picture and a picture linked into a backup is never
-// written into.
-void bringBack(const QString& from, const QString& to) {
+// Puts the picture at from in place at to: a copy beside it, then renamed over it, so a reader
+// never sees part of a picture and a symbolic link of that name is replaced, never written
+// through. A copy, not a hard link: a picture edited in place later must not change the backup.
+// The reason, when it could not be done.
+QString bringBack(const QString& from, const QString& to) {
     const QString beside = inFolder(QFileInfo(to).absolutePath(),
                                     QStringLiteral(".restoring-") + QFileInfo(to).fileName());
     QFile::remove(beside);
-    const QByteArray besideName = QFile::encodeName(beside);
-    if (::link(QFile::encodeName(from).constData(), besideName.constData()) != 0) {
-        QFile source(from);
-        if (!source.copy(beside)) {
-            throw Failure(err::PathFileAccess,
-                          QStringLiteral("The picture %1 could not be brought back: %2")
-                              .arg(native(from), source.errorString()));
-        }
+    QString why;
+    if (!CopyPictureFile(from, beside, &why)) {
+        return why;
     }
-    if (std::rename(besideName.constData(), QFile::encodeName(to).constData()) != 0) {
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) !=
+        0) {
         const int error = errno;
         QFile::remove(beside);
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be replaced: %2")
-                          .arg(native(to), QString::fromLocal8Bit(std::strerror(error))));
+        return QString::fromLocal8Bit(std::strerror(error));
     }
+    return QString();
 }
 
 // The journal mode every connection of the program finds a register in: the rollback journal
@@ -218,9 +227,12 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
     const QString what =
         QStringLiteral("Restoring the register %1 from %2").arg(native(live), native(from));
     if (!QFileInfo::exists(live)) {
+        // No register to keep, but the pictures the restore replaces are kept as they are.
+        const QString before =
+            MakeBackupWith(dataFolder, now, BackupKind::BeforeRestore, [](const QString&) {});
         replaceLostRegister(from, live);
         useProgramsJournalMode(live, what);
-        return QString();
+        return before;
     }
     // The backup's register is first copied into a file of this restore's own, where it is put
     // into the journal mode the program uses (a backup may have been left in another one) and
@@ -301,25 +313,51 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
     return before;
 }
 
-void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
+int RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     const QString from = inFolder(backupFolder, PictureFolderName);
     const QString to = inFolder(dataFolder, PictureFolderName);
-    const QStringList names =
-        QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    if (names.isEmpty()) {
-        return;
-    }
-    if (!QDir().mkpath(to)) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture folder %1 could not be made").arg(native(to)));
-    }
-    for (const QString& name : names) {
-        const QString source = inFolder(from, name);
-        const QString target = inFolder(to, name);
-        if (!sameFile(source, target)) {
-            bringBack(source, target);
+    int skipped = 0;
+    QStringList names;
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (IsRegularPicture(entry)) {
+            names.append(entry.fileName());
+        } else {
+            ++skipped;
         }
     }
+    if (names.isEmpty()) {
+        return skipped;
+    }
+    QStringList missing;
+    QString why;
+    if (!QDir().mkpath(to)) {
+        missing = names;
+        why = QStringLiteral("the folder cannot be made");
+    } else {
+        for (const QString& name : names) {
+            const QString source = inFolder(from, name);
+            const QString target = inFolder(to, name);
+            if (samePicture(source, target)) {
+                continue;
+            }
+            const QString failed = bringBack(source, target);
+            if (!failed.isEmpty()) {
+                missing.append(name);
+                if (why.isEmpty()) {
+                    why = failed;
+                }
+            }
+        }
+    }
+    if (!missing.isEmpty()) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("%1 of its pictures could not be put into %2 (%3): %4")
+                          .arg(missing.size())
+                          .arg(native(to), why, missing.join(QStringLiteral(", "))));
+    }
+    return skipped;
 }
 
 void MenRestore_Click(Form1& form, records::Module1& module) {
@@ -363,7 +401,11 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
         return;
     }
     CheckBackup(chosen.folder, dataFolder);
+    const bool lost = !QFileInfo::exists(registerIn(dataFolder));
     const QString before = ReplaceRegister(dataFolder, chosen.folder, Now(form));
+    const QString kept =
+        lost ? QStringLiteral("The pictures as they were are kept in: %1").arg(before)
+             : QStringLiteral("The register as it was is kept in: %1").arg(before);
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
@@ -372,13 +414,20 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
         form.ClearBrowsePanel();
     };
     auto onFailure = qScopeGuard(forgetListing);
-    RestorePictures(dataFolder, chosen.folder);
+    int skipped = 0;
+    try {
+        skipped = RestorePictures(dataFolder, chosen.folder);
+    } catch (const Failure& failure) {
+        // The register is the backup's already: say so, and what is missing.
+        throw Failure(failure.number(),
+                      QStringLiteral("The register was restored from the backup %1, but not all "
+                                     "of its pictures: %2\n%3")
+                          .arg(chosen.folder, failure.description(), kept));
+    }
     onFailure.dismiss();
     forgetListing();
-    form.MsgBox(!before.isEmpty()
-                    ? QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
-                          .arg(chosen.folder, before)
-                    : QStringLiteral("Backup restored: %1").arg(chosen.folder));
+    form.MsgBox(QStringLiteral("Backup restored: %1\n%2").arg(chosen.folder, kept) +
+                PicturesLeftOut(skipped));
 }
 
 } // namespace reg

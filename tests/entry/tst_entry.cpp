@@ -779,6 +779,12 @@ void EntryTest::choicesThatChangeNothing_data() {
             << "read-only namesake" << before << int(err::PathFileAccess);
         QTest::addRow("a folder of that name, %s", when)
             << "folder namesake" << before << int(err::PathFileAccess);
+        // Written through, the copy would land outside the data folder.
+        QTest::addRow("a symbolic link of that name, %s", when)
+            << "link namesake" << before << int(err::PathFileAccess);
+        // A file name with a backslash is one here, but not a bare name on every till.
+        QTest::addRow("a name that is not a picture's, %s", when)
+            << "backslash" << before << int(err::PathFileAccess);
     }
 }
 
@@ -812,11 +818,16 @@ void EntryTest::choicesThatChangeNothing() {
         asOrdinaryUser = true;
     } else if (choice == QLatin1String("folder namesake")) {
         QVERIFY(QDir().mkpath(namesake));
+    } else if (choice == QLatin1String("link namesake")) {
+        writePicture(m_outside->filePath(QStringLiteral("elsewhere.jpg")), Qt::blue);
+        QVERIFY(QFile::link(m_outside->filePath(QStringLiteral("elsewhere.jpg")), namesake));
     }
+    const QByteArray elsewhere = fileBytes(m_outside->filePath(QStringLiteral("elsewhere.jpg")));
     const QStringList folder = folderContents(pictures);
     h.messageBoxes.shown.clear();
 
-    QString source = QDir::toNativeSeparators(m_outside->filePath(PictureName));
+    QString source = QDir::toNativeSeparators(m_outside->filePath(
+        choice == QLatin1String("backslash") ? QStringLiteral("a\\b.JPG") : PictureName));
     if (choice == QLatin1String("cancel")) {
         h.chooser.answers.push_back(std::nullopt);
         click(f.Command8);
@@ -854,6 +865,7 @@ void EntryTest::choicesThatChangeNothing() {
     QCOMPARE(f.Image1->Picture(), preview);
     QCOMPARE(f.Image1->HasPicture(), chosenBefore);
     QCOMPARE(folderContents(pictures), folder);
+    QCOMPARE(fileBytes(m_outside->filePath(QStringLiteral("elsewhere.jpg"))), elsewhere);
 
     // Editing the box and leaving it bring back the previous name, not the failed one.
     QTest::keyClicks(f.Text5, QStringLiteral("x"));

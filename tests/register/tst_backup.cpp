@@ -165,7 +165,7 @@ private slots:
     }
     void cleanup() { h.reset(); }
 
-    void backUpNowCopiesRegisterAndLinksPictures() {
+    void backUpNowCopiesRegisterAndPictures() {
         stock();
         backUpNow();
         const QString made = backup(StartName);
@@ -182,8 +182,8 @@ private slots:
         for (const QString& name : folderEntries(h->folder.pictureFolder())) {
             const QString kept = made + QStringLiteral("/dogpic/") + name;
             QCOMPARE(fileBytes(kept), fileBytes(picture(name)));
-            QVERIFY2(identity(kept) == identity(picture(name)),
-                     qPrintable(name + " is not a link"));
+            QVERIFY2(identity(kept) != identity(picture(name)),
+                     qPrintable(name + " is a link, not a copy"));
         }
         // A backup made by hand is never taken for an automatic one.
         const std::vector<reg::Backup> listed = reg::ListBackups(folder());
@@ -192,13 +192,43 @@ private slots:
         QCOMPARE(listed[0].madeAt, Start);
     }
 
+    void backupKeepsPictureBytesWhenThePictureIsReplaced_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("afterRestore"); // the picture was brought back by a restore first
+        for (const bool restored : {false, true}) {
+            const char* when = restored ? ", brought back by a restore" : "";
+            QTest::addRow("replaced by rename%s", when) << "rename" << restored;
+            QTest::addRow("written in place (cp, an editor)%s", when) << "in place" << restored;
+        }
+    }
+    // A backup's pictures are its own bytes, however the picture in dogpic/ changes later, also
+    // one that a restore put back there from a backup.
     void backupKeepsPictureBytesWhenThePictureIsReplaced() {
+        QFETCH(QString, how);
+        QFETCH(bool, afterRestore);
         stock();
-        const QByteArray before = fileBytes(picture(QStringLiteral("rex.jpg")));
+        const QString rex = picture(QStringLiteral("rex.jpg"));
         backUpNow();
-        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
-        QVERIFY(fileBytes(picture(QStringLiteral("rex.jpg"))) != before);
-        QCOMPARE(fileBytes(backup(StartName) + QStringLiteral("/dogpic/rex.jpg")), before);
+        const QString made = backup(StartName);
+        if (afterRestore) {
+            replacePicture(rex, QColor(0, 200, 0));
+            restoreListed(0, toolkit::Answer::Yes);
+            QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                     qPrintable(lastText()));
+        }
+        const QByteArray before = fileBytes(rex);
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogpic/rex.jpg")), before);
+        if (how == QLatin1String("rename")) {
+            replacePicture(rex, QColor(0, 0, 200));
+        } else {
+            const QString other = h->folder.file(QStringLiteral("other.jpg"));
+            writePicture(other, QColor(0, 0, 200), QSize(50, 20));
+            QFile file(rex);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(fileBytes(other));
+        }
+        QVERIFY(fileBytes(rex) != before);
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogpic/rex.jpg")), before);
     }
 
     // The picture folder on another file system than the backups (a link to a folder in the
@@ -855,15 +885,35 @@ private slots:
                  fileBytes(copy + QStringLiteral("/dogpic/bella.jpg")));
     }
 
+    void restoreBringsBackALostRegister_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 002 (a shop group's accounts)") << 002;
+    }
+    // No Rivodi.mdb any more: the backup's register comes back with the mode a new register
+    // gets, and the pictures it replaces are kept in a backup first, as on every restore.
     void restoreBringsBackALostRegister() {
+        QFETCH(int, mask);
         stock();
         const QStringList registerThen = registerLines(live());
+        const QByteArray rexThen = fileBytes(picture(QStringLiteral("rex.jpg")));
         backUpNow();
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        const QByteArray rexChanged = fileBytes(picture(QStringLiteral("rex.jpg")));
         QVERIFY(QFile::remove(live()));
+        const mode_t kept = ::umask(mode_t(mask));
         restoreListed(0, toolkit::Answer::Yes);
-        QCOMPARE(lastText(), QStringLiteral("Backup restored: ") + backup(StartName));
+        ::umask(kept);
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        QCOMPARE(lastText(), QStringLiteral("Backup restored: %1\nThe pictures as they were are "
+                                            "kept in: %2")
+                                 .arg(backup(StartName), before));
         QCOMPARE(registerLines(live()), registerThen);
-        QCOMPARE(folderEntries(backups()), QStringList{StartName}); // nothing to keep first
+        QCOMPARE(fileBytes(picture(QStringLiteral("rex.jpg"))), rexThen);
+        QCOMPARE(fileBytes(before + QStringLiteral("/dogpic/rex.jpg")), rexChanged);
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(live()).constData(), &made), 0);
+        QCOMPARE(int(made.st_mode & 07777), 0666 & ~mask);
         QCOMPARE(folderEntries(folder()).filter(QStringLiteral("Rivodi")),
                  QStringList{QStringLiteral("Rivodi.mdb")});
         // The program goes on with it.
@@ -947,6 +997,118 @@ private slots:
             QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
         }
         QSqlDatabase::removeDatabase(name);
+    }
+
+    void pictureFolderEntriesThatAreNoPictures_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("inBackup"); // in a backup being restored, else in dogpic/
+        for (const bool restoring : {false, true}) {
+            const char* where = restoring ? "restored from a backup" : "backed up";
+            QTest::addRow("link to a picture outside, %s", where) << "link" << restoring;
+            QTest::addRow("link in place of a picture in use, %s", where)
+                << "link over rex.jpg" << restoring;
+            QTest::addRow("link to a folder outside, %s", where) << "folder link" << restoring;
+            QTest::addRow("a folder, %s", where) << "folder" << restoring;
+            QTest::addRow("a name with a backslash, %s", where) << "backslash" << restoring;
+        }
+    }
+    // Backup and restore take only regular files under a picture's name from dogpic/: a
+    // symbolic link is never copied as a link (a later picture choice of that name would write
+    // through it, outside the data folder) nor followed; what is skipped is counted.
+    void pictureFolderEntriesThatAreNoPictures() {
+        QFETCH(QString, entry);
+        QFETCH(bool, inBackup);
+        stock();
+        QTemporaryDir outside;
+        const QString outsidePicture = outside.filePath(QStringLiteral("secret.jpg"));
+        writePicture(outsidePicture, QColor(10, 10, 10));
+        const QByteArray secret = fileBytes(outsidePicture);
+        QStringList regular = filesUnder(h->folder.pictureFolder()).keys();
+        QString pictures = h->folder.pictureFolder();
+        if (inBackup) {
+            backUpNow();
+            pictures = backup(StartName) + QStringLiteral("/dogpic");
+        }
+        const QMap<QString, QByteArray> live = filesUnder(h->folder.pictureFolder());
+        QString name = QStringLiteral("link.jpg");
+        if (entry == QLatin1String("link")) {
+            QVERIFY(QFile::link(outsidePicture, pictures + QStringLiteral("/link.jpg")));
+        } else if (entry == QLatin1String("link over rex.jpg")) {
+            name = QStringLiteral("rex.jpg");
+            QVERIFY(QFile::remove(pictures + QStringLiteral("/rex.jpg")));
+            QVERIFY(QFile::link(outsidePicture, pictures + QStringLiteral("/rex.jpg")));
+        } else if (entry == QLatin1String("folder link")) {
+            QVERIFY(QFile::link(outside.path(), pictures + QStringLiteral("/link.jpg")));
+        } else if (entry == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(pictures + QStringLiteral("/link.jpg")));
+        } else {
+            name = QStringLiteral("a\\b.jpg");
+            writePicture(pictures + QDir::separator() + name, QColor(10, 10, 10));
+        }
+        h->messageBoxes.shown.clear();
+
+        if (inBackup) {
+            restoreListed(0, toolkit::Answer::Yes);
+        } else {
+            backUpNow();
+        }
+
+        const QString said = lastText();
+        QVERIFY2(said.startsWith(inBackup ? QStringLiteral("Backup restored: ")
+                                          : QStringLiteral("Backup made: ")),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nEntries of the picture folder skipped (not a "
+                                              "regular file or not a picture's name): 1")),
+                 qPrintable(said));
+        QCOMPARE(fileBytes(outsidePicture), secret);
+        QCOMPARE(folderEntries(outside.path()), QStringList{QStringLiteral("secret.jpg")});
+        const QString taken =
+            inBackup ? h->folder.pictureFolder() : backup(StartName) + QStringLiteral("/dogpic");
+        QVERIFY(!QFileInfo(taken + QDir::separator() + name).isSymLink());
+        if (inBackup) {
+            // dogpic/ is as it was: the skipped entry brought nothing in, and rex.jpg in use
+            // stays the picture it was.
+            QCOMPARE(filesUnder(h->folder.pictureFolder()), live);
+        } else {
+            regular.removeAll(name); // the link took rex.jpg's place
+            QCOMPARE(filesUnder(taken).keys(), regular);
+        }
+    }
+
+    // The pictures cannot all be brought back after the register was replaced: the message says
+    // that the register was restored, which pictures are missing, and where the state before the
+    // restore is kept; the pictures that could be brought back are.
+    void partialRestoreSaysWhatIsMissing() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        const QByteArray bellaThen = fileBytes(picture(QStringLiteral("bella.jpg")));
+        backUpNow();
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+        // rex.jpg's place is taken by a folder with something in it: no picture goes there.
+        QVERIFY(QFile::remove(picture(QStringLiteral("rex.jpg"))));
+        QVERIFY(QDir().mkpath(picture(QStringLiteral("rex.jpg/kept"))));
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::Yes);
+
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        const QString said = lastText();
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        QVERIFY2(said.startsWith(unexpected(core::err::PathFileAccess) +
+                                 QStringLiteral("The register was restored from the backup ") +
+                                 backup(StartName) +
+                                 QStringLiteral(", but not all of its pictures: 1 of its "
+                                                "pictures could not be put into ") +
+                                 h->folder.pictureFolder()),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("): rex.jpg\n")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nThe register as it was is kept in: ") + before),
+                 qPrintable(said));
+        QCOMPARE(registerLines(live()), registerThen);
+        QCOMPARE(fileBytes(picture(QStringLiteral("bella.jpg"))), bellaThen);
+        QCOMPARE(registerLines(before + QStringLiteral("/Rivodi.mdb")).size(), 4);
+        verifyPanelEmptied();
     }
 };
 

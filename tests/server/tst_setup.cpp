@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
@@ -394,6 +395,51 @@ private slots:
         records::CopyRegisterToPostgres(folder.path());
         QCOMPARE(readRegister(folder.registerPath()).size(), numbers.size());
         QCOMPARE(addDogs(folder.path(), {sampleDog("Cy")}).front(), qint64(51));
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // The copy takes only regular files under a picture's name from dogpic/ and says how many
+    // entries it skipped; a till refreshing its copy of a picture replaces a symbolic link of
+    // that name instead of writing through it.
+    void copyTakesOnlyPicturesAndRefreshNeverWritesThroughALink() {
+        ProgramFolder folder;
+        if (onServer()) {
+            QFile::remove(folder.file(QStringLiteral("register.conf")));
+            records::CreateRegister(folder.registerPath());
+        }
+        addDogs(folder.path(), {sampleDog("Cy", "cy.jpg")});
+        writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
+        const QByteArray cyBytes = fileBytes(folder.file(QStringLiteral("dogpic/cy.jpg")));
+        QTemporaryDir outside;
+        const QString secret = outside.filePath(QStringLiteral("secret.jpg"));
+        writePicture(secret, Qt::black);
+        const QByteArray secretBytes = fileBytes(secret);
+        QVERIFY(QFile::link(secret, folder.file(QStringLiteral("dogpic/link.jpg"))));
+        writePicture(folder.file(QStringLiteral("dogpic/a\\b.jpg")), Qt::green);
+
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        const QString said = records::CopyRegisterToPostgres(folder.path());
+        QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("; entries of the picture folder skipped (not a "
+                                              "regular file or not a picture's name): 2")),
+                 qPrintable(said));
+        ProgramFolder other(false);
+        other.useDatabase(dbname);
+        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("link.jpg")));
+        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("a\\b.jpg")));
+
+        // The other till's cy.jpg is a link to a file outside: the refresh replaces the link.
+        const QString otherSecret = outside.filePath(QStringLiteral("other.jpg"));
+        writePicture(otherSecret, Qt::black);
+        QVERIFY(QDir().mkpath(other.pictureFolder()));
+        QVERIFY(QFile::link(otherSecret, other.file(QStringLiteral("dogpic/cy.jpg"))));
+        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
+        QVERIFY(!QFileInfo(other.file(QStringLiteral("dogpic/cy.jpg"))).isSymLink());
+        QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/cy.jpg"))), cyBytes);
+        QCOMPARE(fileBytes(otherSecret), fileBytes(secret));
+        QCOMPARE(fileBytes(secret), secretBytes);
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }

@@ -273,8 +273,13 @@ private slots:
         QVERIFY(addDogs(a->folder.path(), {sampleDog("Rex")}).size() == 1);
         const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
         TestServer& server = TestServer::instance();
-        server.stop();
         a->form->MenAdd->trigger();
+        // A choice before, which stands.
+        a->chooser.answers.push_back(outsidePicture(QStringLiteral("old.jpg"), Qt::green));
+        click(a->form->Command8);
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        a->messageBoxes.shown.clear();
+        server.stop();
         a->chooser.answers.push_back(red);
         click(a->form->Command8);
         server.start();
@@ -283,7 +288,14 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 75")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("rex.jpg")) && message.contains(server.host()),
                  qPrintable(message));
-        QCOMPARE(a->form->Text5->Text(), QString());
+        // The choice is not committed: editing the box or leaving it brings back the previous
+        // name, as after any failed choice.
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        QTest::keyClicks(a->form->Text5, QStringLiteral("x"));
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(a->form->Text5, &focusOut);
+        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
         a->messageBoxes.shown.clear();
         const auto b = till(a.get());
         QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));

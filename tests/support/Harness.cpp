@@ -9,6 +9,7 @@
 #include "register/Output.h"
 #include "sale/Sale.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,34 @@ void writePicture(const QString& path, const QColor& colour, QSize size) {
     image.fill(colour);
     if (!image.save(path, "JPG")) {
         throw std::runtime_error("cannot write test picture " + path.toStdString());
+    }
+}
+
+void writeTurnedPhotograph(const QString& path, int orientation, QSize stored) {
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width() / 2; ++x) {
+            image.setPixelColor(x, y, Qt::red);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 95)) {
+        throw std::runtime_error("cannot make test photograph " + path.toStdString());
+    }
+    // An APP1 segment right after the start of the image: "Exif", then a big-endian TIFF
+    // header whose first directory has one entry, the orientation (tag 0x0112, one SHORT).
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0", 32);
+    exif[25] = char(orientation);
+    const int length = int(exif.size()) + 2;
+    const QByteArray segment =
+        QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exif;
+    jpeg.insert(2, segment);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+        throw std::runtime_error("cannot write test photograph " + path.toStdString());
     }
 }
 

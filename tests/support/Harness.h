@@ -192,6 +192,9 @@ private:
 
 // Writes a small JPEG picture of one colour, for pictures the tests choose.
 void writePicture(const QString& path, const QColor& colour, QSize size = QSize(40, 30));
+// Writes a JPEG photograph as a phone stores it: its pixels as stored (the left half red, the
+// right half blue), with the EXIF orientation tag (1 to 8) that says how to turn it upright.
+void writeTurnedPhotograph(const QString& path, int orientation, QSize stored);
 // Writes a true-colour PNG picture of one colour, row by row, so that a picture of any size
 // (a 12,000 x 12,000 photograph) is made without holding its pixels; it compresses small.
 void writeLargePicture(const QString& path, const QColor& colour, QSize size);
