@@ -17,6 +17,9 @@ inline constexpr int NoCurrentRow = 2001; // a table position that does not exis
 inline constexpr int BadColumn = 2002;    // a column ordinal outside the record
 inline constexpr int NullValue = 2003;    // a column without a value
 inline constexpr int RowChanged = 2004;   // a row written by someone else since it was read
+inline constexpr int SchemaVersion =
+    2005; // a register of a schema version this program does not write
+inline constexpr int NotARegister = 2006; // a database without the tables of a register
 inline constexpr int DatabaseBase = 3000; // 3000 + the database engine's result code
 inline constexpr int Internal = 9999;
 } // namespace err

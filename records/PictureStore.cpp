@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 using core::Failure;
 namespace err = core::err;
@@ -103,18 +105,16 @@ void StorePicture(const QString& dataFolder, const QString& name) {
             QStringLiteral("Cannot store the picture %1: %2")
                 .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
     };
+    std::optional<Transaction> transaction;
+    try {
+        transaction.emplace(*engine, connection, QStringLiteral("Storing"));
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("BEGIN"))) {
-        fail(query.lastError());
-    }
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback(db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    });
     if (!query.prepare(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, "
                                       "?) ON CONFLICT (name) DO UPDATE SET bytes = "
                                       "EXCLUDED.bytes, hash = EXCLUDED.hash "
@@ -127,10 +127,13 @@ void StorePicture(const QString& dataFolder, const QString& name) {
     if (!query.exec()) {
         fail(query.lastError());
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        fail(query.lastError());
+    try {
+        transaction->commit();
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
     }
-    committed = true;
 }
 
 } // namespace records
