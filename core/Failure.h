@@ -18,6 +18,8 @@ inline constexpr int BadColumn = 2002;      // a column ordinal outside the reco
 inline constexpr int NullValue = 2003;      // a column without a value
 inline constexpr int RowChanged = 2004;     // a row written by someone else since it was read
 inline constexpr int OutcomeUnknown = 2005; // a write whose commit may or may not have happened
+inline constexpr int NotARegister = 2006;   // a database without the tables of a register
+inline constexpr int SchemaVersion = 2007;  // a register of a version this program does not write
 inline constexpr int DatabaseBase = 3000;   // 3000 + the database engine's result code
 inline constexpr int Internal = 9999;
 } // namespace err

@@ -4,6 +4,8 @@
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "records/RegisterShape.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +29,7 @@ namespace {
 std::atomic<int> connectionCounter{0};
 
 QString quoted(const QString& identifier) {
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    return QuotedName(identifier);
 }
 
 } // namespace
@@ -420,7 +420,7 @@ void DogTable::SetField(int ordinal, const QString& value) {
     m_dirty[std::size_t(ordinal)] = true;
 }
 
-void DogTable::Update() {
+void DogTable::Update(const QDateTime& moment) {
     requireCurrentRow();
     finishReading();
     QStringList names;
@@ -462,7 +462,12 @@ void DogTable::Update() {
         query.addBindValue(v);
     }
 
-    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"));
+    // A new row is a Save, the sale column written a sale, anything else a re-save.
+    const bool sale =
+        !m_adding && std::size_t(SaleColumn) < m_dirty.size() && m_dirty[std::size_t(SaleColumn)];
+    const Event happened{m_adding ? event::Saved : (sale ? event::Sold : event::Resaved),
+                         sale ? m_edit[std::size_t(SaleColumn)].toString() : QString(), moment};
+    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"), happened);
     const qint64 rowid = m_adding ? inserted : m_rowid;
     // Stored: what was written stands as the current row even when reading it back fails.
     std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
@@ -485,22 +490,16 @@ void DogTable::Update() {
 
 // Runs body as one transaction of the register: committed when body returns true, undone
 // entirely when it returns false or any step fails. Every write goes through here, so it is
-// stored when it returns, or not at all.
+// stored when it returns, or not at all; and none is made on a register of another schema
+// version than the program's own.
 bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
-    execSql(m_engine->beginWrite(), what);
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback = newQuery();
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    });
+    Transaction transaction(*m_engine, m_connection, what);
+    RequireCurrentSchema(*m_engine, m_connection);
     ensureNameIndex();
     if (!body()) {
         return false;
     }
-    commitWrite(what);
-    committed = true;
+    commitWrite(transaction, what);
     return true;
 }
 
@@ -509,10 +508,10 @@ bool DogTable::inTransaction(const QString& what, const std::function<bool()>& b
 // the COMMIT, the register is asked again on a new connection whether the mark is there: the
 // write is then done (committed), failed (nothing written) or, when the register cannot be
 // asked, a failure err::OutcomeUnknown that says so.
-void DogTable::commitWrite(const QString& what) {
+void DogTable::commitWrite(Transaction& transaction, const QString& what) {
     const QString markStatement = m_engine->writeMarkStatement();
     if (markStatement.isEmpty()) {
-        execSql(QStringLiteral("COMMIT"), what);
+        transaction.commit();
         return;
     }
     execSql(m_engine->writeMarkTableStatement(), what);
@@ -521,10 +520,11 @@ void DogTable::commitWrite(const QString& what) {
     prepare(mark, markStatement);
     mark.addBindValue(token);
     exec(mark, what);
-    const QVariant transaction = mark.next() ? mark.value(0) : QVariant();
+    const QVariant serverTransaction = mark.next() ? mark.value(0) : QVariant();
     mark.finish();
     QSqlQuery commit = newQuery();
     if (commit.exec(QStringLiteral("COMMIT"))) {
+        transaction.ended();
         return;
     }
     const QSqlError error = commit.lastError();
@@ -532,7 +532,9 @@ void DogTable::commitWrite(const QString& what) {
     if (!m_engine->connectionLost(error)) {
         throw failed;
     }
-    switch (m_engine->writeOutcome(token, transaction)) {
+    // The connection is gone with the transaction: there is nothing left to roll back.
+    transaction.ended();
+    switch (m_engine->writeOutcome(token, serverTransaction)) {
     case Engine::Outcome::Committed:
         return;
     case Engine::Outcome::NotCommitted:
@@ -550,9 +552,23 @@ void DogTable::commitWrite(const QString& what) {
                       .arg(what, m_path, failed.description()));
 }
 
+// Records what happened to the dog with that file number, inside the write's transaction.
+void DogTable::recordEvent(qint64 fileNumber, const Event& happened, const QString& what) {
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
+                                  "(?, ?, ?, ?)")
+                       .arg(QString::fromLatin1(EventsTable)));
+    query.addBindValue(fileNumber);
+    query.addBindValue(StoredMoment(happened.moment));
+    query.addBindValue(QString::fromLatin1(happened.kind));
+    query.addBindValue(happened.detail.isNull() ? QStringLiteral("") : happened.detail);
+    exec(query, what);
+}
+
 // Runs one write of one row as a transaction of its own, before running first inside the same
-// transaction. Returns the file number the store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
+// transaction, and records what happened in the same transaction. Returns the file number the
+// store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
                            const std::function<void()>& before) {
     qint64 inserted = 0;
     inTransaction(what, [&] {
@@ -575,6 +591,7 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
                               .arg(m_path));
         }
         statement.finish();
+        recordEvent(m_adding ? inserted : m_rowid, happened, what);
         return true;
     });
     return inserted;
@@ -641,23 +658,11 @@ bool DogTable::hasDeletedDogsTable() const {
     return query.next();
 }
 
-// Makes deleted_dogs with dogdata's columns and the moment of deletion; inside the deletion's
-// own transaction, so a deletion that fails leaves no new table behind either.
+// Makes deleted_dogs with dogdata's columns and the moment of deletion when a register lacks
+// it; inside the deletion's own transaction, so a deletion that fails leaves no new table
+// behind either.
 void DogTable::ensureDeletedDogsTable() {
-    QStringList columns;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        columns << quoted(m_columns[i]) + QLatin1Char(' ') +
-                       (i == FileNumberColumn ? m_engine->fileNumberType()
-                                              : QStringLiteral("TEXT"));
-    }
-    columns << quoted(QString::fromLatin1(DeletedAtColumn)) + QStringLiteral(" TEXT NOT NULL");
-    const QString archiveKey = m_engine->archiveKeyDefinition();
-    if (!archiveKey.isEmpty()) {
-        columns << archiveKey;
-    }
-    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columns.join(QLatin1Char(','))),
-            QStringLiteral("Keeping the deleted dog"));
+    execSql(DeletedDogsDefinition(*m_engine, m_columns), QStringLiteral("Keeping the deleted dog"));
 }
 
 void DogTable::Delete(const QDateTime& moment) {
@@ -672,11 +677,11 @@ void DogTable::Delete(const QDateTime& moment) {
         QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,CAST(? AS TEXT) FROM dogdata WHERE %4=?")
             .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
                  quoted(QString::fromLatin1(DeletedAtColumn)), m_engine->keyColumn());
-    const QString deletedAt = moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    const QString deletedAt = StoredMoment(moment);
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Deleting"), [&] {
+    writeOnce(query, QStringLiteral("Deleting"), Event{event::Deleted, QString(), moment}, [&] {
         ensureDeletedDogsTable();
         QSqlQuery copy = newQuery();
         prepare(copy, keep);
@@ -715,7 +720,7 @@ std::vector<DeletedDog> DogTable::DeletedDogs() {
     return dogs;
 }
 
-DogTable::Recovery DogTable::Recover(qint64 archiveId) {
+DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) {
     requireOpen();
     finishReading();
     m_adding = false;
@@ -767,6 +772,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId) {
         forget.addBindValue(archiveId);
         exec(forget, what);
         forget.finish();
+        recordEvent(fileNumber, Event{event::Recovered, QString(), moment}, what);
         return true;
     });
     if (result != Recovery::Recovered) {
@@ -792,20 +798,22 @@ bool CreateRegister(const QString& path) {
     if (QFileInfo::exists(path)) {
         return false;
     }
+    const std::unique_ptr<Engine> engine = SqliteEngineFor(path);
     const QString name = QStringLiteral("ziduvo-create-%1").arg(++connectionCounter);
-    bool ok = false;
     QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
-            QSqlQuery query(db);
-            ok = true;
-            for (const QString& statement : CreateRegisterStatements()) {
-                ok = ok && query.exec(statement);
-            }
-            if (!ok) {
-                why = query.lastError().text();
+            try {
+                // Laid out at the newest schema version directly, in one transaction.
+                Transaction transaction(*engine, name, QStringLiteral("Making the register"));
+                for (const QString& statement : NewRegisterStatements(*engine)) {
+                    transaction.exec(statement);
+                }
+                transaction.commit();
+            } catch (const Failure& failure) {
+                why = failure.description();
             }
             db.close();
         } else {
@@ -813,7 +821,7 @@ bool CreateRegister(const QString& path) {
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!ok) {
+    if (!why.isEmpty()) {
         throw Failure(err::DatabaseBase, QStringLiteral("Could not make the register %1: %2")
                                              .arg(QDir::toNativeSeparators(path), why));
     }

@@ -111,11 +111,14 @@ public:
     QVariant Field(int ordinal) const;    // null when the column holds no value
     QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
-    void Update();
+    // Stores the row, and records in dog_events, in the same transaction, that the dog was
+    // saved (a new row), sold (the sale column written, with its text) or re-saved, at moment.
+    void Update(const QDateTime& moment = QDateTime::currentDateTime());
     // Removes the current row and keeps a copy of it, with the moment of deletion, in the
     // table deleted_dogs of the same register, in one transaction: the row is never gone
     // without its copy, nor copied without being gone. A register without deleted_dogs gets it
-    // here, on its first deletion (and only on a deletion, never on a read).
+    // here, on its first deletion (and only on a deletion, never on a read). The deletion is
+    // recorded in dog_events in the same transaction.
     void Delete(const QDateTime& moment = QDateTime::currentDateTime());
 
     // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
@@ -126,7 +129,7 @@ public:
     // with that file number is in dogdata already (a restored backup), or the kept copy is no
     // longer there, nothing changes.
     enum class Recovery { Recovered, NumberTaken, NotKept };
-    Recovery Recover(qint64 archiveId);
+    Recovery Recover(qint64 archiveId, const QDateTime& moment = QDateTime::currentDateTime());
 
     // The column names of dogdata, by ordinal.
     const QStringList& ColumnNames() const { return m_columns; }
@@ -147,10 +150,17 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    // What happened to a dog, as dog_events records it.
+    struct Event {
+        const char* kind;
+        QString detail;
+        QDateTime moment;
+    };
     bool inTransaction(const QString& what, const std::function<bool()>& body);
-    void commitWrite(const QString& what);
+    void commitWrite(class Transaction& transaction, const QString& what);
     void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
-    qint64 writeOnce(QSqlQuery& statement, const QString& what,
+    void recordEvent(qint64 fileNumber, const Event& happened, const QString& what);
+    qint64 writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
                      const std::function<void()>& before = {});
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
@@ -184,8 +194,9 @@ void OpenDogTable(DogTable& table, const QString& programFolder,
                   int columnsRead = DogTable::AllColumns);
 void CloseDogTable(DogTable& table) noexcept;
 
-// Makes a new, empty register at path with its dogdata table. Used when the program folder
-// is laid out, never by the running program. Returns false when a file is already there.
+// Makes a new, empty register at path with its tables, at the newest schema version. Used when
+// the program folder is laid out, never by the running program. Returns false when a file is
+// already there.
 bool CreateRegister(const QString& path);
 
 } // namespace records

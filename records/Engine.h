@@ -95,6 +95,18 @@ public:
     // (a recovered dog keeps its own).
     virtual QString keepFileNumberClause() const = 0;
 
+    // The definition of a column that numbers a table's rows itself, never giving a number
+    // twice, as dogdata's file number.
+    virtual QString identityKeyDefinition(const QString& column) const = 0;
+    // True when the register keeps the pictures in a table of its own (a server register: every
+    // till reads them from there); the type of the column that holds a picture's bytes.
+    virtual bool keepsPictures() const = 0;
+    virtual QString bytesType() const = 0;
+    // The schema version the register carries (0 when it carries none: a register laid out
+    // before versions were kept), and the statements that set it, run inside a transaction.
+    virtual int storedSchemaVersion(const QString& connection) const = 0;
+    virtual QStringList schemaVersionStatements(int version) const = 0;
+
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;
 

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 using core::Failure;
 namespace err = core::err;
@@ -118,18 +120,16 @@ void StorePicture(const QString& dataFolder, const QString& name) {
             QStringLiteral("Cannot store the picture %1: %2")
                 .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
     };
+    std::optional<Transaction> transaction;
+    try {
+        transaction.emplace(*engine, connection, QStringLiteral("Storing"));
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("BEGIN"))) {
-        fail(query.lastError());
-    }
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback(db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    });
     if (!query.prepare(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, "
                                       "?) ON CONFLICT (name) DO UPDATE SET bytes = "
                                       "EXCLUDED.bytes, hash = EXCLUDED.hash "
@@ -142,10 +142,13 @@ void StorePicture(const QString& dataFolder, const QString& name) {
     if (!query.exec()) {
         fail(query.lastError());
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        fail(query.lastError());
+    try {
+        transaction->commit();
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
     }
-    committed = true;
 }
 
 } // namespace records

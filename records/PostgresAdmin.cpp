@@ -5,6 +5,8 @@
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/Record.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 using core::Failure;
 namespace err = core::err;
@@ -22,29 +25,9 @@ namespace records {
 
 namespace {
 
-const char* const Schema[] = {
-    "CREATE TABLE dogdata ("
-    " file_num BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-    " entry_date TEXT, entry_time TEXT, sale_price TEXT)",
-    "CREATE TABLE dogpictures ("
-    " name TEXT PRIMARY KEY, bytes BYTEA NOT NULL, hash TEXT NOT NULL)",
-    // The deleted dogs: dogdata's columns, the moment of deletion, and a number of the kept copy
-    // of its own, as DogTable makes it in a register that lacks it.
-    "CREATE TABLE deleted_dogs ("
-    " file_num BIGINT,"
-    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-    " entry_date TEXT, entry_time TEXT, sale_price TEXT,"
-    " deleted_at TEXT NOT NULL,"
-    " archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY)",
-    // "Find" goes straight to the dogs of one name.
-    "CREATE INDEX dogdata_dog_name ON dogdata (dog_name)",
-};
-
-// The tables the schema makes, in the order it makes them.
-const char* const Tables[] = {"dogdata", "dogpictures", "deleted_dogs"};
+// The tables a new register has; none may be there before --init-postgresql.
+const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable, EventsTable,
+                              SchemaTable};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -60,13 +43,15 @@ public:
         }
         m_engine = PostgresEngineFor(*settings);
         m_connection = m_engine->acquire();
-        exec(QStringLiteral("BEGIN"), QStringLiteral("Beginning"));
+        try {
+            m_transaction.emplace(*m_engine, m_connection, QStringLiteral("Setting up"));
+        } catch (...) {
+            m_engine->release(m_connection);
+            throw;
+        }
     }
     ~ServerWork() {
-        if (!m_committed) {
-            QSqlQuery rollback(db());
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
+        m_transaction.reset(); // undone unless committed
         m_engine->release(m_connection);
     }
     ServerWork(const ServerWork&) = delete;
@@ -74,6 +59,7 @@ public:
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
     QString where() const { return m_engine->where(); }
+    const Engine& engine() const { return *m_engine; }
 
     QSqlQuery exec(const QString& sql, const QString& what, const QVariantList& values = {}) {
         QSqlQuery query(db());
@@ -102,21 +88,22 @@ public:
         return query.next() && query.value(0).toBool();
     }
 
+    // Lays out a new register at the newest schema version.
     void makeSchema() {
-        for (const char* statement : Schema) {
-            exec(QString::fromLatin1(statement), QStringLiteral("Making the tables"));
+        for (const QString& statement : NewRegisterStatements(*m_engine)) {
+            exec(statement, QStringLiteral("Making the tables"));
         }
     }
 
-    void commit() {
-        exec(QStringLiteral("COMMIT"), QStringLiteral("Committing"));
-        m_committed = true;
-    }
+    // Brings a register laid out by an older Ziduvo up to date, in this transaction.
+    void migrate() { ApplyMigrations(*m_engine, m_connection); }
+
+    void commit() { m_transaction->commit(); }
 
 private:
     std::unique_ptr<Engine> m_engine;
     QString m_connection;
-    bool m_committed = false;
+    std::optional<Transaction> m_transaction;
 };
 
 } // namespace
@@ -133,9 +120,10 @@ QString InitPostgresRegister(const QString& dataFolder) {
     }
     work.makeSchema();
     work.commit();
-    return QStringLiteral(
-               "Made the tables dogdata, dogpictures and deleted_dogs in the register %1")
-        .arg(work.where());
+    return QStringLiteral("Made the tables dogdata, dogpictures, deleted_dogs and dog_events "
+                          "(schema version %2) in the register %1")
+        .arg(work.where())
+        .arg(SchemaVersion);
 }
 
 namespace {
@@ -278,15 +266,10 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     ServerWork work(dataFolder);
     const bool hadTables = work.hasTable(QStringLiteral("dogdata"));
     if (hadTables) {
-        if (!work.hasTable(QStringLiteral("dogpictures"))) {
-            work.exec(QString::fromLatin1(Schema[1]), QStringLiteral("Making the tables"));
+        if (!work.hasTable(QString::fromLatin1(PicturesTable))) {
+            work.exec(PicturesDefinition(work.engine()), QStringLiteral("Making the tables"));
         }
-        if (!work.hasTable(QStringLiteral("deleted_dogs"))) {
-            work.exec(QString::fromLatin1(Schema[2]), QStringLiteral("Making the tables"));
-        }
-        work.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS dogdata_dog_name ON dogdata "
-                                 "(dog_name)"),
-                  QStringLiteral("Making the tables"));
+        work.migrate();
     } else {
         work.makeSchema();
     }
@@ -424,6 +407,23 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
                                   QStringLiteral("Copying deleted dogs"));
     }
 
+    // The history of the dogs, when the file keeps one; each event gets a number of the
+    // server's, in the file's order.
+    qint64 events = 0;
+    if (number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                   "name='%1'")
+                        .arg(QString::fromLatin1(EventsTable)),
+                    QStringLiteral("Reading dog_events"))) > 0) {
+        const QStringList columns{QStringLiteral("file_num"), QStringLiteral("happened_at"),
+                                  QStringLiteral("kind"), QStringLiteral("detail")};
+        QSqlQuery history =
+            read(QStringLiteral("SELECT %1 FROM %2 ORDER BY event_id")
+                     .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(EventsTable)),
+                 QStringLiteral("Reading dog_events"));
+        events = insertInBatches(work, history, QString::fromLatin1(EventsTable), columns,
+                                 QString(), QStringLiteral("Copying dog_events"));
+    }
+
     // Only regular files under a picture name go to the server: a symbolic link (whose bytes
     // lie outside the data folder) or a name no till could use as a file is left out and
     // counted.
@@ -439,14 +439,15 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
         ++pictures;
     }
     work.commit();
-    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs and %3 "
-                          "pictures from %4 into the register %5%6")
+    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
+                          "of their history and %3 pictures from %4 into the register %5%6")
                .arg(copied)
                .arg(highest)
                .arg(pictures)
                .arg(source->where(), work.where(),
                     hadTables ? QString() : QStringLiteral(", after making its tables"))
-               .arg(deleted) +
+               .arg(deleted)
+               .arg(events) +
            (skipped == 0 ? QString()
                          : QStringLiteral("; entries of the picture folder skipped (not a regular "
                                           "file or not a picture's name): %1")

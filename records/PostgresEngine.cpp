@@ -1,6 +1,8 @@
 #include "records/Engine.h"
 
 #include "records/DogTable.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -21,6 +23,36 @@ namespace records {
 namespace {
 
 std::atomic<int> connectionCounter{0};
+
+// The server's error codes (SQLSTATE, five characters; a class is the first two) the program
+// tells apart.
+namespace sqlstate {
+const QLatin1String ConnectionExceptionClass("08");
+const QLatin1String IntegrityConstraintClass("23");
+const QLatin1String InvalidAuthorizationClass("28");
+const QLatin1String InsufficientResourcesClass("53");
+const QLatin1String OperatorInterventionPrefix("57P"); // the server shutting down, crashed
+const QLatin1String InvalidCatalogName("3D000");       // no such database
+const QLatin1String RaiseException("P0001");           // RAISE in a rule or trigger
+const QLatin1String SerializationFailure("40001");
+const QLatin1String DeadlockDetected("40P01");
+const QLatin1String LockNotAvailable("55P03");
+const QLatin1String ReadOnlySqlTransaction("25006");
+const QLatin1String InsufficientPrivilege("42501");
+} // namespace sqlstate
+
+// The failure numbers they become, above err::DatabaseBase: the numbers SQLite gives the same
+// conditions, so that a shop sees one number for one trouble on either store.
+namespace failureNumber {
+constexpr int Schema = 1;          // an error in the statement or the schema
+constexpr int Busy = 5;            // another writer holds the row
+constexpr int ReadOnly = 8;        // the register may only be read
+constexpr int ConnectionLost = 10; // the server went away
+constexpr int Full = 13;           // the server ran out of room
+constexpr int NotThere = 14;       // the register cannot be reached or is not there
+constexpr int Refused = 19;        // refused by a constraint or a rule of the register
+constexpr int NotAllowed = 23;     // the user may not do it
+} // namespace failureNumber
 
 // Connections an action is done with, by the server settings they were made for, kept for the
 // next action. Never more than a few per register.
@@ -134,7 +166,7 @@ public:
         if (!db.isValid()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
-            throw Failure(err::DatabaseBase + 14,
+            throw Failure(err::DatabaseBase + failureNumber::NotThere,
                           QStringLiteral("Opening failed on the register %1: the PostgreSQL "
                                          "driver of Qt SQL (QPSQL) is not installed")
                               .arg(m_where));
@@ -205,16 +237,8 @@ public:
         query.setForwardOnly(true);
         // Every statement below reads the same state of the register: one read-only
         // transaction with one snapshot.
-        if (!query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
-            throw failure(query.lastError(), what);
-        }
-        bool ended = false;
-        const auto end = qScopeGuard([&] {
-            if (!ended) {
-                QSqlQuery rollback(db);
-                rollback.exec(QStringLiteral("ROLLBACK"));
-            }
-        });
+        Transaction snapshot(*this, connection, what,
+                             QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         const auto run = [&](const QString& sql, const QVariantList& values) {
             if (!query.prepare(sql)) {
                 throw failure(query.lastError(), what);
@@ -259,10 +283,7 @@ public:
                 {rows[i - 1].fileNumber, rows[i].fileNumber});
             rows[i].position = rows[i - 1].position + 1 + between;
         }
-        if (!query.exec(QStringLiteral("COMMIT"))) {
-            throw failure(query.lastError(), what);
-        }
-        ended = true;
+        snapshot.commit();
         return rows;
     }
 
@@ -276,34 +297,69 @@ public:
     QString archiveKeyColumn() const override { return QStringLiteral("archive_id"); }
     QString fileNumberType() const override { return QStringLiteral("BIGINT"); }
     QString archiveKeyDefinition() const override {
-        return QStringLiteral("archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+        return identityKeyDefinition(QStringLiteral("archive_id"));
     }
     QString keepFileNumberClause() const override {
         return QStringLiteral(" OVERRIDING SYSTEM VALUE");
     }
 
+    QString identityKeyDefinition(const QString& column) const override {
+        return column + QStringLiteral(" BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    }
+    // Every till reads the pictures from the register.
+    bool keepsPictures() const override { return true; }
+    QString bytesType() const override { return QStringLiteral("BYTEA"); }
+    // The version is the one row of ziduvo_schema; a register without that table has none.
+    int storedSchemaVersion(const QString& connection) const override {
+        const QString what = QStringLiteral("Reading the schema version");
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL")) ||
+            (query.addBindValue(QString::fromLatin1(SchemaTable)), !query.exec()) ||
+            !query.next()) {
+            throw failure(query.lastError(), what);
+        }
+        if (!query.value(0).toBool()) {
+            return 0;
+        }
+        if (!query.exec(QStringLiteral("SELECT max(version) FROM %1")
+                            .arg(QString::fromLatin1(SchemaTable))) ||
+            !query.next()) {
+            throw failure(query.lastError(), what);
+        }
+        return query.value(0).toInt();
+    }
+    QStringList schemaVersionStatements(int version) const override {
+        const QString table = QString::fromLatin1(SchemaTable);
+        return {SchemaTableDefinition(), QStringLiteral("DELETE FROM %1").arg(table),
+                QStringLiteral("INSERT INTO %1 (version) VALUES (%2)").arg(table).arg(version)};
+    }
+
     Failure failure(const QSqlError& error, const QString& what) const override {
         const QString state = error.nativeErrorCode();
-        int code = 1; // an error in the statement or the schema
+        int code = failureNumber::Schema;
         if (state.isEmpty()) {
             // No answer from the server: it could not be reached, or the connection broke.
-            code = error.type() == QSqlError::ConnectionError ? 14 : 10;
-        } else if (state == QLatin1String("3D000")) {
-            code = 14; // no such database: the register is not there
-        } else if (state.startsWith(QLatin1String("08")) ||
-                   state.startsWith(QLatin1String("57P"))) {
-            code = 10;
-        } else if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001")) {
-            code = 19; // refused by a constraint or a rule of the register
-        } else if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
-                   state == QLatin1String("55P03")) {
-            code = 5; // another writer holds the row
-        } else if (state == QLatin1String("25006")) {
-            code = 8;
-        } else if (state == QLatin1String("42501") || state.startsWith(QLatin1String("28"))) {
-            code = 23; // not allowed
-        } else if (state.startsWith(QLatin1String("53"))) {
-            code = 13; // the server ran out of room
+            code = error.type() == QSqlError::ConnectionError ? failureNumber::NotThere
+                                                              : failureNumber::ConnectionLost;
+        } else if (state == sqlstate::InvalidCatalogName) {
+            code = failureNumber::NotThere; // no such database: the register is not there
+        } else if (state.startsWith(sqlstate::ConnectionExceptionClass) ||
+                   state.startsWith(sqlstate::OperatorInterventionPrefix)) {
+            code = failureNumber::ConnectionLost;
+        } else if (state.startsWith(sqlstate::IntegrityConstraintClass) ||
+                   state == sqlstate::RaiseException) {
+            code = failureNumber::Refused;
+        } else if (state == sqlstate::SerializationFailure || state == sqlstate::DeadlockDetected ||
+                   state == sqlstate::LockNotAvailable) {
+            code = failureNumber::Busy;
+        } else if (state == sqlstate::ReadOnlySqlTransaction) {
+            code = failureNumber::ReadOnly;
+        } else if (state == sqlstate::InsufficientPrivilege ||
+                   state.startsWith(sqlstate::InvalidAuthorizationClass)) {
+            code = failureNumber::NotAllowed;
+        } else if (state.startsWith(sqlstate::InsufficientResourcesClass)) {
+            code = failureNumber::Full;
         }
         QString text = error.databaseText();
         if (text.isEmpty()) {

@@ -2,9 +2,12 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Schema.h"
 
 #include <QScopeGuard>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 using core::Failure;
@@ -56,23 +59,55 @@ bool columnsOf(sqlite3* db, const QString& table, std::vector<TableColumn>* colu
         error);
 }
 
-QString dogDataStatement() {
-    QStringList columns;
-    for (std::size_t i = 0; i < DogDataColumns.size(); ++i) {
-        QString column = QStringLiteral("%1 %2").arg(QString::fromLatin1(DogDataColumns[i].name),
-                                                     QString::fromLatin1(DogDataColumns[i].type));
-        if (int(i) == FileNumberColumn) {
-            column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+// The program's own register of the newest version, laid out in memory from the one
+// definition of its tables (records/Schema.h): what a register brought back must look like.
+class Reference {
+public:
+    Reference() {
+        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK) {
+            throw Failure(err::Internal, QStringLiteral("The register's shape cannot be laid out"));
         }
-        columns << column;
+        const std::unique_ptr<Engine> engine = SqliteEngineFor(QString());
+        for (const QString& statement : NewRegisterStatements(*engine)) {
+            char* message = nullptr;
+            if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &message) !=
+                SQLITE_OK) {
+                const QString why = QString::fromUtf8(message ? message : "");
+                sqlite3_free(message);
+                sqlite3_close(m_db);
+                throw Failure(
+                    err::Internal,
+                    QStringLiteral("The register's shape cannot be laid out: %1").arg(why));
+            }
+        }
     }
-    return QStringLiteral("CREATE TABLE dogdata (%1)").arg(columns.join(QStringLiteral(", ")));
-}
+    ~Reference() { sqlite3_close(m_db); }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+    sqlite3* db() const { return m_db; }
 
-void checkDogData(sqlite3* db, QStringList* differences) {
+    // The table an object of that type and name is on; empty when the program makes none.
+    QString tableOf(const QString& type, const QString& name) const {
+        QString table;
+        QString error;
+        eachRow(
+            m_db,
+            QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = '%1' AND name = '%2'")
+                .arg(type, name),
+            [&table](sqlite3_stmt* row) { table = textOf(row, 0); }, &error);
+        return table;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void checkDogData(sqlite3* db, const Reference& reference, QStringList* differences) {
     std::vector<TableColumn> columns;
+    std::vector<TableColumn> expected;
     QString error;
-    if (!columnsOf(db, QStringLiteral("dogdata"), &columns, &error)) {
+    columnsOf(reference.db(), QString::fromLatin1(DogdataTable), &expected, &error);
+    if (!columnsOf(db, QString::fromLatin1(DogdataTable), &columns, &error)) {
         *differences << QStringLiteral("its register cannot be read (%1)").arg(error);
         return;
     }
@@ -80,14 +115,14 @@ void checkDogData(sqlite3* db, QStringList* differences) {
         *differences << QStringLiteral("its register holds no table dogdata");
         return;
     }
-    if (columns.size() != DogDataColumns.size()) {
+    if (columns.size() != expected.size()) {
         *differences << QStringLiteral("its table dogdata has %1 columns instead of %2")
                             .arg(columns.size())
-                            .arg(DogDataColumns.size());
+                            .arg(expected.size());
     }
-    for (std::size_t i = 0; i < std::min(columns.size(), DogDataColumns.size()); ++i) {
-        const QString name = QString::fromLatin1(DogDataColumns[i].name);
-        const QString type = QString::fromLatin1(DogDataColumns[i].type);
+    for (std::size_t i = 0; i < std::min(columns.size(), expected.size()); ++i) {
+        const QString& name = expected[i].name;
+        const QString& type = expected[i].type;
         if (columns[i].name != name) {
             *differences << QStringLiteral("the column %1 of dogdata is %2 instead of %3")
                                 .arg(i + 1)
@@ -100,7 +135,7 @@ void checkDogData(sqlite3* db, QStringList* differences) {
                                                                : columns[i].type,
                                      type);
         }
-        const int key = int(i) == FileNumberColumn ? 1 : 0;
+        const int key = expected[i].key;
         if (columns[i].key != key) {
             *differences << (key ? QStringLiteral("the column %1 of dogdata is not its primary key")
                                  : QStringLiteral("the column %1 of dogdata is part of its "
@@ -110,54 +145,69 @@ void checkDogData(sqlite3* db, QStringList* differences) {
     }
 }
 
-void checkDeletedDogs(sqlite3* db, QStringList* differences) {
+// Another table of the program's: the same column names, in the same order.
+void checkTable(sqlite3* db, const Reference& reference, const QString& table,
+                QStringList* differences) {
     std::vector<TableColumn> columns;
+    std::vector<TableColumn> expectedColumns;
     QString error;
-    if (!columnsOf(db, QString::fromLatin1(DeletedDogsTable), &columns, &error)) {
+    columnsOf(reference.db(), table, &expectedColumns, &error);
+    if (!columnsOf(db, table, &columns, &error)) {
         *differences << QStringLiteral("its register cannot be read (%1)").arg(error);
         return;
     }
-    QStringList expected;
-    for (const ColumnShape& column : DogDataColumns) {
-        expected << QString::fromLatin1(column.name);
-    }
-    expected << QString::fromLatin1(DeletedAtColumn);
     QStringList names;
     for (const TableColumn& column : columns) {
         names << column.name;
     }
+    QStringList expected;
+    for (const TableColumn& column : expectedColumns) {
+        expected << column.name;
+    }
     if (names != expected) {
         *differences << QStringLiteral("its table %1 has the columns %2 instead of %3")
-                            .arg(QString::fromLatin1(DeletedDogsTable),
-                                 names.join(QStringLiteral(", ")),
+                            .arg(table, names.join(QStringLiteral(", ")),
                                  expected.join(QStringLiteral(", ")));
     }
 }
 
-void checkNameIndex(sqlite3* db, const QString& table, QStringList* differences) {
+QStringList indexColumns(sqlite3* db, const QString& index) {
     QStringList columns;
     QString error;
-    const bool read = eachRow(
-        db, QStringLiteral("SELECT name FROM pragma_index_info('%1')").arg(NameIndex),
+    eachRow(
+        db, QStringLiteral("SELECT name FROM pragma_index_info('%1')").arg(index),
         [&columns](sqlite3_stmt* row) { columns << textOf(row, 0); }, &error);
-    const QString expected = QString::fromLatin1(DogDataColumns[NameColumn].name);
-    if (!read || table != QStringLiteral("dogdata") || columns != QStringList{expected}) {
-        *differences << QStringLiteral("its index %1 is not on dogdata (%2)")
-                            .arg(QString::fromLatin1(NameIndex), expected);
+    return columns;
+}
+
+// An index of the program's: on the same table and columns.
+void checkIndex(sqlite3* db, const Reference& reference, const QString& index, const QString& table,
+                QStringList* differences) {
+    const QString expectedTable = reference.tableOf(QStringLiteral("index"), index);
+    const QStringList expected = indexColumns(reference.db(), index);
+    if (table != expectedTable || indexColumns(db, index) != expected) {
+        *differences << QStringLiteral("its index %1 is not on %2 (%3)")
+                            .arg(index, expectedTable, expected.join(QStringLiteral(", ")));
     }
 }
 
 } // namespace
 
-QStringList CreateRegisterStatements() {
-    return {dogDataStatement(), QStringLiteral("CREATE INDEX %1 ON dogdata (%2)")
-                                    .arg(QString::fromLatin1(NameIndex),
-                                         QString::fromLatin1(DogDataColumns[NameColumn].name))};
-}
-
 QStringList CheckRegisterShape(sqlite3* db) {
     QStringList differences;
-    checkDogData(db, &differences);
+    int version = 0;
+    QString error;
+    eachRow(
+        db, QStringLiteral("PRAGMA user_version"),
+        [&version](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); }, &error);
+    if (version > SchemaVersion) {
+        return {QStringLiteral("its register was made by a newer Ziduvo (schema version %1; this "
+                               "one knows up to %2)")
+                    .arg(version)
+                    .arg(SchemaVersion)};
+    }
+    const Reference reference;
+    checkDogData(db, reference, &differences);
     if (!differences.isEmpty()) {
         return differences;
     }
@@ -167,7 +217,6 @@ QStringList CheckRegisterShape(sqlite3* db) {
         QString table;
     };
     std::vector<Object> objects;
-    QString error;
     if (!eachRow(
             db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema ORDER BY rowid"),
             [&objects](sqlite3_stmt* row) {
@@ -176,22 +225,25 @@ QStringList CheckRegisterShape(sqlite3* db) {
             &error)) {
         return {QStringLiteral("its register cannot be read (%1)").arg(error)};
     }
+    // A register of an older version lacks what later versions add (a migration brings it); it
+    // holds nothing the program does not make.
     bool counter = false;
     for (const Object& object : objects) {
         const bool engines = object.name.startsWith(QStringLiteral("sqlite_"));
+        const bool programs = !reference.tableOf(object.type, object.name).isEmpty();
         if (object.type == QStringLiteral("table")) {
             if (object.name == QString::fromLatin1(CounterTable)) {
                 counter = true;
-            } else if (object.name == QString::fromLatin1(DeletedDogsTable)) {
-                checkDeletedDogs(db, &differences);
-            } else if (object.name != QStringLiteral("dogdata") && !engines) {
+            } else if (programs && object.name != QString::fromLatin1(DogdataTable)) {
+                checkTable(db, reference, object.name, &differences);
+            } else if (!programs && !engines) {
                 differences << QStringLiteral(
                                    "its register holds a table %1 that is not the program's")
                                    .arg(object.name);
             }
         } else if (object.type == QStringLiteral("index")) {
-            if (object.name == QString::fromLatin1(NameIndex)) {
-                checkNameIndex(db, object.table, &differences);
+            if (programs) {
+                checkIndex(db, reference, object.name, object.table, &differences);
             } else if (!engines) {
                 differences << QStringLiteral(
                                    "its register holds an index %1 on %2 that is not the "
@@ -241,11 +293,11 @@ qint64 HighestFileNumberGiven(sqlite3* db) {
                      atLeast, &error);
     }
     if (ok && deleted) {
-        ok = eachRow(db,
-                     QStringLiteral("SELECT max(%1) FROM %2")
-                         .arg(QString::fromLatin1(DogDataColumns[FileNumberColumn].name),
-                              QString::fromLatin1(DeletedDogsTable)),
-                     atLeast, &error);
+        ok = eachRow(
+            db,
+            QStringLiteral("SELECT max(%1) FROM %2")
+                .arg(DogColumnNames()[FileNumberColumn], QString::fromLatin1(DeletedDogsTable)),
+            atLeast, &error);
     }
     if (!ok) {
         throw Failure(
