@@ -488,6 +488,16 @@ void DogTable::Update(const QDateTime& moment) {
     }
 }
 
+QSqlDatabase DogTable::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+bool DogTable::Write(const QString& what, const std::function<bool()>& body) {
+    requireOpen();
+    finishReading();
+    return inTransaction(what, body);
+}
+
 // Runs body as one transaction of the register: committed when body returns true, undone
 // entirely when it returns false or any step fails. Every write goes through here, so it is
 // stored when it returns, or not at all; and none is made on a register of another schema

@@ -3,6 +3,7 @@
 #include "records/Record.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -136,6 +137,14 @@ public:
 
     // The register as messages name it: the file, or the database and its server.
     const QString& path() const { return m_path; }
+
+    // For the tables kept beside dogdata (records/Details.h): the engine and the connection of
+    // this opening, and a write made as every write of the table is: one transaction, on a
+    // register of the program's schema version, whose commit is asked after when its answer is
+    // lost. body runs inside it and returns false to write nothing.
+    const Engine& engine() const { return *m_engine; }
+    QSqlDatabase database() const;
+    bool Write(const QString& what, const std::function<bool()>& body);
 
 private:
     QByteArrayView textOf(int ordinal) const;

@@ -1,6 +1,7 @@
 #include "records/PostgresAdmin.h"
 
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PictureStore.h"
@@ -26,8 +27,9 @@ namespace records {
 namespace {
 
 // The tables a new register has; none may be there before --init-postgresql.
-const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable, EventsTable,
-                              SchemaTable};
+const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable,
+                              EventsTable,  IdentityTable, OriginTable,
+                              HealthTable,  BuyerTable,    SchemaTable};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -120,8 +122,9 @@ QString InitPostgresRegister(const QString& dataFolder) {
     }
     work.makeSchema();
     work.commit();
-    return QStringLiteral("Made the tables dogdata, dogpictures, deleted_dogs and dog_events "
-                          "(schema version %2) in the register %1")
+    return QStringLiteral("Made the tables dogdata, dogpictures, deleted_dogs, dog_events, "
+                          "dog_identity, dog_origin, dog_health and dog_buyer (schema version %2) "
+                          "in the register %1")
         .arg(work.where())
         .arg(SchemaVersion);
 }
@@ -424,6 +427,40 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
                                  QString(), QStringLiteral("Copying dog_events"));
     }
 
+    // The dogs' full records, deleted dogs' included, when the file keeps them; health entries
+    // get numbers of the server's, in the file's order.
+    qint64 records = 0;
+    const auto fileHas = [&](const char* table) {
+        return number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
+                                          "AND name='%1'")
+                               .arg(QString::fromLatin1(table)),
+                           QStringLiteral("Reading the dogs' details"))) > 0;
+    };
+    const struct {
+        const char* table;
+        const char* columns;
+        const char* order;
+    } detailTables[] = {
+        {IdentityTable, "file_num,sex,born,colour,microchip,registration", "file_num"},
+        {OriginTable, "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired",
+         "file_num"},
+        {HealthTable, "file_num,given_on,kind,product,given_by,next_due,note", "entry_id"},
+        {BuyerTable, "file_num,name,address,phone,email", "file_num"},
+    };
+    for (const auto& details : detailTables) {
+        if (!fileHas(details.table)) {
+            continue;
+        }
+        const QString table = QString::fromLatin1(details.table);
+        const QStringList columns = QString::fromLatin1(details.columns).split(QLatin1Char(','));
+        QSqlQuery kept = read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(QString::fromLatin1(details.columns), table,
+                                       QString::fromLatin1(details.order)),
+                              QStringLiteral("Reading %1").arg(table));
+        records += insertInBatches(work, kept, table, columns, QString(),
+                                   QStringLiteral("Copying %1").arg(table));
+    }
+
     // Only regular files under a picture name go to the server: a symbolic link (whose bytes
     // lie outside the data folder) or a name no till could use as a file is left out and
     // counted.
@@ -440,14 +477,16 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     }
     work.commit();
     return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
-                          "of their history and %3 pictures from %4 into the register %5%6")
+                          "of their history, %9 rows of their details and %3 pictures from %4 "
+                          "into the register %5%6")
                .arg(copied)
                .arg(highest)
                .arg(pictures)
                .arg(source->where(), work.where(),
                     hadTables ? QString() : QStringLiteral(", after making its tables"))
                .arg(deleted)
-               .arg(events) +
+               .arg(events)
+               .arg(records) +
            (skipped == 0 ? QString()
                          : QStringLiteral("; entries of the picture folder skipped (not a regular "
                                           "file or not a picture's name): %1")

@@ -1,6 +1,7 @@
 #include "records/Schema.h"
 
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
@@ -93,6 +94,38 @@ QStringList EventsDefinition(const Engine& engine) {
                 .arg(QString::fromLatin1(EventsIndex), QString::fromLatin1(EventsTable))};
 }
 
+QStringList DetailsDefinition(const Engine& engine) {
+    const QString key = QStringLiteral("file_num %1 PRIMARY KEY").arg(engine.fileNumberType());
+    const auto texts = [](std::initializer_list<const char*> names) {
+        QStringList columns;
+        for (const char* name : names) {
+            columns << QString::fromLatin1(name) + QStringLiteral(" TEXT NOT NULL");
+        }
+        return columns.join(QLatin1Char(','));
+    };
+    return {
+        QStringLiteral("CREATE TABLE %1 (%2,%3)")
+            .arg(QString::fromLatin1(IdentityTable), key,
+                 texts({"sex", "born", "colour", "microchip", "registration"})),
+        // A microchip names one dog: the empty text is no number.
+        QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (microchip) WHERE microchip <> ''")
+            .arg(QString::fromLatin1(MicrochipIndex), QString::fromLatin1(IdentityTable)),
+        QStringLiteral("CREATE TABLE %1 (%2,%3)")
+            .arg(QString::fromLatin1(OriginTable), key,
+                 texts({"supplier", "supplier_address", "supplier_phone", "supplier_licence",
+                        "acquired"})),
+        QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,%4)")
+            .arg(QString::fromLatin1(HealthTable),
+                 engine.identityKeyDefinition(QStringLiteral("entry_id")), engine.fileNumberType(),
+                 texts({"given_on", "kind", "product", "given_by", "next_due", "note"})),
+        QStringLiteral("CREATE INDEX %1 ON %2 (file_num)")
+            .arg(QString::fromLatin1(HealthIndex), QString::fromLatin1(HealthTable)),
+        QStringLiteral("CREATE TABLE %1 (%2,%3)")
+            .arg(QString::fromLatin1(BuyerTable), key,
+                 texts({"name", "address", "phone", "email"})),
+    };
+}
+
 QString SchemaTableDefinition() {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)")
         .arg(QString::fromLatin1(SchemaTable));
@@ -106,6 +139,7 @@ QStringList NewRegisterStatements(const Engine& engine) {
         statements << PicturesDefinition(engine);
     }
     statements << EventsDefinition(engine);
+    statements << DetailsDefinition(engine);
     statements << engine.schemaVersionStatements(SchemaVersion);
     return statements;
 }
@@ -156,6 +190,13 @@ const std::vector<Migration>& Migrations() {
              work.exec(DeletedDogsDefinition(work.engine(), columns));
              work.exec(NameIndexDefinition(QuotedName(columns.value(NameColumn))));
              for (const QString& statement : EventsDefinition(work.engine())) {
+                 work.exec(statement);
+             }
+         }},
+        // Version 3: the dog's full record, in tables of its own keyed by the file number.
+        {3,
+         [](SchemaWork& work) {
+             for (const QString& statement : DetailsDefinition(work.engine())) {
                  work.exec(statement);
              }
          }},

@@ -9,7 +9,9 @@
 // Rivodi.mdb, the one row of the table ziduvo_schema on a server. Version 1 is the register as
 // it was before versions were kept (dogdata with its fifteen columns, the name index,
 // deleted_dogs, and on a server dogpictures): a register without a version is read as version
-// 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events.
+// 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
+// dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
+// dog_buyer.
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +24,7 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 2;
+inline constexpr int SchemaVersion = 3;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
@@ -40,6 +42,7 @@ inline const char* const Resaved = "resaved";
 inline const char* const Sold = "sold";
 inline const char* const Deleted = "deleted";
 inline const char* const Recovered = "recovered";
+inline const char* const Details = "details";
 } // namespace event
 
 // A moment as the register keeps it: ISO 8601 text in UTC with milliseconds
@@ -58,6 +61,8 @@ QString DeletedDogsDefinition(const Engine& engine, const QStringList& dogColumn
 QString NameIndexDefinition(const QString& quotedColumn);
 QString PicturesDefinition(const Engine& engine);
 QStringList EventsDefinition(const Engine& engine);
+// The tables of the dog's full record, keyed by the file number, with their indexes.
+QStringList DetailsDefinition(const Engine& engine);
 QString SchemaTableDefinition();
 
 // Every statement that lays out a new, empty register at the newest version, its version
@@ -84,7 +89,7 @@ struct Migration {
     int to;
     std::function<void(SchemaWork&)> apply;
 };
-// The program's migrations, in order: the one to version 2 first.
+// The program's migrations, in order: the one to version 2 first, then the one to version 3.
 const std::vector<Migration>& Migrations();
 
 // The schema version of the register on the connection: its stored version, or 1 for a

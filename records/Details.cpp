@@ -1,0 +1,388 @@
+#include "records/Details.h"
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Record.h"
+#include "records/Schema.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+const QStringList& HealthKinds() {
+    static const QStringList kinds{QStringLiteral("Vaccination"), QStringLiteral("Worming"),
+                                   QStringLiteral("Flea treatment"), QStringLiteral("Vet check"),
+                                   QStringLiteral("Treatment")};
+    return kinds;
+}
+
+QString MicrochipDigits(const QString& typed) {
+    QString digits = typed;
+    digits.remove(QLatin1Char(' '));
+    return digits;
+}
+
+bool IsMicrochipNumber(const QString& digits) {
+    if (digits.size() < 9 || digits.size() > 15) {
+        return false;
+    }
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString StoredDate(const QDate& date) {
+    return date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("");
+}
+
+QDate DateFromStore(const QString& text) {
+    return text.isEmpty() ? QDate() : QDate::fromString(text, Qt::ISODate);
+}
+
+namespace {
+
+// The short date format of a locale with its year written with four digits.
+QString fourDigitYears(QString format) {
+    if (!format.contains(QStringLiteral("yyyy"))) {
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    return format;
+}
+
+QDate readDate(const QString& text, const QLocale& locale) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return QDate();
+    }
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QDate date = locale.toDate(trimmed, fourDigitYears(shortFormat));
+    if (!date.isValid() && shortFormat.contains(QStringLiteral("yy"))) {
+        QString twoDigits = shortFormat;
+        twoDigits.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
+        date = locale.toDate(trimmed, twoDigits);
+        if (date.isValid() && date.year() < 2000) {
+            date = date.addYears(100);
+        }
+    }
+    return date;
+}
+
+} // namespace
+
+QString ShortDateFormat() {
+    return fourDigitYears(QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+QString ShortDateText(const QDate& date) {
+    return date.isValid() ? QLocale::system().toString(date, ShortDateFormat()) : QString();
+}
+
+QDate ReadShortDate(const QString& text) {
+    return readDate(text, QLocale::system());
+}
+
+QDate EntryDateOf(const QString& stored) {
+    // The entry panel writes the date in the program's locale, which is the system's unless
+    // told otherwise.
+    QDate date = readDate(stored, QLocale());
+    if (!date.isValid()) {
+        date = readDate(stored, QLocale::system());
+    }
+    return date;
+}
+
+namespace {
+
+const QString Reading = QStringLiteral("Reading the dog's details");
+
+// One statement on the opening's connection with its bound values, run; failures thrown.
+QSqlQuery run(const DogTable& table, const QString& sql, const QVariantList& values,
+              const QString& what) {
+    QSqlQuery query(table.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        throw table.engine().failure(query.lastError(), what);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        throw table.engine().failure(query.lastError(), what);
+    }
+    return query;
+}
+
+QString table(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+// A text bound for a TEXT NOT NULL column: a null QString would be bound as no value.
+QVariant text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QDateTime momentFromStore(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+HealthEntry healthFrom(const QSqlQuery& row, int first) {
+    HealthEntry entry;
+    entry.date = DateFromStore(row.value(first).toString());
+    entry.kind = row.value(first + 1).toString();
+    entry.product = row.value(first + 2).toString();
+    entry.givenBy = row.value(first + 3).toString();
+    entry.nextDue = DateFromStore(row.value(first + 4).toString());
+    entry.note = row.value(first + 5).toString();
+    return entry;
+}
+
+void identityFrom(const QSqlQuery& row, int first, DogDetails& d) {
+    d.sex = row.value(first).toString();
+    d.born = DateFromStore(row.value(first + 1).toString());
+    d.colour = row.value(first + 2).toString();
+    d.microchip = row.value(first + 3).toString();
+    d.registration = row.value(first + 4).toString();
+}
+
+void originFrom(const QSqlQuery& row, int first, DogDetails& d) {
+    d.supplier = row.value(first).toString();
+    d.supplierAddress = row.value(first + 1).toString();
+    d.supplierPhone = row.value(first + 2).toString();
+    d.supplierLicence = row.value(first + 3).toString();
+    d.acquired = DateFromStore(row.value(first + 4).toString());
+}
+
+void buyerFrom(const QSqlQuery& row, int first, DogDetails& d) {
+    d.buyer = row.value(first).toString();
+    d.buyerAddress = row.value(first + 1).toString();
+    d.buyerPhone = row.value(first + 2).toString();
+    d.buyerEmail = row.value(first + 3).toString();
+}
+
+const QString IdentityColumns = QStringLiteral("sex,born,colour,microchip,registration");
+const QString OriginColumns =
+    QStringLiteral("supplier,supplier_address,supplier_phone,supplier_licence,acquired");
+const QString HealthColumns = QStringLiteral("given_on,kind,product,given_by,next_due,note");
+const QString BuyerColumns = QStringLiteral("name,address,phone,email");
+
+// The full record of one dog as the register holds it now; originKept tells whether an origin
+// row is there.
+DogDetails readDetails(const DogTable& t, qint64 fileNumber, bool* originKept,
+                       const QString& what) {
+    DogDetails d;
+    const QString where = QStringLiteral(" WHERE file_num = ?");
+    QSqlQuery identity = run(
+        t, QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
+        {fileNumber}, what);
+    if (identity.next()) {
+        identityFrom(identity, 0, d);
+    }
+    QSqlQuery origin =
+        run(t, QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
+            {fileNumber}, what);
+    *originKept = origin.next();
+    if (*originKept) {
+        originFrom(origin, 0, d);
+    }
+    QSqlQuery health =
+        run(t,
+            QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
+                QStringLiteral(" ORDER BY entry_id"),
+            {fileNumber}, what);
+    while (health.next()) {
+        d.health.push_back(healthFrom(health, 0));
+    }
+    QSqlQuery buyer =
+        run(t, QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
+            {fileNumber}, what);
+    if (buyer.next()) {
+        buyerFrom(buyer, 0, d);
+    }
+    return d;
+}
+
+// The name of the dog with that file number: in dogdata, else its last kept copy.
+QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
+    const QString key = QuotedName(t.ColumnNames().value(FileNumberColumn));
+    const QString name = QuotedName(t.ColumnNames().value(NameColumn));
+    QSqlQuery here = run(t,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(name, table(DogdataTable), t.engine().keyColumn()),
+                         {fileNumber}, what);
+    if (here.next()) {
+        return here.value(0).toString();
+    }
+    QSqlQuery kept = run(t,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC")
+                             .arg(name, QuotedName(table(DeletedDogsTable)), key,
+                                  QuotedName(table(DeletedAtColumn))),
+                         {fileNumber}, what);
+    return kept.next() ? kept.value(0).toString() : QString();
+}
+
+} // namespace
+
+std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber) {
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    if (!t.MoveToFileNumber(fileNumber)) {
+        return std::nullopt;
+    }
+    DogRecord record;
+    record.fileNumber = fileNumber;
+    record.name = t.Field(NameColumn).toString();
+    record.entryDate = t.Field(EntryDateColumn).toString();
+    record.salePrice = t.Field(SaleColumn).toString();
+    record.details = readDetails(t, fileNumber, &record.originKept, Reading);
+    QSqlQuery sold =
+        run(t,
+            QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND kind = ? "
+                           "ORDER BY happened_at DESC")
+                .arg(table(EventsTable)),
+            {fileNumber, QString::fromLatin1(event::Sold)}, Reading);
+    if (sold.next()) {
+        record.soldAt = momentFromStore(sold.value(0).toString());
+    }
+    CloseDogTable(t);
+    return record;
+}
+
+DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
+                            const DogDetails& asRead, const DogDetails& details,
+                            const QDateTime& moment) {
+    if (!details.microchip.isEmpty() && !IsMicrochipNumber(details.microchip)) {
+        throw Failure(err::BadColumn,
+                      QStringLiteral("%1 is no microchip number: it has 9 to 15 digits")
+                          .arg(details.microchip));
+    }
+    const QString what = QStringLiteral("Saving the dog's details");
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    DetailsSaved result;
+    t.Write(what, [&] {
+        // The dog's row, held against other writers until the transaction ends: two tills
+        // saving the same dog's details one after the other, never at once.
+        QSqlQuery dog = run(t,
+                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                    .arg(table(DogdataTable), t.engine().keyColumn()) +
+                                t.engine().lockRowTail(),
+                            {fileNumber}, what);
+        if (!dog.next()) {
+            result.outcome = DetailsSaved::Gone;
+            return false;
+        }
+        dog.finish();
+        bool originKept = false;
+        if (readDetails(t, fileNumber, &originKept, what) != asRead) {
+            result.outcome = DetailsSaved::Changed;
+            return false;
+        }
+        if (!details.microchip.isEmpty()) {
+            QSqlQuery chip = run(t,
+                                 QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
+                                                "file_num <> ? ORDER BY file_num")
+                                     .arg(table(IdentityTable)),
+                                 {details.microchip, fileNumber}, what);
+            if (chip.next()) {
+                result.outcome = DetailsSaved::MicrochipTaken;
+                result.otherFileNumber = chip.value(0).toLongLong();
+                chip.finish();
+                result.otherName = nameOf(t, result.otherFileNumber, what);
+                return false;
+            }
+        }
+        for (const char* name : {IdentityTable, OriginTable, HealthTable, BuyerTable}) {
+            run(t, QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
+                {fileNumber}, what);
+        }
+        const auto insert = [&](const char* name, const QString& columns,
+                                const QVariantList& values) {
+            QStringList marks;
+            for (qsizetype i = 0; i <= values.size(); ++i) {
+                marks << QStringLiteral("?");
+            }
+            run(t,
+                QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
+                    .arg(table(name), columns, marks.join(QLatin1Char(','))),
+                QVariantList{fileNumber} + values, what);
+        };
+        insert(IdentityTable, IdentityColumns,
+               {text(details.sex), StoredDate(details.born), text(details.colour),
+                text(details.microchip), text(details.registration)});
+        insert(OriginTable, OriginColumns,
+               {text(details.supplier), text(details.supplierAddress), text(details.supplierPhone),
+                text(details.supplierLicence), StoredDate(details.acquired)});
+        for (const HealthEntry& entry : details.health) {
+            insert(HealthTable, HealthColumns,
+                   {StoredDate(entry.date), text(entry.kind), text(entry.product),
+                    text(entry.givenBy), StoredDate(entry.nextDue), text(entry.note)});
+        }
+        insert(BuyerTable, BuyerColumns,
+               {text(details.buyer), text(details.buyerAddress), text(details.buyerPhone),
+                text(details.buyerEmail)});
+        run(t,
+            QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
+                           "(?, ?, ?, ?)")
+                .arg(table(EventsTable)),
+            {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
+             QStringLiteral("")},
+            what);
+        return true;
+    });
+    CloseDogTable(t);
+    return result;
+}
+
+AllDetails ReadAllDetails(const QString& programFolder) {
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    const QString what = QStringLiteral("Reading the dogs' details");
+    AllDetails all;
+    QSqlQuery identity = run(
+        t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, table(IdentityTable)),
+        {}, what);
+    while (identity.next()) {
+        identityFrom(identity, 1, all.details[identity.value(0).toLongLong()]);
+    }
+    QSqlQuery origin =
+        run(t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, table(OriginTable)),
+            {}, what);
+    while (origin.next()) {
+        originFrom(origin, 1, all.details[origin.value(0).toLongLong()]);
+    }
+    QSqlQuery health = run(t,
+                           QStringLiteral("SELECT file_num,%1 FROM %2 ORDER BY entry_id")
+                               .arg(HealthColumns, table(HealthTable)),
+                           {}, what);
+    while (health.next()) {
+        all.details[health.value(0).toLongLong()].health.push_back(healthFrom(health, 1));
+    }
+    QSqlQuery buyer =
+        run(t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, table(BuyerTable)),
+            {}, what);
+    while (buyer.next()) {
+        buyerFrom(buyer, 1, all.details[buyer.value(0).toLongLong()]);
+    }
+    QSqlQuery sold = run(t,
+                         QStringLiteral("SELECT file_num, max(happened_at) FROM %1 WHERE kind = ? "
+                                        "GROUP BY file_num")
+                             .arg(table(EventsTable)),
+                         {QString::fromLatin1(event::Sold)}, what);
+    while (sold.next()) {
+        all.soldAt[sold.value(0).toLongLong()] = momentFromStore(sold.value(1).toString());
+    }
+    CloseDogTable(t);
+    return all;
+}
+
+} // namespace records

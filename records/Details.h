@@ -1,0 +1,131 @@
+#pragma once
+
+// The dog's full record beside its fifteen columns: who it is (sex, date of birth, colour,
+// microchip, registration number), where it came from (the supplier and the date acquired), its
+// vaccinations and treatments, and who bought it. Kept in tables of their own keyed by the file
+// number, in the same register (schema version 3), so that a deleted dog keeps them with its
+// kept copy and gets them back when it is recovered. The moment of sale is the dog's "sold"
+// event in dog_events.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace records {
+
+inline const char* const IdentityTable = "dog_identity";
+inline const char* const MicrochipIndex = "dog_identity_microchip";
+inline const char* const OriginTable = "dog_origin";
+inline const char* const HealthTable = "dog_health";
+inline const char* const HealthIndex = "dog_health_file_num";
+inline const char* const BuyerTable = "dog_buyer";
+
+// The sexes a dog is given; the empty text is "not given".
+inline const char* const Male = "Male";
+inline const char* const Female = "Female";
+// The kinds of health entry.
+const QStringList& HealthKinds();
+
+// One vaccination, worming, flea treatment, vet check or treatment. A date not given is a null
+// QDate.
+struct HealthEntry {
+    QDate date;
+    QString kind;
+    QString product;
+    QString givenBy;
+    QDate nextDue;
+    QString note;
+    bool operator==(const HealthEntry&) const = default;
+};
+
+// What the assistant keeps of a dog besides its fifteen columns. Texts not given are empty,
+// dates not given null; the microchip holds its digits only.
+struct DogDetails {
+    QString sex;
+    QDate born;
+    QString colour;
+    QString microchip;
+    QString registration;
+
+    QString supplier;
+    QString supplierAddress;
+    QString supplierPhone;
+    QString supplierLicence;
+    QDate acquired;
+
+    std::vector<HealthEntry> health; // in the order entered
+
+    QString buyer;
+    QString buyerAddress;
+    QString buyerPhone;
+    QString buyerEmail;
+
+    bool operator==(const DogDetails&) const = default;
+};
+
+// A dog of dogdata with its full record, as the details dialog opens it.
+struct DogRecord {
+    qint64 fileNumber = 0;
+    QString name;
+    QString entryDate;       // column 12 as stored
+    QString salePrice;       // column 14 as stored: empty while unsold
+    QDateTime soldAt;        // the last sale recorded in dog_events, local time; null when none
+    bool originKept = false; // false: no origin stored yet (the date acquired is to be offered)
+    DogDetails details;
+};
+
+// A typed microchip number with its blanks taken out; IsMicrochipNumber tells whether that is a
+// number a chip carries: 9 to 15 digits.
+QString MicrochipDigits(const QString& typed);
+bool IsMicrochipNumber(const QString& digits);
+
+// Reads the dog with that file number and its full record; nullopt when no dog of dogdata has
+// it. Failures are thrown as core::Failure.
+std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber);
+
+// What became of a save.
+struct DetailsSaved {
+    enum Outcome { Saved, Changed, Gone, MicrochipTaken } outcome = Saved;
+    // For MicrochipTaken: the dog that carries the number (in dogdata or among the deleted).
+    qint64 otherFileNumber = 0;
+    QString otherName;
+};
+
+// Stores details as the dog's full record in one transaction of the register, with a "details"
+// event in dog_events, unless another till changed the record since asRead was read (Changed),
+// the dog is no longer in dogdata (Gone), or another dog, kept or deleted, carries the microchip
+// (MicrochipTaken): then nothing is written. A microchip must be a microchip number or empty.
+// Failures are thrown as core::Failure, and nothing is written.
+DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
+                            const DogDetails& asRead, const DogDetails& details,
+                            const QDateTime& moment = QDateTime::currentDateTime());
+
+// Every dog's full record that holds anything, by file number, and the moment of every sale,
+// read from one state of the register (for the export).
+struct AllDetails {
+    std::map<qint64, DogDetails> details;
+    std::map<qint64, QDateTime> soldAt; // local time
+};
+AllDetails ReadAllDetails(const QString& programFolder);
+
+// A date as the register keeps it ("2026-03-14"), the empty text for a null date; and back,
+// a null date for a text that is none.
+QString StoredDate(const QDate& date);
+QDate DateFromStore(const QString& text);
+
+// Dates as the assistant types and reads them: the system's short date format, its year always
+// written with four digits (a year typed with two is read as one of 2000 to 2099, so that
+// "3/14/26" is not a date in 1926). ReadShortDate gives a null date for a text that is no date.
+QString ShortDateFormat();
+QString ShortDateText(const QDate& date);
+QDate ReadShortDate(const QString& text);
+
+// The dog's entry date (column 12, written in the system's short date format when it was
+// entered) as a date; null when the text cannot be read as one.
+QDate EntryDateOf(const QString& stored);
+
+} // namespace records
