@@ -288,6 +288,10 @@ void Form1::buildMenus() {
     // The register's own safety and output: backups, recovery, export and printing.
     MenRegister = menuBar()->addMenu(QStringLiteral("&Register"));
     MenRegister->setObjectName(QStringLiteral("MenRegister"));
+    MenDetails = MenRegister->addAction(QStringLiteral("Dog Details..."));
+    MenDetails->setObjectName(QStringLiteral("MenDetails"));
+    MenDetails->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    MenRegister->addSeparator();
     MenBackUp = MenRegister->addAction(QStringLiteral("Back Up Now"));
     MenBackUp->setObjectName(QStringLiteral("MenBackUp"));
     MenRestore = MenRegister->addAction(QStringLiteral("Restore Backup..."));

@@ -124,6 +124,7 @@ public:
     QAction* MenAdd = nullptr;
     QAction* Menshow = nullptr;
     QMenu* MenRegister = nullptr;
+    QAction* MenDetails = nullptr;
     QAction* MenBackUp = nullptr;
     QAction* MenRestore = nullptr;
     QAction* MenRecover = nullptr;

@@ -1,6 +1,7 @@
 #include "program/Startup.h"
 
 #include "browse/Browse.h"
+#include "details/Details.h"
 #include "entry/Entry.h"
 #include "program/Start.h"
 #include "register/Backup.h"
@@ -30,6 +31,7 @@ Shop::Shop(const QString& programFolder)
     sale::Connect(form, module);
     reg::ConnectOutput(form, module);
     reg::ConnectBackups(form, module);
+    details::Connect(form, module);
 }
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 using core::Failure;
 namespace err = core::err;
@@ -89,6 +90,107 @@ QString ShortDateText(const QDate& date) {
 
 QDate ReadShortDate(const QString& text) {
     return readDate(text, QLocale::system());
+}
+
+const QStringList& DetailsColumnNames() {
+    static const QStringList names{
+        QStringLiteral("Sex"),
+        QStringLiteral("Date of birth"),
+        QStringLiteral("Colour and markings"),
+        QStringLiteral("Microchip"),
+        QStringLiteral("Registration number"),
+        QStringLiteral("Supplier"),
+        QStringLiteral("Supplier address"),
+        QStringLiteral("Supplier phone"),
+        QStringLiteral("Supplier licence number"),
+        QStringLiteral("Acquired on"),
+        QStringLiteral("Health entries"),
+        QStringLiteral("Sold on"),
+        QStringLiteral("Buyer"),
+        QStringLiteral("Buyer address"),
+        QStringLiteral("Buyer phone"),
+        QStringLiteral("Buyer email"),
+    };
+    return names;
+}
+
+namespace {
+
+// One health entry as one line: its date and kind, the product, who gave it, when it is next
+// due and the note, each only when given.
+QString healthLine(const HealthEntry& e, const std::function<QString(const QDate&)>& dateText) {
+    QStringList parts;
+    QString head = dateText(e.date);
+    if (!e.kind.isEmpty()) {
+        head += (head.isEmpty() ? QString() : QStringLiteral(" ")) + e.kind;
+    }
+    if (!e.product.isEmpty()) {
+        head += (head.isEmpty() ? QString() : QStringLiteral(": ")) + e.product;
+    }
+    if (!head.isEmpty()) {
+        parts << head;
+    }
+    if (!e.givenBy.isEmpty()) {
+        parts << QStringLiteral("given by %1").arg(e.givenBy);
+    }
+    if (e.nextDue.isValid()) {
+        parts << QStringLiteral("next due %1").arg(dateText(e.nextDue));
+    }
+    if (!e.note.isEmpty()) {
+        parts << e.note;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QStringList DetailsCells(const DogDetails& d, const QDateTime& soldAt) {
+    QStringList health;
+    for (const HealthEntry& entry : d.health) {
+        health << healthLine(entry, StoredDate);
+    }
+    return {d.sex,
+            StoredDate(d.born),
+            d.colour,
+            d.microchip,
+            d.registration,
+            d.supplier,
+            d.supplierAddress,
+            d.supplierPhone,
+            d.supplierLicence,
+            StoredDate(d.acquired),
+            health.join(QLatin1Char('\n')),
+            soldAt.isValid() ? soldAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(),
+            d.buyer,
+            d.buyerAddress,
+            d.buyerPhone,
+            d.buyerEmail};
+}
+
+std::vector<SheetSection> SheetSections(const DogDetails& d) {
+    const auto line = [](const char* caption, const QString& value) {
+        return QString::fromLatin1(caption) + QLatin1Char(' ') + value;
+    };
+    std::vector<SheetSection> sections{
+        {QStringLiteral("Identity"),
+         {line("Sex:", d.sex), line("Date of birth:", ShortDateText(d.born)),
+          line("Colour and markings:", d.colour), line("Microchip:", d.microchip),
+          line("Registration number:", d.registration)}},
+        {QStringLiteral("Origin"),
+         {line("Supplier:", d.supplier), line("Supplier address:", d.supplierAddress),
+          line("Supplier phone:", d.supplierPhone),
+          line("Supplier licence number:", d.supplierLicence),
+          line("Acquired on:", ShortDateText(d.acquired))}},
+    };
+    SheetSection health{QStringLiteral("Health"), {}};
+    for (const HealthEntry& entry : d.health) {
+        health.lines << healthLine(entry, ShortDateText);
+    }
+    if (health.lines.isEmpty()) {
+        health.lines << QStringLiteral("No entries");
+    }
+    sections.push_back(health);
+    return sections;
 }
 
 QDate EntryDateOf(const QString& stored) {

@@ -112,6 +112,20 @@ struct AllDetails {
 };
 AllDetails ReadAllDetails(const QString& programFolder);
 
+// The full record as the export's columns after dogdata's fifteen: their headings in plain
+// words, and one dog's cells (dates as "2026-03-14", the moment of sale as "2026-03-14 09:26",
+// the health entries one line each in one cell).
+const QStringList& DetailsColumnNames();
+QStringList DetailsCells(const DogDetails& details, const QDateTime& soldAt);
+
+// The full record as the printed dog sheet shows it under the report: identity, origin and the
+// health entries, each a heading and its lines, dates in the system's short date format.
+struct SheetSection {
+    QString heading;
+    QStringList lines;
+};
+std::vector<SheetSection> SheetSections(const DogDetails& details);
+
 // A date as the register keeps it ("2026-03-14"), the empty text for a null date; and back,
 // a null date for a text that is none.
 QString StoredDate(const QDate& date);

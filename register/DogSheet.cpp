@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "records/Details.h"
 
 #include <QDir>
 #include <QPainter>
@@ -79,6 +80,29 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
     top += statusHeight + gap;
+
+    // The dog's identity, origin and health entries, as the register holds them now.
+    bool isNumber = false;
+    const qint64 fileNumber = dog[records::FileNumberColumn].toLongLong(&isNumber);
+    const std::optional<records::DogRecord> record =
+        isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
+    if (record) {
+        for (const records::SheetSection& section : records::SheetSections(record->details)) {
+            painter.setFont(sized(base, 11, true));
+            const int headingHeight = painter.fontMetrics().lineSpacing();
+            painter.drawText(QRect(page.left(), top, page.width(), headingHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, section.heading);
+            top += headingHeight;
+            painter.setFont(sized(base, 10));
+            for (const QString& line : section.lines) {
+                painter.drawText(QRect(page.left(), top, page.width(), lineHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+                top += lineHeight;
+            }
+            top += gap / 2;
+        }
+        top += gap / 2;
+    }
 
     painter.setFont(sized(base, 11, true));
     const int captionHeight = painter.fontMetrics().lineSpacing();

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 
 #include <QDir>
@@ -90,6 +91,8 @@ void AppendCsvField(QString& line, const QString& value) {
 qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
     DogTable table;
     records::OpenDogTable(table, programFolder);
+    // The dogs' full records go in the columns after the fifteen.
+    const records::AllDetails details = records::ReadAllDetails(programFolder);
     QSaveFile file(fileName);
     // Unbuffered: the export writes in large chunks itself, and a failed write then reports the
     // system's reason (a full disk) rather than an unknown error.
@@ -119,6 +122,10 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
         }
         AppendCsvField(text, CsvCellText(columns[i]));
     }
+    for (const QString& name : records::DetailsColumnNames()) {
+        text += QLatin1Char(',');
+        AppendCsvField(text, CsvCellText(name));
+    }
     text += QLatin1String("\r\n");
 
     const int count = int(columns.size());
@@ -131,6 +138,17 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
             const QVariant value = table.Field(i);
             if (!value.isNull()) { // a column without a value is an empty field
                 AppendCsvField(text, CsvCellText(value.toString()));
+            }
+        }
+        const qint64 fileNumber = table.Field(records::FileNumberColumn).toLongLong();
+        const auto kept = details.details.find(fileNumber);
+        const auto sold = details.soldAt.find(fileNumber);
+        for (const QString& cell : records::DetailsCells(
+                 kept == details.details.end() ? records::DogDetails{} : kept->second,
+                 sold == details.soldAt.end() ? QDateTime() : sold->second)) {
+            text += QLatin1Char(',');
+            if (!cell.isEmpty()) {
+                AppendCsvField(text, CsvCellText(cell));
             }
         }
         text += QLatin1String("\r\n");

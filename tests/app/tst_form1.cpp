@@ -198,11 +198,12 @@ void Form1Test::startUpMenus() {
     QCOMPARE(itemsOf(f.Menfile), QStringList({"Exit"}));
     QCOMPARE(itemsOf(f.MenFun), QStringList({"Add", "Show"}));
     QCOMPARE(itemsOf(f.MenRegister),
-             QStringList({"Back Up Now", "Restore Backup...", "", "Recover Deleted Dog...", "",
-                          "Export to CSV...", "Print Dog Sheet..."}));
+             QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
+                          "Recover Deleted Dog...", "", "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.MenHelp), QStringList({"Help"}));
     QCOMPARE(f.MenExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.Menmyhelp->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(f.MenDetails->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     for (QAction* a : {f.MenAdd, f.Menshow}) {
         QVERIFY(a->shortcut().isEmpty());
     }

@@ -1,6 +1,7 @@
 #include "support/Harness.h"
 
 #include "browse/Browse.h"
+#include "details/Details.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -454,6 +455,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     sale::Connect(*form, module);
     reg::ConnectOutput(*form, module);
     reg::ConnectBackups(*form, module);
+    details::Connect(*form, module);
 }
 
 Harness::~Harness() = default;

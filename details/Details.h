@@ -1,0 +1,30 @@
+#pragma once
+
+#include "records/Record.h"
+
+#include <QString>
+#include <optional>
+
+class Form1;
+
+namespace details {
+
+// The dog "Dog Details..." is about, by file number and name.
+struct ChosenDog {
+    qint64 fileNumber = 0;
+    QString name;
+};
+
+// The dog just saved on the entry panel, while the entry panel is shown and "ReS" is enabled;
+// else the dog whose report the browse panel shows; else none. The one place that knows where
+// in the window the chosen dog is.
+std::optional<ChosenDog> CurrentDog(Form1& form, const records::Module1& module);
+
+// "Dog Details...": opens the dialog of the chosen dog's full record; without a dog it asks
+// for one.
+void MenDetails_Click(Form1& form, records::Module1& module);
+
+// Wires "Dog Details..." into the window.
+void Connect(Form1& form, records::Module1& module);
+
+} // namespace details

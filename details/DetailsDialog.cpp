@@ -1,0 +1,420 @@
+#include "details/DetailsDialog.h"
+
+#include "core/Failure.h"
+#include "core/Texts.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace details {
+
+namespace {
+
+// The caption of a field without its colon, as messages name the field.
+QString fieldName(const char* caption) {
+    QString name = QString::fromLatin1(caption);
+    name.chop(1);
+    return name;
+}
+
+QString unreadableDate(const char* caption, const QString& typed) {
+    return QStringLiteral("%1 \"%2\" cannot be read as a date: type it as %3, or leave it empty.")
+        .arg(fieldName(caption), typed, records::ShortDateFormat());
+}
+
+QLineEdit* textField(const QString& name, const QString& text = QString()) {
+    auto* field = new QLineEdit(text);
+    field->setObjectName(name);
+    return field;
+}
+
+// Two buttons at the foot of a dialog, the first the default.
+QDialogButtonBox* buttons(QDialog* dialog, const QString& accept, QPushButton** acceptButton) {
+    auto* box = new QDialogButtonBox;
+    *acceptButton = box->addButton(accept, QDialogButtonBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    (*acceptButton)->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+} // namespace
+
+DateField::DateField(QWidget* parent) : QLineEdit(parent) {
+    setPlaceholderText(records::ShortDateFormat());
+    QAction* calendar =
+        addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
+    calendar->setToolTip(QStringLiteral("Pick a date"));
+    connect(calendar, &QAction::triggered, this, &DateField::pick);
+}
+
+void DateField::setDate(const QDate& date) {
+    setText(records::ShortDateText(date));
+}
+
+bool DateField::readDate(QDate* date) const {
+    if (text().trimmed().isEmpty()) {
+        *date = QDate();
+        return true;
+    }
+    *date = records::ReadShortDate(text());
+    return date->isValid();
+}
+
+void DateField::pick() {
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    QDate shown;
+    if (readDate(&shown) && shown.isValid()) {
+        calendar->setSelectedDate(shown);
+    }
+    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& date) {
+        setDate(date);
+        calendar->close();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+HealthEntryDialog::HealthEntryDialog(toolkit::MessageBoxes& boxes,
+                                     const records::HealthEntry& entry, QWidget* parent)
+    : QDialog(parent), m_boxes(boxes), m_entry(entry) {
+    setObjectName(QStringLiteral("HealthEntryDialog"));
+    setWindowTitle(QStringLiteral("Health Entry"));
+    auto* form = new QFormLayout;
+    m_date = new DateField;
+    m_date->setObjectName(QStringLiteral("HealthDate"));
+    m_date->setDate(entry.date);
+    m_kind = new QComboBox;
+    m_kind->setObjectName(QStringLiteral("HealthKind"));
+    m_kind->addItems(records::HealthKinds());
+    if (!entry.kind.isEmpty()) {
+        if (m_kind->findText(entry.kind) < 0) {
+            m_kind->addItem(entry.kind);
+        }
+        m_kind->setCurrentText(entry.kind);
+    }
+    m_product = textField(QStringLiteral("HealthProduct"), entry.product);
+    m_givenBy = textField(QStringLiteral("HealthGivenBy"), entry.givenBy);
+    m_nextDue = new DateField;
+    m_nextDue->setObjectName(QStringLiteral("HealthNextDue"));
+    m_nextDue->setDate(entry.nextDue);
+    m_note = textField(QStringLiteral("HealthNote"), entry.note);
+    form->addRow(QStringLiteral("Date:"), m_date);
+    form->addRow(QStringLiteral("Kind:"), m_kind);
+    form->addRow(QStringLiteral("Product:"), m_product);
+    form->addRow(QStringLiteral("Given by:"), m_givenBy);
+    form->addRow(QStringLiteral("Next due:"), m_nextDue);
+    form->addRow(QStringLiteral("Note:"), m_note);
+    QPushButton* ok = nullptr;
+    QDialogButtonBox* box = buttons(this, QStringLiteral("OK"), &ok);
+    connect(ok, &QPushButton::clicked, this, &HealthEntryDialog::take);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(box);
+}
+
+void HealthEntryDialog::take() {
+    records::HealthEntry entry;
+    if (!m_date->readDate(&entry.date)) {
+        m_boxes.Show(this, unreadableDate("Date:", m_date->text()), toolkit::Buttons::Ok);
+        m_date->setFocus();
+        return;
+    }
+    if (!m_nextDue->readDate(&entry.nextDue)) {
+        m_boxes.Show(this, unreadableDate("Next due:", m_nextDue->text()), toolkit::Buttons::Ok);
+        m_nextDue->setFocus();
+        return;
+    }
+    entry.kind = m_kind->currentText();
+    entry.product = m_product->text();
+    entry.givenBy = m_givenBy->text();
+    entry.note = m_note->text();
+    m_entry = entry;
+    accept();
+}
+
+DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
+                             records::DogRecord record, QWidget* parent)
+    : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
+      m_record(std::move(record)), m_health(m_record.details.health) {
+    setObjectName(QStringLiteral("DogDetailsDialog"));
+    setWindowTitle(QStringLiteral("Dog Details"));
+    auto* heading =
+        new QLabel(QStringLiteral("File_num:%1 %2").arg(m_record.fileNumber).arg(m_record.name));
+    heading->setObjectName(QStringLiteral("DetailsHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("DetailsTabs"));
+    tabs->addTab(identityTab(), QStringLiteral("Identity"));
+    tabs->addTab(originTab(), QStringLiteral("Origin"));
+    tabs->addTab(healthTab(), QStringLiteral("Health"));
+    tabs->addTab(saleTab(), QStringLiteral("Sale"));
+
+    QPushButton* save = nullptr;
+    QDialogButtonBox* box = buttons(this, QStringLiteral("Save"), &save);
+    connect(save, &QPushButton::clicked, this, &DetailsDialog::save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(tabs);
+    layout->addWidget(box);
+}
+
+QWidget* DetailsDialog::identityTab() {
+    const records::DogDetails& d = m_record.details;
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_sex = new QComboBox;
+    m_sex->setObjectName(QStringLiteral("Sex"));
+    m_sex->addItem(QStringLiteral("Not given"), QString());
+    m_sex->addItem(QString::fromLatin1(records::Male), QString::fromLatin1(records::Male));
+    m_sex->addItem(QString::fromLatin1(records::Female), QString::fromLatin1(records::Female));
+    m_sex->setCurrentIndex(std::max(0, m_sex->findData(d.sex)));
+    m_born = new DateField;
+    m_born->setObjectName(QStringLiteral("DateOfBirth"));
+    m_born->setDate(d.born);
+    m_colour = textField(QStringLiteral("Colour"), d.colour);
+    m_microchip = textField(QStringLiteral("Microchip"), d.microchip);
+    m_microchip->setPlaceholderText(QStringLiteral("9 to 15 digits"));
+    m_registration = textField(QStringLiteral("RegistrationNumber"), d.registration);
+    form->addRow(QStringLiteral("Sex:"), m_sex);
+    form->addRow(QStringLiteral("Date of birth:"), m_born);
+    form->addRow(QStringLiteral("Colour and markings:"), m_colour);
+    form->addRow(QStringLiteral("Microchip:"), m_microchip);
+    form->addRow(QStringLiteral("Registration number:"), m_registration);
+    return page;
+}
+
+QWidget* DetailsDialog::originTab() {
+    const records::DogDetails& d = m_record.details;
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    m_supplier = textField(QStringLiteral("Supplier"), d.supplier);
+    m_supplierAddress = textField(QStringLiteral("SupplierAddress"), d.supplierAddress);
+    m_supplierPhone = textField(QStringLiteral("SupplierPhone"), d.supplierPhone);
+    m_supplierLicence = textField(QStringLiteral("SupplierLicence"), d.supplierLicence);
+    m_acquired = new DateField;
+    m_acquired->setObjectName(QStringLiteral("AcquiredOn"));
+    // Until an origin is stored, the dog was acquired when it was entered.
+    m_acquired->setDate(m_record.originKept ? d.acquired
+                                            : records::EntryDateOf(m_record.entryDate));
+    form->addRow(QStringLiteral("Supplier:"), m_supplier);
+    form->addRow(QStringLiteral("Supplier address:"), m_supplierAddress);
+    form->addRow(QStringLiteral("Supplier phone:"), m_supplierPhone);
+    form->addRow(QStringLiteral("Supplier licence number:"), m_supplierLicence);
+    form->addRow(QStringLiteral("Acquired on:"), m_acquired);
+    return page;
+}
+
+QWidget* DetailsDialog::healthTab() {
+    auto* page = new QWidget;
+    m_healthTable = new QTableWidget(0, 6);
+    m_healthTable->setObjectName(QStringLiteral("HealthEntries"));
+    m_healthTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Kind"),
+                                              QStringLiteral("Product"), QStringLiteral("Given by"),
+                                              QStringLiteral("Next due"), QStringLiteral("Note")});
+    m_healthTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_healthTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_healthTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_healthTable->horizontalHeader()->setStretchLastSection(true);
+    m_healthTable->verticalHeader()->hide();
+    auto* add = new QPushButton(QStringLiteral("Add Entry..."));
+    add->setObjectName(QStringLiteral("AddEntry"));
+    m_edit = new QPushButton(QStringLiteral("Edit Entry..."));
+    m_edit->setObjectName(QStringLiteral("EditEntry"));
+    m_remove = new QPushButton(QStringLiteral("Remove Entry"));
+    m_remove->setObjectName(QStringLiteral("RemoveEntry"));
+    connect(add, &QPushButton::clicked, this, &DetailsDialog::addEntry);
+    connect(m_edit, &QPushButton::clicked, this, &DetailsDialog::editEntry);
+    connect(m_remove, &QPushButton::clicked, this, &DetailsDialog::removeEntry);
+    connect(m_healthTable, &QTableWidget::itemSelectionChanged, this, [this] {
+        const bool chosen = m_healthTable->currentRow() >= 0;
+        m_edit->setEnabled(chosen);
+        m_remove->setEnabled(chosen);
+    });
+    connect(m_healthTable, &QTableWidget::cellDoubleClicked, this, &DetailsDialog::editEntry);
+    auto* row = new QHBoxLayout;
+    row->addWidget(add);
+    row->addWidget(m_edit);
+    row->addWidget(m_remove);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_healthTable);
+    layout->addLayout(row);
+    showHealth();
+    return page;
+}
+
+QWidget* DetailsDialog::saleTab() {
+    const records::DogDetails& d = m_record.details;
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const QDateTime& sold = m_record.soldAt;
+    auto* soldOn = textField(
+        QStringLiteral("SoldOn"),
+        sold.isValid() ? records::ShortDateText(sold.date()) + QLatin1Char(' ') +
+                             QLocale::system().toString(sold.time(), QStringLiteral("HH:mm"))
+                       : QString());
+    soldOn->setReadOnly(true);
+    auto* price = textField(QStringLiteral("Price"), m_record.salePrice);
+    price->setReadOnly(true);
+    m_buyer = textField(QStringLiteral("Buyer"), d.buyer);
+    m_buyerAddress = textField(QStringLiteral("BuyerAddress"), d.buyerAddress);
+    m_buyerPhone = textField(QStringLiteral("BuyerPhone"), d.buyerPhone);
+    m_buyerEmail = textField(QStringLiteral("BuyerEmail"), d.buyerEmail);
+    form->addRow(QStringLiteral("Sold on:"), soldOn);
+    form->addRow(QStringLiteral("Price:"), price);
+    form->addRow(QStringLiteral("Buyer:"), m_buyer);
+    form->addRow(QStringLiteral("Buyer address:"), m_buyerAddress);
+    form->addRow(QStringLiteral("Buyer phone:"), m_buyerPhone);
+    form->addRow(QStringLiteral("Buyer email:"), m_buyerEmail);
+    return page;
+}
+
+void DetailsDialog::showHealth() {
+    m_healthTable->setRowCount(int(m_health.size()));
+    for (int row = 0; row < int(m_health.size()); ++row) {
+        const records::HealthEntry& e = m_health[std::size_t(row)];
+        const QStringList cells{records::ShortDateText(e.date),    e.kind, e.product, e.givenBy,
+                                records::ShortDateText(e.nextDue), e.note};
+        for (int column = 0; column < int(cells.size()); ++column) {
+            m_healthTable->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
+    }
+    const bool chosen = m_healthTable->currentRow() >= 0;
+    m_edit->setEnabled(chosen);
+    m_remove->setEnabled(chosen);
+}
+
+void DetailsDialog::addEntry() {
+    HealthEntryDialog dialog(*m_services.messageBoxes, records::HealthEntry{}, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_health.push_back(dialog.entry());
+        showHealth();
+        m_healthTable->selectRow(int(m_health.size()) - 1);
+    }
+}
+
+void DetailsDialog::editEntry() {
+    const int row = m_healthTable->currentRow();
+    if (row < 0 || row >= int(m_health.size())) {
+        return;
+    }
+    HealthEntryDialog dialog(*m_services.messageBoxes, m_health[std::size_t(row)], this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_health[std::size_t(row)] = dialog.entry();
+        showHealth();
+        m_healthTable->selectRow(row);
+    }
+}
+
+void DetailsDialog::removeEntry() {
+    const int row = m_healthTable->currentRow();
+    if (row < 0 || row >= int(m_health.size())) {
+        return;
+    }
+    m_health.erase(m_health.begin() + row);
+    m_healthTable->clearSelection();
+    m_healthTable->setCurrentCell(-1, -1);
+    showHealth();
+}
+
+void DetailsDialog::say(const QString& text) {
+    m_services.messageBoxes->Show(this, text, toolkit::Buttons::Ok);
+}
+
+bool DetailsDialog::collect(records::DogDetails* d) {
+    const struct {
+        DateField* field;
+        const char* caption;
+        QDate* date;
+    } dates[] = {{m_born, "Date of birth:", &d->born}, {m_acquired, "Acquired on:", &d->acquired}};
+    for (const auto& date : dates) {
+        if (!date.field->readDate(date.date)) {
+            say(unreadableDate(date.caption, date.field->text()));
+            date.field->setFocus();
+            return false;
+        }
+    }
+    d->microchip = records::MicrochipDigits(m_microchip->text().trimmed());
+    if (!d->microchip.isEmpty() && !records::IsMicrochipNumber(d->microchip)) {
+        say(QStringLiteral("Microchip %1 is not a microchip number: it has 9 to 15 digits.")
+                .arg(m_microchip->text().trimmed()));
+        m_microchip->setFocus();
+        return false;
+    }
+    d->sex = m_sex->currentData().toString();
+    d->colour = m_colour->text();
+    d->registration = m_registration->text();
+    d->supplier = m_supplier->text();
+    d->supplierAddress = m_supplierAddress->text();
+    d->supplierPhone = m_supplierPhone->text();
+    d->supplierLicence = m_supplierLicence->text();
+    d->health = m_health;
+    d->buyer = m_buyer->text();
+    d->buyerAddress = m_buyerAddress->text();
+    d->buyerPhone = m_buyerPhone->text();
+    d->buyerEmail = m_buyerEmail->text();
+    return true;
+}
+
+void DetailsDialog::save() {
+    records::DogDetails details;
+    if (!collect(&details)) {
+        return;
+    }
+    records::DetailsSaved saved;
+    try {
+        const QDateTime moment(m_services.clock->Date(), m_services.clock->Time());
+        saved = records::SaveDogDetails(m_programFolder, m_record.fileNumber, m_record.details,
+                                        details, moment);
+    } catch (const Failure& failure) {
+        say(QStringLiteral("Unexpected error %1:\n%2")
+                .arg(failure.number())
+                .arg(failure.description()));
+        return;
+    } catch (const std::exception& e) {
+        say(QStringLiteral("Unexpected error %1:\n%2")
+                .arg(err::Internal)
+                .arg(QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    switch (saved.outcome) {
+    case records::DetailsSaved::Saved:
+        accept();
+        return;
+    case records::DetailsSaved::Changed:
+    case records::DetailsSaved::Gone:
+        say(QString::fromLatin1(core::text::DataChanged));
+        return;
+    case records::DetailsSaved::MicrochipTaken:
+        say(QStringLiteral("Microchip %1 is already given to File_num:%2 %3")
+                .arg(details.microchip)
+                .arg(saved.otherFileNumber)
+                .arg(saved.otherName));
+        m_microchip->setFocus();
+        return;
+    }
+}
+
+} // namespace details

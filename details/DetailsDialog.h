@@ -1,0 +1,97 @@
+#pragma once
+
+#include "records/Details.h"
+#include "toolkit/Services.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+class QTableWidget;
+class QPushButton;
+
+namespace details {
+
+// A date typed in the system's short date format, or picked from a calendar that the button in
+// the field opens; empty for no date.
+class DateField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget* parent = nullptr);
+    void setDate(const QDate& date);
+    // The date typed: a null date for an empty field; false when the text is no date.
+    bool readDate(QDate* date) const;
+
+private:
+    void pick();
+};
+
+// One health entry: "Date:", "Kind:", "Product:", "Given by:", "Next due:" and "Note:". "OK"
+// takes it only when its dates can be read.
+class HealthEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    HealthEntryDialog(toolkit::MessageBoxes& boxes, const records::HealthEntry& entry,
+                      QWidget* parent);
+    records::HealthEntry entry() const { return m_entry; }
+
+private:
+    void take();
+
+    toolkit::MessageBoxes& m_boxes;
+    records::HealthEntry m_entry;
+    DateField* m_date;
+    QComboBox* m_kind;
+    QLineEdit* m_product;
+    QLineEdit* m_givenBy;
+    DateField* m_nextDue;
+    QLineEdit* m_note;
+};
+
+// "Dog Details": the full record of one dog in four tabs (Identity, Origin, Health, Sale).
+// "Save" stores it and closes; a save that is refused or fails says why and stays open.
+class DetailsDialog : public QDialog {
+    Q_OBJECT
+public:
+    DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
+                  QWidget* parent);
+
+private:
+    QWidget* identityTab();
+    QWidget* originTab();
+    QWidget* healthTab();
+    QWidget* saleTab();
+    void showHealth();
+    void addEntry();
+    void editEntry();
+    void removeEntry();
+    // The record as the fields give it; false (having said which field) when one cannot be read.
+    bool collect(records::DogDetails* details);
+    void save();
+    void say(const QString& text);
+
+    toolkit::Services& m_services;
+    QString m_programFolder;
+    records::DogRecord m_record;
+    std::vector<records::HealthEntry> m_health;
+
+    QComboBox* m_sex = nullptr;
+    DateField* m_born = nullptr;
+    QLineEdit* m_colour = nullptr;
+    QLineEdit* m_microchip = nullptr;
+    QLineEdit* m_registration = nullptr;
+    QLineEdit* m_supplier = nullptr;
+    QLineEdit* m_supplierAddress = nullptr;
+    QLineEdit* m_supplierPhone = nullptr;
+    QLineEdit* m_supplierLicence = nullptr;
+    DateField* m_acquired = nullptr;
+    QTableWidget* m_healthTable = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_remove = nullptr;
+    QLineEdit* m_buyer = nullptr;
+    QLineEdit* m_buyerAddress = nullptr;
+    QLineEdit* m_buyerPhone = nullptr;
+    QLineEdit* m_buyerEmail = nullptr;
+};
+
+} // namespace details
