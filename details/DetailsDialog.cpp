@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -248,7 +249,7 @@ QWidget* DetailsDialog::healthTab() {
     connect(m_edit, &QPushButton::clicked, this, &DetailsDialog::editEntry);
     connect(m_remove, &QPushButton::clicked, this, &DetailsDialog::removeEntry);
     connect(m_healthTable, &QTableWidget::itemSelectionChanged, this, [this] {
-        const bool chosen = m_healthTable->currentRow() >= 0;
+        const bool chosen = chosenEntry() >= 0;
         m_edit->setEnabled(chosen);
         m_remove->setEnabled(chosen);
     });
@@ -301,9 +302,14 @@ void DetailsDialog::showHealth() {
             m_healthTable->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
     }
-    const bool chosen = m_healthTable->currentRow() >= 0;
+    const bool chosen = chosenEntry() >= 0;
     m_edit->setEnabled(chosen);
     m_remove->setEnabled(chosen);
+}
+
+int DetailsDialog::chosenEntry() const {
+    const QModelIndexList rows = m_healthTable->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void DetailsDialog::addEntry() {
@@ -316,7 +322,7 @@ void DetailsDialog::addEntry() {
 }
 
 void DetailsDialog::editEntry() {
-    const int row = m_healthTable->currentRow();
+    const int row = chosenEntry();
     if (row < 0 || row >= int(m_health.size())) {
         return;
     }
@@ -329,13 +335,12 @@ void DetailsDialog::editEntry() {
 }
 
 void DetailsDialog::removeEntry() {
-    const int row = m_healthTable->currentRow();
+    const int row = chosenEntry();
     if (row < 0 || row >= int(m_health.size())) {
         return;
     }
     m_health.erase(m_health.begin() + row);
     m_healthTable->clearSelection();
-    m_healthTable->setCurrentCell(-1, -1);
     showHealth();
 }
 

@@ -62,6 +62,8 @@ private:
     QWidget* healthTab();
     QWidget* saleTab();
     void showHealth();
+    // The health entry chosen in the table; -1 for none.
+    int chosenEntry() const;
     void addEntry();
     void editEntry();
     void removeEntry();

@@ -1,0 +1,773 @@
+// "Dog Details...": the dog's full record (identity, origin, health entries, buyer) through the
+// real dialog, on the dog the browse panel shows or the one just saved on the entry panel;
+// saved in one write with the change guard and a unique microchip, kept when the dog is deleted,
+// and carried by the printed dog sheet and the CSV export.
+
+#include "support/FileSizeLimit.h"
+#include "support/Harness.h"
+#include "support/Modal.h"
+
+#include "records/Details.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "register/Export.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testing_support;
+
+namespace {
+
+const QString ChooseFirst = QStringLiteral("Please choose a dog first!!");
+const QString DataChanged = QStringLiteral("Data changed, please search again!!");
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The field a caption names: the label's buddy, as keyboard users and screen readers reach it.
+QWidget* fieldOf(QWidget* dialog, const QString& caption) {
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == caption) {
+            return label->buddy();
+        }
+    }
+    return nullptr;
+}
+
+void typeInto(QWidget* dialog, const QString& caption, const QString& text) {
+    auto* field = qobject_cast<QLineEdit*>(fieldOf(dialog, caption));
+    if (!field) {
+        throw std::runtime_error(("no text field " + caption).toStdString());
+    }
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void choose(QWidget* dialog, const QString& caption, const QString& item) {
+    auto* box = qobject_cast<QComboBox*>(fieldOf(dialog, caption));
+    if (!box || box->findText(item) < 0) {
+        throw std::runtime_error(("no choice " + item + " in " + caption).toStdString());
+    }
+    box->setCurrentIndex(box->findText(item));
+}
+
+QString date(int y, int m, int d) {
+    return records::ShortDateText(QDate(y, m, d));
+}
+
+// Every field of a dialog as "caption value", in the order of its captions.
+QStringList fieldsOf(QWidget* dialog, const QStringList& captions) {
+    QStringList shown;
+    for (const QString& caption : captions) {
+        QWidget* field = fieldOf(dialog, caption);
+        QString value = QStringLiteral("<no field>");
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            value = edit->text();
+        } else if (auto* box = qobject_cast<QComboBox*>(field)) {
+            value = box->currentText();
+        }
+        shown << caption + QLatin1Char(' ') + value;
+    }
+    return shown;
+}
+
+const QStringList DetailCaptions{"Sex:",
+                                 "Date of birth:",
+                                 "Colour and markings:",
+                                 "Microchip:",
+                                 "Registration number:",
+                                 "Supplier:",
+                                 "Supplier address:",
+                                 "Supplier phone:",
+                                 "Supplier licence number:",
+                                 "Acquired on:",
+                                 "Sold on:",
+                                 "Price:",
+                                 "Buyer:",
+                                 "Buyer address:",
+                                 "Buyer phone:",
+                                 "Buyer email:"};
+const QStringList EntryCaptions{"Date:", "Kind:", "Product:", "Given by:", "Next due:", "Note:"};
+
+// The rows of the health table, cells joined by '|'.
+QStringList healthRows(QWidget* dialog) {
+    auto* table = dialog->findChild<QTableWidget*>();
+    QStringList rows;
+    for (int r = 0; table && r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+struct Entry {
+    QString date, kind, product, givenBy, nextDue, note;
+};
+
+// Fills the entry dialog that the button opens and takes it with "OK".
+void enterHealth(QWidget* dialog, const QString& button, const Entry& e) {
+    QPushButton* opens = buttonCaptioned(dialog, button);
+    if (!opens || !opens->isEnabled()) {
+        throw std::runtime_error(("cannot click " + button).toStdString());
+    }
+    onNextModal([e](QWidget* entry) {
+        typeInto(entry, QStringLiteral("Date:"), e.date);
+        choose(entry, QStringLiteral("Kind:"), e.kind);
+        typeInto(entry, QStringLiteral("Product:"), e.product);
+        typeInto(entry, QStringLiteral("Given by:"), e.givenBy);
+        typeInto(entry, QStringLiteral("Next due:"), e.nextDue);
+        typeInto(entry, QStringLiteral("Note:"), e.note);
+        click(buttonCaptioned(entry, QStringLiteral("OK")));
+        if (entry->isVisible()) {
+            static_cast<QDialog*>(entry)->reject();
+        }
+    });
+    click(opens);
+}
+
+QString poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        throw std::runtime_error((tool + QStringLiteral(" failed")).toStdString());
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The records of a CSV file (RFC 4180), its byte-order mark left out.
+QVector<QStringList> readCsv(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read the export");
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    QVector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << cell;
+            cell.clear();
+        } else if (c == QLatin1Char('\r')) {
+            continue;
+        } else if (c == QLatin1Char('\n')) {
+            row << cell;
+            cell.clear();
+            rows << row;
+            row.clear();
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class DetailsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Harness> h;
+
+    QString folder() const { return h->folder.path(); }
+    QString registerPath() const { return h->folder.registerPath(); }
+
+    void showReport(int index) {
+        Form1& f = *h->form;
+        f.Menshow->trigger();
+        click(f.CmdSelall);
+        f.List2->scrollToItem(f.List2->item(index));
+        QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, {},
+                          f.List2->visualItemRect(f.List2->item(index)).center());
+    }
+
+    // Opens "Dog Details..." and runs act on the dialog; a dialog act leaves open is cancelled.
+    // Returns false when no dialog opened.
+    bool withDialog(const std::function<void(QWidget*)>& act, bool byShortcut = false) {
+        bool opened = false;
+        onNextModal([&](QWidget* dialog) {
+            opened = dialog->objectName() == QStringLiteral("DogDetailsDialog");
+            try {
+                act(dialog);
+            } catch (const std::exception& e) {
+                qWarning("%s", e.what());
+                opened = false;
+            }
+            if (dialog->isVisible()) {
+                click(buttonCaptioned(dialog, QStringLiteral("Cancel")));
+            }
+        });
+        if (byShortcut) {
+            QTest::keyClick(h->form.get(), Qt::Key_D, Qt::ControlModifier);
+        } else {
+            h->form->MenDetails->trigger();
+        }
+        return opened;
+    }
+
+    // Fills every field the assistant can fill, two health entries included (the first one
+    // added, then edited).
+    void fillEverything(QWidget* d) {
+        choose(d, QStringLiteral("Sex:"), QStringLiteral("Female"));
+        typeInto(d, QStringLiteral("Date of birth:"), date(2025, 11, 2));
+        typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("White, liver spots"));
+        typeInto(d, QStringLiteral("Microchip:"), QStringLiteral("985 112 003 456 789"));
+        typeInto(d, QStringLiteral("Registration number:"), QStringLiteral("KC-AB1234"));
+        typeInto(d, QStringLiteral("Supplier:"), QStringLiteral("Hill Farm Kennels"));
+        typeInto(d, QStringLiteral("Supplier address:"), QStringLiteral("1 Hill Road, Leeds"));
+        typeInto(d, QStringLiteral("Supplier phone:"), QStringLiteral("0113 496 0000"));
+        typeInto(d, QStringLiteral("Supplier licence number:"), QStringLiteral("LA-2026-17"));
+        typeInto(d, QStringLiteral("Acquired on:"), date(2026, 1, 20));
+        enterHealth(d, QStringLiteral("Add Entry..."),
+                    {date(2026, 1, 21), "Worming", "Drontal", "Ann", "", ""});
+        enterHealth(d, QStringLiteral("Add Entry..."),
+                    {date(2026, 2, 1), "Vaccination", "Nobivac DHPPi", "Dr Moss", date(2027, 2, 1),
+                     "First of two"});
+        auto* table = d->findChild<QTableWidget*>();
+        table->selectRow(0);
+        enterHealth(d, QStringLiteral("Edit Entry..."),
+                    {date(2026, 1, 22), "Flea treatment", "Frontline", "Ben", date(2026, 2, 22),
+                     "Small dose"});
+        typeInto(d, QStringLiteral("Buyer:"), QStringLiteral("Cara Lee"));
+        typeInto(d, QStringLiteral("Buyer address:"), QStringLiteral("2 Low Street, York"));
+        typeInto(d, QStringLiteral("Buyer phone:"), QStringLiteral("+44 1904 000000"));
+        typeInto(d, QStringLiteral("Buyer email:"), QStringLiteral("cara@example.org"));
+    }
+
+    QStringList filledFields(const QString& soldOn, const QString& price) const {
+        return {"Sex: Female",
+                "Date of birth: " + date(2025, 11, 2),
+                "Colour and markings: White, liver spots",
+                "Microchip: 985112003456789",
+                "Registration number: KC-AB1234",
+                "Supplier: Hill Farm Kennels",
+                "Supplier address: 1 Hill Road, Leeds",
+                "Supplier phone: 0113 496 0000",
+                "Supplier licence number: LA-2026-17",
+                "Acquired on: " + date(2026, 1, 20),
+                "Sold on: " + soldOn,
+                "Price: " + price,
+                "Buyer: Cara Lee",
+                "Buyer address: 2 Low Street, York",
+                "Buyer phone: +44 1904 000000",
+                "Buyer email: cara@example.org"};
+    }
+
+    QStringList filledHealth() const {
+        return {date(2026, 1, 22) + "|Flea treatment|Frontline|Ben|" + date(2026, 2, 22) +
+                    "|Small dose",
+                date(2026, 2, 1) + "|Vaccination|Nobivac DHPPi|Dr Moss|" + date(2027, 2, 1) +
+                    "|First of two"};
+    }
+
+    // Fills everything on the shown dog and saves; true when the dialog closed without a word.
+    bool saveEverything() {
+        bool closed = false;
+        const bool opened = withDialog([&](QWidget* d) {
+            fillEverything(d);
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+            closed = !d->isVisible();
+        });
+        return opened && closed && h->messageBoxes.shown.empty();
+    }
+
+    // What the register holds of the full records, every table, read with a connection of
+    // its own.
+    QStringList storedDetails() const {
+        QStringList lines;
+        for (const char* sql :
+             {"SELECT file_num, sex, born, colour, microchip, registration FROM dog_identity "
+              "ORDER BY file_num",
+              "SELECT file_num, supplier, supplier_address, supplier_phone, supplier_licence, "
+              "acquired FROM dog_origin ORDER BY file_num",
+              "SELECT file_num, given_on, kind, product, given_by, next_due, note FROM dog_health "
+              "ORDER BY entry_id",
+              "SELECT file_num, name, address, phone, email FROM dog_buyer ORDER BY file_num"}) {
+            for (const auto& row : readRows(registerPath(), QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (const QVariant& v : row) {
+                    cells << v.toString();
+                }
+                lines << cells.join(QLatin1Char('|'));
+            }
+        }
+        return lines;
+    }
+
+    QStringList eventsOf(qint64 fileNumber) const {
+        QStringList kinds;
+        for (const auto& row :
+             readRows(registerPath(), QStringLiteral("SELECT file_num, kind FROM dog_events "
+                                                     "ORDER BY event_id"))) {
+            if (row[0].toLongLong() == fileNumber) {
+                kinds << row[1].toString();
+            }
+        }
+        return kinds;
+    }
+
+    void sell(qint64 fileNumber, const QString& price, const QDateTime& moment) {
+        records::DogTable table;
+        table.Open(folder());
+        QVERIFY(table.MoveToFileNumber(fileNumber));
+        table.SetField(records::SaleColumn, price);
+        table.Update(moment);
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        h->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        h->form->Menshow->trigger();
+    }
+
+    void cleanup() {
+        h.reset();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        }
+    }
+
+    // The dialog's captions: its title, heading, tabs, buttons, and every label the buddy of
+    // its field; the register menu's first item reaches it with Ctrl+D.
+    void dialogShowsTheDogsRecordInFourTabs() {
+        addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        showReport(1);
+        QStringList tabs;
+        QString title;
+        QString heading;
+        QStringList missing;
+        QStringList readOnly;
+        const bool opened = withDialog(
+            [&](QWidget* d) {
+                title = d->windowTitle();
+                heading = d->findChild<QLabel*>(QStringLiteral("DetailsHeading"))->text();
+                auto* tabWidget = d->findChild<QTabWidget*>();
+                for (int i = 0; i < tabWidget->count(); ++i) {
+                    tabs << tabWidget->tabText(i);
+                }
+                for (const QString& caption : DetailCaptions) {
+                    QWidget* field = fieldOf(d, caption);
+                    if (!field) {
+                        missing << caption;
+                    } else if (auto* edit = qobject_cast<QLineEdit*>(field);
+                               edit && edit->isReadOnly()) {
+                        readOnly << caption;
+                    }
+                }
+                for (const char* button :
+                     {"Add Entry...", "Edit Entry...", "Remove Entry", "Save", "Cancel"}) {
+                    if (!buttonCaptioned(d, QString::fromLatin1(button))) {
+                        missing << QString::fromLatin1(button);
+                    }
+                }
+                onNextModal([&](QWidget* entry) {
+                    for (const QString& caption : EntryCaptions) {
+                        if (!fieldOf(entry, caption)) {
+                            missing << caption;
+                        }
+                    }
+                    click(buttonCaptioned(entry, QStringLiteral("Cancel")));
+                });
+                click(buttonCaptioned(d, QStringLiteral("Add Entry...")));
+            },
+            true);
+        QVERIFY(opened);
+        QCOMPARE(h->form->MenRegister->actions().first(), h->form->MenDetails);
+        QCOMPARE(h->form->MenDetails->text(), QStringLiteral("Dog Details..."));
+        QCOMPARE(title, QStringLiteral("Dog Details"));
+        QCOMPARE(heading, QStringLiteral("File_num:2 Bella"));
+        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale"}));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
+        QCOMPARE(readOnly, QStringList({"Sold on:", "Price:"}));
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // Every field filled and saved: the dialog closes, the panels stay as they were, and
+    // opening it again shows all of it; the register holds it with a "details" event.
+    void everyFieldSavedAndShownAgain() {
+        const std::vector<qint64> numbers =
+            addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        sell(numbers[1], QStringLiteral("1500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        showReport(1);
+        const QStringList report = entriesOf(h->form->List1);
+        const QStringList dogsBefore = registerLines(registerPath());
+
+        QVERIFY(saveEverything());
+        QCOMPARE(entriesOf(h->form->List1), report);
+        QCOMPARE(registerLines(registerPath()), dogsBefore);
+        QCOMPARE(eventsOf(numbers[1]).last(), QStringLiteral("details"));
+        QCOMPARE(storedDetails(),
+                 QStringList({"2|Female|2025-11-02|White, liver spots|985112003456789|KC-AB1234",
+                              "2|Hill Farm Kennels|1 Hill Road, Leeds|0113 496 0000|LA-2026-17|"
+                              "2026-01-20",
+                              "2|2026-01-22|Flea treatment|Frontline|Ben|2026-02-22|Small dose",
+                              "2|2026-02-01|Vaccination|Nobivac DHPPi|Dr Moss|2027-02-01|"
+                              "First of two",
+                              "2|Cara Lee|2 Low Street, York|+44 1904 000000|cara@example.org"}));
+
+        QStringList fields;
+        QStringList health;
+        QVERIFY(withDialog([&](QWidget* d) {
+            fields = fieldsOf(d, DetailCaptions);
+            health = healthRows(d);
+        }));
+        QCOMPARE(fields, filledFields(date(2026, 3, 15) + " 10:30", "1500"));
+        QCOMPARE(health, filledHealth());
+
+        // Removing an entry and saving leaves the other.
+        QVERIFY(withDialog([&](QWidget* d) {
+            d->findChild<QTableWidget*>()->selectRow(0);
+            click(buttonCaptioned(d, QStringLiteral("Remove Entry")));
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+        }));
+        QVERIFY(withDialog([&](QWidget* d) { health = healthRows(d); }));
+        QCOMPARE(health, filledHealth().mid(1));
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void withoutADogItAsksForOne_data() {
+        QTest::addColumn<bool>("entryPanel");
+        QTest::newRow("browse panel without a report") << false;
+        QTest::newRow("entry panel before a save") << true;
+    }
+
+    void withoutADogItAsksForOne() {
+        QFETCH(bool, entryPanel);
+        addDogs(folder(), {sampleDog("Rex")});
+        if (entryPanel) {
+            h->form->MenAdd->trigger();
+        }
+        h->form->MenDetails->trigger();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{ChooseFirst});
+    }
+
+    // Which dog: the one just saved on the entry panel while "ReS" is enabled, with the date
+    // acquired offered from its entry date; on the browse panel the shown report's.
+    void entryPanelDogJustSaved() {
+        addDogs(folder(), {sampleDog("Rex")});
+        Form1& f = *h->form;
+        f.MenAdd->trigger();
+        QTest::keyClicks(f.Text1, QStringLiteral("Ozzy"));
+        QTest::keyClicks(f.Text2, QStringLiteral("40cm"));
+        QTest::keyClicks(f.Text3, QStringLiteral("9kg"));
+        QTest::keyClicks(f.Text8, QStringLiteral("250"));
+        QTest::keyClicks(f.Text4, QStringLiteral("Calm."));
+        QTemporaryDir outside;
+        const QString picture = outside.filePath(QStringLiteral("ozzy.jpg"));
+        writePicture(picture, Qt::red);
+        h->chooser.answers.push_back(picture);
+        click(f.Command8);
+        for (toolkit::ComboBox* box : {f.Combo2, f.Combo5, f.Combo1, f.Combo3, f.Combo4}) {
+            box->setCurrentIndex(0);
+            emit box->activated(0);
+        }
+        h->clock.now = QDateTime(QDate(2026, 4, 2), QTime(11, 0));
+        f.Timer1_Timer();
+        click(f.CmdSaveAll);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{"File_num:2:Have Save!"});
+        h->messageBoxes.shown.clear();
+        QVERIFY(f.CmdReS->isEnabled());
+
+        QString heading;
+        QString acquired;
+        QVERIFY(withDialog([&](QWidget* d) {
+            heading = d->findChild<QLabel*>(QStringLiteral("DetailsHeading"))->text();
+            acquired = qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Acquired on:")))->text();
+        }));
+        QCOMPARE(heading, QStringLiteral("File_num:2 Ozzy"));
+        QCOMPARE(acquired, date(2026, 4, 2)); // the entry date, until an origin is saved
+
+        // The browse panel's report is another dog's: on the browse panel, that one.
+        showReport(0);
+        QVERIFY(withDialog([&](QWidget* d) {
+            heading = d->findChild<QLabel*>(QStringLiteral("DetailsHeading"))->text();
+        }));
+        QCOMPARE(heading, QStringLiteral("File_num:1 Rex"));
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // A microchip of another dog, kept or deleted, is refused by name, and nothing is saved;
+    // so is a number that is no microchip number.
+    void microchipRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("holderDeleted");
+        QTest::addColumn<QString>("said");
+        const QString taken =
+            QStringLiteral("Microchip 985112003456789 is already given to File_num:1 Rex");
+        QTest::newRow("given to a dog in the register") << "985 1120 0345 6789" << false << taken;
+        QTest::newRow("given to a deleted dog") << "985112003456789" << true << taken;
+        QTest::newRow("eight digits")
+            << "12345678" << false
+            << "Microchip 12345678 is not a microchip number: it has 9 to 15 digits.";
+        QTest::newRow("a letter") << "98511200345678X" << false
+                                  << "Microchip 98511200345678X is not a microchip number: it "
+                                     "has 9 to 15 digits.";
+    }
+
+    void microchipRefused() {
+        QFETCH(QString, typed);
+        QFETCH(bool, holderDeleted);
+        QFETCH(QString, said);
+        addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        showReport(0);
+        QVERIFY(saveEverything());
+        showReport(1);
+        if (holderDeleted) {
+            removeDog(folder(), 1);
+        }
+        const QStringList before = storedDetails();
+        const QStringList eventsBefore = eventsOf(2);
+        bool open = false;
+        QVERIFY(withDialog([&](QWidget* d) {
+            typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("Black"));
+            typeInto(d, QStringLiteral("Microchip:"), typed);
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+            open = d->isVisible();
+        }));
+        QVERIFY(open);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{said});
+        QCOMPARE(storedDetails(), before);
+        QCOMPARE(eventsOf(2), eventsBefore);
+    }
+
+    // A date that cannot be read keeps the dialog (or the entry dialog) open and names the
+    // field; nothing is saved.
+    void unreadableDate_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("healthEntry");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("date of birth") << "Date of birth:" << false << "last spring";
+        QTest::newRow("acquired on") << "Acquired on:" << false << "99/99/9999";
+        QTest::newRow("health entry's date") << "Date:" << true << "soon";
+        QTest::newRow("health entry's next due") << "Next due:" << true << "13.13.13";
+    }
+
+    void unreadableDate() {
+        QFETCH(QString, caption);
+        QFETCH(bool, healthEntry);
+        QFETCH(QString, typed);
+        addDogs(folder(), {sampleDog("Rex")});
+        showReport(0);
+        bool detailsOpen = false;
+        bool entryOpen = false;
+        QStringList health;
+        QVERIFY(withDialog([&](QWidget* d) {
+            typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("Black"));
+            if (healthEntry) {
+                onNextModal([&](QWidget* entry) {
+                    typeInto(entry, QStringLiteral("Date:"), date(2026, 1, 1));
+                    typeInto(entry, QStringLiteral("Product:"), QStringLiteral("Drontal"));
+                    typeInto(entry, caption, typed);
+                    click(buttonCaptioned(entry, QStringLiteral("OK")));
+                    entryOpen = entry->isVisible();
+                    if (entryOpen) {
+                        click(buttonCaptioned(entry, QStringLiteral("Cancel")));
+                    }
+                });
+                click(buttonCaptioned(d, QStringLiteral("Add Entry...")));
+                health = healthRows(d);
+            } else {
+                typeInto(d, caption, typed);
+                click(buttonCaptioned(d, QStringLiteral("Save")));
+            }
+            detailsOpen = d->isVisible();
+        }));
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+        const QString message = h->messageBoxes.shown[0].text;
+        caption.chop(1);
+        QVERIFY2(message.startsWith(caption + " \"" + typed + "\" cannot be read as a date"),
+                 qPrintable(message));
+        QVERIFY(detailsOpen);
+        QCOMPARE(entryOpen, healthEntry);
+        QVERIFY(health.isEmpty());
+        QVERIFY(storedDetails().isEmpty());
+    }
+
+    // Another till saves the dog's details while the dialog is open: its save is refused with
+    // the register's message, and what the other till saved stands.
+    void anotherTillChangedTheDetails() {
+        addDogs(folder(), {sampleDog("Rex")});
+        showReport(0);
+        bool open = false;
+        QStringList afterOther;
+        QVERIFY(withDialog([&](QWidget* d) {
+            typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("Black"));
+            // The other till: a connection of its own, reading and saving the same dog.
+            const auto other = records::ReadDogRecord(folder(), 1);
+            records::DogDetails changed = other->details;
+            changed.colour = QStringLiteral("Brindle");
+            records::SaveDogDetails(folder(), 1, other->details, changed);
+            afterOther = storedDetails();
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+            open = d->isVisible();
+        }));
+        QVERIFY(open);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{DataChanged});
+        QCOMPARE(afterOther.first(), QStringLiteral("1|||Brindle||"));
+        QCOMPARE(storedDetails(), afterOther);
+    }
+
+    // Deleting a dog keeps its full record; recovering it shows it all again.
+    void deleteThenRecoverKeepsTheRecord() {
+        addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        sell(2, QStringLiteral("1500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        showReport(1);
+        QVERIFY(saveEverything());
+        const QStringList kept = storedDetails();
+        removeDog(folder(), 2);
+        QCOMPARE(storedDetails(), kept);
+        h->rowChooser.answers.push_back(0);
+        h->form->MenRecover->trigger();
+        h->messageBoxes.shown.clear();
+        showReport(1);
+        QStringList fields;
+        QStringList health;
+        QVERIFY(withDialog([&](QWidget* d) {
+            QCOMPARE(d->findChild<QLabel*>(QStringLiteral("DetailsHeading"))->text(),
+                     QStringLiteral("File_num:2 Bella"));
+            fields = fieldsOf(d, DetailCaptions);
+            health = healthRows(d);
+        }));
+        QCOMPARE(fields, filledFields(date(2026, 3, 15) + " 10:30", "1500"));
+        QCOMPARE(health, filledHealth());
+        QCOMPARE(storedDetails(), kept);
+    }
+
+    // The printed dog sheet carries the identity, origin and health entries under the report.
+    void dogSheetCarriesTheRecord() {
+        addDogs(folder(), {sampleDog("Rex")});
+        showReport(0);
+        QVERIFY(saveEverything());
+        h->form->MenPrint->trigger();
+        QVERIFY(h->messageBoxes.shown.empty());
+        const QString text =
+            poppler(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), h->printDialog.pdfPath(0), QStringLiteral("-")})
+                .simplified();
+        qsizetype at = text.indexOf(QStringLiteral("NOT SALE!"));
+        QVERIFY2(at > 0, qPrintable(text));
+        for (const QString& line :
+             {QStringLiteral("Identity"), QStringLiteral("Sex: Female"),
+              "Date of birth: " + date(2025, 11, 2),
+              QStringLiteral("Colour and markings: White, liver spots"),
+              QStringLiteral("Microchip: 985112003456789"),
+              QStringLiteral("Registration number: KC-AB1234"), QStringLiteral("Origin"),
+              QStringLiteral("Supplier: Hill Farm Kennels"),
+              QStringLiteral("Supplier address: 1 Hill Road, Leeds"),
+              QStringLiteral("Supplier phone: 0113 496 0000"),
+              QStringLiteral("Supplier licence number: LA-2026-17"),
+              "Acquired on: " + date(2026, 1, 20), QStringLiteral("Health"),
+              date(2026, 1, 22) + " Flea treatment: Frontline; given by Ben; next due " +
+                  date(2026, 2, 22) + "; Small dose",
+              date(2026, 2, 1) + " Vaccination: Nobivac DHPPi; given by Dr Moss; next due " +
+                  date(2027, 2, 1) + "; First of two",
+              QStringLiteral("Description:")}) {
+            const qsizetype found = text.indexOf(line, at);
+            QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in order in: ") + text));
+            at = found + line.size();
+        }
+    }
+
+    // The export adds the full record as columns after the fifteen.
+    void exportCarriesTheRecord() {
+        addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        sell(2, QStringLiteral("1500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+        showReport(1);
+        QVERIFY(saveEverything());
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("dogs.csv"));
+        QCOMPARE(reg::ExportDogs(folder(), file), qint64(2));
+        const QVector<QStringList> rows = readCsv(file);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(
+            rows[0].mid(15),
+            QStringList({"Sex", "Date of birth", "Colour and markings", "Microchip",
+                         "Registration number", "Supplier", "Supplier address", "Supplier phone",
+                         "Supplier licence number", "Acquired on", "Health entries", "Sold on",
+                         "Buyer", "Buyer address", "Buyer phone", "Buyer email"}));
+        QCOMPARE(rows[1].size(), 31);
+        QCOMPARE(rows[1].mid(15), QStringList(16, QString()));
+        QCOMPARE(rows[2].mid(0, 2), QStringList({"2", "Bella"}));
+        QCOMPARE(rows[2].mid(15),
+                 QStringList({"Female", "2025-11-02", "White, liver spots", "985112003456789",
+                              "KC-AB1234", "Hill Farm Kennels", "1 Hill Road, Leeds",
+                              "0113 496 0000", "LA-2026-17", "2026-01-20",
+                              "2026-01-22 Flea treatment: Frontline; given by Ben; next due "
+                              "2026-02-22; Small dose\n2026-02-01 Vaccination: Nobivac DHPPi; "
+                              "given by Dr Moss; next due 2027-02-01; First of two",
+                              "2026-03-15 10:30", "Cara Lee", "2 Low Street, York",
+                              "'+44 1904 000000", "cara@example.org"}));
+    }
+
+    // A save the register cannot take (a full disk, a server gone) says so with its number and
+    // description, keeps the dialog open, and changes nothing.
+    void failedSaveChangesNothing() {
+        addDogs(folder(), {sampleDog("Rex")});
+        showReport(0);
+        const QByteArray before = onServer() ? QByteArray() : fileBytes(registerPath());
+        bool open = false;
+        QVERIFY(withDialog([&](QWidget* d) {
+            fillEverything(d);
+            if (onServer()) {
+                TestServer::instance().stop();
+                click(buttonCaptioned(d, QStringLiteral("Save")));
+                TestServer::instance().start();
+            } else {
+                const FileSizeLimit limit(1024);
+                click(buttonCaptioned(d, QStringLiteral("Save")));
+            }
+            open = d->isVisible();
+        }));
+        QVERIFY(open);
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+        const QString message = h->messageBoxes.shown[0].text;
+        QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 3")), qPrintable(message));
+        QVERIFY2(message.contains(h->folder.registerName()), qPrintable(message));
+        records::CloseIdleConnections();
+        if (!onServer()) {
+            QCOMPARE(fileBytes(registerPath()), before);
+        }
+        QVERIFY(storedDetails().isEmpty());
+        QCOMPARE(eventsOf(1), QStringList{"saved"});
+    }
+};
+
+QTEST_MAIN(DetailsTest)
+#include "tst_details.moc"
