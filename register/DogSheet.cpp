@@ -74,13 +74,6 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     }
     top = std::max(y, photoBox.bottom()) + gap;
 
-    // The sale status under them, then the description on the rest of the page.
-    painter.setFont(sized(base, 14, true));
-    const int statusHeight = painter.fontMetrics().lineSpacing();
-    painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
-    top += statusHeight + gap;
-
     // The dog's identity, origin and health entries, as the register holds them now.
     bool isNumber = false;
     const qint64 fileNumber = dog[records::FileNumberColumn].toLongLong(&isNumber);
@@ -103,6 +96,13 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
         }
         top += gap / 2;
     }
+
+    // The sale status under them, then the description on the rest of the page.
+    painter.setFont(sized(base, 14, true));
+    const int statusHeight = painter.fontMetrics().lineSpacing();
+    painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+    top += statusHeight + gap;
 
     painter.setFont(sized(base, 11, true));
     const int captionHeight = painter.fontMetrics().lineSpacing();

@@ -681,7 +681,8 @@ private slots:
             poppler(QStringLiteral("pdftotext"),
                     {QStringLiteral("-layout"), h->printDialog.pdfPath(0), QStringLiteral("-")})
                 .simplified();
-        qsizetype at = text.indexOf(QStringLiteral("NOT SALE!"));
+        // Under the report (its last line first), before the sale status and description.
+        qsizetype at = text.indexOf(entriesOf(h->form->List1).last().simplified());
         QVERIFY2(at > 0, qPrintable(text));
         for (const QString& line :
              {QStringLiteral("Identity"), QStringLiteral("Sex: Female"),
@@ -698,7 +699,7 @@ private slots:
                   date(2026, 2, 22) + "; Small dose",
               date(2026, 2, 1) + " Vaccination: Nobivac DHPPi; given by Dr Moss; next due " +
                   date(2027, 2, 1) + "; First of two",
-              QStringLiteral("Description:")}) {
+              QStringLiteral("NOT SALE!"), QStringLiteral("Description:")}) {
             const qsizetype found = text.indexOf(line, at);
             QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in order in: ") + text));
             at = found + line.size();

@@ -1,4 +1,4 @@
-// Schema versions: a register laid out before versions were kept brought up to version 2 with
+// Schema versions: a register laid out before versions were kept brought up to the newest with
 // every dog, deleted dog and picture as it was; a migration that fails leaving the register as
 // it was; a register of a newer version never written; and dog_events, one row per change,
 // written with the change or not at all. On both stores.
@@ -137,7 +137,11 @@ private slots:
 
         QCOMPARE(records::MigrateRegister(folder.path()), 1);
 
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 2);
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        for (const char* table :
+             {"dog_events", "dog_identity", "dog_origin", "dog_health", "dog_buyer"}) {
+            QVERIFY2(hasTable(folder.registerPath(), QString::fromLatin1(table)), table);
+        }
         QCOMPARE(readRegister(folder.registerPath()), dogs);
         QCOMPARE(deletedRows(folder), deleted);
         if (onServer()) {
@@ -231,10 +235,13 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("said");
-        const QString newer = QStringLiteral("made by a newer Ziduvo: it is of schema version 3, "
-                                             "and this Ziduvo knows schema version 2");
+        const int newerVersion = records::SchemaVersion + 1;
+        const QString newer = QStringLiteral("made by a newer Ziduvo: it is of schema version %1, "
+                                             "and this Ziduvo knows schema version %2")
+                                  .arg(newerVersion)
+                                  .arg(records::SchemaVersion);
         for (const char* write : {"save", "resave", "sell", "delete", "recover", "migrate"}) {
-            QTest::addRow("newer: %s", write) << 3 << write << newer;
+            QTest::addRow("newer: %s", write) << newerVersion << write << newer;
         }
         for (const char* write : {"save", "delete", "recover"}) {
             QTest::addRow("older: %s", write)

@@ -23,11 +23,19 @@ using Rows = std::vector<std::vector<QVariant>>;
 namespace {
 
 const QStringList ColumnNames = {
-    QStringLiteral("file_num"),   QStringLiteral("dog_name"),   QStringLiteral("height"),
-    QStringLiteral("weight"),     QStringLiteral("buy_cost"),   QStringLiteral("description"),
-    QStringLiteral("picture"),    QStringLiteral("size_class"), QStringLiteral("age"),
-    QStringLiteral("breed"),      QStringLiteral("kind"),       QStringLiteral("country"),
-    QStringLiteral("entry_date"), QStringLiteral("entry_time"), QStringLiteral("sale_price")};
+    QStringLiteral("file_num"), QStringLiteral("dog_name"), QStringLiteral("height"),
+    QStringLiteral("weight"), QStringLiteral("buy_cost"), QStringLiteral("description"),
+    QStringLiteral("picture"), QStringLiteral("size_class"), QStringLiteral("age"),
+    QStringLiteral("breed"), QStringLiteral("kind"), QStringLiteral("country"),
+    QStringLiteral("entry_date"), QStringLiteral("entry_time"), QStringLiteral("sale_price"),
+    // The dog's full record after the fifteen; empty for a dog without one.
+    QStringLiteral("Sex"), QStringLiteral("Date of birth"), QStringLiteral("Colour and markings"),
+    QStringLiteral("Microchip"), QStringLiteral("Registration number"), QStringLiteral("Supplier"),
+    QStringLiteral("Supplier address"), QStringLiteral("Supplier phone"),
+    QStringLiteral("Supplier licence number"), QStringLiteral("Acquired on"),
+    QStringLiteral("Health entries"), QStringLiteral("Sold on"), QStringLiteral("Buyer"),
+    QStringLiteral("Buyer address"), QStringLiteral("Buyer phone"), QStringLiteral("Buyer email")};
+constexpr int DetailColumns = 16;
 
 // Reads a CSV file the way a spreadsheet's importer would, with Python's own csv reader
 // (strict: a badly quoted field is an error), and hands back whether it began with the UTF-8
@@ -81,6 +89,7 @@ QVector<QStringList> asCsv(const Rows& rows) {
         for (const QVariant& v : row) {
             cells << (v.isNull() ? QString() : reg::CsvCellText(v.toString()));
         }
+        cells << QStringList(DetailColumns, QString());
         lines.push_back(cells);
     }
     return lines;

@@ -3,6 +3,7 @@
 // --init-postgresql and --copy-register-to-postgresql.
 
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PictureStore.h"
@@ -235,8 +236,9 @@ private slots:
         QCOMPARE(tablesOf(dbname), QStringList());
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
-        QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dog_events", "dogdata",
-                                                "dogpictures", "ziduvo_schema"}));
+        QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dog_buyer", "dog_events",
+                                                "dog_health", "dog_identity", "dog_origin",
+                                                "dogdata", "dogpictures", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -266,6 +268,25 @@ private slots:
         }
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"),
                                                      sampleDog("Cy", "cy.jpg"), sampleDog("Dee")});
+        // Full records, one of them of a dog deleted since: the copy carries both.
+        records::DogDetails ada;
+        ada.sex = QStringLiteral("Female");
+        ada.born = QDate(2025, 6, 1);
+        ada.microchip = QStringLiteral("985112003456789");
+        ada.supplier = QStringLiteral("Hill Farm Kennels");
+        ada.health = {{QDate(2026, 1, 2), QStringLiteral("Worming"), QStringLiteral("Drontal"),
+                       QStringLiteral("Ann"), QDate(), QString()},
+                      {QDate(2026, 2, 3), QStringLiteral("Vaccination"), QStringLiteral("DHPPi"),
+                       QStringLiteral("Dr Moss"), QDate(2027, 2, 3), QStringLiteral("First")}};
+        ada.buyer = QStringLiteral("Cara Lee");
+        records::DogDetails bo;
+        bo.colour = QStringLiteral("Brindle");
+        bo.health = {{QDate(2026, 3, 1), QStringLiteral("Vet check"), QString(), QString(), QDate(),
+                      QStringLiteral("Healthy")}};
+        QCOMPARE(records::SaveDogDetails(folder.path(), numbers[0], {}, ada).outcome,
+                 records::DetailsSaved::Saved);
+        QCOMPARE(records::SaveDogDetails(folder.path(), numbers[1], {}, bo).outcome,
+                 records::DetailsSaved::Saved);
         removeDog(folder.path(), numbers[1]);
         removeDog(folder.path(), numbers[3]); // the highest number given is gone
         writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
@@ -281,6 +302,9 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("Copied 2 dogs")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("2 deleted dogs")), qPrintable(said));
+        // Identity, origin and buyer of each dog, and three health entries.
+        QVERIFY2(said.contains(QStringLiteral("9 rows of their details")), qPrintable(said));
+        QCOMPARE(records::ReadDogRecord(folder.path(), numbers[0])->details, ada);
 
         // The server register now answers for the folder, with the very rows.
         QCOMPARE(registerLines(folder.registerPath()), lines);
@@ -298,6 +322,7 @@ private slots:
             QCOMPARE(table.Recover(deleted[1].archiveId), records::DogTable::Recovery::Recovered);
             QCOMPARE(table.FieldText(1), QStringLiteral("Bo"));
         }
+        QCOMPARE(records::ReadDogRecord(folder.path(), numbers[1])->details, bo);
         // The pictures are in the register: another till gets them.
         ProgramFolder other(false);
         other.useDatabase(dbname);
@@ -506,8 +531,9 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
                     .contains(QStringLiteral("Made the tables")));
-        QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dog_events", "dogdata",
-                                               "dogpictures", "ziduvo_schema"}));
+        QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dog_buyer", "dog_events",
+                                               "dog_health", "dog_identity", "dog_origin",
+                                               "dogdata", "dogpictures", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);
