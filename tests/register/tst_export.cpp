@@ -4,6 +4,7 @@
 #include "register/Export.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
+#include "vault/Export.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ QVector<QStringList> asCsv(const Rows& rows) {
     for (const auto& row : rows) {
         QStringList cells;
         for (const QVariant& v : row) {
-            cells << (v.isNull() ? QString() : reg::CsvCellText(v.toString()));
+            cells << (v.isNull() ? QString() : vault::CsvCellText(v.toString()));
         }
         lines.push_back(cells);
     }
@@ -408,7 +409,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, field);
         QString line = QStringLiteral("x,");
-        reg::AppendCsvField(line, value);
+        vault::AppendCsvField(line, value);
         QCOMPARE(line, QStringLiteral("x,") + field);
     }
 };
