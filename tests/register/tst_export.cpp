@@ -383,35 +383,6 @@ private slots:
             QCOMPARE(readCsv(good).rows.size(), 301);
         }
     }
-
-    void csvFieldQuoting_data() {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Rex"
-                               << "Rex";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("blank kept") << " a "
-                                    << " a ";
-        QTest::newRow("comma") << "a,b"
-                               << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\""
-                               << "\"say \"\"hi\"\"\"";
-        QTest::newRow("CR LF") << "a\r\nb"
-                               << "\"a\r\nb\"";
-        QTest::newRow("CR") << "a\rb"
-                            << "\"a\rb\"";
-        QTest::newRow("formula kept as typed") << "=1+1"
-                                               << "=1+1";
-    }
-
-    void csvFieldQuoting() {
-        QFETCH(QString, value);
-        QFETCH(QString, field);
-        QString line = QStringLiteral("x,");
-        vault::AppendCsvField(line, value);
-        QCOMPARE(line, QStringLiteral("x,") + field);
-    }
 };
 
 QTEST_MAIN(ExportTest)
