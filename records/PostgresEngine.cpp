@@ -388,8 +388,8 @@ public:
 
     bool connectionLost(const QSqlError& error) const override {
         const QString state = error.nativeErrorCode();
-        return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
-               state.startsWith(QLatin1String("57P"));
+        return state.isEmpty() || state.startsWith(sqlstate::ConnectionExceptionClass) ||
+               state.startsWith(sqlstate::OperatorInterventionPrefix);
     }
 
     Outcome writeOutcome(const QString& token, const QVariant& mark) override {
