@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Failure.h"
+#include "core/Names.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
@@ -169,8 +170,8 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         if (missing) {
             form.Label5->SetCaption(QStringLiteral("Load picture promblem!!"));
             try {
-                form.Image2->LoadPicture(
-                    records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg")));
+                form.Image2->LoadPicture(records::PicturePath(
+                    form.App.Path, QString::fromLatin1(core::name::DefaultPicture)));
             } catch (const Failure&) {
                 form.Image2->ClearPicture(); // no default picture either: show none
             }

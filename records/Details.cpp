@@ -313,6 +313,13 @@ DogDetails readDetails(const DogTable& t, qint64 fileNumber, bool* originKept,
     return d;
 }
 
+// Whether the register keeps a table: a register of an older version, only read, lacks the
+// full record's tables (and before version 2 dog_events).
+bool hasTable(const DogTable& t, const char* name, const QString& what) {
+    QSqlQuery query = run(t, t.engine().tableExistsStatement(), {table(name)}, what);
+    return query.next();
+}
+
 // The name of the dog with that file number: in dogdata, else its last kept copy.
 QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
     const QString key = QuotedName(t.ColumnNames().value(FileNumberColumn));
@@ -345,6 +352,10 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     record.name = t.Field(NameColumn).toString();
     record.entryDate = t.Field(EntryDateColumn).toString();
     record.salePrice = t.Field(SaleColumn).toString();
+    if (!hasTable(t, IdentityTable, Reading)) {
+        CloseDogTable(t);
+        return record;
+    }
     record.details = readDetails(t, fileNumber, &record.originKept, Reading);
     QSqlQuery sold =
         run(t,
@@ -450,6 +461,10 @@ AllDetails ReadAllDetails(const QString& programFolder) {
     OpenDogTable(t, programFolder, 1);
     const QString what = QStringLiteral("Reading the dogs' details");
     AllDetails all;
+    if (!hasTable(t, IdentityTable, what)) {
+        CloseDogTable(t);
+        return all;
+    }
     QSqlQuery identity = run(
         t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, table(IdentityTable)),
         {}, what);

@@ -10,7 +10,7 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
-#include "register/Export.h"
+#include "vault/Export.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -714,7 +714,7 @@ private slots:
         QVERIFY(saveEverything());
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("dogs.csv"));
-        QCOMPARE(reg::ExportDogs(folder(), file), qint64(2));
+        QCOMPARE(vault::ExportDogs(folder(), file), qint64(2));
         const QVector<QStringList> rows = readCsv(file);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(

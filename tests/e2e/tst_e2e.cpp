@@ -331,7 +331,7 @@ void EndToEndTest::backupAtStartAndBackUpNow() {
     QCOMPARE(int(testing_support::readRegister(automatic + QStringLiteral("/Rivodi.mdb")).size()),
              1);
 
-    chooseMenu(m_layout->form->MenRegister, 0); // Register, Back Up Now
+    chooseMenu(m_layout->form->MenRegister, 1); // Register, Back Up Now (after Dog Details...)
     answerMessageBox();                         // "Backup made: <folder>"
     QStringList now = made();
     QCOMPARE(now.size(), 2);
