@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
@@ -202,16 +203,35 @@ class DetailsTest : public QObject {
 private:
     std::unique_ptr<Harness> h;
 
+    // The window's controls and menu items by their design names, which they keep as their
+    // objectName whatever class holds them.
+    template <typename T = QWidget> T* named(const char* name) const {
+        T* found = h->form->findChild<T*>(QString::fromLatin1(name));
+        if (!found) {
+            throw std::runtime_error(std::string("no ") + name + " in the window");
+        }
+        return found;
+    }
+    QAction* action(const char* name) const { return named<QAction>(name); }
+    QListWidget* list(const char* name) const { return named<QListWidget>(name); }
+    QStringList reportLines() const {
+        QStringList lines;
+        for (int i = 0; i < list("List1")->count(); ++i) {
+            lines << list("List1")->item(i)->text();
+        }
+        return lines;
+    }
+
     QString folder() const { return h->folder.path(); }
     QString registerPath() const { return h->folder.registerPath(); }
 
     void showReport(int index) {
-        Form1& f = *h->form;
-        f.Menshow->trigger();
-        click(f.CmdSelall);
-        f.List2->scrollToItem(f.List2->item(index));
-        QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, {},
-                          f.List2->visualItemRect(f.List2->item(index)).center());
+        action("Menshow")->trigger();
+        click(named("CmdSelall"));
+        QListWidget* results = list("List2");
+        results->scrollToItem(results->item(index));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                          results->visualItemRect(results->item(index)).center());
     }
 
     // Opens "Dog Details..." and runs act on the dialog; a dialog act leaves open is cancelled.
@@ -233,7 +253,7 @@ private:
         if (byShortcut) {
             QTest::keyClick(h->form.get(), Qt::Key_D, Qt::ControlModifier);
         } else {
-            h->form->MenDetails->trigger();
+            action("MenDetails")->trigger();
         }
         return opened;
     }
@@ -352,7 +372,7 @@ private slots:
         h = std::make_unique<Harness>();
         h->form->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
-        h->form->Menshow->trigger();
+        action("Menshow")->trigger();
     }
 
     void cleanup() {
@@ -408,8 +428,9 @@ private slots:
             },
             true);
         QVERIFY(opened);
-        QCOMPARE(h->form->MenRegister->actions().first(), h->form->MenDetails);
-        QCOMPARE(h->form->MenDetails->text(), QStringLiteral("Dog Details..."));
+        QCOMPARE(named<QMenu>("MenRegister")->actions().first(), action("MenDetails"));
+        QCOMPARE(action("MenDetails")->text(), QStringLiteral("Dog Details..."));
+        QCOMPARE(action("MenDetails")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
         QCOMPARE(title, QStringLiteral("Dog Details"));
         QCOMPARE(heading, QStringLiteral("File_num:2 Bella"));
         QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale"}));
@@ -425,11 +446,11 @@ private slots:
             addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
         sell(numbers[1], QStringLiteral("1500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
         showReport(1);
-        const QStringList report = entriesOf(h->form->List1);
+        const QStringList report = reportLines();
         const QStringList dogsBefore = registerLines(registerPath());
 
         QVERIFY(saveEverything());
-        QCOMPARE(entriesOf(h->form->List1), report);
+        QCOMPARE(reportLines(), report);
         QCOMPARE(registerLines(registerPath()), dogsBefore);
         QCOMPARE(eventsOf(numbers[1]).last(), QStringLiteral("details"));
         QCOMPARE(storedDetails(),
@@ -471,9 +492,9 @@ private slots:
         QFETCH(bool, entryPanel);
         addDogs(folder(), {sampleDog("Rex")});
         if (entryPanel) {
-            h->form->MenAdd->trigger();
+            action("MenAdd")->trigger();
         }
-        h->form->MenDetails->trigger();
+        action("MenDetails")->trigger();
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(h->messageBoxes.texts(), QStringList{ChooseFirst});
     }
@@ -482,28 +503,29 @@ private slots:
     // acquired offered from its entry date; on the browse panel the shown report's.
     void entryPanelDogJustSaved() {
         addDogs(folder(), {sampleDog("Rex")});
-        Form1& f = *h->form;
-        f.MenAdd->trigger();
-        QTest::keyClicks(f.Text1, QStringLiteral("Ozzy"));
-        QTest::keyClicks(f.Text2, QStringLiteral("40cm"));
-        QTest::keyClicks(f.Text3, QStringLiteral("9kg"));
-        QTest::keyClicks(f.Text8, QStringLiteral("250"));
-        QTest::keyClicks(f.Text4, QStringLiteral("Calm."));
+        action("MenAdd")->trigger();
+        for (const auto& [name, text] :
+             {std::pair{"Text1", "Ozzy"}, {"Text2", "40cm"}, {"Text3", "9kg"}, {"Text8", "250"}}) {
+            QTest::keyClicks(named(name), QString::fromLatin1(text));
+        }
+        QTest::keyClicks(named("Text4"), QStringLiteral("Calm."));
         QTemporaryDir outside;
         const QString picture = outside.filePath(QStringLiteral("ozzy.jpg"));
         writePicture(picture, Qt::red);
         h->chooser.answers.push_back(picture);
-        click(f.Command8);
-        for (toolkit::ComboBox* box : {f.Combo2, f.Combo5, f.Combo1, f.Combo3, f.Combo4}) {
+        click(named("Command8"));
+        for (const char* name : {"Combo2", "Combo5", "Combo1", "Combo3", "Combo4"}) {
+            auto* box = named<QComboBox>(name);
             box->setCurrentIndex(0);
             emit box->activated(0);
         }
+        // The clock ticks: the entry date and time come from it.
         h->clock.now = QDateTime(QDate(2026, 4, 2), QTime(11, 0));
-        f.Timer1_Timer();
-        click(f.CmdSaveAll);
+        QVERIFY(QMetaObject::invokeMethod(named<QTimer>("Timer1"), "timeout"));
+        click(named("CmdSaveAll"));
         QCOMPARE(h->messageBoxes.texts(), QStringList{"File_num:2:Have Save!"});
         h->messageBoxes.shown.clear();
-        QVERIFY(f.CmdReS->isEnabled());
+        QVERIFY(named("CmdReS")->isEnabled());
 
         QString heading;
         QString acquired;
@@ -654,7 +676,7 @@ private slots:
         removeDog(folder(), 2);
         QCOMPARE(storedDetails(), kept);
         h->rowChooser.answers.push_back(0);
-        h->form->MenRecover->trigger();
+        action("MenRecover")->trigger();
         h->messageBoxes.shown.clear();
         showReport(1);
         QStringList fields;
@@ -675,14 +697,14 @@ private slots:
         addDogs(folder(), {sampleDog("Rex")});
         showReport(0);
         QVERIFY(saveEverything());
-        h->form->MenPrint->trigger();
+        action("MenPrint")->trigger();
         QVERIFY(h->messageBoxes.shown.empty());
         const QString text =
             poppler(QStringLiteral("pdftotext"),
                     {QStringLiteral("-layout"), h->printDialog.pdfPath(0), QStringLiteral("-")})
                 .simplified();
         // Under the report (its last line first), before the sale status and description.
-        qsizetype at = text.indexOf(entriesOf(h->form->List1).last().simplified());
+        qsizetype at = text.indexOf(reportLines().last().simplified());
         QVERIFY2(at > 0, qPrintable(text));
         for (const QString& line :
              {QStringLiteral("Identity"), QStringLiteral("Sex: Female"),
