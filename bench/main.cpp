@@ -346,7 +346,9 @@ void MigrateRegister(benchmark::State& state) {
     {
         const auto engine = records::EngineFor(folder.path());
         const QString connection = engine->acquire();
-        for (const char* statement : {"DROP TABLE dog_events", "PRAGMA user_version = 0"}) {
+        for (const char* statement :
+             {"DROP TABLE dog_events", "DROP TABLE dog_identity", "DROP TABLE dog_origin",
+              "DROP TABLE dog_health", "DROP TABLE dog_buyer", "PRAGMA user_version = 0"}) {
             QSqlQuery query(QSqlDatabase::database(connection, false));
             if (!query.exec(QString::fromLatin1(statement))) {
                 state.SkipWithError("cannot take the register back to version 1");
