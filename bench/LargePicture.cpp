@@ -44,10 +44,11 @@ void ChooseLargePicture(benchmark::State& state) {
     const QString copy = shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName);
     for (auto _ : state) {
         shop->harness.chooser.answers.push_back(shop->source);
-        form.Command8->click();
+        form.entryPanel().chooseButton()->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (form.Text5->Text() != PictureName || !form.Image1->HasPicture() ||
+        if (form.entryPanel().pictureNameBox()->Text() != PictureName ||
+            !form.entryPanel().picturePreview()->HasPicture() ||
             !shop->harness.messageBoxes.shown.empty() || !QFile::remove(copy)) {
             state.SkipWithError("the photograph was not chosen");
             break;
@@ -68,7 +69,8 @@ void ReportOfLargePicture(benchmark::State& state) {
         browse::ShowDogReport(form, shop->harness.module, 0);
         QCoreApplication::processEvents();
     }
-    if (!form.Image2->HasPicture() || form.List1->ListCount() != 18) {
+    if (!form.browsePanel().reportPicture()->HasPicture() ||
+        form.browsePanel().reportList()->ListCount() != 18) {
         state.SkipWithError("the report does not show the photograph");
     }
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
     shop->source = QDir::toNativeSeparators(shop->elsewhere.filePath(PictureName));
     testing_support::writeLargePicture(shop->source, QColor(200, 120, 40), PictureSize);
     shop->form().show();
-    shop->form().MenAdd->trigger();
+    shop->form().menus().addPanelAction()->trigger();
     QCoreApplication::processEvents();
     std::printf("Before the first choice: peak resident size %.1f MB\n", PeakResidentMegabytes());
 

@@ -44,9 +44,9 @@ Shop* shop = nullptr;
 
 // Lists every dog the way "ALL" does, outside any timing, and returns the last entry's index.
 int ListEverything() {
-    shop->form().List2->Clear();
+    shop->form().browsePanel().resultList()->Clear();
     browse::CmdSelall_Click(shop->form(), shop->module());
-    return shop->form().List2->ListCount() - 1;
+    return shop->form().browsePanel().resultList()->ListCount() - 1;
 }
 
 void SqliteShellListing(benchmark::State& state) {
@@ -107,7 +107,7 @@ void OpenAndCloseTable(benchmark::State& state) {
 // dog of that name and leaves the result list holding "NO data!!" only.
 void ShowAll(benchmark::State& state) {
     Form1& form = shop->form();
-    form.Text7->SetText(QStringLiteral("Show All"));
+    form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
     for (auto _ : state) {
         state.PauseTiming();
         browse::CmdFind_Click(form, shop->module());
@@ -116,33 +116,33 @@ void ShowAll(benchmark::State& state) {
         browse::CmdSelall_Click(form, shop->module());
         QCoreApplication::processEvents(); // until the list has laid out its new entries
     }
-    if (form.List2->ListCount() != bench::RegisterSize) {
+    if (form.browsePanel().resultList()->ListCount() != bench::RegisterSize) {
         state.SkipWithError("ALL did not list every dog");
     }
 }
 
 void FindByName(benchmark::State& state) {
     Form1& form = shop->form();
-    form.List2->Clear();
-    form.Text7->SetText(QString::fromLatin1(bench::SameName));
+    form.browsePanel().resultList()->Clear();
+    form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::SameName));
     for (auto _ : state) {
         browse::CmdFind_Click(form, shop->module());
         QCoreApplication::processEvents();
     }
-    if (form.List2->ListCount() != bench::SameNameCount) {
+    if (form.browsePanel().resultList()->ListCount() != bench::SameNameCount) {
         state.SkipWithError("Find did not list every dog of that name");
     }
 }
 
 void FindOneName(benchmark::State& state) {
     Form1& form = shop->form();
-    form.List2->Clear();
-    form.Text7->SetText(QString::fromLatin1(bench::MiddleName));
+    form.browsePanel().resultList()->Clear();
+    form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::MiddleName));
     for (auto _ : state) {
         browse::CmdFind_Click(form, shop->module());
         QCoreApplication::processEvents();
     }
-    if (form.List2->ListCount() != 1 ||
+    if (form.browsePanel().resultList()->ListCount() != 1 ||
         shop->module().rowPositions.front().position != bench::RegisterSize / 2) {
         state.SkipWithError("Find did not list the one dog of that name at its place");
     }
@@ -207,8 +207,9 @@ void ReportOfLastDog(benchmark::State& state) {
         browse::ShowDogReport(form, shop->module(), last);
         QCoreApplication::processEvents();
     }
-    if (form.List1->ListCount() == 0 ||
-        form.List1->List(0) != QStringLiteral("File_Number->[%1]").arg(shop->lastFileNumber)) {
+    if (form.browsePanel().reportList()->ListCount() == 0 ||
+        form.browsePanel().reportList()->List(0) !=
+            QStringLiteral("File_Number->[%1]").arg(shop->lastFileNumber)) {
         state.SkipWithError("the report does not show the last dog");
     }
 }
@@ -216,7 +217,7 @@ void ReportOfLastDog(benchmark::State& state) {
 void SaleOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
-    form.Text9->SetText(QStringLiteral("450"));
+    form.browsePanel().priceBox()->SetText(QStringLiteral("450"));
     for (auto _ : state) {
         if (!sale::SellOrDelete(form, shop->module(), last, sale::SaleAction::Sell)) {
             state.SkipWithError("the last dog was not found for the sale");
@@ -227,12 +228,12 @@ void SaleOfLastDog(benchmark::State& state) {
 
 void SaveOneDog(benchmark::State& state) {
     Form1& form = shop->form();
-    form.Text1->SetText(QStringLiteral("Rex"));
-    form.Text2->SetText(QStringLiteral("45cm"));
-    form.Text3->SetText(QStringLiteral("12kg"));
-    form.Text8->SetText(QStringLiteral("300"));
-    form.Text4->SetText(QStringLiteral("Friendly with children."));
-    form.Text5->SetText(QStringLiteral("rex.jpg"));
+    form.entryPanel().nameBox()->SetText(QStringLiteral("Rex"));
+    form.entryPanel().heightBox()->SetText(QStringLiteral("45cm"));
+    form.entryPanel().weightBox()->SetText(QStringLiteral("12kg"));
+    form.entryPanel().buyingCostBox()->SetText(QStringLiteral("300"));
+    form.entryPanel().descriptionBox()->SetText(QStringLiteral("Friendly with children."));
+    form.entryPanel().pictureNameBox()->SetText(QStringLiteral("rex.jpg"));
     for (auto _ : state) {
         entry::SaveNewDog(form, shop->module());
     }
@@ -271,7 +272,7 @@ void BackUpNow(benchmark::State& state) {
     auto& shown = shop->harness.messageBoxes.shown;
     for (auto _ : state) {
         shown.clear();
-        form.MenBackUp->trigger();
+        form.menus().backUpAction()->trigger();
         state.PauseTiming();
         const QString prefix = QStringLiteral("Backup made: ");
         if (shown.size() != 1 || !shown.front().text.startsWith(prefix)) {

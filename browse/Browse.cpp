@@ -21,18 +21,18 @@ namespace browse {
 // ---- Listing ---------------------------------------------------------------------------
 
 void CmdFind_Click(Form1& form, records::Module1& module) {
-    form.CmdSelall->setEnabled(true);
-    form.Command3->setEnabled(false);
-    form.List2->Clear();
+    form.browsePanel().allButton()->setEnabled(true);
+    form.browsePanel().okButton()->setEnabled(false);
+    form.browsePanel().resultList()->Clear();
     ListDogs(form, module, ListMode::Search);
 }
 
 void CmdSelall_Click(Form1& form, records::Module1& module) {
-    form.List2->Clear();
-    form.Text7->SetText(QStringLiteral("Show All"));
-    form.Label5->SetCaption(QStringLiteral("Choice Show All Data!!"));
+    form.browsePanel().resultList()->Clear();
+    form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
+    form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
     ListDogs(form, module, ListMode::ShowAll);
-    form.CmdSelall->setEnabled(false);
+    form.browsePanel().allButton()->setEnabled(false);
 }
 
 namespace {
@@ -77,10 +77,10 @@ void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
     records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
     module.rowPositions.clear();
     {
-        PendingEntries entries(form.List2);
+        PendingEntries entries(form.browsePanel().resultList());
         if (mode == ListMode::Search) {
             // The dogs of that name straight from the store, with their row positions.
-            const QString keyword = form.Text7->Text();
+            const QString keyword = form.browsePanel().keywordBox()->Text();
             const QByteArray name = keyword.toUtf8();
             module.rowPositions = table.RowsWithText(records::NameColumn, keyword);
             for (const records::RowRef& row : module.rowPositions) {
@@ -94,15 +94,16 @@ void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
             });
         }
     }
-    form.Command1->setEnabled(true);
-    form.Command2->setEnabled(true);
-    form.List2->setEnabled(true);
-    if (form.List2->ListCount() == 0) {
-        form.Label5->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
-        form.List2->AddItem(QStringLiteral("NO data!!"));
-        form.Command1->setEnabled(false);
-        form.Command2->setEnabled(false);
-        form.List2->setEnabled(false);
+    form.browsePanel().nextButton()->setEnabled(true);
+    form.browsePanel().previousButton()->setEnabled(true);
+    form.browsePanel().resultList()->setEnabled(true);
+    if (form.browsePanel().resultList()->ListCount() == 0) {
+        form.browsePanel().promptLabel()->SetCaption(
+            QStringLiteral("Not Find Any Data!!,Check keyword"));
+        form.browsePanel().resultList()->AddItem(QStringLiteral("NO data!!"));
+        form.browsePanel().nextButton()->setEnabled(false);
+        form.browsePanel().previousButton()->setEnabled(false);
+        form.browsePanel().resultList()->setEnabled(false);
     }
     records::CloseDogTable(table);
 }
@@ -110,13 +111,13 @@ void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
 // ---- Report ----------------------------------------------------------------------------
 
 void List2_Click(Form1& form, records::Module1& module) {
-    const int index = form.List2->ListIndex();
+    const int index = form.browsePanel().resultList()->ListIndex();
     ShowDogReport(form, module, index);
-    form.Command3->setEnabled(true);
+    form.browsePanel().okButton()->setEnabled(true);
 }
 
 void ShowDogReport(Form1& form, records::Module1& module, int index) {
-    form.List1->Clear();
+    form.browsePanel().reportList()->Clear();
     try {
         using namespace records; // the column names
         auto& slot = module.detailBuffer;
@@ -128,7 +129,8 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
             if (!records::MoveToListedEntry(table, module, index)) {
                 records::CloseDogTable(table);
-                form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+                form.browsePanel().promptLabel()->SetCaption(
+                    QString::fromLatin1(core::text::DataChanged));
                 return;
             }
             for (int i = 0; i < records::ColumnCount; ++i) {
@@ -137,9 +139,10 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             records::CloseDogTable(table);
         }
 
-        form.Label5->SetCaption(QStringLiteral("YOU choice:") + QString::number(index) +
-                                QStringLiteral(".\r\n") + slot[NameColumn]);
-        ListBox* report = form.List1;
+        form.browsePanel().promptLabel()->SetCaption(QStringLiteral("YOU choice:") +
+                                                     QString::number(index) +
+                                                     QStringLiteral(".\r\n") + slot[NameColumn]);
+        ListBox* report = form.browsePanel().reportList();
         report->AddItem(QStringLiteral("File_Number->[") + slot[FileNumberColumn] +
                         QStringLiteral("]"));
         report->AddItem(QStringLiteral("-------DOG_NAME-------------"));
@@ -149,14 +152,15 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[AgeColumn]);
         report->AddItem(QStringLiteral("DOG_CLASS:"));
         report->AddItem(QStringLiteral("=>") + slot[BreedColumn]);
-        form.Text6->SetText(slot[DescriptionColumn]);
+        form.browsePanel().reportDescription()->SetText(slot[DescriptionColumn]);
 
         // A missing picture file, or a dog without one, shows the default picture instead.
         bool missing = slot[PictureColumn].isEmpty();
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
             try {
-                form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[PictureColumn]));
+                form.browsePanel().reportPicture()->LoadPicture(
+                    records::PicturePath(form.App.Path, slot[PictureColumn]));
             } catch (const Failure& failure) {
                 if (failure.number() != err::FileNotFound) {
                     throw;
@@ -165,12 +169,14 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
         }
         if (missing) {
-            form.Label5->SetCaption(QStringLiteral("Load picture promblem!!"));
+            form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Load picture promblem!!"));
             try {
-                form.Image2->LoadPicture(
+                form.browsePanel().reportPicture()->LoadPicture(
                     records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg")));
             } catch (const Failure&) {
-                form.Image2->ClearPicture(); // no default picture either: show none
+                form.browsePanel()
+                    .reportPicture()
+                    ->ClearPicture(); // no default picture either: show none
             }
         }
 
@@ -184,9 +190,9 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
         report->AddItem(QStringLiteral("==>") + slot[EntryDateColumn]);
         report->AddItem(QStringLiteral("---------Login_Time------------"));
         report->AddItem(QStringLiteral("==>") + slot[EntryTimeColumn]);
-        form.Label4->SetCaption(slot[SaleColumn].isEmpty()
-                                    ? QStringLiteral("NOT SALE!")
-                                    : QStringLiteral("Have Sell:$") + slot[SaleColumn]);
+        form.browsePanel().saleStatusLabel()->SetCaption(
+            slot[SaleColumn].isEmpty() ? QStringLiteral("NOT SALE!")
+                                       : QStringLiteral("Have Sell:$") + slot[SaleColumn]);
     } catch (const Failure&) {
         // The report stops where it is, without a message; the table is closed already.
     }
@@ -195,28 +201,31 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
 // ---- Stepping --------------------------------------------------------------------------
 
 void Command1_Click(Form1& form) {
-    const int count = form.List2->ListCount();
-    const int index = form.List2->ListIndex();
+    const int count = form.browsePanel().resultList()->ListCount();
+    const int index = form.browsePanel().resultList()->ListIndex();
     if (index < count - 1) {
-        form.List2->SetListIndex(index + 1);
+        form.browsePanel().resultList()->SetListIndex(index + 1);
     }
 }
 
 void Command2_Click(Form1& form) {
-    const int index = form.List2->ListIndex();
+    const int index = form.browsePanel().resultList()->ListIndex();
     if (index > 0) {
-        form.List2->SetListIndex(index - 1);
+        form.browsePanel().resultList()->SetListIndex(index - 1);
     }
 }
 
 void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.CmdFind, &CommandButton::clicked, [f, m] { CmdFind_Click(*f, *m); });
-    form.On(form.CmdSelall, &CommandButton::clicked, [f, m] { CmdSelall_Click(*f, *m); });
-    form.On(form.List2, &ListBox::Click, [f, m] { List2_Click(*f, *m); });
-    form.On(form.Command1, &CommandButton::clicked, [f] { Command1_Click(*f); });
-    form.On(form.Command2, &CommandButton::clicked, [f] { Command2_Click(*f); });
+    form.On(form.browsePanel().findButton(), &CommandButton::clicked,
+            [f, m] { CmdFind_Click(*f, *m); });
+    form.On(form.browsePanel().allButton(), &CommandButton::clicked,
+            [f, m] { CmdSelall_Click(*f, *m); });
+    form.On(form.browsePanel().resultList(), &ListBox::Click, [f, m] { List2_Click(*f, *m); });
+    form.On(form.browsePanel().nextButton(), &CommandButton::clicked, [f] { Command1_Click(*f); });
+    form.On(form.browsePanel().previousButton(), &CommandButton::clicked,
+            [f] { Command2_Click(*f); });
 }
 
 } // namespace browse

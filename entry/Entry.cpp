@@ -108,15 +108,15 @@ std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
 // ---- Breed lists -----------------------------------------------------------------------
 
 void Combo2_Click(Form1& form) {
-    const int index = form.Combo2->ListIndex();
+    const int index = form.entryPanel().sizeClassBox()->ListIndex();
     if (index >= 0 && index <= 2) {
-        form.Combo5->setEnabled(true);
-        form.Combo5->Clear();
+        form.entryPanel().breedBox()->setEnabled(true);
+        form.entryPanel().breedBox()->Clear();
         for (const QString& breed : BreedsOfSize(index)) {
-            form.Combo5->AddItem(breed);
+            form.entryPanel().breedBox()->AddItem(breed);
         }
     } else if (index == -1) {
-        form.Combo5->setEnabled(false);
+        form.entryPanel().breedBox()->setEnabled(false);
     }
 }
 
@@ -211,10 +211,10 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
 // Text5, for what Save and ReS store, and for the preview, which shows only a picture that is
 // stored.
 void Command8_Click(Form1& form) {
-    CommonDialog& chooser = *form.CommonDialog1;
+    CommonDialog& chooser = form.commonDialog();
     const QString keptPath = chooser.FileName();
     const QString keptName = chooser.FileTitle();
-    form.Text5->setEnabled(true);
+    form.entryPanel().pictureNameBox()->setEnabled(true);
     chooser.Filter = QString::fromLatin1(PictureFilter);
     try {
         chooser.ShowOpen();
@@ -234,7 +234,7 @@ void Command8_Click(Form1& form) {
     // without its full-size pixels. A file that is not a picture is left silently.
     QImage preview;
     try {
-        preview = form.Image1->ReadPicture(source);
+        preview = form.entryPanel().picturePreview()->ReadPicture(source);
     } catch (const Failure& failure) {
         if (failure.number() == err::InvalidPicture) {
             return;
@@ -256,14 +256,14 @@ void Command8_Click(Form1& form) {
     records::StorePicture(form.App.Path, name);
 
     chooser.Restore(source, name);
-    form.Image1->SetPicture(preview);
-    form.Text5->SetText(name);
+    form.entryPanel().picturePreview()->SetPicture(preview);
+    form.entryPanel().pictureNameBox()->SetText(name);
 }
 
 void Text5_Change(Form1& form) {
-    const QString& chosen = form.CommonDialog1->FileTitle();
-    if (form.Text5->Text() != chosen) {
-        form.Text5->SetText(chosen);
+    const QString& chosen = form.commonDialog().FileTitle();
+    if (form.entryPanel().pictureNameBox()->Text() != chosen) {
+        form.entryPanel().pictureNameBox()->SetText(chosen);
     }
 }
 
@@ -293,9 +293,9 @@ void CmdSaveAll_Click(Form1& form, records::Module1& module) {
         }
     }
     SaveNewDog(form, module);
-    form.CmdReS->setEnabled(true);
-    form.CmdSaveAll->setEnabled(false);
-    form.Command7->setEnabled(true);
+    form.entryPanel().resaveButton()->setEnabled(true);
+    form.entryPanel().saveButton()->setEnabled(false);
+    form.entryPanel().newButton()->setEnabled(true);
 }
 
 void SaveNewDog(Form1& form, records::Module1& module) {
@@ -343,11 +343,11 @@ void ResaveLastDog(Form1& form, records::Module1& module) {
 }
 
 void Command7_Click(Form1& form, records::Module1& module) {
-    form.CmdSaveAll->setEnabled(true);
+    form.entryPanel().saveButton()->setEnabled(true);
     ClearEntryPanel(form, module);
-    form.Command7->setEnabled(false);
-    form.CmdReS->setEnabled(false);
-    form.Text5->setEnabled(false);
+    form.entryPanel().newButton()->setEnabled(false);
+    form.entryPanel().resaveButton()->setEnabled(false);
+    form.entryPanel().pictureNameBox()->setEnabled(false);
 }
 
 void ClearEntryPanel(Form1& form, records::Module1& module) {
@@ -364,7 +364,7 @@ void ClearEntryPanel(Form1& form, records::Module1& module) {
             dynamic_cast<Label*>(c)->SetCaption(QString());
         }
     }
-    form.Image1->ClearPicture();
+    form.entryPanel().picturePreview()->ClearPicture();
 }
 
 // ---- Wiring ----------------------------------------------------------------------------
@@ -372,13 +372,16 @@ void ClearEntryPanel(Form1& form, records::Module1& module) {
 void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.Combo2, &ComboBox::Click, [f] { Combo2_Click(*f); });
-    form.On(form.Command8, &CommandButton::clicked, [f] { Command8_Click(*f); });
-    form.On(form.Text5, &TextBox::Change, [f] { Text5_Change(*f); });
-    form.On(form.Text5, &TextBox::LostFocus, [f] { Text5_LostFocus(*f); });
-    form.On(form.CmdSaveAll, &CommandButton::clicked, [f, m] { CmdSaveAll_Click(*f, *m); });
-    form.On(form.CmdReS, &CommandButton::clicked, [f, m] { CmdReS_Click(*f, *m); });
-    form.On(form.Command7, &CommandButton::clicked, [f, m] { Command7_Click(*f, *m); });
+    form.On(form.entryPanel().sizeClassBox(), &ComboBox::Click, [f] { Combo2_Click(*f); });
+    form.On(form.entryPanel().chooseButton(), &CommandButton::clicked, [f] { Command8_Click(*f); });
+    form.On(form.entryPanel().pictureNameBox(), &TextBox::Change, [f] { Text5_Change(*f); });
+    form.On(form.entryPanel().pictureNameBox(), &TextBox::LostFocus, [f] { Text5_LostFocus(*f); });
+    form.On(form.entryPanel().saveButton(), &CommandButton::clicked,
+            [f, m] { CmdSaveAll_Click(*f, *m); });
+    form.On(form.entryPanel().resaveButton(), &CommandButton::clicked,
+            [f, m] { CmdReS_Click(*f, *m); });
+    form.On(form.entryPanel().newButton(), &CommandButton::clicked,
+            [f, m] { Command7_Click(*f, *m); });
 }
 
 } // namespace entry

@@ -359,8 +359,9 @@ void MenBackUp_Click(Form1& form) {
 void ConnectBackups(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.MenBackUp, &QAction::triggered, [f] { MenBackUp_Click(*f); });
-    form.On(form.MenRestore, &QAction::triggered, [f, m] { MenRestore_Click(*f, *m); });
+    form.On(form.menus().backUpAction(), &QAction::triggered, [f] { MenBackUp_Click(*f); });
+    form.On(form.menus().restoreAction(), &QAction::triggered,
+            [f, m] { MenRestore_Click(*f, *m); });
 }
 
 } // namespace reg

@@ -15,8 +15,8 @@ namespace reg {
 
 namespace {
 
-bool reportShown(const Form1& form) {
-    return form.List1->ListCount() > 0;
+bool reportShown(Form1& form) {
+    return form.browsePanel().reportList()->ListCount() > 0;
 }
 
 QFont sized(QFont font, qreal points, bool bold = false) {
@@ -55,16 +55,17 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const int reportWidth = page.width() * 11 / 20;
     int y = top;
-    for (int i = 0; i < form.List1->ListCount(); ++i) {
+    for (int i = 0; i < form.browsePanel().reportList()->ListCount(); ++i) {
         painter.drawText(QRect(page.left(), y, reportWidth, lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         form.List1->List(i));
+                         form.browsePanel().reportList()->List(i));
         y += lineHeight;
     }
     const QRect photoBox(page.left() + reportWidth + gap, top, page.width() - reportWidth - gap,
                          std::max(y - top, lineHeight));
-    if (form.Image2->HasPicture()) {
-        const QImage picture = form.Image2->Picture().convertToFormat(QImage::Format_RGB32);
+    if (form.browsePanel().reportPicture()->HasPicture()) {
+        const QImage picture =
+            form.browsePanel().reportPicture()->Picture().convertToFormat(QImage::Format_RGB32);
         QSize fitted = picture.size().scaled(photoBox.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(photoBox.center());
@@ -77,7 +78,8 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 14, true));
     const int statusHeight = painter.fontMetrics().lineSpacing();
     painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     form.browsePanel().saleStatusLabel()->Caption());
     top += statusHeight + gap;
 
     painter.setFont(sized(base, 11, true));
@@ -88,7 +90,7 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 11));
     const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     form.Text6->Text());
+                     form.browsePanel().reportDescription()->Text());
     if (!painter.end()) {
         throw Failure(err::PathFileAccess, QStringLiteral("The dog sheet could not be printed"));
     }

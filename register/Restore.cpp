@@ -309,7 +309,7 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
     const auto forgetListing = [&] {
         module.rowPositions.clear();
         module.savedFileNumber.reset();
-        form.ClearBrowsePanel();
+        form.browsePanel().clear();
     };
     auto onFailure = qScopeGuard(forgetListing);
     RestorePictures(dataFolder, chosen.folder);

@@ -11,11 +11,11 @@ using records::DogTable;
 namespace sale {
 
 void Command3_Click(Form1& form) {
-    form.Frame6->hide();
-    form.Frame7->show();
-    form.Command4->setEnabled(true);
-    form.Command5->setEnabled(true);
-    form.Label5->SetCaption(QStringLiteral("Do you want to sell or delete?"));
+    form.browsePanel().findFrame()->hide();
+    form.browsePanel().saleFrame()->show();
+    form.browsePanel().sellButton()->setEnabled(true);
+    form.browsePanel().deleteButton()->setEnabled(true);
+    form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Do you want to sell or delete?"));
 }
 
 bool PriceAccepted(const QString& price) {
@@ -23,29 +23,31 @@ bool PriceAccepted(const QString& price) {
 }
 
 void Command4_Click(Form1& form, records::Module1& module) {
-    form.Label5->SetCaption(QStringLiteral("Save Price"));
-    const int index = form.List2->ListIndex();
+    form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Save Price"));
+    const int index = form.browsePanel().resultList()->ListIndex();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
+        form.browsePanel().promptLabel()->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
-    if (!PriceAccepted(form.Text9->Text())) {
-        form.Label5->SetCaption(QStringLiteral("Please Input Price Or Number!!!"));
+    if (!PriceAccepted(form.browsePanel().priceBox()->Text())) {
+        form.browsePanel().promptLabel()->SetCaption(
+            QStringLiteral("Please Input Price Or Number!!!"));
         return;
     }
     if (!SellOrDelete(form, module, index, SaleAction::Sell)) {
         return;
     }
-    form.Label4->SetCaption(QStringLiteral("Sell price:$") + form.Text9->Text());
-    form.Command4->setEnabled(false);
-    form.Command5->setEnabled(false);
+    form.browsePanel().saleStatusLabel()->SetCaption(QStringLiteral("Sell price:$") +
+                                                     form.browsePanel().priceBox()->Text());
+    form.browsePanel().sellButton()->setEnabled(false);
+    form.browsePanel().deleteButton()->setEnabled(false);
 }
 
 void Command5_Click(Form1& form, records::Module1& module) {
-    form.Label5->SetCaption(QStringLiteral("Delete Mode"));
-    const int index = form.List2->ListIndex();
+    form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Delete Mode"));
+    const int index = form.browsePanel().resultList()->ListIndex();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
+        form.browsePanel().promptLabel()->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
     if (form.MsgBox(QStringLiteral("Ary you sure to delete?"), Buttons::YesNoCancel) !=
@@ -55,13 +57,13 @@ void Command5_Click(Form1& form, records::Module1& module) {
     if (!SellOrDelete(form, module, index, SaleAction::Delete)) {
         return;
     }
-    form.Command5->setEnabled(false);
-    form.Command4->setEnabled(false);
-    form.EmptyReport();
+    form.browsePanel().deleteButton()->setEnabled(false);
+    form.browsePanel().sellButton()->setEnabled(false);
+    form.browsePanel().emptyReport();
 }
 
 void Command6_Click(Form1& form) {
-    form.ClearBrowsePanel();
+    form.browsePanel().clear();
 }
 
 bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {
@@ -72,12 +74,12 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
     if (!records::MoveToListedEntry(table, module, index) ||
         !records::StillAsReported(table, module)) {
         records::CloseDogTable(table);
-        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+        form.browsePanel().promptLabel()->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
     try {
         if (action == SaleAction::Sell) {
-            table.SetField(records::SaleColumn, form.Text9->Text());
+            table.SetField(records::SaleColumn, form.browsePanel().priceBox()->Text());
             table.Update();
             records::NoteReportedSale(table, module);
         } else {
@@ -87,8 +89,8 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
             const QDate today = clock.Date();
             table.Delete(QDateTime(today, clock.Time()));
             // Said once the row is really gone, so a failed deletion is never reported as done.
-            form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
-                                    QStringLiteral("Have Delete!!!"));
+            form.browsePanel().promptLabel()->SetCaption(QStringLiteral("File:") + fileNumber +
+                                                         QStringLiteral("Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
         if (failure.number() != core::err::RowChanged &&
@@ -98,7 +100,7 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
         // Another till rewrote or removed the dog between reading it and writing it: nothing
         // was written.
         records::CloseDogTable(table);
-        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+        form.browsePanel().promptLabel()->SetCaption(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
     records::CloseDogTable(table);
@@ -108,10 +110,13 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
 void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.Command3, &CommandButton::clicked, [f] { Command3_Click(*f); });
-    form.On(form.Command4, &CommandButton::clicked, [f, m] { Command4_Click(*f, *m); });
-    form.On(form.Command5, &CommandButton::clicked, [f, m] { Command5_Click(*f, *m); });
-    form.On(form.Command6, &CommandButton::clicked, [f] { Command6_Click(*f); });
+    form.On(form.browsePanel().okButton(), &CommandButton::clicked, [f] { Command3_Click(*f); });
+    form.On(form.browsePanel().sellButton(), &CommandButton::clicked,
+            [f, m] { Command4_Click(*f, *m); });
+    form.On(form.browsePanel().deleteButton(), &CommandButton::clicked,
+            [f, m] { Command5_Click(*f, *m); });
+    form.On(form.browsePanel().cancelButton(), &CommandButton::clicked,
+            [f] { Command6_Click(*f); });
 }
 
 } // namespace sale

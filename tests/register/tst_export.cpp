@@ -108,7 +108,7 @@ private:
     // Chooses Export to CSV... and answers the save dialog with fileName (nullopt: Cancel).
     void exportTo(const std::optional<QString>& fileName) {
         h->saveChooser.answers.push_back(fileName);
-        h->form->MenExport->trigger();
+        h->form->menus().exportAction()->trigger();
     }
     void verifyOneFailure(const QString& fileName) {
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));

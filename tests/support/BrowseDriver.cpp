@@ -22,12 +22,12 @@ void BrowseDriver::retype(QLineEdit* box, const QString& text) {
 }
 
 void BrowseDriver::find(const QString& keyword) {
-    retype(h->form->Text7, keyword);
-    click(h->form->CmdFind);
+    retype(h->form->browsePanel().keywordBox(), keyword);
+    click(h->form->browsePanel().findButton());
 }
 
 void BrowseDriver::chooseEntry(int i) {
-    toolkit::ListBox* list = h->form->List2;
+    toolkit::ListBox* list = h->form->browsePanel().resultList();
     list->scrollToItem(list->item(i));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(i)).center());

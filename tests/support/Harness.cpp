@@ -419,7 +419,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
     form = std::make_unique<Form1>(services);
-    form->Timer1->stop(); // tests tick the clock themselves
+    form->clockTimer().stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
     browse::Connect(*form, module);
     sale::Connect(*form, module);
