@@ -38,7 +38,7 @@ double PeakResidentMegabytes() {
 }
 
 // "CHOICE" with the photograph: the picture check, the copy into the picture folder, the
-// preview and Text5. The copy is removed between iterations, outside the timing.
+// preview and the picture name box. The copy is removed between iterations, outside the timing.
 void ChooseLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
     const QString copy = shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName);
@@ -58,13 +58,13 @@ void ChooseLargePicture(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
-// The report of a dog whose picture is the photograph: Image2 shows it.
+// The report of a dog whose picture is the photograph: the report picture shows it.
 void ReportOfLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
     QFile::copy(shop->source, shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName));
     testing_support::addDogs(shop->harness.folder.path(),
                              {testing_support::sampleDog(QStringLiteral("Rex"), PictureName)});
-    browse::CmdSelall_Click(form, shop->harness.module);
+    browse::onAllClicked(form, shop->harness.module);
     for (auto _ : state) {
         browse::ShowDogReport(form, shop->harness.module, 0);
         QCoreApplication::processEvents();

@@ -45,7 +45,7 @@ Shop* shop = nullptr;
 // Lists every dog the way "ALL" does, outside any timing, and returns the last entry's index.
 int ListEverything() {
     shop->form().browsePanel().resultList()->Clear();
-    browse::CmdSelall_Click(shop->form(), shop->module());
+    browse::onAllClicked(shop->form(), shop->module());
     return shop->form().browsePanel().resultList()->ListCount() - 1;
 }
 
@@ -110,10 +110,10 @@ void ShowAll(benchmark::State& state) {
     form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
     for (auto _ : state) {
         state.PauseTiming();
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, shop->module());
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        browse::CmdSelall_Click(form, shop->module());
+        browse::onAllClicked(form, shop->module());
         QCoreApplication::processEvents(); // until the list has laid out its new entries
     }
     if (form.browsePanel().resultList()->ListCount() != bench::RegisterSize) {
@@ -126,7 +126,7 @@ void FindByName(benchmark::State& state) {
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::SameName));
     for (auto _ : state) {
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, shop->module());
         QCoreApplication::processEvents();
     }
     if (form.browsePanel().resultList()->ListCount() != bench::SameNameCount) {
@@ -139,7 +139,7 @@ void FindOneName(benchmark::State& state) {
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::MiddleName));
     for (auto _ : state) {
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, shop->module());
         QCoreApplication::processEvents();
     }
     if (form.browsePanel().resultList()->ListCount() != 1 ||
@@ -253,7 +253,7 @@ void ExportAll(benchmark::State& state) {
     auto& harness = shop->harness;
     for (auto _ : state) {
         harness.saveChooser.answers.push_back(file);
-        reg::MenExport_Click(shop->form());
+        reg::onExportChosen(shop->form());
     }
     const QString expected =
         QStringLiteral("Exported %1 dogs to %2").arg(bench::RegisterSize).arg(file);

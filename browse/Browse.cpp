@@ -20,14 +20,14 @@ namespace browse {
 
 // ---- Listing ---------------------------------------------------------------------------
 
-void CmdFind_Click(Form1& form, records::Module1& module) {
+void onFindClicked(Form1& form, records::Module1& module) {
     form.browsePanel().allButton()->setEnabled(true);
     form.browsePanel().okButton()->setEnabled(false);
     form.browsePanel().resultList()->Clear();
     ListDogs(form, module, ListMode::Search);
 }
 
-void CmdSelall_Click(Form1& form, records::Module1& module) {
+void onAllClicked(Form1& form, records::Module1& module) {
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
     form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
@@ -110,7 +110,7 @@ void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
 
 // ---- Report ----------------------------------------------------------------------------
 
-void List2_Click(Form1& form, records::Module1& module) {
+void onResultClicked(Form1& form, records::Module1& module) {
     const int index = form.browsePanel().resultList()->ListIndex();
     ShowDogReport(form, module, index);
     form.browsePanel().okButton()->setEnabled(true);
@@ -200,7 +200,7 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
 
 // ---- Stepping --------------------------------------------------------------------------
 
-void Command1_Click(Form1& form) {
+void onNextClicked(Form1& form) {
     const int count = form.browsePanel().resultList()->ListCount();
     const int index = form.browsePanel().resultList()->ListIndex();
     if (index < count - 1) {
@@ -208,7 +208,7 @@ void Command1_Click(Form1& form) {
     }
 }
 
-void Command2_Click(Form1& form) {
+void onPreviousClicked(Form1& form) {
     const int index = form.browsePanel().resultList()->ListIndex();
     if (index > 0) {
         form.browsePanel().resultList()->SetListIndex(index - 1);
@@ -219,13 +219,13 @@ void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
     form.On(form.browsePanel().findButton(), &CommandButton::clicked,
-            [f, m] { CmdFind_Click(*f, *m); });
+            [f, m] { onFindClicked(*f, *m); });
     form.On(form.browsePanel().allButton(), &CommandButton::clicked,
-            [f, m] { CmdSelall_Click(*f, *m); });
-    form.On(form.browsePanel().resultList(), &ListBox::Click, [f, m] { List2_Click(*f, *m); });
-    form.On(form.browsePanel().nextButton(), &CommandButton::clicked, [f] { Command1_Click(*f); });
+            [f, m] { onAllClicked(*f, *m); });
+    form.On(form.browsePanel().resultList(), &ListBox::Click, [f, m] { onResultClicked(*f, *m); });
+    form.On(form.browsePanel().nextButton(), &CommandButton::clicked, [f] { onNextClicked(*f); });
     form.On(form.browsePanel().previousButton(), &CommandButton::clicked,
-            [f] { Command2_Click(*f); });
+            [f] { onPreviousClicked(*f); });
 }
 
 } // namespace browse

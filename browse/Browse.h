@@ -10,11 +10,11 @@ namespace browse {
 enum class ListMode { Search, ShowAll };
 
 // Handlers of the find frame.
-void CmdFind_Click(Form1& form, records::Module1& module);
-void CmdSelall_Click(Form1& form, records::Module1& module);
-void List2_Click(Form1& form, records::Module1& module);
-void Command1_Click(Form1& form);
-void Command2_Click(Form1& form);
+void onFindClicked(Form1& form, records::Module1& module);
+void onAllClicked(Form1& form, records::Module1& module);
+void onResultClicked(Form1& form, records::Module1& module);
+void onNextClicked(Form1& form);
+void onPreviousClicked(Form1& form);
 
 // Record procedures: the listing into the result list and the report of one entry.
 void ListDogs(Form1& form, records::Module1& module, ListMode mode);

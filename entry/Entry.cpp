@@ -107,7 +107,7 @@ std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
 
 // ---- Breed lists -----------------------------------------------------------------------
 
-void Combo2_Click(Form1& form) {
+void onSizeClassClicked(Form1& form) {
     const int index = form.entryPanel().sizeClassBox()->ListIndex();
     if (index >= 0 && index <= 2) {
         form.entryPanel().breedBox()->setEnabled(true);
@@ -208,9 +208,9 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
 
 // The chosen picture path and name change only when the whole choice has succeeded: the file
 // is a picture and it lies in the picture folder. Until then the previous choice stands for
-// Text5, for what Save and ReS store, and for the preview, which shows only a picture that is
-// stored.
-void Command8_Click(Form1& form) {
+// the picture name box, for what Save and ReS store, and for the preview, which shows only a
+// picture that is stored.
+void onChooseClicked(Form1& form) {
     CommonDialog& chooser = form.commonDialog();
     const QString keptPath = chooser.FileName();
     const QString keptName = chooser.FileTitle();
@@ -226,8 +226,8 @@ void Command8_Click(Form1& form) {
     }
     const QString source = chooser.FileName();
     const QString name = chooser.FileTitle();
-    // Nothing that runs before the choice has succeeded (the Text5 rule raised by a focus
-    // change, the question about a picture of the same name) may see the new name.
+    // Nothing that runs before the choice has succeeded (the picture name box's rule raised by a
+    // focus change, the question about a picture of the same name) may see the new name.
     chooser.Restore(keptPath, keptName);
 
     // The picture check: the file is read at the preview's size, so any photograph passes
@@ -260,20 +260,20 @@ void Command8_Click(Form1& form) {
     form.entryPanel().pictureNameBox()->SetText(name);
 }
 
-void Text5_Change(Form1& form) {
+void onPictureNameChanged(Form1& form) {
     const QString& chosen = form.commonDialog().FileTitle();
     if (form.entryPanel().pictureNameBox()->Text() != chosen) {
         form.entryPanel().pictureNameBox()->SetText(chosen);
     }
 }
 
-void Text5_LostFocus(Form1& form) {
-    Text5_Change(form);
+void onPictureNameLeft(Form1& form) {
+    onPictureNameChanged(form);
 }
 
 // ---- Save ------------------------------------------------------------------------------
 
-void CmdSaveAll_Click(Form1& form, records::Module1& module) {
+void onSaveClicked(Form1& form, records::Module1& module) {
     bool filled[records::RequiredEntryFields] = {};
     for (toolkit::Control* c : form.Controls()) {
         if (!IsEntryField(c)) {
@@ -316,7 +316,7 @@ void SaveNewDog(Form1& form, records::Module1& module) {
 
 // ---- Re-save, New, clearing ------------------------------------------------------------
 
-void CmdReS_Click(Form1& form, records::Module1& module) {
+void onResaveClicked(Form1& form, records::Module1& module) {
     ResaveLastDog(form, module);
 }
 
@@ -342,7 +342,7 @@ void ResaveLastDog(Form1& form, records::Module1& module) {
     records::CloseDogTable(table);
 }
 
-void Command7_Click(Form1& form, records::Module1& module) {
+void onNewClicked(Form1& form, records::Module1& module) {
     form.entryPanel().saveButton()->setEnabled(true);
     ClearEntryPanel(form, module);
     form.entryPanel().newButton()->setEnabled(false);
@@ -372,16 +372,19 @@ void ClearEntryPanel(Form1& form, records::Module1& module) {
 void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.entryPanel().sizeClassBox(), &ComboBox::Click, [f] { Combo2_Click(*f); });
-    form.On(form.entryPanel().chooseButton(), &CommandButton::clicked, [f] { Command8_Click(*f); });
-    form.On(form.entryPanel().pictureNameBox(), &TextBox::Change, [f] { Text5_Change(*f); });
-    form.On(form.entryPanel().pictureNameBox(), &TextBox::LostFocus, [f] { Text5_LostFocus(*f); });
+    form.On(form.entryPanel().sizeClassBox(), &ComboBox::Click, [f] { onSizeClassClicked(*f); });
+    form.On(form.entryPanel().chooseButton(), &CommandButton::clicked,
+            [f] { onChooseClicked(*f); });
+    form.On(form.entryPanel().pictureNameBox(), &TextBox::Change,
+            [f] { onPictureNameChanged(*f); });
+    form.On(form.entryPanel().pictureNameBox(), &TextBox::LostFocus,
+            [f] { onPictureNameLeft(*f); });
     form.On(form.entryPanel().saveButton(), &CommandButton::clicked,
-            [f, m] { CmdSaveAll_Click(*f, *m); });
+            [f, m] { onSaveClicked(*f, *m); });
     form.On(form.entryPanel().resaveButton(), &CommandButton::clicked,
-            [f, m] { CmdReS_Click(*f, *m); });
+            [f, m] { onResaveClicked(*f, *m); });
     form.On(form.entryPanel().newButton(), &CommandButton::clicked,
-            [f, m] { Command7_Click(*f, *m); });
+            [f, m] { onNewClicked(*f, *m); });
 }
 
 } // namespace entry

@@ -19,13 +19,13 @@ inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
 std::vector<records::FieldValue> EntryFieldValues(Form1& form);
 
 // Handlers of the entry panel.
-void Combo2_Click(Form1& form);
-void Command8_Click(Form1& form);
-void Text5_Change(Form1& form);
-void Text5_LostFocus(Form1& form);
-void CmdSaveAll_Click(Form1& form, records::Module1& module);
-void CmdReS_Click(Form1& form, records::Module1& module);
-void Command7_Click(Form1& form, records::Module1& module);
+void onSizeClassClicked(Form1& form);
+void onChooseClicked(Form1& form);
+void onPictureNameChanged(Form1& form);
+void onPictureNameLeft(Form1& form);
+void onSaveClicked(Form1& form, records::Module1& module);
+void onResaveClicked(Form1& form, records::Module1& module);
+void onNewClicked(Form1& form, records::Module1& module);
 
 // Record procedures of the entry panel.
 void SaveNewDog(Form1& form, records::Module1& module);

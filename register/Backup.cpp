@@ -348,7 +348,7 @@ bool SaidServerBacksUp(Form1& form) {
     return true;
 }
 
-void MenBackUp_Click(Form1& form) {
+void onBackUpChosen(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
@@ -359,9 +359,9 @@ void MenBackUp_Click(Form1& form) {
 void ConnectBackups(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.menus().backUpAction(), &QAction::triggered, [f] { MenBackUp_Click(*f); });
+    form.On(form.menus().backUpAction(), &QAction::triggered, [f] { onBackUpChosen(*f); });
     form.On(form.menus().restoreAction(), &QAction::triggered,
-            [f, m] { MenRestore_Click(*f, *m); });
+            [f, m] { onRestoreChosen(*f, *m); });
 }
 
 } // namespace reg

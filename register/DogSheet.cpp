@@ -96,7 +96,7 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     }
 }
 
-void MenPrint_Click(Form1& form, records::Module1& module) {
+void onPrintChosen(Form1& form, records::Module1& module) {
     if (!reportShown(form)) {
         form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
         return;

@@ -9,7 +9,7 @@ namespace reg {
 
 // "Print Dog Sheet...": prints the dog whose report the browse panel shows, through the print
 // dialog (which also offers a PDF file). Without a report it asks for a dog and prints nothing.
-void MenPrint_Click(Form1& form, records::Module1& module);
+void onPrintChosen(Form1& form, records::Module1& module);
 
 // Paints the sheet of the dog whose report the browse panel shows on one page of printer: a
 // heading with its name and file number, the report lines, the photograph scaled to fit without

@@ -112,7 +112,7 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
     return dogs;
 }
 
-void MenExport_Click(Form1& form) {
+void onExportChosen(Form1& form) {
     const QString suggested =
         form.App.Path + QDir::separator() +
         QStringLiteral("dogs-%1.csv")

@@ -8,7 +8,7 @@ namespace reg {
 
 // "Export to CSV...": asks for a file (Qt's save dialog, dogs-<yyyy-MM-dd>.csv in the program
 // folder by default), writes every dog to it and says how many.
-void MenExport_Click(Form1& form);
+void onExportChosen(Form1& form);
 
 // Writes every dog of the register in the program folder to fileName as CSV (RFC 4180): a
 // header row with the column names, then one row per dog in file-number order, all columns,

@@ -10,9 +10,9 @@ namespace reg {
 void ConnectOutput(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.menus().recoverAction(), &QAction::triggered, [f] { MenRecover_Click(*f); });
-    form.On(form.menus().exportAction(), &QAction::triggered, [f] { MenExport_Click(*f); });
-    form.On(form.menus().printAction(), &QAction::triggered, [f, m] { MenPrint_Click(*f, *m); });
+    form.On(form.menus().recoverAction(), &QAction::triggered, [f] { onRecoverChosen(*f); });
+    form.On(form.menus().exportAction(), &QAction::triggered, [f] { onExportChosen(*f); });
+    form.On(form.menus().printAction(), &QAction::triggered, [f, m] { onPrintChosen(*f, *m); });
 }
 
 } // namespace reg

@@ -13,7 +13,7 @@ QString DeletionMomentText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void MenRecover_Click(Form1& form) {
+void onRecoverChosen(Form1& form) {
     std::vector<records::DeletedDog> dogs;
     {
         // Read and closed again before the list waits on the assistant, so no lock is held.

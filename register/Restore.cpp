@@ -264,7 +264,7 @@ void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     }
 }
 
-void MenRestore_Click(Form1& form, records::Module1& module) {
+void onRestoreChosen(Form1& form, records::Module1& module) {
     if (SaidServerBacksUp(form)) {
         return;
     }

@@ -10,7 +10,7 @@ using records::DogTable;
 
 namespace sale {
 
-void Command3_Click(Form1& form) {
+void onOkClicked(Form1& form) {
     form.browsePanel().findFrame()->hide();
     form.browsePanel().saleFrame()->show();
     form.browsePanel().sellButton()->setEnabled(true);
@@ -22,7 +22,7 @@ bool PriceAccepted(const QString& price) {
     return !price.isEmpty() && price.at(0) >= QLatin1Char('1') && price.at(0) <= QLatin1Char('9');
 }
 
-void Command4_Click(Form1& form, records::Module1& module) {
+void onSellClicked(Form1& form, records::Module1& module) {
     form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Save Price"));
     const int index = form.browsePanel().resultList()->ListIndex();
     if (index == -1) {
@@ -43,7 +43,7 @@ void Command4_Click(Form1& form, records::Module1& module) {
     form.browsePanel().deleteButton()->setEnabled(false);
 }
 
-void Command5_Click(Form1& form, records::Module1& module) {
+void onDeleteClicked(Form1& form, records::Module1& module) {
     form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Delete Mode"));
     const int index = form.browsePanel().resultList()->ListIndex();
     if (index == -1) {
@@ -62,7 +62,7 @@ void Command5_Click(Form1& form, records::Module1& module) {
     form.browsePanel().emptyReport();
 }
 
-void Command6_Click(Form1& form) {
+void onCancelClicked(Form1& form) {
     form.browsePanel().clear();
 }
 
@@ -110,13 +110,13 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
 void Connect(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
-    form.On(form.browsePanel().okButton(), &CommandButton::clicked, [f] { Command3_Click(*f); });
+    form.On(form.browsePanel().okButton(), &CommandButton::clicked, [f] { onOkClicked(*f); });
     form.On(form.browsePanel().sellButton(), &CommandButton::clicked,
-            [f, m] { Command4_Click(*f, *m); });
+            [f, m] { onSellClicked(*f, *m); });
     form.On(form.browsePanel().deleteButton(), &CommandButton::clicked,
-            [f, m] { Command5_Click(*f, *m); });
+            [f, m] { onDeleteClicked(*f, *m); });
     form.On(form.browsePanel().cancelButton(), &CommandButton::clicked,
-            [f] { Command6_Click(*f); });
+            [f] { onCancelClicked(*f); });
 }
 
 } // namespace sale

@@ -9,10 +9,10 @@ class Form1;
 namespace sale {
 
 // Handlers of "OK", "Sell", "Delete" and "Ok(Cancel)".
-void Command3_Click(Form1& form);
-void Command4_Click(Form1& form, records::Module1& module);
-void Command5_Click(Form1& form, records::Module1& module);
-void Command6_Click(Form1& form);
+void onOkClicked(Form1& form);
+void onSellClicked(Form1& form, records::Module1& module);
+void onDeleteClicked(Form1& form, records::Module1& module);
+void onCancelClicked(Form1& form);
 
 // A price passes when it is not empty and its first character is one of the digits 1 to 9.
 bool PriceAccepted(const QString& price);
