@@ -132,6 +132,65 @@ EntryPanel::EntryPanel(QWidget* parent)
     m_picturePreview = add(new Image(QStringLiteral("Image1"), m_actionsFrame));
     m_picturePreview->setGeometry(10, 250, 378, 234);
     m_picturePreview->setToolTip(QStringLiteral("Checked"));
+
+    // Which control carries which column of the register.
+    using namespace core;
+    m_fields = {{m_nameBox, NameColumn},
+                {m_sizeClassBox, SizeClassColumn},
+                {m_ageBox, AgeColumn},
+                {m_breedBox, BreedColumn},
+                {m_kindBox, KindColumn},
+                {m_countryBox, CountryColumn},
+                {m_heightBox, HeightColumn},
+                {m_weightBox, WeightColumn},
+                {m_buyingCostBox, BuyingCostColumn},
+                {m_entryDateLabel, EntryDateColumn},
+                {m_entryTimeLabel, EntryTimeColumn},
+                {m_descriptionBox, DescriptionColumn},
+                {m_pictureNameBox, PictureColumn}};
+}
+
+core::RecordBuffer EntryPanel::record() const {
+    core::RecordBuffer record;
+    for (const Field& field : m_fields) {
+        QString& slot = record[std::size_t(field.column)];
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            slot = text->Text();
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            slot = box->Text();
+        } else if (auto* label = dynamic_cast<Label*>(field.control)) {
+            slot = label->Caption();
+        }
+    }
+    return record;
+}
+
+bool EntryPanel::complete() const {
+    for (const Field& field : m_fields) {
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            if (text->Text().isEmpty()) {
+                return false;
+            }
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            if (box->ListIndex() == -1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EntryPanel::clearFields() {
+    for (const Field& field : m_fields) {
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            text->SetText(QString());
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            box->SetListIndex(-1);
+        } else if (auto* label = dynamic_cast<Label*>(field.control)) {
+            label->SetCaption(QString());
+        }
+    }
+    m_picturePreview->ClearPicture();
 }
 
 void EntryPanel::showClock(const QString& date, const QString& time) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/Columns.h"
 #include "toolkit/Controls.h"
 
 #include <QVector>
+#include <vector>
 
 namespace app {
 
@@ -51,6 +53,22 @@ public:
     toolkit::CommandButton* chooseButton() const { return m_chooseButton; }
     toolkit::Image* picturePreview() const { return m_picturePreview; }
 
+    // One entry field: the control and the register column it carries.
+    struct Field {
+        toolkit::Control* control;
+        int column;
+    };
+    // The thirteen entry fields, in the order the panel clears them.
+    const std::vector<Field>& fields() const { return m_fields; }
+    // What the fields hold, each in the slot of its column: a box's text, a pick list's shown
+    // text, the date's and time's captions. The file number and sale slots are empty.
+    core::RecordBuffer record() const;
+    // Whether a Save may go ahead: every text box holds text and every pick list a pick.
+    bool complete() const;
+    // Empties every field (raising each control's events as a change by hand would) and the
+    // preview.
+    void clearFields();
+
     // Shows the clock's date and time of entry.
     void showClock(const QString& date, const QString& time);
 
@@ -58,6 +76,7 @@ private:
     template <typename T> T* add(T* control);
 
     QVector<toolkit::Control*> m_controls;
+    std::vector<Field> m_fields;
     toolkit::Frame* m_fieldsFrame = nullptr;
     toolkit::Frame* m_actionsFrame = nullptr;
     QVector<toolkit::Label*> m_fieldCaptions;

@@ -59,52 +59,6 @@ QStringList BreedsOfSize(int sizeIndex) {
     }
 }
 
-namespace {
-
-// How a control counts among the entry fields.
-records::FieldKind FieldKindOf(const toolkit::Control* c) {
-    switch (c->kind()) {
-    case Kind::TextBox:
-        return records::FieldKind::TextBox;
-    case Kind::ComboBox:
-        return records::FieldKind::ComboBox;
-    case Kind::Label:
-        return records::FieldKind::Label;
-    default:
-        return records::FieldKind::Other;
-    }
-}
-
-bool IsEntryField(const toolkit::Control* c) {
-    return records::IsEntryField(FieldKindOf(c), c->TabIndex());
-}
-
-} // namespace
-
-std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
-    std::vector<records::FieldValue> values;
-    values.reserve(std::size_t(form.Controls().size()));
-    for (toolkit::Control* c : form.Controls()) {
-        const records::FieldKind kind = FieldKindOf(c);
-        QString text;
-        switch (kind) {
-        case records::FieldKind::TextBox:
-            text = dynamic_cast<TextControl*>(c)->Text();
-            break;
-        case records::FieldKind::ComboBox:
-            text = dynamic_cast<ComboBox*>(c)->Text();
-            break;
-        case records::FieldKind::Label:
-            text = dynamic_cast<Label*>(c)->Caption();
-            break;
-        case records::FieldKind::Other:
-            break;
-        }
-        values.push_back({kind, c->TabIndex(), std::move(text)});
-    }
-    return values;
-}
-
 // ---- Breed lists -----------------------------------------------------------------------
 
 void onSizeClassClicked(Form1& form) {
@@ -274,23 +228,9 @@ void onPictureNameLeft(Form1& form) {
 // ---- Save ------------------------------------------------------------------------------
 
 void onSaveClicked(Form1& form, records::Module1& module) {
-    bool filled[records::RequiredEntryFields] = {};
-    for (toolkit::Control* c : form.Controls()) {
-        if (!IsEntryField(c)) {
-            continue;
-        }
-        const int t = c->TabIndex();
-        if (c->kind() == Kind::TextBox) {
-            filled[t] = !dynamic_cast<TextControl*>(c)->Text().isEmpty();
-        } else if (c->kind() == Kind::ComboBox) {
-            filled[t] = dynamic_cast<ComboBox*>(c)->ListIndex() != -1;
-        }
-    }
-    for (bool f : filled) {
-        if (!f) {
-            form.MsgBox(QStringLiteral("Please input Data Or Check Error"));
-            return;
-        }
+    if (!form.entryPanel().complete()) {
+        form.MsgBox(QStringLiteral("Please input Data Or Check Error"));
+        return;
     }
     SaveNewDog(form, module);
     form.entryPanel().resaveButton()->setEnabled(true);
@@ -299,7 +239,7 @@ void onSaveClicked(Form1& form, records::Module1& module) {
 }
 
 void SaveNewDog(Form1& form, records::Module1& module) {
-    records::FillRecordBuffer(module.recordBuffer, EntryFieldValues(form));
+    module.recordBuffer = form.entryPanel().record();
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
     table.AddNew();
@@ -321,7 +261,7 @@ void onResaveClicked(Form1& form, records::Module1& module) {
 }
 
 void ResaveLastDog(Form1& form, records::Module1& module) {
-    records::FillRecordBuffer(module.recordBuffer, EntryFieldValues(form));
+    module.recordBuffer = form.entryPanel().record();
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
     // The row this panel's Save added, found by its file number: rewriting "the last row"
@@ -352,19 +292,7 @@ void onNewClicked(Form1& form, records::Module1& module) {
 
 void ClearEntryPanel(Form1& form, records::Module1& module) {
     module.recordBuffer.fill(QString());
-    for (toolkit::Control* c : form.Controls()) {
-        if (!IsEntryField(c)) {
-            continue;
-        }
-        if (c->kind() == Kind::TextBox) {
-            dynamic_cast<TextControl*>(c)->SetText(QString());
-        } else if (c->kind() == Kind::ComboBox) {
-            dynamic_cast<ComboBox*>(c)->SetListIndex(-1);
-        } else if (c->kind() == Kind::Label) {
-            dynamic_cast<Label*>(c)->SetCaption(QString());
-        }
-    }
-    form.entryPanel().picturePreview()->ClearPicture();
+    form.entryPanel().clearFields();
 }
 
 // ---- Wiring ----------------------------------------------------------------------------

@@ -15,9 +15,6 @@ QStringList BreedsOfSize(int sizeIndex);
 // The filter of the picture chooser.
 inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
 
-// The window's controls as the record procedures see them: kind, TabIndex and value.
-std::vector<records::FieldValue> EntryFieldValues(Form1& form);
-
 // Handlers of the entry panel.
 void onSizeClassClicked(Form1& form);
 void onChooseClicked(Form1& form);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -69,6 +70,8 @@ private slots:
     void tabIndexes();
     void pickLists_data();
     void pickLists();
+    void entryFieldsMakeTheRecord_data();
+    void entryFieldsMakeTheRecord();
     void keyboardFollowsTabIndex();
     void captionsAreBuddies();
 
@@ -630,6 +633,66 @@ void Form1Test::hoverOverDisabledButtonLightsNothing() {
     QTest::mouseMove(f.browsePanel().okButton(), QPoint(20, 10));
     QTRY_COMPARE(f.browsePanel().findButton()->BackColor(), ButtonFace);
     QCOMPARE(f.browsePanel().okButton()->BackColor(), ButtonFace);
+}
+
+void Form1Test::entryFieldsMakeTheRecord_data() {
+    // What is entered, as "design name=text", and the record the entry panel reads from it.
+    QTest::addColumn<QStringList>("entered");
+    QTest::addColumn<QStringList>("expected");
+
+    // The column each entry field carries, by its design name.
+    const QStringList byColumn = {"",       "Text1",  "Text2",  "Text3",  "Text8",
+                                  "Text4",  "Text5",  "Combo2", "Combo1", "Combo5",
+                                  "Combo3", "Combo4", "Label7", "Label8", ""};
+    QStringList entry;
+    QStringList filled;
+    for (const QString& name : byColumn) {
+        if (!name.isEmpty()) {
+            entry << name + "=value of " + name;
+        }
+        filled << (name.isEmpty() ? QString() : "value of " + name);
+    }
+    QTest::newRow("the thirteen entry fields") << entry << filled;
+
+    const QStringList others = {"Text7=keyword",   "Text9=price",    "Text6=report text",
+                                "Label5=prompt",   "Label4=status",  "Label9=caption",
+                                "Label2=caption",  "Label3=caption", "Label1_0=caption",
+                                "Label10=caption", "Label6=caption", "Frame1=caption"};
+    const QStringList empty(core::ColumnCount, QString());
+    QTest::newRow("other controls are passed over") << others << empty;
+    QTest::newRow("among other controls") << others + entry << filled;
+    QTest::newRow("nothing entered") << QStringList() << empty;
+
+    QStringList kept = empty;
+    kept[1] = " ";
+    kept[5] = "line\nbreak";
+    QTest::newRow("texts kept exactly")
+        << QStringList{"Text1= ", "Text4=line\nbreak", "Combo2=", "Label7="} << kept;
+}
+
+void Form1Test::entryFieldsMakeTheRecord() {
+    QFETCH(QStringList, entered);
+    QFETCH(QStringList, expected);
+    Harness h;
+    for (const QString& item : entered) {
+        const QString name = item.section('=', 0, 0);
+        const QString text = item.section('=', 1);
+        toolkit::Control* c = h.form->Control(name);
+        QVERIFY2(c, qPrintable(name));
+        // One-line boxes are set as they stand, without the picture name box's own rule.
+        const QSignalBlocker quiet(dynamic_cast<TextBox*>(c));
+        if (auto* box = dynamic_cast<TextControl*>(c)) {
+            box->SetText(text);
+        } else if (auto* combo = dynamic_cast<ComboBox*>(c)) {
+            combo->setEditText(text);
+        } else if (auto* label = dynamic_cast<Label*>(c)) {
+            label->SetCaption(text);
+        } else if (auto* frame = dynamic_cast<Frame*>(c)) {
+            frame->setTitle(text);
+        }
+    }
+    const core::RecordBuffer record = h.form->entryPanel().record();
+    QCOMPARE(QStringList(record.begin(), record.end()), expected);
 }
 
 QTEST_MAIN(Form1Test)
