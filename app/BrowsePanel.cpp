@@ -114,9 +114,39 @@ void BrowsePanel::showFindFrame() {
     m_saleFrame->hide();
 }
 
+std::optional<core::RowRef> BrowsePanel::rowOf(int entry) const {
+    if (entry < 0 || std::size_t(entry) >= m_rows.size()) {
+        return std::nullopt;
+    }
+    return m_rows[std::size_t(entry)];
+}
+
+void BrowsePanel::clearReport() {
+    m_reportList->Clear();
+    m_shown.reset();
+}
+
+void BrowsePanel::setShownDog(const core::RecordBuffer& record) {
+    m_shown = ShownDog{record, QString(), QImage()};
+}
+
+void BrowsePanel::setShownPicture(const QString& path) {
+    if (m_shown) {
+        m_shown->picturePath = path;
+        m_shown->picture = m_reportPicture->Picture();
+    }
+}
+
+void BrowsePanel::noteSale(const QString& saleColumn) {
+    if (m_shown) {
+        m_shown->record[core::SaleColumn] = saleColumn;
+    }
+}
+
 void BrowsePanel::emptyReport() {
     m_resultList->Clear();
-    m_reportList->Clear();
+    m_rows.clear();
+    clearReport();
     m_reportDescription->SetText(QString());
     m_reportPicture->ClearPicture();
     m_saleStatusLabel->SetCaption(QString());

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "app/Listing.h"
+#include "app/ShownDog.h"
+#include "core/Columns.h"
 #include "toolkit/Controls.h"
 
 #include <QVector>
+#include <optional>
+#include <vector>
 
 namespace app {
 
@@ -21,7 +26,7 @@ namespace app {
 //          Command5 deleteButton, Command6 cancelButton ("Ok(Cancel)")
 //   Frame5 reportFrame: Label9 reportCaption, List1 reportList, Text6 reportDescription,
 //          Image2 reportPicture, Label4 saleStatusLabel
-class BrowsePanel : public toolkit::Frame {
+class BrowsePanel : public toolkit::Frame, public Listing {
     Q_OBJECT
 public:
     explicit BrowsePanel(QWidget* parent);
@@ -59,21 +64,40 @@ public:
     QVector<toolkit::CommandButton*> findButtons() const;
     QVector<toolkit::CommandButton*> saleButtons() const;
 
-    void setPrompt(const QString& text) { m_promptLabel->SetCaption(text); }
+    // Where the row behind each result-list entry lay when it was listed, one per entry.
+    const std::vector<core::RowRef>& rows() const { return m_rows; }
+    void setRows(std::vector<core::RowRef> rows) { m_rows = std::move(rows); }
+    void addRow(const core::RowRef& row) { m_rows.push_back(row); }
+
+    // The report: emptied (no dog shown), then the dog it is of, then its picture.
+    void clearReport();
+    void setShownDog(const core::RecordBuffer& record);
+    void setShownPicture(const QString& path);
+
     // Puts the sale frame in the find frame's place, or the find frame back.
     void showSaleFrame();
     void showFindFrame();
+
+    // The browse panel as the sale frame sees it.
+    int chosenEntry() const override { return m_resultList->ListIndex(); }
+    std::optional<core::RowRef> rowOf(int entry) const override;
+    const ShownDog* shownDog() const override { return m_shown ? &*m_shown : nullptr; }
+    void noteSale(const QString& saleColumn) override;
+    void setPrompt(const QString& text) override { m_promptLabel->SetCaption(text); }
+    void setSaleStatus(const QString& text) override { m_saleStatusLabel->SetCaption(text); }
     // Empties the result list and the report (entries, description, picture, sale status),
     // as after a deletion or leaving the sale frame: any listing shown is stale.
-    void emptyReport();
+    void emptyReport() override;
     // Empties the panel and goes back to the find frame, as "Ok(Cancel)" does: no results, no
     // report, no keyword, "ALL" enabled.
-    void clear();
+    void clear() override;
 
 private:
     template <typename T> T* add(T* control);
 
     QVector<toolkit::Control*> m_controls;
+    std::vector<core::RowRef> m_rows;
+    std::optional<ShownDog> m_shown;
     toolkit::Label* m_promptLabel = nullptr;
     toolkit::Frame* m_findFrame = nullptr;
     toolkit::Label* m_keywordCaption = nullptr;

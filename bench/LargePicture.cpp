@@ -64,9 +64,9 @@ void ReportOfLargePicture(benchmark::State& state) {
     QFile::copy(shop->source, shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName));
     testing_support::addDogs(shop->harness.folder.path(),
                              {testing_support::sampleDog(QStringLiteral("Rex"), PictureName)});
-    browse::onAllClicked(form, shop->harness.module);
+    browse::onAllClicked(form, form.browsePanel());
     for (auto _ : state) {
-        browse::ShowDogReport(form, shop->harness.module, 0);
+        browse::ShowDogReport(form, form.browsePanel(), 0);
         QCoreApplication::processEvents();
     }
     if (!form.browsePanel().reportPicture()->HasPicture() ||

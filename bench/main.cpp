@@ -45,7 +45,7 @@ Shop* shop = nullptr;
 // Lists every dog the way "ALL" does, outside any timing, and returns the last entry's index.
 int ListEverything() {
     shop->form().browsePanel().resultList()->Clear();
-    browse::onAllClicked(shop->form(), shop->module());
+    browse::onAllClicked(shop->form(), shop->form().browsePanel());
     return shop->form().browsePanel().resultList()->ListCount() - 1;
 }
 
@@ -110,10 +110,10 @@ void ShowAll(benchmark::State& state) {
     form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
     for (auto _ : state) {
         state.PauseTiming();
-        browse::onFindClicked(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        browse::onAllClicked(form, shop->module());
+        browse::onAllClicked(form, form.browsePanel());
         QCoreApplication::processEvents(); // until the list has laid out its new entries
     }
     if (form.browsePanel().resultList()->ListCount() != bench::RegisterSize) {
@@ -126,7 +126,7 @@ void FindByName(benchmark::State& state) {
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::SameName));
     for (auto _ : state) {
-        browse::onFindClicked(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
     }
     if (form.browsePanel().resultList()->ListCount() != bench::SameNameCount) {
@@ -139,11 +139,11 @@ void FindOneName(benchmark::State& state) {
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::MiddleName));
     for (auto _ : state) {
-        browse::onFindClicked(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
     }
     if (form.browsePanel().resultList()->ListCount() != 1 ||
-        shop->module().rowPositions.front().position != bench::RegisterSize / 2) {
+        shop->form().browsePanel().rows().front().position != bench::RegisterSize / 2) {
         state.SkipWithError("Find did not list the one dog of that name at its place");
     }
 }
@@ -204,7 +204,7 @@ void ReportOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
     for (auto _ : state) {
-        browse::ShowDogReport(form, shop->module(), last);
+        browse::ShowDogReport(form, form.browsePanel(), last);
         QCoreApplication::processEvents();
     }
     if (form.browsePanel().reportList()->ListCount() == 0 ||
@@ -219,7 +219,8 @@ void SaleOfLastDog(benchmark::State& state) {
     const int last = ListEverything();
     form.browsePanel().priceBox()->SetText(QStringLiteral("450"));
     for (auto _ : state) {
-        if (!sale::SellOrDelete(form, shop->module(), last, sale::SaleAction::Sell)) {
+        if (!sale::SellOrDelete(form, form.browsePanel(), last, sale::SaleAction::Sell,
+                                QStringLiteral("450"))) {
             state.SkipWithError("the last dog was not found for the sale");
             break;
         }

@@ -1,5 +1,6 @@
 #include "browse/Browse.h"
 
+#include "app/BrowsePanel.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
@@ -20,19 +21,19 @@ namespace browse {
 
 // ---- Listing ---------------------------------------------------------------------------
 
-void onFindClicked(Form1& form, records::Module1& module) {
-    form.browsePanel().allButton()->setEnabled(true);
-    form.browsePanel().okButton()->setEnabled(false);
-    form.browsePanel().resultList()->Clear();
-    ListDogs(form, module, ListMode::Search);
+void onFindClicked(Form1& form, app::BrowsePanel& panel) {
+    panel.allButton()->setEnabled(true);
+    panel.okButton()->setEnabled(false);
+    panel.resultList()->Clear();
+    ListDogs(form, panel, ListMode::Search);
 }
 
-void onAllClicked(Form1& form, records::Module1& module) {
-    form.browsePanel().resultList()->Clear();
-    form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
-    form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
-    ListDogs(form, module, ListMode::ShowAll);
-    form.browsePanel().allButton()->setEnabled(false);
+void onAllClicked(Form1& form, app::BrowsePanel& panel) {
+    panel.resultList()->Clear();
+    panel.keywordBox()->SetText(QStringLiteral("Show All"));
+    panel.promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
+    ListDogs(form, panel, ListMode::ShowAll);
+    panel.allButton()->setEnabled(false);
 }
 
 namespace {
@@ -71,66 +72,65 @@ QString EntryText(qint64 fileNumber, QByteArrayView name) {
 
 } // namespace
 
-void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
+void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
     DogTable table;
     // The listing looks at the file number and the name only: the walk reads no other column.
     records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
-    module.rowPositions.clear();
+    panel.setRows({});
     {
-        PendingEntries entries(form.browsePanel().resultList());
+        PendingEntries entries(panel.resultList());
         if (mode == ListMode::Search) {
             // The dogs of that name straight from the store, with their row positions.
-            const QString keyword = form.browsePanel().keywordBox()->Text();
+            const QString keyword = panel.keywordBox()->Text();
             const QByteArray name = keyword.toUtf8();
-            module.rowPositions = table.RowsWithText(records::NameColumn, keyword);
-            for (const records::RowRef& row : module.rowPositions) {
+            panel.setRows(table.RowsWithText(records::NameColumn, keyword));
+            for (const records::RowRef& row : panel.rows()) {
                 entries.add(EntryText(row.fileNumber, name));
             }
         } else {
             qint64 row = 0;
             table.Walk(records::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
-                module.rowPositions.push_back({row++, fileNumber});
+                panel.addRow({row++, fileNumber});
                 entries.add(EntryText(fileNumber, name));
             });
         }
     }
-    form.browsePanel().nextButton()->setEnabled(true);
-    form.browsePanel().previousButton()->setEnabled(true);
-    form.browsePanel().resultList()->setEnabled(true);
-    if (form.browsePanel().resultList()->ListCount() == 0) {
-        form.browsePanel().promptLabel()->SetCaption(
-            QStringLiteral("Not Find Any Data!!,Check keyword"));
-        form.browsePanel().resultList()->AddItem(QStringLiteral("NO data!!"));
-        form.browsePanel().nextButton()->setEnabled(false);
-        form.browsePanel().previousButton()->setEnabled(false);
-        form.browsePanel().resultList()->setEnabled(false);
+    panel.nextButton()->setEnabled(true);
+    panel.previousButton()->setEnabled(true);
+    panel.resultList()->setEnabled(true);
+    if (panel.resultList()->ListCount() == 0) {
+        panel.promptLabel()->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
+        panel.resultList()->AddItem(QStringLiteral("NO data!!"));
+        panel.nextButton()->setEnabled(false);
+        panel.previousButton()->setEnabled(false);
+        panel.resultList()->setEnabled(false);
     }
     records::CloseDogTable(table);
 }
 
 // ---- Report ----------------------------------------------------------------------------
 
-void onResultClicked(Form1& form, records::Module1& module) {
-    const int index = form.browsePanel().resultList()->ListIndex();
-    ShowDogReport(form, module, index);
-    form.browsePanel().okButton()->setEnabled(true);
+void onResultClicked(Form1& form, app::BrowsePanel& panel) {
+    const int index = panel.resultList()->ListIndex();
+    ShowDogReport(form, panel, index);
+    panel.okButton()->setEnabled(true);
 }
 
-void ShowDogReport(Form1& form, records::Module1& module, int index) {
-    form.browsePanel().reportList()->Clear();
+void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
+    panel.clearReport();
     try {
         using namespace records; // the column names
-        auto& slot = module.detailBuffer;
+        RecordBuffer slot;
         {
             DogTable table;
             records::OpenDogTable(table, form.App.Path);
-            if (index < 0 || std::size_t(index) >= module.rowPositions.size()) {
+            const std::optional<RowRef> row = panel.rowOf(index);
+            if (!row) {
                 return;
             }
-            if (!records::MoveToListedEntry(table, module, index)) {
+            if (!records::MoveToListedRow(table, *row)) {
                 records::CloseDogTable(table);
-                form.browsePanel().promptLabel()->SetCaption(
-                    QString::fromLatin1(core::text::DataChanged));
+                panel.setPrompt(QString::fromLatin1(core::text::DataChanged));
                 return;
             }
             for (int i = 0; i < records::ColumnCount; ++i) {
@@ -138,29 +138,28 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
             records::CloseDogTable(table);
         }
+        panel.setShownDog(slot);
 
-        form.browsePanel().promptLabel()->SetCaption(QStringLiteral("YOU choice:") +
-                                                     QString::number(index) +
-                                                     QStringLiteral(".\r\n") + slot[NameColumn]);
-        ListBox* report = form.browsePanel().reportList();
-        report->AddItem(QStringLiteral("File_Number->[") + slot[FileNumberColumn] +
-                        QStringLiteral("]"));
-        report->AddItem(QStringLiteral("-------DOG_NAME-------------"));
-        report->AddItem(QStringLiteral("( ") + slot[NameColumn] + QStringLiteral(" )"));
-        report->AddItem(QStringLiteral("===========================-=="));
-        report->AddItem(QStringLiteral("PHYSICAL:=>") + slot[SizeClassColumn]);
-        report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[AgeColumn]);
-        report->AddItem(QStringLiteral("DOG_CLASS:"));
-        report->AddItem(QStringLiteral("=>") + slot[BreedColumn]);
-        form.browsePanel().reportDescription()->SetText(slot[DescriptionColumn]);
+        panel.setPrompt(QStringLiteral("YOU choice:") + QString::number(index) +
+                        QStringLiteral(".\r\n") + slot[NameColumn]);
+        // The report's lines up to the breed, then the description and the picture, then the
+        // rest: a picture that cannot be shown stops the report after the breed.
+        const QStringList lines = app::ReportLines(slot);
+        constexpr int LinesBeforePicture = 8;
+        ListBox* report = panel.reportList();
+        for (int i = 0; i < LinesBeforePicture; ++i) {
+            report->AddItem(lines[i]);
+        }
+        panel.reportDescription()->SetText(slot[DescriptionColumn]);
 
         // A missing picture file, or a dog without one, shows the default picture instead.
+        QString picture;
         bool missing = slot[PictureColumn].isEmpty();
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
+            picture = records::PicturePath(form.App.Path, slot[PictureColumn]);
             try {
-                form.browsePanel().reportPicture()->LoadPicture(
-                    records::PicturePath(form.App.Path, slot[PictureColumn]));
+                panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure& failure) {
                 if (failure.number() != err::FileNotFound) {
                     throw;
@@ -169,30 +168,21 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
         }
         if (missing) {
-            form.browsePanel().promptLabel()->SetCaption(QStringLiteral("Load picture promblem!!"));
+            panel.setPrompt(QStringLiteral("Load picture promblem!!"));
+            picture = records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg"));
             try {
-                form.browsePanel().reportPicture()->LoadPicture(
-                    records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg")));
+                panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure&) {
-                form.browsePanel()
-                    .reportPicture()
-                    ->ClearPicture(); // no default picture either: show none
+                panel.reportPicture()->ClearPicture(); // no default picture either: show none
+                picture.clear();
             }
         }
+        panel.setShownPicture(picture);
 
-        report->AddItem(QStringLiteral("Country=>") + slot[CountryColumn]);
-        report->AddItem(QStringLiteral("Height=>") + slot[HeightColumn]);
-        report->AddItem(QStringLiteral("Weight=>") + slot[WeightColumn]);
-        report->AddItem(QStringLiteral("BUY_COST=>$") + slot[BuyingCostColumn]);
-        report->AddItem(QStringLiteral("-----------Kind_OF-------------"));
-        report->AddItem(QStringLiteral("==>") + slot[KindColumn]);
-        report->AddItem(QStringLiteral("---------Login_date------------"));
-        report->AddItem(QStringLiteral("==>") + slot[EntryDateColumn]);
-        report->AddItem(QStringLiteral("---------Login_Time------------"));
-        report->AddItem(QStringLiteral("==>") + slot[EntryTimeColumn]);
-        form.browsePanel().saleStatusLabel()->SetCaption(
-            slot[SaleColumn].isEmpty() ? QStringLiteral("NOT SALE!")
-                                       : QStringLiteral("Have Sell:$") + slot[SaleColumn]);
+        for (qsizetype i = LinesBeforePicture; i < lines.size(); ++i) {
+            report->AddItem(lines[i]);
+        }
+        panel.setSaleStatus(app::SaleStatus(slot));
     } catch (const Failure&) {
         // The report stops where it is, without a message; the table is closed already.
     }
@@ -200,32 +190,29 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
 
 // ---- Stepping --------------------------------------------------------------------------
 
-void onNextClicked(Form1& form) {
-    const int count = form.browsePanel().resultList()->ListCount();
-    const int index = form.browsePanel().resultList()->ListIndex();
+void onNextClicked(app::BrowsePanel& panel) {
+    const int count = panel.resultList()->ListCount();
+    const int index = panel.resultList()->ListIndex();
     if (index < count - 1) {
-        form.browsePanel().resultList()->SetListIndex(index + 1);
+        panel.resultList()->SetListIndex(index + 1);
     }
 }
 
-void onPreviousClicked(Form1& form) {
-    const int index = form.browsePanel().resultList()->ListIndex();
+void onPreviousClicked(app::BrowsePanel& panel) {
+    const int index = panel.resultList()->ListIndex();
     if (index > 0) {
-        form.browsePanel().resultList()->SetListIndex(index - 1);
+        panel.resultList()->SetListIndex(index - 1);
     }
 }
 
-void Connect(Form1& form, records::Module1& module) {
+void Connect(Form1& form, app::BrowsePanel& panel) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.browsePanel().findButton(), &CommandButton::clicked,
-            [f, m] { onFindClicked(*f, *m); });
-    form.On(form.browsePanel().allButton(), &CommandButton::clicked,
-            [f, m] { onAllClicked(*f, *m); });
-    form.On(form.browsePanel().resultList(), &ListBox::Click, [f, m] { onResultClicked(*f, *m); });
-    form.On(form.browsePanel().nextButton(), &CommandButton::clicked, [f] { onNextClicked(*f); });
-    form.On(form.browsePanel().previousButton(), &CommandButton::clicked,
-            [f] { onPreviousClicked(*f); });
+    app::BrowsePanel* p = &panel;
+    form.On(panel.findButton(), &CommandButton::clicked, [f, p] { onFindClicked(*f, *p); });
+    form.On(panel.allButton(), &CommandButton::clicked, [f, p] { onAllClicked(*f, *p); });
+    form.On(panel.resultList(), &ListBox::Click, [f, p] { onResultClicked(*f, *p); });
+    form.On(panel.nextButton(), &CommandButton::clicked, [p] { onNextClicked(*p); });
+    form.On(panel.previousButton(), &CommandButton::clicked, [p] { onPreviousClicked(*p); });
 }
 
 } // namespace browse

@@ -26,9 +26,9 @@ Shop::Shop(const QString& programFolder)
                &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
       form(services) {
     entry::Connect(form, module);
-    browse::Connect(form, module);
-    sale::Connect(form, module);
-    reg::ConnectOutput(form, module);
+    browse::Connect(form, form.browsePanel());
+    sale::Connect(form, form.browsePanel());
+    reg::ConnectOutput(form);
     reg::ConnectBackups(form, module);
 }
 

@@ -32,8 +32,6 @@ using core::WeightColumn;
 // The record procedures' state that outlives one action.
 struct Module1 {
     RecordBuffer recordBuffer;
-    RecordBuffer detailBuffer;
-    std::vector<RowRef> rowPositions;      // one per entry of the result list
     std::optional<qint64> savedFileNumber; // the row the entry panel's last Save added
 };
 

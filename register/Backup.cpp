@@ -360,8 +360,7 @@ void ConnectBackups(Form1& form, records::Module1& module) {
     Form1* f = &form;
     records::Module1* m = &module;
     form.On(form.menus().backUpAction(), &QAction::triggered, [f] { onBackUpChosen(*f); });
-    form.On(form.menus().restoreAction(), &QAction::triggered,
-            [f, m] { onRestoreChosen(*f, *m); });
+    form.On(form.menus().restoreAction(), &QAction::triggered, [f, m] { onRestoreChosen(*f, *m); });
 }
 
 } // namespace reg

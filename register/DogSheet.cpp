@@ -15,10 +15,6 @@ namespace reg {
 
 namespace {
 
-bool reportShown(Form1& form) {
-    return form.browsePanel().reportList()->ListCount() > 0;
-}
-
 QFont sized(QFont font, qreal points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -27,7 +23,7 @@ QFont sized(QFont font, qreal points, bool bold = false) {
 
 } // namespace
 
-void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printer) {
+void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Failure(err::PathFileAccess,
@@ -37,14 +33,14 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
                                    : QDir::toNativeSeparators(printer.outputFileName())));
     }
     const QRect page(0, 0, printer.width(), printer.height());
-    const QFont base = form.font();
+    const QFont base = font;
     const int gap = page.width() / 40;
 
     // The heading: the dog's name and file number, as the report was read.
-    const auto& dog = module.detailBuffer;
+    const core::RecordBuffer& dog = shown.record;
     painter.setFont(sized(base, 18, true));
     const QString heading = QStringLiteral("Dog Sheet: %1 (File_Number %2)")
-                                .arg(dog[records::NameColumn], dog[records::FileNumberColumn]);
+                                .arg(dog[core::NameColumn], dog[core::FileNumberColumn]);
     const QRect headingRect =
         painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
     painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
@@ -55,17 +51,15 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const int reportWidth = page.width() * 11 / 20;
     int y = top;
-    for (int i = 0; i < form.browsePanel().reportList()->ListCount(); ++i) {
+    for (const QString& line : app::ReportLines(dog)) {
         painter.drawText(QRect(page.left(), y, reportWidth, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         form.browsePanel().reportList()->List(i));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += lineHeight;
     }
     const QRect photoBox(page.left() + reportWidth + gap, top, page.width() - reportWidth - gap,
                          std::max(y - top, lineHeight));
-    if (form.browsePanel().reportPicture()->HasPicture()) {
-        const QImage picture =
-            form.browsePanel().reportPicture()->Picture().convertToFormat(QImage::Format_RGB32);
+    if (!shown.picture.isNull()) {
+        const QImage picture = shown.picture.convertToFormat(QImage::Format_RGB32);
         QSize fitted = picture.size().scaled(photoBox.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(photoBox.center());
@@ -78,8 +72,7 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 14, true));
     const int statusHeight = painter.fontMetrics().lineSpacing();
     painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     form.browsePanel().saleStatusLabel()->Caption());
+                     Qt::AlignLeft | Qt::AlignVCenter, app::SaleStatus(dog));
     top += statusHeight + gap;
 
     painter.setFont(sized(base, 11, true));
@@ -90,25 +83,27 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 11));
     const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     form.browsePanel().reportDescription()->Text());
+                     dog[core::DescriptionColumn]);
     if (!painter.end()) {
         throw Failure(err::PathFileAccess, QStringLiteral("The dog sheet could not be printed"));
     }
 }
 
-void onPrintChosen(Form1& form, records::Module1& module) {
-    if (!reportShown(form)) {
+void onPrintChosen(Form1& form) {
+    const app::ShownDog* shown = form.browsePanel().shownDog();
+    if (!shown) {
         form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
+    // The dog as it is now, kept apart from the panel while the print dialog is open.
+    const app::ShownDog dog = *shown;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(
-        QStringLiteral("Dog sheet %1").arg(module.detailBuffer[records::FileNumberColumn]));
+    printer.setDocName(QStringLiteral("Dog sheet %1").arg(dog.record[core::FileNumberColumn]));
     printer.setFullPage(false);
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    PrintDogSheet(form, module, printer);
+    PrintDogSheet(dog, form.font(), printer);
 }
 
 } // namespace reg

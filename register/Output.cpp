@@ -7,12 +7,11 @@
 
 namespace reg {
 
-void ConnectOutput(Form1& form, records::Module1& module) {
+void ConnectOutput(Form1& form) {
     Form1* f = &form;
-    records::Module1* m = &module;
     form.On(form.menus().recoverAction(), &QAction::triggered, [f] { onRecoverChosen(*f); });
     form.On(form.menus().exportAction(), &QAction::triggered, [f] { onExportChosen(*f); });
-    form.On(form.menus().printAction(), &QAction::triggered, [f, m] { onPrintChosen(*f, *m); });
+    form.On(form.menus().printAction(), &QAction::triggered, [f] { onPrintChosen(*f); });
 }
 
 } // namespace reg

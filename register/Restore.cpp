@@ -307,7 +307,6 @@ void onRestoreChosen(Form1& form, records::Module1& module) {
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
-        module.rowPositions.clear();
         module.savedFileNumber.reset();
         form.browsePanel().clear();
     };

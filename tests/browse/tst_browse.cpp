@@ -151,13 +151,14 @@ private slots:
             QCOMPARE(entriesOf(h->form->browsePanel().resultList()), QStringList{NoData});
             QVERIFY(!h->form->browsePanel().resultList()->isEnabled());
             QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), NoMatch);
-            QVERIFY(h->module.rowPositions.empty());
+            QVERIFY(h->form->browsePanel().rows().empty());
         } else {
             QCOMPARE(entriesOf(h->form->browsePanel().resultList()), expected);
             QVERIFY(h->form->browsePanel().resultList()->isEnabled());
-            QCOMPARE(h->module.rowPositions.size(), std::size_t(matches.size()));
+            QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(matches.size()));
             for (int k = 0; k < matches.size(); ++k) {
-                QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(matches[k]));
+                QCOMPARE(h->form->browsePanel().rows()[std::size_t(k)].position,
+                         qint64(matches[k]));
             }
         }
         QCOMPARE(h->form->browsePanel().keywordBox()->Text(), keyword);
@@ -324,9 +325,9 @@ private slots:
             expected << QStringLiteral("%1.Max").arg(numbers[std::size_t(m)]);
         }
         QCOMPARE(entriesOf(h->form->browsePanel().resultList()), expected);
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(positions.size()));
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(positions.size()));
         for (int k = 0; k < positions.size(); ++k) {
-            QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(positions[k]));
+            QCOMPARE(h->form->browsePanel().rows()[std::size_t(k)].position, qint64(positions[k]));
         }
 
         // Each entry opens its own row, although the entries carry the same name.
@@ -356,9 +357,9 @@ private slots:
                               QStringLiteral("%1.Bella").arg(numbers[1]),
                               QStringLiteral("%1.").arg(numbers[2]),
                               QStringLiteral("%1.Max").arg(numbers[3])}));
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(4));
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(4));
         for (std::size_t k = 0; k < 4; ++k) {
-            QCOMPARE(h->module.rowPositions[k].position, qint64(k));
+            QCOMPARE(h->form->browsePanel().rows()[k].position, qint64(k));
         }
 
         find(QStringLiteral("Bella"));
@@ -460,7 +461,7 @@ private slots:
         // The choice changes neither the list nor its row positions.
         QCOMPARE(h->form->browsePanel().resultList()->ListCount(), 3);
         QCOMPARE(h->form->browsePanel().resultList()->ListIndex(), 2);
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(3));
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(3));
         QVERIFY(h->messageBoxes.shown.empty());
     }
 

@@ -421,9 +421,9 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     form = std::make_unique<Form1>(services);
     form->clockTimer().stop(); // tests tick the clock themselves
     entry::Connect(*form, module);
-    browse::Connect(*form, module);
-    sale::Connect(*form, module);
-    reg::ConnectOutput(*form, module);
+    browse::Connect(*form, form->browsePanel());
+    sale::Connect(*form, form->browsePanel());
+    reg::ConnectOutput(*form);
     reg::ConnectBackups(*form, module);
 }
 
