@@ -4,6 +4,7 @@
 #include "toolkit/Controls.h"
 
 #include <QVector>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -69,6 +70,12 @@ public:
     // preview.
     void clearFields();
 
+    // The file number of the dog this panel's last Save added, the one "ReS" rewrites; none
+    // before a Save, and none once the register was replaced by a restored backup.
+    const std::optional<qint64>& savedFileNumber() const { return m_savedFileNumber; }
+    void setSavedFileNumber(qint64 fileNumber) { m_savedFileNumber = fileNumber; }
+    void forgetSavedDog() { m_savedFileNumber.reset(); }
+
     // Shows the clock's date and time of entry.
     void showClock(const QString& date, const QString& time);
 
@@ -77,6 +84,7 @@ private:
 
     QVector<toolkit::Control*> m_controls;
     std::vector<Field> m_fields;
+    std::optional<qint64> m_savedFileNumber;
     toolkit::Frame* m_fieldsFrame = nullptr;
     toolkit::Frame* m_actionsFrame = nullptr;
     QVector<toolkit::Label*> m_fieldCaptions;

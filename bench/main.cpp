@@ -37,7 +37,6 @@ struct Shop {
     QString registerPath;
     qint64 lastFileNumber = 0;
     Form1& form() { return *harness.form; }
-    records::Module1& module() { return harness.module; }
 };
 
 Shop* shop = nullptr;
@@ -236,9 +235,9 @@ void SaveOneDog(benchmark::State& state) {
     form.entryPanel().descriptionBox()->SetText(QStringLiteral("Friendly with children."));
     form.entryPanel().pictureNameBox()->SetText(QStringLiteral("rex.jpg"));
     for (auto _ : state) {
-        entry::SaveNewDog(form, shop->module());
+        shop->harness.entry->saveNewDog();
     }
-    if (shop->module().savedFileNumber.value_or(0) <= shop->lastFileNumber) {
+    if (form.entryPanel().savedFileNumber().value_or(0) <= shop->lastFileNumber) {
         state.SkipWithError("no dog was saved");
     }
     // The register goes back to its RegisterSize dogs for whatever runs next.

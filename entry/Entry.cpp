@@ -61,16 +61,16 @@ QStringList BreedsOfSize(int sizeIndex) {
 
 // ---- Breed lists -----------------------------------------------------------------------
 
-void onSizeClassClicked(Form1& form) {
-    const int index = form.entryPanel().sizeClassBox()->ListIndex();
+void EntryHandler::onSizeClassClicked() {
+    const int index = m_panel.sizeClassBox()->ListIndex();
     if (index >= 0 && index <= 2) {
-        form.entryPanel().breedBox()->setEnabled(true);
-        form.entryPanel().breedBox()->Clear();
+        m_panel.breedBox()->setEnabled(true);
+        m_panel.breedBox()->Clear();
         for (const QString& breed : BreedsOfSize(index)) {
-            form.entryPanel().breedBox()->AddItem(breed);
+            m_panel.breedBox()->AddItem(breed);
         }
     } else if (index == -1) {
-        form.entryPanel().breedBox()->setEnabled(false);
+        m_panel.breedBox()->setEnabled(false);
     }
 }
 
@@ -164,11 +164,11 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
 // is a picture and it lies in the picture folder. Until then the previous choice stands for
 // the picture name box, for what Save and ReS store, and for the preview, which shows only a
 // picture that is stored.
-void onChooseClicked(Form1& form) {
-    CommonDialog& chooser = form.commonDialog();
+void EntryHandler::onChooseClicked() {
+    CommonDialog& chooser = m_window.commonDialog();
     const QString keptPath = chooser.FileName();
     const QString keptName = chooser.FileTitle();
-    form.entryPanel().pictureNameBox()->setEnabled(true);
+    m_panel.pictureNameBox()->setEnabled(true);
     chooser.Filter = QString::fromLatin1(PictureFilter);
     try {
         chooser.ShowOpen();
@@ -188,7 +188,7 @@ void onChooseClicked(Form1& form) {
     // without its full-size pixels. A file that is not a picture is left silently.
     QImage preview;
     try {
-        preview = form.entryPanel().picturePreview()->ReadPicture(source);
+        preview = m_panel.picturePreview()->ReadPicture(source);
     } catch (const Failure& failure) {
         if (failure.number() == err::InvalidPicture) {
             return;
@@ -202,117 +202,110 @@ void onChooseClicked(Form1& form) {
     // every till sees comes to the folder first, so the name-clash question is about it, and
     // the chosen one goes into the register once it is in the folder; a picture the register
     // did not take is failure 75, reported as a failed copy, the previous choice standing.
-    const QString destination = records::PicturePath(form.App.Path, name);
-    records::RefreshPicture(form.App.Path, name);
-    if (destination != source && !CopyPicture(form, source, destination)) {
+    const QString destination = records::PicturePath(m_window.App.Path, name);
+    records::RefreshPicture(m_window.App.Path, name);
+    if (destination != source && !CopyPicture(m_window, source, destination)) {
         return; // the assistant kept the other picture of that name
     }
-    records::StorePicture(form.App.Path, name);
+    records::StorePicture(m_window.App.Path, name);
 
     chooser.Restore(source, name);
-    form.entryPanel().picturePreview()->SetPicture(preview);
-    form.entryPanel().pictureNameBox()->SetText(name);
+    m_panel.picturePreview()->SetPicture(preview);
+    m_panel.pictureNameBox()->SetText(name);
 }
 
-void onPictureNameChanged(Form1& form) {
-    const QString& chosen = form.commonDialog().FileTitle();
-    if (form.entryPanel().pictureNameBox()->Text() != chosen) {
-        form.entryPanel().pictureNameBox()->SetText(chosen);
+void EntryHandler::onPictureNameChanged() {
+    const QString& chosen = m_window.commonDialog().FileTitle();
+    if (m_panel.pictureNameBox()->Text() != chosen) {
+        m_panel.pictureNameBox()->SetText(chosen);
     }
 }
 
-void onPictureNameLeft(Form1& form) {
-    onPictureNameChanged(form);
+void EntryHandler::onPictureNameLeft() {
+    onPictureNameChanged();
 }
 
 // ---- Save ------------------------------------------------------------------------------
 
-void onSaveClicked(Form1& form, records::Module1& module) {
-    if (!form.entryPanel().complete()) {
-        form.MsgBox(QStringLiteral("Please input Data Or Check Error"));
+void EntryHandler::onSaveClicked() {
+    if (!m_panel.complete()) {
+        m_window.MsgBox(QStringLiteral("Please input Data Or Check Error"));
         return;
     }
-    SaveNewDog(form, module);
-    form.entryPanel().resaveButton()->setEnabled(true);
-    form.entryPanel().saveButton()->setEnabled(false);
-    form.entryPanel().newButton()->setEnabled(true);
+    saveNewDog();
+    m_panel.resaveButton()->setEnabled(true);
+    m_panel.saveButton()->setEnabled(false);
+    m_panel.newButton()->setEnabled(true);
 }
 
-void SaveNewDog(Form1& form, records::Module1& module) {
-    module.recordBuffer = form.entryPanel().record();
+void EntryHandler::saveNewDog() {
+    m_recordBuffer = m_panel.record();
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    records::OpenDogTable(table, m_window.App.Path);
     table.AddNew();
     // The entry columns from the panel, and the sale column as the buffer holds it: empty.
     for (int column = records::FirstEntryColumn; column <= records::SaleColumn; ++column) {
-        table.SetField(column, module.recordBuffer[std::size_t(column)]);
+        table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
     table.Update();
     const QString fileNumber = table.FieldText(records::FileNumberColumn);
-    module.savedFileNumber = fileNumber.toLongLong();
-    form.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
+    m_panel.setSavedFileNumber(fileNumber.toLongLong());
+    m_window.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
     records::CloseDogTable(table);
 }
 
 // ---- Re-save, New, clearing ------------------------------------------------------------
 
-void onResaveClicked(Form1& form, records::Module1& module) {
-    ResaveLastDog(form, module);
+void EntryHandler::onResaveClicked() {
+    resaveLastDog();
 }
 
-void ResaveLastDog(Form1& form, records::Module1& module) {
-    module.recordBuffer = form.entryPanel().record();
+void EntryHandler::resaveLastDog() {
+    m_recordBuffer = m_panel.record();
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    records::OpenDogTable(table, m_window.App.Path);
     // The row this panel's Save added, found by its file number: rewriting "the last row"
     // could erase a selling price or overwrite another dog after a sale or a deletion.
-    const qint64 fileNumber = module.savedFileNumber.value_or(-1);
-    if (!module.savedFileNumber || !table.MoveToFileNumber(fileNumber)) {
+    const qint64 fileNumber = m_panel.savedFileNumber().value_or(-1);
+    if (!m_panel.savedFileNumber() || !table.MoveToFileNumber(fileNumber)) {
         records::CloseDogTable(table);
-        form.MsgBox(QStringLiteral("File_num:") +
-                    (module.savedFileNumber ? QString::number(fileNumber) : QString()) +
-                    QStringLiteral(":Not found, nothing saved!"));
+        m_window.MsgBox(QStringLiteral("File_num:") +
+                        (m_panel.savedFileNumber() ? QString::number(fileNumber) : QString()) +
+                        QStringLiteral(":Not found, nothing saved!"));
         return;
     }
     // The entry columns from the panel; the sale column keeps what is stored.
     for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
-        table.SetField(column, module.recordBuffer[std::size_t(column)]);
+        table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
     table.Update();
     records::CloseDogTable(table);
 }
 
-void onNewClicked(Form1& form, records::Module1& module) {
-    form.entryPanel().saveButton()->setEnabled(true);
-    ClearEntryPanel(form, module);
-    form.entryPanel().newButton()->setEnabled(false);
-    form.entryPanel().resaveButton()->setEnabled(false);
-    form.entryPanel().pictureNameBox()->setEnabled(false);
+void EntryHandler::onNewClicked() {
+    m_panel.saveButton()->setEnabled(true);
+    clearPanel();
+    m_panel.newButton()->setEnabled(false);
+    m_panel.resaveButton()->setEnabled(false);
+    m_panel.pictureNameBox()->setEnabled(false);
 }
 
-void ClearEntryPanel(Form1& form, records::Module1& module) {
-    module.recordBuffer.fill(QString());
-    form.entryPanel().clearFields();
+void EntryHandler::clearPanel() {
+    m_recordBuffer.fill(QString());
+    m_panel.clearFields();
 }
 
 // ---- Wiring ----------------------------------------------------------------------------
 
-void Connect(Form1& form, records::Module1& module) {
-    Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.entryPanel().sizeClassBox(), &ComboBox::Click, [f] { onSizeClassClicked(*f); });
-    form.On(form.entryPanel().chooseButton(), &CommandButton::clicked,
-            [f] { onChooseClicked(*f); });
-    form.On(form.entryPanel().pictureNameBox(), &TextBox::Change,
-            [f] { onPictureNameChanged(*f); });
-    form.On(form.entryPanel().pictureNameBox(), &TextBox::LostFocus,
-            [f] { onPictureNameLeft(*f); });
-    form.On(form.entryPanel().saveButton(), &CommandButton::clicked,
-            [f, m] { onSaveClicked(*f, *m); });
-    form.On(form.entryPanel().resaveButton(), &CommandButton::clicked,
-            [f, m] { onResaveClicked(*f, *m); });
-    form.On(form.entryPanel().newButton(), &CommandButton::clicked,
-            [f, m] { onNewClicked(*f, *m); });
+EntryHandler::EntryHandler(Form1& window, app::EntryPanel& panel)
+    : m_window(window), m_panel(panel) {
+    window.On(panel.sizeClassBox(), &ComboBox::Click, [this] { onSizeClassClicked(); });
+    window.On(panel.chooseButton(), &CommandButton::clicked, [this] { onChooseClicked(); });
+    window.On(panel.pictureNameBox(), &TextBox::Change, [this] { onPictureNameChanged(); });
+    window.On(panel.pictureNameBox(), &TextBox::LostFocus, [this] { onPictureNameLeft(); });
+    window.On(panel.saveButton(), &CommandButton::clicked, [this] { onSaveClicked(); });
+    window.On(panel.resaveButton(), &CommandButton::clicked, [this] { onResaveClicked(); });
+    window.On(panel.newButton(), &CommandButton::clicked, [this] { onNewClicked(); });
 }
 
 } // namespace entry

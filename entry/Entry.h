@@ -6,6 +6,9 @@
 #include <vector>
 
 class Form1;
+namespace app {
+class EntryPanel;
+}
 
 namespace entry {
 
@@ -15,27 +18,41 @@ QStringList BreedsOfSize(int sizeIndex);
 // The filter of the picture chooser.
 inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
 
-// Handlers of the entry panel.
-void onSizeClassClicked(Form1& form);
-void onChooseClicked(Form1& form);
-void onPictureNameChanged(Form1& form);
-void onPictureNameLeft(Form1& form);
-void onSaveClicked(Form1& form, records::Module1& module);
-void onResaveClicked(Form1& form, records::Module1& module);
-void onNewClicked(Form1& form, records::Module1& module);
+// The entry panel's handlers, and the record they read from the panel last. Made with the
+// window, it connects the panel's events to its handlers.
+class EntryHandler {
+public:
+    EntryHandler(Form1& window, app::EntryPanel& panel);
+    EntryHandler(const EntryHandler&) = delete;
+    EntryHandler& operator=(const EntryHandler&) = delete;
 
-// Record procedures of the entry panel.
-void SaveNewDog(Form1& form, records::Module1& module);
-void ResaveLastDog(Form1& form, records::Module1& module);
-void ClearEntryPanel(Form1& form, records::Module1& module);
+    // The record the last Save or ReS read from the panel; empty after New.
+    const records::RecordBuffer& recordBuffer() const { return m_recordBuffer; }
+
+    void onSizeClassClicked();
+    void onChooseClicked();
+    void onPictureNameChanged();
+    void onPictureNameLeft();
+    void onSaveClicked();
+    void onResaveClicked();
+    void onNewClicked();
+
+    // Record procedures: a new dog from the panel, the dog the panel saved last rewritten
+    // from it, the panel emptied.
+    void saveNewDog();
+    void resaveLastDog();
+    void clearPanel();
+
+private:
+    Form1& m_window;
+    app::EntryPanel& m_panel;
+    records::RecordBuffer m_recordBuffer;
+};
 
 // Copies a chosen picture into the picture folder through a temporary file, so an
 // interrupted copy never leaves half a picture. Returns false when the assistant declines
 // to replace a different picture of the same name; a copy that cannot be made throws a
 // Failure whose description names the file and the picture folder.
 bool CopyPicture(Form1& form, const QString& source, const QString& destination);
-
-// Connects the entry panel's events to their handlers.
-void Connect(Form1& form, records::Module1& module);
 
 } // namespace entry

@@ -24,12 +24,11 @@ void SetUpApplication(QApplication& app) {
 Shop::Shop(const QString& programFolder)
     : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
                &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
-      form(services) {
-    entry::Connect(form, module);
+      form(services), entry(form, form.entryPanel()) {
     browse::Connect(form, form.browsePanel());
     sale::Connect(form, form.browsePanel());
     reg::ConnectOutput(form);
-    reg::ConnectBackups(form, module);
+    reg::ConnectBackups(form);
 }
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Form1.h"
-#include "records/Record.h"
+#include "entry/Entry.h"
 #include "toolkit/Services.h"
 
 #include <functional>
@@ -20,8 +20,8 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown = {}
 // and the Fusion style.
 void SetUpApplication(QApplication& app);
 
-// The running shop: the real message boxes, file chooser, help viewer and clock, the record
-// procedures' state, and the window wired to every handler, on one program folder.
+// The running shop: the real message boxes, file chooser, help viewer and clock, and the window
+// wired to every handler, on one program folder.
 struct Shop {
     explicit Shop(const QString& programFolder);
 
@@ -34,8 +34,8 @@ struct Shop {
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
     toolkit::Services services;
-    records::Module1 module;
     Form1 form;
+    entry::EntryHandler entry;
 };
 
 } // namespace program

@@ -2,9 +2,6 @@
 
 #include "core/Columns.h"
 
-#include <optional>
-#include <vector>
-
 namespace records {
 
 // The register's columns (core/Columns.h), by the names the store's code uses for them.
@@ -28,11 +25,5 @@ using core::RowRef;
 using core::SaleColumn;
 using core::SizeClassColumn;
 using core::WeightColumn;
-
-// The record procedures' state that outlives one action.
-struct Module1 {
-    RecordBuffer recordBuffer;
-    std::optional<qint64> savedFileNumber; // the row the entry panel's last Save added
-};
 
 } // namespace records

@@ -356,11 +356,10 @@ void onBackUpChosen(Form1& form) {
     form.MsgBox(QStringLiteral("Backup made: ") + folder);
 }
 
-void ConnectBackups(Form1& form, records::Module1& module) {
+void ConnectBackups(Form1& form) {
     Form1* f = &form;
-    records::Module1* m = &module;
     form.On(form.menus().backUpAction(), &QAction::triggered, [f] { onBackUpChosen(*f); });
-    form.On(form.menus().restoreAction(), &QAction::triggered, [f, m] { onRestoreChosen(*f, *m); });
+    form.On(form.menus().restoreAction(), &QAction::triggered, [f] { onRestoreChosen(*f); });
 }
 
 } // namespace reg

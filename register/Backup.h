@@ -8,9 +8,6 @@
 struct sqlite3;
 
 class Form1;
-namespace records {
-struct Module1;
-}
 
 namespace reg {
 
@@ -92,6 +89,6 @@ bool SaidServerBacksUp(Form1& form);
 void onBackUpChosen(Form1& form);
 
 // Wires "Back Up Now" and "Restore Backup..." into the window.
-void ConnectBackups(Form1& form, records::Module1& module);
+void ConnectBackups(Form1& form);
 
 } // namespace reg

@@ -264,7 +264,7 @@ void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     }
 }
 
-void onRestoreChosen(Form1& form, records::Module1& module) {
+void onRestoreChosen(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
@@ -307,7 +307,7 @@ void onRestoreChosen(Form1& form, records::Module1& module) {
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
-        module.savedFileNumber.reset();
+        form.entryPanel().forgetSavedDog();
         form.browsePanel().clear();
     };
     auto onFailure = qScopeGuard(forgetListing);

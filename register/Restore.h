@@ -4,9 +4,6 @@
 #include <QString>
 
 class Form1;
-namespace records {
-struct Module1;
-}
 
 namespace reg {
 
@@ -32,7 +29,7 @@ void RestorePictures(const QString& dataFolder, const QString& backupFolder);
 
 // "Restore Backup...": the restore dialog, the question, the check, a backup of the current
 // state (when there is a register), the register and pictures, then the browse panel emptied as
-// "Ok(Cancel)" empties it.
-void onRestoreChosen(Form1& form, records::Module1& module);
+// "Ok(Cancel)" empties it and the entry panel's saved dog forgotten.
+void onRestoreChosen(Form1& form);
 
 } // namespace reg

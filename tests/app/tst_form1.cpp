@@ -179,7 +179,7 @@ void Form1Test::startUpStacking() {
     QVERIFY(inside(seenAt(f, f.browsePanel().sellButton()), f.browsePanel().findFrame()));
     QVERIFY(!f.entryPanel().picturePreview()->HasPicture());
     QVERIFY(!f.browsePanel().reportPicture()->HasPicture());
-    for (const QString& slot : h.module.recordBuffer) {
+    for (const QString& slot : h.entry->recordBuffer()) {
         QVERIFY(slot.isEmpty());
     }
 }

@@ -502,7 +502,7 @@ void EntryTest::incompleteEntryIsNotSaved() {
         QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::Ok);
         QVERIFY(readRegister(h.folder.registerPath()).empty());
         QCOMPARE(buttonState(f), Entering);
-        for (const QString& slot : h.module.recordBuffer) {
+        for (const QString& slot : h.entry->recordBuffer()) {
             QVERIFY(slot.isEmpty());
         }
     }
@@ -572,10 +572,10 @@ void EntryTest::saveStoresThePanel() {
     QCOMPARE(buttonState(f), Saved);
     QCOMPARE(panelState(f), panel);
     for (int i = 1; i <= 13; ++i) {
-        QCOMPARE(h.module.recordBuffer[std::size_t(i)], expected[i - 1]);
+        QCOMPARE(h.entry->recordBuffer()[std::size_t(i)], expected[i - 1]);
     }
-    QVERIFY(h.module.recordBuffer[0].isEmpty());
-    QVERIFY(h.module.recordBuffer[14].isEmpty());
+    QVERIFY(h.entry->recordBuffer()[0].isEmpty());
+    QVERIFY(h.entry->recordBuffer()[14].isEmpty());
 
     // A disabled Save cannot be pressed: one filled panel gives one row.
     click(f.entryPanel().saveButton());
@@ -1100,7 +1100,7 @@ void EntryTest::newClearsThePanel() {
     QCOMPARE(f.entryPanel().entryDateLabel()->Caption(), QString());
     QCOMPARE(f.entryPanel().entryTimeLabel()->Caption(), QString());
     QVERIFY(!f.entryPanel().picturePreview()->HasPicture());
-    for (const QString& slot : h.module.recordBuffer) {
+    for (const QString& slot : h.entry->recordBuffer()) {
         QVERIFY(slot.isEmpty());
     }
     QCOMPARE(registerLines(h.folder.registerPath()), stored);

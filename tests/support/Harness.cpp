@@ -420,11 +420,11 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.backupChooser = &backupChooser;
     form = std::make_unique<Form1>(services);
     form->clockTimer().stop(); // tests tick the clock themselves
-    entry::Connect(*form, module);
+    entry = std::make_unique<entry::EntryHandler>(*form, form->entryPanel());
     browse::Connect(*form, form->browsePanel());
     sale::Connect(*form, form->browsePanel());
     reg::ConnectOutput(*form);
-    reg::ConnectBackups(*form, module);
+    reg::ConnectBackups(*form);
 }
 
 Harness::~Harness() = default;

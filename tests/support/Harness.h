@@ -4,7 +4,7 @@
 // temporary program folder, and the real Form1 wired to its handlers.
 
 #include "app/Form1.h"
-#include "records/Record.h"
+#include "entry/Entry.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Services.h"
 
@@ -211,8 +211,8 @@ struct Harness {
     ScriptedBackupChooser backupChooser;
     ProgramFolder folder;
     toolkit::Services services;
-    records::Module1 module;
     std::unique_ptr<Form1> form;
+    std::unique_ptr<entry::EntryHandler> entry;
 };
 
 // One dog as the tests write it with the table directly: columns 1 to 14; unsold, so its
