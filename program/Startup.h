@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/Form1.h"
-#include "entry/Entry.h"
+#include "program/Window.h"
 #include "toolkit/Services.h"
 
 #include <functional>
@@ -34,8 +33,7 @@ struct Shop {
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
     toolkit::Services services;
-    Form1 form;
-    entry::EntryHandler entry;
+    Window window;
 };
 
 } // namespace program

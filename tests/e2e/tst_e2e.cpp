@@ -74,7 +74,7 @@ void EndToEndTest::initTestCase() {
 
     m_layout = std::make_unique<Harness>();
     m_layout->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_layout->form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_layout->form));
 }
 
 void EndToEndTest::cleanupTestCase() {
@@ -146,7 +146,7 @@ void EndToEndTest::waitForExit() {
 }
 
 QPoint EndToEndTest::centreOf(QWidget* widget) const {
-    return widget->mapTo(m_layout->form.get(), widget->rect().center());
+    return widget->mapTo(m_layout->form, widget->rect().center());
 }
 
 void EndToEndTest::clickAt(const QPoint& point) {
@@ -168,7 +168,7 @@ void EndToEndTest::key(const QString& keys) {
 void EndToEndTest::chooseMenu(QMenu* menu, int item) {
     QMenuBar* bar = m_layout->form->menuBar();
     const QRect title = bar->actionGeometry(menu->menuAction());
-    clickAt(bar->mapTo(m_layout->form.get(), title.center()));
+    clickAt(bar->mapTo(m_layout->form, title.center()));
     QTest::qWait(300);
     for (int i = 0; i <= item; ++i) {
         key(QStringLiteral("Down"));

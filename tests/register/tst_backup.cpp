@@ -134,7 +134,7 @@ private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
     }
     void cleanup() { h.reset(); }
 

@@ -80,7 +80,7 @@ private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
         h->form->menus().showPanelAction()->trigger();
     }
 

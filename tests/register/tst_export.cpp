@@ -125,7 +125,7 @@ private slots:
         out = std::make_unique<QTemporaryDir>();
         QVERIFY(out->isValid());
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
     }
 
     void cleanup() {

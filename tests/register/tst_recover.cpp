@@ -121,7 +121,7 @@ private slots:
             runOnRegister(registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
         }
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
         h->form->menus().showPanelAction()->trigger();
     }
 

@@ -8,7 +8,7 @@ bool BrowseDriver::start() {
     h = std::make_unique<Harness>();
     writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
     h->form->show();
-    return QTest::qWaitForWindowExposed(h->form.get());
+    return QTest::qWaitForWindowExposed(h->form);
 }
 
 void BrowseDriver::click(QWidget* button) {

@@ -1,13 +1,8 @@
 #include "support/Harness.h"
 
-#include "browse/Browse.h"
-#include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
-#include "register/Backup.h"
-#include "register/Output.h"
-#include "sale/Sale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -418,13 +413,10 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.rowChooser = &rowChooser;
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
-    form = std::make_unique<Form1>(services);
+    window = std::make_unique<program::Window>(services);
+    form = &window->form;
+    entry = &window->entry;
     form->clockTimer().stop(); // tests tick the clock themselves
-    entry = std::make_unique<entry::EntryHandler>(*form, form->entryPanel());
-    browse::Connect(*form, form->browsePanel());
-    sale::Connect(*form, form->browsePanel());
-    reg::ConnectOutput(*form);
-    reg::ConnectBackups(*form);
 }
 
 Harness::~Harness() = default;
