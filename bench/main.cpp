@@ -9,6 +9,8 @@
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/PostgresAdmin.h"
+#include "records/Schema.h"
 #include "register/Backup.h"
 #include "register/Export.h"
 #include "sale/Sale.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -301,6 +305,76 @@ void CopyRegister(benchmark::State& state) {
     }
 }
 
+// --copy-register-to-postgresql on the shop's Rivodi.mdb: its 100,000 dogs copied into a new
+// database of the benchmark's own PostgreSQL server, in batches, one transaction. The database
+// is made before and dropped after each copy, outside the timing. The pictures are left out
+// (a folder holding only Rivodi.mdb and register.conf): their copy is a row each.
+void CopyRegisterToServer(benchmark::State& state) {
+    QTemporaryDir folder;
+    reg::CopyRegister(shop->registerPath, records::RegisterPath(folder.path()));
+    testing_support::TestServer& server = testing_support::TestServer::instance();
+    const QString expected = QStringLiteral("Copied %1 dogs").arg(bench::RegisterSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dbname = server.newDatabase();
+        records::WriteRegisterConf(folder.path(),
+                                   records::ServerSettings{server.host(), server.port(), dbname,
+                                                           QStringLiteral("postgres"), QString()});
+        state.ResumeTiming();
+        const QString said = records::CopyRegisterToPostgres(folder.path());
+        state.PauseTiming();
+        if (!said.startsWith(expected)) {
+            state.SkipWithError(qPrintable(said));
+        }
+        records::CloseIdleConnections();
+        server.dropDatabase(dbname);
+        state.ResumeTiming();
+    }
+}
+
+// Bringing a register of 100,000 dogs from version 1 up to date at start: the program's own
+// migrations and one more of the kind the coming ones are (a new table, and an index over
+// dogdata's 100,000 rows), in their one transaction. The register is a copy of the shop's taken
+// back to version 1, made afresh for each run outside the timing.
+void MigrateRegister(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString version1 = folder.filePath(QStringLiteral("version1.mdb"));
+    reg::CopyRegister(shop->registerPath, version1);
+    {
+        const auto engine = records::SqliteEngineFor(version1);
+        const QString connection = engine->acquire();
+        for (const char* statement : {"DROP TABLE dog_events", "PRAGMA user_version = 0"}) {
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            if (!query.exec(QString::fromLatin1(statement))) {
+                state.SkipWithError("cannot take the register back to version 1");
+            }
+        }
+        engine->release(connection);
+    }
+    std::vector<records::Migration> migrations = records::Migrations();
+    migrations.push_back({records::SchemaVersion + 1, [](records::SchemaWork& work) {
+                              work.exec(QStringLiteral("CREATE TABLE dog_microchips (file_num "
+                                                       "INTEGER NOT NULL, chip TEXT NOT NULL)"));
+                              work.exec(QStringLiteral("CREATE INDEX dogdata_breed ON dogdata "
+                                                       "(breed)"));
+                          }});
+    const QString path = folder.filePath(QStringLiteral("Rivodi.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        QFile::copy(version1, path);
+        const auto engine = records::SqliteEngineFor(path);
+        const QString connection = engine->acquire();
+        state.ResumeTiming();
+        if (records::MigrateSchema(*engine, connection, migrations) != 1) {
+            state.SkipWithError("the register was not of version 1");
+        }
+        state.PauseTiming();
+        engine->release(connection);
+        state.ResumeTiming();
+    }
+}
+
 // The console table, followed by the ratios of "ALL" to the engine's shell (sqlite3, or psql)
 // and of the start-up to a bare window, of the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -397,6 +471,11 @@ int main(int argc, char** argv) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("CopyRegister", CopyRegister)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("CopyRegisterToServer", CopyRegisterToServer)
+            ->Unit(ms)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("MigrateRegister", MigrateRegister)->Unit(ms)->UseRealTime();
     }
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)

@@ -152,9 +152,11 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         panel.reportDescription()->SetText(slot[DescriptionColumn]);
 
-        // A missing picture file, or a dog without one, shows the default picture instead.
+        // A missing picture file, or a dog without one, shows the default picture instead; so
+        // does a name that is not a picture's (one reaching outside the picture folder): it is
+        // never followed.
         QString picture;
-        bool missing = slot[PictureColumn].isEmpty();
+        bool missing = !records::IsPictureName(slot[PictureColumn]);
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
             picture = records::PicturePath(form.App.Path, slot[PictureColumn]);

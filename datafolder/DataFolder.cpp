@@ -143,10 +143,15 @@ bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidate
     // The register and its journal are written beside it: both the folder and the register
     // must be writable, or the first save would fail half-way into the assistant's work.
     const QFileInfo registerFile(records::RegisterPath(folder));
-    if (!info.isWritable() || (registerFile.exists() && !registerFile.isWritable())) {
+    if (!info.isWritable()) {
         throw Failure(err::PathFileAccess,
                       QStringLiteral("The data folder %1 may not be written by this account")
                           .arg(native(folder)));
+    }
+    if (registerFile.exists() && !registerFile.isWritable()) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The register %1 may not be written by this account")
+                          .arg(native(registerFile.filePath())));
     }
     // After an update of the program, its newer help document replaces the one laid out
     // earlier, unless the shop has edited that one. A folder without a register is left alone.

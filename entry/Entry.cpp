@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Failure.h"
+#include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
@@ -106,6 +107,11 @@ bool sameContent(const QString& a, const QString& b) {
 
 bool CopyPicture(Form1& form, const QString& source, const QString& destination) {
     const QFileInfo dest(destination);
+    // A symbolic link of that name would be written through, outside the picture folder.
+    if (dest.isSymLink()) {
+        cannotCopy(err::PathFileAccess, source, destination,
+                   QStringLiteral("%1 there is a symbolic link, not a file").arg(dest.fileName()));
+    }
     if (!dest.absoluteDir().exists()) {
         cannotCopy(err::PathNotFound, source, destination,
                    QStringLiteral("the picture folder was not found"));
@@ -202,6 +208,13 @@ void EntryHandler::onChooseClicked() {
     // every till sees comes to the folder first, so the name-clash question is about it, and
     // the chosen one goes into the register once it is in the folder; a picture the register
     // did not take is failure 75, reported as a failed copy, the previous choice standing.
+    // Only a picture name is stored (a file name with a backslash is one on this system, but
+    // it is not a bare name on every till).
+    if (!records::IsPictureName(name)) {
+        cannotCopy(err::PathFileAccess, source,
+                   records::PictureFolder(m_window.App.Path) + QDir::separator() + name,
+                   QStringLiteral("\"%1\" cannot be a picture's name").arg(name));
+    }
     const QString destination = records::PicturePath(m_window.App.Path, name);
     records::RefreshPicture(m_window.App.Path, name);
     if (destination != source && !CopyPicture(m_window, source, destination)) {
@@ -227,12 +240,43 @@ void EntryHandler::onPictureNameLeft() {
 
 // ---- Save ------------------------------------------------------------------------------
 
+// What the current row holds as it was just written, for the next "ReS" to hold it to.
+void EntryHandler::noteSaved(const DogTable& table) {
+    m_savedColumns.fill(QString());
+    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+        m_savedColumns[std::size_t(column)] = table.Field(column).toString();
+    }
+}
+
+// The current row still holds the file number and entry columns its last Save or "ReS" wrote.
+// After a restore from a backup another dog may carry the number, and a rewrite would put this
+// panel's dog over it.
+bool EntryHandler::stillAsSaved(const DogTable& table) const {
+    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+        const QVariant value = table.Field(column);
+        if (value.isNull() || value.toString() != m_savedColumns[std::size_t(column)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void EntryHandler::onSaveClicked() {
     if (!m_panel.complete()) {
         m_window.MsgBox(QStringLiteral("Please input Data Or Check Error"));
         return;
     }
-    saveNewDog();
+    try {
+        saveNewDog();
+    } catch (const Failure& failure) {
+        if (failure.number() == err::OutcomeUnknown) {
+            // The dog may be stored: not offered for saving again until it has been looked
+            // for. "New" starts another.
+            m_panel.saveButton()->setEnabled(false);
+            m_panel.newButton()->setEnabled(true);
+        }
+        throw;
+    }
     m_panel.resaveButton()->setEnabled(true);
     m_panel.saveButton()->setEnabled(false);
     m_panel.newButton()->setEnabled(true);
@@ -250,6 +294,7 @@ void EntryHandler::saveNewDog() {
     table.Update();
     const QString fileNumber = table.FieldText(records::FileNumberColumn);
     m_panel.setSavedFileNumber(fileNumber.toLongLong());
+    noteSaved(table);
     m_window.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
     records::CloseDogTable(table);
 }
@@ -274,11 +319,28 @@ void EntryHandler::resaveLastDog() {
                         QStringLiteral(":Not found, nothing saved!"));
         return;
     }
+    // The row must still be the dog this panel saved; the write guard then refuses the write
+    // when another till changes or removes it before it is written.
+    if (!stillAsSaved(table)) {
+        records::CloseDogTable(table);
+        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        return;
+    }
     // The entry columns from the panel; the sale column keeps what is stored.
     for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
         table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
-    table.Update();
+    try {
+        table.Update();
+    } catch (const Failure& failure) {
+        if (failure.number() != err::RowChanged && failure.number() != err::NoCurrentRow) {
+            throw;
+        }
+        records::CloseDogTable(table);
+        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        return;
+    }
+    noteSaved(table);
     records::CloseDogTable(table);
 }
 

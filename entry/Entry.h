@@ -6,6 +6,9 @@
 #include <vector>
 
 class Form1;
+namespace records {
+class DogTable;
+}
 namespace app {
 class EntryPanel;
 }
@@ -44,9 +47,16 @@ public:
     void clearPanel();
 
 private:
+    void noteSaved(const records::DogTable& table);
+    bool stillAsSaved(const records::DogTable& table) const;
+
     Form1& m_window;
     app::EntryPanel& m_panel;
     records::RecordBuffer m_recordBuffer;
+    // The saved dog's file number and entry columns as its last Save or "ReS" stored them: "ReS"
+    // rewrites the row only while it still holds them, so never another dog that has come to
+    // carry the number.
+    records::RecordBuffer m_savedColumns;
 };
 
 // Copies a chosen picture into the picture folder through a temporary file, so an

@@ -3,7 +3,10 @@
 
 #include "core/Failure.h"
 #include "datafolder/DataFolder.h"
+#include "records/Engine.h"
 #include "records/PostgresAdmin.h"
+#include "records/Schema.h"
+#include "register/Backup.h"
 #include "toolkit/Services.h"
 
 #include <QCommandLineParser>
@@ -147,6 +150,72 @@ QString OpenDataFolder(const QString& requested, const QString& executableFolder
         messageBoxes.Show(nullptr, text, toolkit::Buttons::Ok);
         return QString();
     }
+}
+
+namespace {
+
+// Tells the assistant why the program ends, in one message box and on the error output.
+void tellEnding(toolkit::MessageBoxes& messageBoxes, const core::Failure& failure) {
+    std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
+                 qUtf8Printable(failure.description()));
+    messageBoxes.Show(nullptr,
+                      QStringLiteral("Error %1:\n%2\n\nThe register was not changed. Ziduvo "
+                                     "ends.")
+                          .arg(failure.number())
+                          .arg(failure.description()),
+                      toolkit::Buttons::Ok);
+}
+
+} // namespace
+
+bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock) {
+    int version = 0;
+    QString where;
+    bool onServer = false;
+    try {
+        where = records::EngineFor(dataFolder)->where();
+        onServer = records::RegisterOnServer(dataFolder);
+        version = records::RegisterSchemaVersion(dataFolder);
+    } catch (const core::Failure&) {
+        return true;
+    }
+    if (version == records::SchemaVersion) {
+        return true;
+    }
+    if (version > records::SchemaVersion) {
+        tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,
+                                               records::NewerRegisterText(where, version)));
+        return false;
+    }
+    try {
+        if (onServer) {
+            const QString question =
+                QStringLiteral("The register %1 is of schema version %2, and this Ziduvo needs "
+                               "schema version %3: it brings the register up to date before it "
+                               "starts. Take the server's own backup of the register first "
+                               "(pg_dump).\n\nBring the register up to date now? No leaves "
+                               "the register as it is, and Ziduvo ends.")
+                    .arg(where)
+                    .arg(version)
+                    .arg(records::SchemaVersion);
+            if (messageBoxes.Show(nullptr, question, toolkit::Buttons::YesNo) !=
+                toolkit::Answer::Yes) {
+                return false;
+            }
+        } else {
+            const QDate date = clock.Date();
+            const QTime time = clock.Time();
+            reg::MakeBackup(dataFolder,
+                            QDateTime(date, QTime(time.hour(), time.minute(), time.second())),
+                            reg::BackupKind::ByHand);
+        }
+        records::MigrateRegister(dataFolder);
+    } catch (const core::Failure& failure) {
+        tellEnding(messageBoxes, failure);
+        return false;
+    }
+    return true;
 }
 
 int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder) {

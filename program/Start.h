@@ -5,8 +5,9 @@
 #include <QStringList>
 
 namespace toolkit {
+class Clock;
 class MessageBoxes;
-}
+} // namespace toolkit
 
 namespace program {
 
@@ -42,6 +43,17 @@ QString RequestedDataFolder(const CommandLine& commandLine);
 // end: the result is then an empty text.
 QString OpenDataFolder(const QString& requested, const QString& executableFolder,
                        toolkit::MessageBoxes& messageBoxes);
+
+// Before the window opens: brings the data folder's register up to the schema version this
+// program writes. A Rivodi.mdb of an older version is backed up as it was (a backup kept until
+// it is removed by hand, the last copy an older Ziduvo can still read), then migrated; on a
+// server the assistant is asked once whether to go on, after being told to take the server's
+// own backup first (No leaves the register and ends the program). A register of a newer version
+// is refused. A failure is told with one message box (number and description) and leaves the
+// register as it was. False when the program must end. A register that cannot be read at all is
+// left to its first use to report, as ever.
+bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock);
 
 // Runs InitPostgresql or CopyRegisterToPostgresql on the data folder the command line or the
 // environment asks for (else the executable's folder when it holds a register, else the

@@ -61,6 +61,11 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     if (dataFolder.isEmpty()) {
         return 1; // the assistant was told why
     }
+    // A register of an older schema version is brought up to date before anything reads it.
+    toolkit::SystemClock clock;
+    if (!ReadyRegister(dataFolder, messageBoxes, clock)) {
+        return 1; // the assistant was told why, or chose to end
+    }
 
     Shop shop(dataFolder);
     // The day's first start backs up the register and pictures before the window takes input.

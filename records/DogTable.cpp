@@ -3,14 +3,19 @@
 #include "core/Failure.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/RegisterShape.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 
@@ -24,16 +29,32 @@ namespace {
 std::atomic<int> connectionCounter{0};
 
 QString quoted(const QString& identifier) {
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    return QuotedName(identifier);
 }
 
 } // namespace
 
+bool IsPictureName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(u'\0'))) {
+        return false;
+    }
+    return QFile::encodeName(name).size() <= 255;
+}
+
+QString PictureFolder(const QString& programFolder) {
+    return programFolder + QDir::separator() + QStringLiteral("dogpic");
+}
+
 QString PicturePath(const QString& programFolder, const QString& pictureName) {
-    return programFolder + QDir::separator() + QStringLiteral("dogpic") + QDir::separator() +
-           pictureName;
+    if (!IsPictureName(pictureName)) {
+        throw Failure(err::FileNotFound,
+                      QStringLiteral("Not a picture name: \"%1\"").arg(pictureName));
+    }
+    return PictureFolder(programFolder) + QDir::separator() + pictureName;
 }
 
 QString RegisterPath(const QString& programFolder) {
@@ -232,6 +253,20 @@ void DogTable::loadRow(qint64 rowid) {
     m_eof = false;
 }
 
+// After a write was stored but its row could not be read back: the row as written is the
+// current row, so its file number can still be reported.
+void DogTable::keepWrittenRow(qint64 rowid, std::vector<QVariant> row) {
+    if (row.empty()) {
+        row.push_back(rowid);
+    }
+    m_row = std::move(row);
+    m_rowid = rowid;
+    m_eof = false;
+    m_deleted = false;
+    m_edit.clear();
+    m_dirty.clear();
+}
+
 void DogTable::MoveNext() {
     requireCurrentRow();
     if (m_adding) {
@@ -385,7 +420,7 @@ void DogTable::SetField(int ordinal, const QString& value) {
     m_dirty[std::size_t(ordinal)] = true;
 }
 
-void DogTable::Update() {
+void DogTable::Update(const QDateTime& moment) {
     requireCurrentRow();
     finishReading();
     QStringList names;
@@ -427,38 +462,113 @@ void DogTable::Update() {
         query.addBindValue(v);
     }
 
-    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"));
+    // A new row is a Save, the sale column written a sale, anything else a re-save.
+    const bool sale =
+        !m_adding && std::size_t(SaleColumn) < m_dirty.size() && m_dirty[std::size_t(SaleColumn)];
+    const Event happened{m_adding ? event::Saved : (sale ? event::Sold : event::Resaved),
+                         sale ? m_edit[std::size_t(SaleColumn)].toString() : QString(), moment};
+    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"), happened);
     const qint64 rowid = m_adding ? inserted : m_rowid;
+    // Stored: what was written stands as the current row even when reading it back fails.
+    std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
+    written.resize(std::size_t(m_columns.size()));
+    for (std::size_t i = 1; i < m_dirty.size() && i < written.size(); ++i) {
+        if (m_dirty[i]) {
+            written[i] = m_edit[i];
+        }
+    }
+    written[FileNumberColumn] = rowid;
     m_adding = false;
     m_edit.clear();
     m_dirty.clear();
-    loadRow(rowid);
+    try {
+        loadRow(rowid);
+    } catch (const Failure&) {
+        keepWrittenRow(rowid, std::move(written));
+    }
 }
 
 // Runs body as one transaction of the register: committed when body returns true, undone
 // entirely when it returns false or any step fails. Every write goes through here, so it is
-// stored when it returns, or not at all.
+// stored when it returns, or not at all; and none is made on a register of another schema
+// version than the program's own.
 bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
-    execSql(m_engine->beginWrite(), what);
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback = newQuery();
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    });
+    Transaction transaction(*m_engine, m_connection, what);
+    RequireCurrentSchema(*m_engine, m_connection);
     ensureNameIndex();
     if (!body()) {
         return false;
     }
-    execSql(QStringLiteral("COMMIT"), what);
-    committed = true;
+    commitWrite(transaction, what);
     return true;
 }
 
+// Commits the write's transaction. Where a commit's answer can be lost on the way (a server),
+// the transaction first marks itself with a token of its own; when the connection breaks during
+// the COMMIT, the register is asked again on a new connection whether the mark is there: the
+// write is then done (committed), failed (nothing written) or, when the register cannot be
+// asked, a failure err::OutcomeUnknown that says so.
+void DogTable::commitWrite(Transaction& transaction, const QString& what) {
+    const QString markStatement = m_engine->writeMarkStatement();
+    if (markStatement.isEmpty()) {
+        transaction.commit();
+        return;
+    }
+    execSql(m_engine->writeMarkTableStatement(), what);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlQuery mark = newQuery();
+    prepare(mark, markStatement);
+    mark.addBindValue(token);
+    exec(mark, what);
+    const QVariant serverTransaction = mark.next() ? mark.value(0) : QVariant();
+    mark.finish();
+    QSqlQuery commit = newQuery();
+    if (commit.exec(QStringLiteral("COMMIT"))) {
+        transaction.ended();
+        return;
+    }
+    const QSqlError error = commit.lastError();
+    const Failure failed = m_engine->failure(error, what);
+    if (!m_engine->connectionLost(error)) {
+        throw failed;
+    }
+    // The connection is gone with the transaction: there is nothing left to roll back.
+    transaction.ended();
+    switch (m_engine->writeOutcome(token, serverTransaction)) {
+    case Engine::Outcome::Committed:
+        return;
+    case Engine::Outcome::NotCommitted:
+        throw Failure(failed.number(),
+                      failed.description() +
+                          QStringLiteral("\nThe register was asked again: nothing was written."));
+    case Engine::Outcome::Unknown:
+        break;
+    }
+    throw Failure(err::OutcomeUnknown,
+                  QStringLiteral("%1 on the register %2: the connection broke while the write "
+                                 "was being committed, and the register could not be asked "
+                                 "again whether it was stored. It may or may not be stored: "
+                                 "look for it (Find) before entering it again.\n%3")
+                      .arg(what, m_path, failed.description()));
+}
+
+// Records what happened to the dog with that file number, inside the write's transaction.
+void DogTable::recordEvent(qint64 fileNumber, const Event& happened, const QString& what) {
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
+                                  "(?, ?, ?, ?)")
+                       .arg(QString::fromLatin1(EventsTable)));
+    query.addBindValue(fileNumber);
+    query.addBindValue(StoredMoment(happened.moment));
+    query.addBindValue(QString::fromLatin1(happened.kind));
+    query.addBindValue(happened.detail.isNull() ? QStringLiteral("") : happened.detail);
+    exec(query, what);
+}
+
 // Runs one write of one row as a transaction of its own, before running first inside the same
-// transaction. Returns the file number the store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
+// transaction, and records what happened in the same transaction. Returns the file number the
+// store gave an added row.
+qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
                            const std::function<void()>& before) {
     qint64 inserted = 0;
     inTransaction(what, [&] {
@@ -481,6 +591,7 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what,
                               .arg(m_path));
         }
         statement.finish();
+        recordEvent(m_adding ? inserted : m_rowid, happened, what);
         return true;
     });
     return inserted;
@@ -547,23 +658,11 @@ bool DogTable::hasDeletedDogsTable() const {
     return query.next();
 }
 
-// Makes deleted_dogs with dogdata's columns and the moment of deletion; inside the deletion's
-// own transaction, so a deletion that fails leaves no new table behind either.
+// Makes deleted_dogs with dogdata's columns and the moment of deletion when a register lacks
+// it; inside the deletion's own transaction, so a deletion that fails leaves no new table
+// behind either.
 void DogTable::ensureDeletedDogsTable() {
-    QStringList columns;
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        columns << quoted(m_columns[i]) + QLatin1Char(' ') +
-                       (i == FileNumberColumn ? m_engine->fileNumberType()
-                                              : QStringLiteral("TEXT"));
-    }
-    columns << quoted(QString::fromLatin1(DeletedAtColumn)) + QStringLiteral(" TEXT NOT NULL");
-    const QString archiveKey = m_engine->archiveKeyDefinition();
-    if (!archiveKey.isEmpty()) {
-        columns << archiveKey;
-    }
-    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-                .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columns.join(QLatin1Char(','))),
-            QStringLiteral("Keeping the deleted dog"));
+    execSql(DeletedDogsDefinition(*m_engine, m_columns), QStringLiteral("Keeping the deleted dog"));
 }
 
 void DogTable::Delete(const QDateTime& moment) {
@@ -578,11 +677,11 @@ void DogTable::Delete(const QDateTime& moment) {
         QStringLiteral("INSERT INTO %1 (%2,%3) SELECT %2,CAST(? AS TEXT) FROM dogdata WHERE %4=?")
             .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
                  quoted(QString::fromLatin1(DeletedAtColumn)), m_engine->keyColumn());
-    const QString deletedAt = moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    const QString deletedAt = StoredMoment(moment);
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Deleting"), [&] {
+    writeOnce(query, QStringLiteral("Deleting"), Event{event::Deleted, QString(), moment}, [&] {
         ensureDeletedDogsTable();
         QSqlQuery copy = newQuery();
         prepare(copy, keep);
@@ -621,7 +720,7 @@ std::vector<DeletedDog> DogTable::DeletedDogs() {
     return dogs;
 }
 
-DogTable::Recovery DogTable::Recover(qint64 archiveId) {
+DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) {
     requireOpen();
     finishReading();
     m_adding = false;
@@ -673,12 +772,17 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId) {
         forget.addBindValue(archiveId);
         exec(forget, what);
         forget.finish();
+        recordEvent(fileNumber, Event{event::Recovered, QString(), moment}, what);
         return true;
     });
     if (result != Recovery::Recovered) {
         return result;
     }
-    loadRow(fileNumber);
+    try {
+        loadRow(fileNumber);
+    } catch (const Failure&) {
+        keepWrittenRow(fileNumber, {}); // recovered; only its file number is known here
+    }
     return Recovery::Recovered;
 }
 
@@ -694,24 +798,22 @@ bool CreateRegister(const QString& path) {
     if (QFileInfo::exists(path)) {
         return false;
     }
+    const std::unique_ptr<Engine> engine = SqliteEngineFor(path);
     const QString name = QStringLiteral("ziduvo-create-%1").arg(++connectionCounter);
-    bool ok = false;
     QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral(
-                "CREATE TABLE dogdata ("
-                " file_num INTEGER PRIMARY KEY AUTOINCREMENT,"
-                " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-                " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-                " entry_date TEXT, entry_time TEXT, sale_price TEXT)"));
-            ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON dogdata (dog_name)")
-                                      .arg(QString::fromLatin1(NameIndex)));
-            if (!ok) {
-                why = query.lastError().text();
+            try {
+                // Laid out at the newest schema version directly, in one transaction.
+                Transaction transaction(*engine, name, QStringLiteral("Making the register"));
+                for (const QString& statement : NewRegisterStatements(*engine)) {
+                    transaction.exec(statement);
+                }
+                transaction.commit();
+            } catch (const Failure& failure) {
+                why = failure.description();
             }
             db.close();
         } else {
@@ -719,7 +821,7 @@ bool CreateRegister(const QString& path) {
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!ok) {
+    if (!why.isEmpty()) {
         throw Failure(err::DatabaseBase, QStringLiteral("Could not make the register %1: %2")
                                              .arg(QDir::toNativeSeparators(path), why));
     }

@@ -25,8 +25,16 @@ inline const char* const NameIndex = "dogdata_dog_name";
 // The register's file name in the program folder.
 inline const char* const RegisterFileName = "Rivodi.mdb";
 QString RegisterPath(const QString& programFolder);
-// A picture's path in the picture folder "dogpic" of the program folder, by its bare name.
+// The picture folder "dogpic" of the program folder.
+QString PictureFolder(const QString& programFolder);
+// A picture's path in the picture folder, by its bare name. A name that is not a picture name
+// (IsPictureName) names no file there: it is thrown as core::Failure FileNotFound, as a missing
+// picture, and never becomes a path.
 QString PicturePath(const QString& programFolder, const QString& pictureName);
+// True when name can name a picture: a bare file name of at most 255 bytes, without '/', '\',
+// NUL, and not "." or "..". A name from the register or the server that fails this is never
+// followed, written or read: the picture counts as missing.
+bool IsPictureName(const QString& name);
 
 // The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
 // text in UTC with milliseconds ("2026-03-14T08:26:53.000Z"), so the text sorts by time. A kept
@@ -103,11 +111,14 @@ public:
     QVariant Field(int ordinal) const;    // null when the column holds no value
     QString FieldText(int ordinal) const; // a column without a value is a failure
     void SetField(int ordinal, const QString& value);
-    void Update();
+    // Stores the row, and records in dog_events, in the same transaction, that the dog was
+    // saved (a new row), sold (the sale column written, with its text) or re-saved, at moment.
+    void Update(const QDateTime& moment = QDateTime::currentDateTime());
     // Removes the current row and keeps a copy of it, with the moment of deletion, in the
     // table deleted_dogs of the same register, in one transaction: the row is never gone
     // without its copy, nor copied without being gone. A register without deleted_dogs gets it
-    // here, on its first deletion (and only on a deletion, never on a read).
+    // here, on its first deletion (and only on a deletion, never on a read). The deletion is
+    // recorded in dog_events in the same transaction.
     void Delete(const QDateTime& moment = QDateTime::currentDateTime());
 
     // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
@@ -118,7 +129,7 @@ public:
     // with that file number is in dogdata already (a restored backup), or the kept copy is no
     // longer there, nothing changes.
     enum class Recovery { Recovered, NumberTaken, NotKept };
-    Recovery Recover(qint64 archiveId);
+    Recovery Recover(qint64 archiveId, const QDateTime& moment = QDateTime::currentDateTime());
 
     // The column names of dogdata, by ordinal.
     const QStringList& ColumnNames() const { return m_columns; }
@@ -139,8 +150,17 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    // What happened to a dog, as dog_events records it.
+    struct Event {
+        const char* kind;
+        QString detail;
+        QDateTime moment;
+    };
     bool inTransaction(const QString& what, const std::function<bool()>& body);
-    qint64 writeOnce(QSqlQuery& statement, const QString& what,
+    void commitWrite(class Transaction& transaction, const QString& what);
+    void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
+    void recordEvent(qint64 fileNumber, const Event& happened, const QString& what);
+    qint64 writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
                      const std::function<void()>& before = {});
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
@@ -174,8 +194,9 @@ void OpenDogTable(DogTable& table, const QString& programFolder,
                   int columnsRead = DogTable::AllColumns);
 void CloseDogTable(DogTable& table) noexcept;
 
-// Makes a new, empty register at path with its dogdata table. Used when the program folder
-// is laid out, never by the running program. Returns false when a file is already there.
+// Makes a new, empty register at path with its tables, at the newest schema version. Used when
+// the program folder is laid out, never by the running program. Returns false when a file is
+// already there.
 bool CreateRegister(const QString& path);
 
 } // namespace records

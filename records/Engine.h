@@ -95,8 +95,38 @@ public:
     // (a recovered dog keeps its own).
     virtual QString keepFileNumberClause() const = 0;
 
+    // The definition of a column that numbers a table's rows itself, never giving a number
+    // twice, as dogdata's file number.
+    virtual QString identityKeyDefinition(const QString& column) const = 0;
+    // True when the register keeps the pictures in a table of its own (a server register: every
+    // till reads them from there); the type of the column that holds a picture's bytes.
+    virtual bool keepsPictures() const = 0;
+    virtual QString bytesType() const = 0;
+    // The schema version the register carries (0 when it carries none: a register laid out
+    // before versions were kept), and the statements that set it, run inside a transaction.
+    virtual int storedSchemaVersion(const QString& connection) const = 0;
+    virtual QStringList schemaVersionStatements(int version) const = 0;
+
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;
+
+    // A commit whose answer can be lost on the way (a server over a connection) marks each
+    // write: the statement run in the write's transaction just before COMMIT, with the write's
+    // token as its one bound value, giving back what writeOutcome needs to find the
+    // transaction's end. Empty when a commit's answer always arrives (a local file).
+    virtual QString writeMarkStatement() const { return QString(); }
+    // Run in the write's transaction before the mark: makes the marks' table when it is missing.
+    virtual QString writeMarkTableStatement() const { return QString(); }
+    // True when error says the connection broke, so a COMMIT may have happened or not.
+    virtual bool connectionLost(const QSqlError&) const { return false; }
+    // Asks the register again, on a connection of its own, whether the write marked with token
+    // was committed, once the transaction (mark is what the mark statement gave) has ended.
+    enum class Outcome { Committed, NotCommitted, Unknown };
+    virtual Outcome writeOutcome(const QString& token, const QVariant& mark) {
+        (void)token;
+        (void)mark;
+        return Outcome::Unknown;
+    }
 };
 
 // The name of the register's settings file in a data folder. A folder that holds it keeps its

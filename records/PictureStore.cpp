@@ -3,15 +3,18 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 using core::Failure;
 namespace err = core::err;
@@ -41,6 +44,9 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
         if (!settings || name.isEmpty()) {
             return true;
         }
+        if (!IsPictureName(name)) {
+            return false; // never a path: the picture counts as missing
+        }
         const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
         const QString connection = engine->acquire();
         const auto release = qScopeGuard([&] { engine->release(connection); });
@@ -63,7 +69,18 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
             return false;
         }
         const QByteArray bytes = query.value(0).toByteArray();
-        QDir().mkpath(PicturePath(dataFolder, QString()));
+        QDir().mkpath(PictureFolder(dataFolder));
+        // The till's copy is the register's picture: a symbolic link of that name is replaced
+        // by the picture, never written through (a save resolves links); anything else of that
+        // name that is not a file is left alone.
+        const QFileInfo there(path);
+        if (there.isSymLink()) {
+            if (!QFile::remove(path)) {
+                return false;
+            }
+        } else if (there.exists() && !there.isFile()) {
+            return false;
+        }
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
             return false;
@@ -103,18 +120,16 @@ void StorePicture(const QString& dataFolder, const QString& name) {
             QStringLiteral("Cannot store the picture %1: %2")
                 .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
     };
+    std::optional<Transaction> transaction;
+    try {
+        transaction.emplace(*engine, connection, QStringLiteral("Storing"));
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("BEGIN"))) {
-        fail(query.lastError());
-    }
-    bool committed = false;
-    const auto undo = qScopeGuard([&] {
-        if (!committed) {
-            QSqlQuery rollback(db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
-    });
     if (!query.prepare(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, "
                                       "?) ON CONFLICT (name) DO UPDATE SET bytes = "
                                       "EXCLUDED.bytes, hash = EXCLUDED.hash "
@@ -127,10 +142,13 @@ void StorePicture(const QString& dataFolder, const QString& name) {
     if (!query.exec()) {
         fail(query.lastError());
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        fail(query.lastError());
+    try {
+        transaction->commit();
+    } catch (const Failure& failure) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
     }
-    committed = true;
 }
 
 } // namespace records

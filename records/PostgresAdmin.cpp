@@ -5,6 +5,8 @@
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/Record.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 using core::Failure;
 namespace err = core::err;
@@ -22,29 +25,9 @@ namespace records {
 
 namespace {
 
-const char* const Schema[] = {
-    "CREATE TABLE dogdata ("
-    " file_num BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-    " entry_date TEXT, entry_time TEXT, sale_price TEXT)",
-    "CREATE TABLE dogpictures ("
-    " name TEXT PRIMARY KEY, bytes BYTEA NOT NULL, hash TEXT NOT NULL)",
-    // The deleted dogs: dogdata's columns, the moment of deletion, and a number of the kept copy
-    // of its own, as DogTable makes it in a register that lacks it.
-    "CREATE TABLE deleted_dogs ("
-    " file_num BIGINT,"
-    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
-    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
-    " entry_date TEXT, entry_time TEXT, sale_price TEXT,"
-    " deleted_at TEXT NOT NULL,"
-    " archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY)",
-    // "Find" goes straight to the dogs of one name.
-    "CREATE INDEX dogdata_dog_name ON dogdata (dog_name)",
-};
-
-// The tables the schema makes, in the order it makes them.
-const char* const Tables[] = {"dogdata", "dogpictures", "deleted_dogs"};
+// The tables a new register has; none may be there before --init-postgresql.
+const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable, EventsTable,
+                              SchemaTable};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -60,13 +43,15 @@ public:
         }
         m_engine = PostgresEngineFor(*settings);
         m_connection = m_engine->acquire();
-        exec(QStringLiteral("BEGIN"), QStringLiteral("Beginning"));
+        try {
+            m_transaction.emplace(*m_engine, m_connection, QStringLiteral("Setting up"));
+        } catch (...) {
+            m_engine->release(m_connection);
+            throw;
+        }
     }
     ~ServerWork() {
-        if (!m_committed) {
-            QSqlQuery rollback(db());
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
+        m_transaction.reset(); // undone unless committed
         m_engine->release(m_connection);
     }
     ServerWork(const ServerWork&) = delete;
@@ -74,6 +59,7 @@ public:
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
     QString where() const { return m_engine->where(); }
+    const Engine& engine() const { return *m_engine; }
 
     QSqlQuery exec(const QString& sql, const QString& what, const QVariantList& values = {}) {
         QSqlQuery query(db());
@@ -102,21 +88,22 @@ public:
         return query.next() && query.value(0).toBool();
     }
 
+    // Lays out a new register at the newest schema version.
     void makeSchema() {
-        for (const char* statement : Schema) {
-            exec(QString::fromLatin1(statement), QStringLiteral("Making the tables"));
+        for (const QString& statement : NewRegisterStatements(*m_engine)) {
+            exec(statement, QStringLiteral("Making the tables"));
         }
     }
 
-    void commit() {
-        exec(QStringLiteral("COMMIT"), QStringLiteral("Committing"));
-        m_committed = true;
-    }
+    // Brings a register laid out by an older Ziduvo up to date, in this transaction.
+    void migrate() { ApplyMigrations(*m_engine, m_connection); }
+
+    void commit() { m_transaction->commit(); }
 
 private:
     std::unique_ptr<Engine> m_engine;
     QString m_connection;
-    bool m_committed = false;
+    std::optional<Transaction> m_transaction;
 };
 
 } // namespace
@@ -133,10 +120,142 @@ QString InitPostgresRegister(const QString& dataFolder) {
     }
     work.makeSchema();
     work.commit();
-    return QStringLiteral(
-               "Made the tables dogdata, dogpictures and deleted_dogs in the register %1")
-        .arg(work.where());
+    return QStringLiteral("Made the tables dogdata, dogpictures, deleted_dogs and dog_events "
+                          "(schema version %2) in the register %1")
+        .arg(work.where())
+        .arg(SchemaVersion);
 }
+
+namespace {
+
+// Rows go to the server this many at a time, in one INSERT each: a few hundred round trips for
+// a register of 100,000 dogs instead of one per dog.
+constexpr int RowsPerInsert = 500;
+
+// Inserts the rows a query on the file gives into a table of the server, RowsPerInsert at a
+// time; names are the columns, quoted, the rows give in that order. Returns the rows written.
+qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
+                       const QStringList& names, const QString& clause, const QString& what) {
+    const qsizetype columns = names.size();
+    QStringList marks;
+    for (qsizetype i = 0; i < columns; ++i) {
+        marks << QStringLiteral("?");
+    }
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto statement = [&](int count) {
+        QStringList all;
+        for (int i = 0; i < count; ++i) {
+            all << row;
+        }
+        return QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
+            .arg(table, names.join(QLatin1Char(',')), clause, all.join(QLatin1Char(',')));
+    };
+    QSqlQuery full(work.db());
+    if (!full.prepare(statement(RowsPerInsert))) {
+        throw Failure(err::DatabaseBase + 1, QStringLiteral("%1 failed on the register %2: %3")
+                                                 .arg(what, work.where(), full.lastError().text()));
+    }
+    QVariantList values;
+    values.reserve(RowsPerInsert * columns);
+    qint64 written = 0;
+    const auto send = [&](QSqlQuery& insert, int count) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            insert.bindValue(int(i), values[i]);
+        }
+        if (!insert.exec()) {
+            throw Failure(err::DatabaseBase + 1,
+                          QStringLiteral("%1 failed on the register %2: %3")
+                              .arg(what, work.where(), insert.lastError().text()));
+        }
+        written += count;
+        values.clear();
+    };
+    int pending = 0;
+    while (rows.next()) {
+        for (qsizetype i = 0; i < columns; ++i) {
+            values << rows.value(int(i));
+        }
+        if (++pending == RowsPerInsert) {
+            send(full, pending);
+            pending = 0;
+        }
+    }
+    if (rows.lastError().isValid()) {
+        throw Failure(
+            err::DatabaseBase + 1,
+            QStringLiteral("%1 failed reading the file: %2").arg(what, rows.lastError().text()));
+    }
+    if (pending > 0) {
+        QSqlQuery rest(work.db());
+        if (!rest.prepare(statement(pending))) {
+            throw Failure(err::DatabaseBase + 1,
+                          QStringLiteral("%1 failed on the register %2: %3")
+                              .arg(what, work.where(), rest.lastError().text()));
+        }
+        send(rest, pending);
+    }
+    return written;
+}
+
+// True when two queries give the same rows, value for value (a column without a value differs
+// from the empty text).
+bool sameRows(QSqlQuery& a, QSqlQuery& b) {
+    for (;;) {
+        const bool more = a.next();
+        if (more != b.next()) {
+            return false;
+        }
+        if (!more) {
+            return !a.lastError().isValid() && !b.lastError().isValid();
+        }
+        const int columns = a.record().count();
+        if (columns != b.record().count()) {
+            return false;
+        }
+        for (int i = 0; i < columns; ++i) {
+            const QVariant x = a.value(i);
+            const QVariant y = b.value(i);
+            if (x.isNull() != y.isNull() || x.toString() != y.toString()) {
+                return false;
+            }
+        }
+    }
+}
+
+// The pictures of the data folder's dogpic, by name: regular files under a picture name only.
+// A symbolic link (whose bytes lie outside the data folder) or a name no till could use as a
+// file is left out, and counted in skipped when given.
+QFileInfoList picturesOf(const QString& dataFolder, int* skipped = nullptr) {
+    QFileInfoList pictures;
+    for (const QFileInfo& entry :
+         QDir(PictureFolder(dataFolder))
+             .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name)) {
+        if (entry.isSymLink() || !entry.isFile() || !IsPictureName(entry.fileName())) {
+            if (skipped) {
+                ++*skipped;
+            }
+            continue;
+        }
+        pictures << entry;
+    }
+    return pictures;
+}
+
+QByteArray pictureBytes(const QFileInfo& picture) {
+    QFile in(picture.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly)) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("Cannot read the picture %1: %2")
+                .arg(QDir::toNativeSeparators(picture.absoluteFilePath()), in.errorString()));
+    }
+    return in.readAll();
+}
+
+const char* const FileNumberCounter = "pg_get_serial_sequence('dogdata', 'file_num')";
+
+} // namespace
 
 QString CopyRegisterToPostgres(const QString& dataFolder) {
     const QString registerPath = RegisterPath(dataFolder);
@@ -147,24 +266,10 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     ServerWork work(dataFolder);
     const bool hadTables = work.hasTable(QStringLiteral("dogdata"));
     if (hadTables) {
-        QSqlQuery count = work.exec(QStringLiteral("SELECT count(*) FROM dogdata"),
-                                    QStringLiteral("Counting dogs"));
-        if (count.next() && count.value(0).toLongLong() > 0) {
-            throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("The register %1 already holds %2 dogs: nothing was "
-                                         "copied")
-                              .arg(work.where())
-                              .arg(count.value(0).toLongLong()));
+        if (!work.hasTable(QString::fromLatin1(PicturesTable))) {
+            work.exec(PicturesDefinition(work.engine()), QStringLiteral("Making the tables"));
         }
-        if (!work.hasTable(QStringLiteral("dogpictures"))) {
-            work.exec(QString::fromLatin1(Schema[1]), QStringLiteral("Making the tables"));
-        }
-        if (!work.hasTable(QStringLiteral("deleted_dogs"))) {
-            work.exec(QString::fromLatin1(Schema[2]), QStringLiteral("Making the tables"));
-        }
-        work.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS dogdata_dog_name ON dogdata "
-                                 "(dog_name)"),
-                  QStringLiteral("Making the tables"));
+        work.migrate();
     } else {
         work.makeSchema();
     }
@@ -174,107 +279,158 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     const QString from = source->acquire();
     const auto closeSource = qScopeGuard([&] { source->release(from); });
     QSqlDatabase file = QSqlDatabase::database(from, false);
-    QSqlQuery rows(file);
-    rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"))) {
-        throw source->failure(rows.lastError(), QStringLiteral("Reading dogdata"));
-    }
+    const auto read = [&](const QString& sql, const QString& what) {
+        QSqlQuery query(file);
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            throw source->failure(query.lastError(), what);
+        }
+        return query;
+    };
+    const auto number = [&](QSqlQuery query) {
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const QString readingDogs = QStringLiteral("Reading dogdata");
+    const QString readingDeleted = QStringLiteral("Reading deleted_dogs");
+
+    QSqlQuery rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
     if (rows.record().count() != ColumnCount) {
         throw Failure(err::BadColumn, QStringLiteral("The register %1 has %2 columns, not %3")
                                           .arg(source->where())
                                           .arg(rows.record().count())
                                           .arg(ColumnCount));
     }
-    QStringList marks;
-    for (int i = 0; i < ColumnCount; ++i) {
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery insert(work.db());
-    if (!insert.prepare(QStringLiteral("INSERT INTO dogdata OVERRIDING SYSTEM VALUE VALUES (%1)")
-                            .arg(marks.join(QLatin1Char(','))))) {
-        throw Failure(err::DatabaseBase + 1, QStringLiteral("Copying failed on the register %1: %2")
-                                                 .arg(work.where(), insert.lastError().text()));
-    }
-    qint64 copied = 0;
-    qint64 highest = 0;
-    while (rows.next()) {
-        for (int i = 0; i < ColumnCount; ++i) {
-            insert.bindValue(i, rows.value(i));
+    // Every number the file ever gave, also to dogs deleted since: none is given again.
+    qint64 highest = number(read(QStringLiteral("SELECT max(rowid) FROM dogdata"), readingDogs));
+    {
+        QSqlQuery given(file);
+        if (given.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'dogdata'")) &&
+            given.next()) {
+            highest = std::max(highest, given.value(0).toLongLong());
         }
-        if (!insert.exec()) {
+    }
+    const bool fileKeepsDeleted =
+        number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                   "name='deleted_dogs'"),
+                    readingDeleted)) > 0;
+    // The deleted dogs' columns as the file names them: dogdata's, the moment of deletion.
+    QStringList keptNames;
+    if (fileKeepsDeleted) {
+        const QSqlRecord kept = file.record(QStringLiteral("deleted_dogs"));
+        for (int i = 0; i < kept.count(); ++i) {
+            keptNames << QLatin1Char('"') + kept.fieldName(i) + QLatin1Char('"');
+        }
+    }
+    const QString keptSelect = QStringLiteral("SELECT %1 FROM deleted_dogs ORDER BY %2")
+                                   .arg(keptNames.join(QLatin1Char(',')));
+
+    // A server register that holds dogs already is never added to: the copy would give the
+    // deleted dogs twice, or mix two registers. When it holds exactly what the copy would
+    // write (the copy was made before), that is said and nothing changes.
+    const auto count = [&](const char* table) {
+        QSqlQuery query = work.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table),
+                                    QStringLiteral("Counting dogs"));
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const qint64 dogsThere = count("dogdata");
+    const qint64 deletedThere = count("deleted_dogs");
+    if (dogsThere > 0 || deletedThere > 0) {
+        bool same = true;
+        {
+            QSqlQuery there = work.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY file_num"),
+                                        QStringLiteral("Comparing dogs"));
+            same = sameRows(rows, there);
+        }
+        if (same && fileKeepsDeleted) {
+            QSqlQuery here = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
+            QSqlQuery there = work.exec(keptSelect.arg(QStringLiteral("archive_id")),
+                                        QStringLiteral("Comparing deleted dogs"));
+            same = sameRows(here, there);
+        } else if (same) {
+            same = deletedThere == 0;
+        }
+        if (same) {
+            QSqlQuery counter =
+                work.exec(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(%1::regclass), "
+                                         "0)")
+                              .arg(QLatin1String(FileNumberCounter)),
+                          QStringLiteral("Reading the next file number"));
+            same = counter.next() && counter.value(0).toLongLong() >= highest;
+        }
+        for (const QFileInfo& picture : picturesOf(dataFolder)) {
+            if (!same) {
+                break;
+            }
+            QSqlQuery hash =
+                work.exec(QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"),
+                          QStringLiteral("Comparing pictures"), {picture.fileName()});
+            same = hash.next() && hash.value(0).toString() == PictureHash(pictureBytes(picture));
+        }
+        if (!same) {
             throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("Copying file number %1 failed on the register %2: %3")
-                              .arg(rows.value(0).toLongLong())
-                              .arg(work.where(), insert.lastError().text()));
+                          QStringLiteral("The register %1 already holds %2 dogs and %3 deleted "
+                                         "dogs, not the same as %4: nothing was copied")
+                              .arg(work.where())
+                              .arg(dogsThere)
+                              .arg(deletedThere)
+                              .arg(source->where()));
         }
-        highest = std::max(highest, rows.value(0).toLongLong());
-        ++copied;
+        return QStringLiteral("The register %1 already holds exactly what %2 holds (%3 dogs, "
+                              "%4 deleted dogs and the pictures): nothing was copied or changed")
+            .arg(work.where(), source->where())
+            .arg(dogsThere)
+            .arg(deletedThere);
     }
-    if (rows.lastError().isValid()) {
-        throw source->failure(rows.lastError(), QStringLiteral("Reading dogdata"));
+
+    QStringList dogNames;
+    for (int i = 0; i < ColumnCount; ++i) {
+        dogNames << QLatin1Char('"') + rows.record().fieldName(i) + QLatin1Char('"');
     }
-    // Numbers the file gave to dogs deleted since are not given again either.
-    QSqlQuery given(file);
-    if (given.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'dogdata'")) &&
-        given.next()) {
-        highest = std::max(highest, given.value(0).toLongLong());
-    }
+    rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
+    const qint64 copied =
+        insertInBatches(work, rows, QStringLiteral("dogdata"), dogNames,
+                        QStringLiteral(" OVERRIDING SYSTEM VALUE"), QStringLiteral("Copying dogs"));
+    // The server's counter only ever goes up: numbers it gave already are not given again
+    // either.
     if (highest > 0) {
-        work.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('dogdata', 'file_num'), ?)"),
+        work.exec(QStringLiteral("SELECT setval(%1, GREATEST(?, "
+                                 "COALESCE(pg_sequence_last_value(%1::regclass), 0)))")
+                      .arg(QLatin1String(FileNumberCounter)),
                   QStringLiteral("Setting the next file number"), {highest});
     }
 
     // The deleted dogs the file keeps, so they can still be recovered from the server.
     qint64 deleted = 0;
-    QSqlQuery keptTable(file);
-    if (keptTable.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
-                                      "name='deleted_dogs'")) &&
-        keptTable.next()) {
-        QSqlQuery kept(file);
-        kept.setForwardOnly(true);
-        if (!kept.exec(QStringLiteral("SELECT * FROM deleted_dogs ORDER BY rowid"))) {
-            throw source->failure(kept.lastError(), QStringLiteral("Reading deleted_dogs"));
-        }
-        const int columns = kept.record().count();
-        QStringList names;
-        QStringList keptMarks;
-        for (int i = 0; i < columns; ++i) {
-            names << QLatin1Char('"') + kept.record().fieldName(i) + QLatin1Char('"');
-            keptMarks << QStringLiteral("?");
-        }
-        QSqlQuery keep(work.db());
-        if (!keep.prepare(
-                QStringLiteral("INSERT INTO deleted_dogs (%1) VALUES (%2)")
-                    .arg(names.join(QLatin1Char(',')), keptMarks.join(QLatin1Char(','))))) {
-            throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("Copying failed on the register %1: %2")
-                              .arg(work.where(), keep.lastError().text()));
-        }
-        while (kept.next()) {
-            for (int i = 0; i < columns; ++i) {
-                keep.bindValue(i, kept.value(i));
-            }
-            if (!keep.exec()) {
-                throw Failure(err::DatabaseBase + 1,
-                              QStringLiteral("Copying a deleted dog failed on the register %1: %2")
-                                  .arg(work.where(), keep.lastError().text()));
-            }
-            ++deleted;
-        }
+    if (fileKeepsDeleted) {
+        QSqlQuery kept = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
+        deleted = insertInBatches(work, kept, QStringLiteral("deleted_dogs"), keptNames, QString(),
+                                  QStringLiteral("Copying deleted dogs"));
     }
 
+    // The history of the dogs, when the file keeps one; each event gets a number of the
+    // server's, in the file's order.
+    qint64 events = 0;
+    if (number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                   "name='%1'")
+                        .arg(QString::fromLatin1(EventsTable)),
+                    QStringLiteral("Reading dog_events"))) > 0) {
+        const QStringList columns{QStringLiteral("file_num"), QStringLiteral("happened_at"),
+                                  QStringLiteral("kind"), QStringLiteral("detail")};
+        QSqlQuery history =
+            read(QStringLiteral("SELECT %1 FROM %2 ORDER BY event_id")
+                     .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(EventsTable)),
+                 QStringLiteral("Reading dog_events"));
+        events = insertInBatches(work, history, QString::fromLatin1(EventsTable), columns,
+                                 QString(), QStringLiteral("Copying dog_events"));
+    }
+
+    // Only regular files under a picture name go to the server: a symbolic link (whose bytes
+    // lie outside the data folder) or a name no till could use as a file is left out and
+    // counted.
     int pictures = 0;
-    const QString pictureFolder = PicturePath(dataFolder, QString());
-    for (const QFileInfo& picture :
-         QDir(pictureFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        QFile in(picture.absoluteFilePath());
-        if (!in.open(QIODevice::ReadOnly)) {
-            throw Failure(
-                err::PathFileAccess,
-                QStringLiteral("Cannot read the picture %1: %2")
-                    .arg(QDir::toNativeSeparators(picture.absoluteFilePath()), in.errorString()));
-        }
-        const QByteArray bytes = in.readAll();
+    int skipped = 0;
+    for (const QFileInfo& picture : picturesOf(dataFolder, &skipped)) {
+        const QByteArray bytes = pictureBytes(picture);
         work.exec(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, ?) "
                                  "ON CONFLICT (name) DO UPDATE SET bytes = EXCLUDED.bytes, "
                                  "hash = EXCLUDED.hash"),
@@ -283,14 +439,19 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
         ++pictures;
     }
     work.commit();
-    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs and %3 "
-                          "pictures from %4 into the register %5%6")
-        .arg(copied)
-        .arg(highest)
-        .arg(pictures)
-        .arg(source->where(), work.where(),
-             hadTables ? QString() : QStringLiteral(", after making its tables"))
-        .arg(deleted);
+    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
+                          "of their history and %3 pictures from %4 into the register %5%6")
+               .arg(copied)
+               .arg(highest)
+               .arg(pictures)
+               .arg(source->where(), work.where(),
+                    hadTables ? QString() : QStringLiteral(", after making its tables"))
+               .arg(deleted)
+               .arg(events) +
+           (skipped == 0 ? QString()
+                         : QStringLiteral("; entries of the picture folder skipped (not a regular "
+                                          "file or not a picture's name): %1")
+                               .arg(skipped));
 }
 
 } // namespace records

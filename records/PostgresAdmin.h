@@ -14,8 +14,11 @@ QString InitPostgresRegister(const QString& dataFolder);
 
 // Copies the data folder's Rivodi.mdb, every dog with its file number, and the pictures of its
 // dogpic folder into the database register.conf names, making the tables first when the
-// database is empty. The database must hold no dog yet. File numbers given later continue
-// above every number Rivodi.mdb ever gave.
+// database is empty. The database must hold no dog and no deleted dog yet; one that holds
+// exactly what the copy would write (a copy made before) is left as it is, and that is what the
+// sentence returned says. File numbers given later continue above every number Rivodi.mdb ever
+// gave and every number the server gave already: the server's counter is only ever raised.
+// Rows go to the server in batches of several hundred.
 QString CopyRegisterToPostgres(const QString& dataFolder);
 
 } // namespace records

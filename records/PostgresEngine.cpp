@@ -1,6 +1,8 @@
 #include "records/Engine.h"
 
 #include "records/DogTable.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -8,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <atomic>
 #include <map>
 #include <vector>
@@ -20,6 +23,36 @@ namespace records {
 namespace {
 
 std::atomic<int> connectionCounter{0};
+
+// The server's error codes (SQLSTATE, five characters; a class is the first two) the program
+// tells apart.
+namespace sqlstate {
+const QLatin1String ConnectionExceptionClass("08");
+const QLatin1String IntegrityConstraintClass("23");
+const QLatin1String InvalidAuthorizationClass("28");
+const QLatin1String InsufficientResourcesClass("53");
+const QLatin1String OperatorInterventionPrefix("57P"); // the server shutting down, crashed
+const QLatin1String InvalidCatalogName("3D000");       // no such database
+const QLatin1String RaiseException("P0001");           // RAISE in a rule or trigger
+const QLatin1String SerializationFailure("40001");
+const QLatin1String DeadlockDetected("40P01");
+const QLatin1String LockNotAvailable("55P03");
+const QLatin1String ReadOnlySqlTransaction("25006");
+const QLatin1String InsufficientPrivilege("42501");
+} // namespace sqlstate
+
+// The failure numbers they become, above err::DatabaseBase: the numbers SQLite gives the same
+// conditions, so that a shop sees one number for one trouble on either store.
+namespace failureNumber {
+constexpr int Schema = 1;          // an error in the statement or the schema
+constexpr int Busy = 5;            // another writer holds the row
+constexpr int ReadOnly = 8;        // the register may only be read
+constexpr int ConnectionLost = 10; // the server went away
+constexpr int Full = 13;           // the server ran out of room
+constexpr int NotThere = 14;       // the register cannot be reached or is not there
+constexpr int Refused = 19;        // refused by a constraint or a rule of the register
+constexpr int NotAllowed = 23;     // the user may not do it
+} // namespace failureNumber
 
 // Connections an action is done with, by the server settings they were made for, kept for the
 // next action. Never more than a few per register.
@@ -38,6 +71,15 @@ void dropConnection(const QString& connection) noexcept {
         }
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+// One option of a connection, quoted as the client library reads quoted values, so that a
+// value is only ever that option's value. The driver turns ';' between options into blanks:
+// no value passed this way holds one (register.conf refuses it where it could).
+QString conninfoOption(const char* key, QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QString::fromLatin1(key) + QStringLiteral("='") + value + QLatin1Char('\'');
 }
 
 void closeIdleAtExit() {
@@ -124,7 +166,7 @@ public:
         if (!db.isValid()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
-            throw Failure(err::DatabaseBase + 14,
+            throw Failure(err::DatabaseBase + failureNumber::NotThere,
                           QStringLiteral("Opening failed on the register %1: the PostgreSQL "
                                          "driver of Qt SQL (QPSQL) is not installed")
                               .arg(m_where));
@@ -135,11 +177,12 @@ public:
         db.setUserName(m_settings.user);
         // A server that does not answer, or a row another till holds, is waited for a few
         // seconds, as a busy Rivodi.mdb is.
-        QString options = QStringLiteral("connect_timeout=5;options='-c lock_timeout=5000'");
+        QStringList options = {conninfoOption("connect_timeout", QStringLiteral("5")),
+                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000"))};
         if (!m_settings.sslmode.isEmpty()) {
-            options += QStringLiteral(";sslmode=") + m_settings.sslmode;
+            options << conninfoOption("sslmode", m_settings.sslmode);
         }
-        db.setConnectOptions(options);
+        db.setConnectOptions(options.join(QLatin1Char(';')));
         if (!db.open()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
@@ -194,16 +237,8 @@ public:
         query.setForwardOnly(true);
         // Every statement below reads the same state of the register: one read-only
         // transaction with one snapshot.
-        if (!query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
-            throw failure(query.lastError(), what);
-        }
-        bool ended = false;
-        const auto end = qScopeGuard([&] {
-            if (!ended) {
-                QSqlQuery rollback(db);
-                rollback.exec(QStringLiteral("ROLLBACK"));
-            }
-        });
+        Transaction snapshot(*this, connection, what,
+                             QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         const auto run = [&](const QString& sql, const QVariantList& values) {
             if (!query.prepare(sql)) {
                 throw failure(query.lastError(), what);
@@ -248,10 +283,7 @@ public:
                 {rows[i - 1].fileNumber, rows[i].fileNumber});
             rows[i].position = rows[i - 1].position + 1 + between;
         }
-        if (!query.exec(QStringLiteral("COMMIT"))) {
-            throw failure(query.lastError(), what);
-        }
-        ended = true;
+        snapshot.commit();
         return rows;
     }
 
@@ -265,34 +297,69 @@ public:
     QString archiveKeyColumn() const override { return QStringLiteral("archive_id"); }
     QString fileNumberType() const override { return QStringLiteral("BIGINT"); }
     QString archiveKeyDefinition() const override {
-        return QStringLiteral("archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+        return identityKeyDefinition(QStringLiteral("archive_id"));
     }
     QString keepFileNumberClause() const override {
         return QStringLiteral(" OVERRIDING SYSTEM VALUE");
     }
 
+    QString identityKeyDefinition(const QString& column) const override {
+        return column + QStringLiteral(" BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    }
+    // Every till reads the pictures from the register.
+    bool keepsPictures() const override { return true; }
+    QString bytesType() const override { return QStringLiteral("BYTEA"); }
+    // The version is the one row of ziduvo_schema; a register without that table has none.
+    int storedSchemaVersion(const QString& connection) const override {
+        const QString what = QStringLiteral("Reading the schema version");
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL")) ||
+            (query.addBindValue(QString::fromLatin1(SchemaTable)), !query.exec()) ||
+            !query.next()) {
+            throw failure(query.lastError(), what);
+        }
+        if (!query.value(0).toBool()) {
+            return 0;
+        }
+        if (!query.exec(QStringLiteral("SELECT max(version) FROM %1")
+                            .arg(QString::fromLatin1(SchemaTable))) ||
+            !query.next()) {
+            throw failure(query.lastError(), what);
+        }
+        return query.value(0).toInt();
+    }
+    QStringList schemaVersionStatements(int version) const override {
+        const QString table = QString::fromLatin1(SchemaTable);
+        return {SchemaTableDefinition(), QStringLiteral("DELETE FROM %1").arg(table),
+                QStringLiteral("INSERT INTO %1 (version) VALUES (%2)").arg(table).arg(version)};
+    }
+
     Failure failure(const QSqlError& error, const QString& what) const override {
         const QString state = error.nativeErrorCode();
-        int code = 1; // an error in the statement or the schema
+        int code = failureNumber::Schema;
         if (state.isEmpty()) {
             // No answer from the server: it could not be reached, or the connection broke.
-            code = error.type() == QSqlError::ConnectionError ? 14 : 10;
-        } else if (state == QLatin1String("3D000")) {
-            code = 14; // no such database: the register is not there
-        } else if (state.startsWith(QLatin1String("08")) ||
-                   state.startsWith(QLatin1String("57P"))) {
-            code = 10;
-        } else if (state.startsWith(QLatin1String("23")) || state == QLatin1String("P0001")) {
-            code = 19; // refused by a constraint or a rule of the register
-        } else if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
-                   state == QLatin1String("55P03")) {
-            code = 5; // another writer holds the row
-        } else if (state == QLatin1String("25006")) {
-            code = 8;
-        } else if (state == QLatin1String("42501") || state.startsWith(QLatin1String("28"))) {
-            code = 23; // not allowed
-        } else if (state.startsWith(QLatin1String("53"))) {
-            code = 13; // the server ran out of room
+            code = error.type() == QSqlError::ConnectionError ? failureNumber::NotThere
+                                                              : failureNumber::ConnectionLost;
+        } else if (state == sqlstate::InvalidCatalogName) {
+            code = failureNumber::NotThere; // no such database: the register is not there
+        } else if (state.startsWith(sqlstate::ConnectionExceptionClass) ||
+                   state.startsWith(sqlstate::OperatorInterventionPrefix)) {
+            code = failureNumber::ConnectionLost;
+        } else if (state.startsWith(sqlstate::IntegrityConstraintClass) ||
+                   state == sqlstate::RaiseException) {
+            code = failureNumber::Refused;
+        } else if (state == sqlstate::SerializationFailure || state == sqlstate::DeadlockDetected ||
+                   state == sqlstate::LockNotAvailable) {
+            code = failureNumber::Busy;
+        } else if (state == sqlstate::ReadOnlySqlTransaction) {
+            code = failureNumber::ReadOnly;
+        } else if (state == sqlstate::InsufficientPrivilege ||
+                   state.startsWith(sqlstate::InvalidAuthorizationClass)) {
+            code = failureNumber::NotAllowed;
+        } else if (state.startsWith(sqlstate::InsufficientResourcesClass)) {
+            code = failureNumber::Full;
         }
         QString text = error.databaseText();
         if (text.isEmpty()) {
@@ -301,6 +368,73 @@ public:
         return Failure(
             err::DatabaseBase + code,
             QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
+    }
+
+    // The marks live in a small table of their own, written in the write's transaction and
+    // kept a week; made by the first write that needs it.
+    QString writeMarkStatement() const override {
+        return QStringLiteral(
+            "WITH kept AS (DELETE FROM till_writes WHERE written_at < now() - interval '7 days') "
+            "INSERT INTO till_writes (token) VALUES (?) RETURNING pg_backend_pid()");
+    }
+    QString writeMarkTableStatement() const override {
+        return QStringLiteral(
+            "DO $$ BEGIN IF to_regclass('till_writes') IS NULL THEN CREATE TABLE till_writes ("
+            "token TEXT PRIMARY KEY, written_at TIMESTAMPTZ NOT NULL DEFAULT now()); END IF; "
+            "END $$");
+    }
+
+    bool connectionLost(const QSqlError& error) const override {
+        const QString state = error.nativeErrorCode();
+        return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+               state.startsWith(QLatin1String("57P"));
+    }
+
+    Outcome writeOutcome(const QString& token, const QVariant& mark) override {
+        QString connection;
+        try {
+            connection = acquire();
+        } catch (const Failure&) {
+            return Outcome::Unknown;
+        }
+        Outcome outcome = Outcome::Unknown;
+        {
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            query.setForwardOnly(true);
+            // The server ends the transaction of a broken connection on its own: committed, if
+            // the COMMIT reached it, else undone. Only once that server process is gone does
+            // the mark tell which.
+            bool ended = false;
+            for (int tries = 0; tries < 300 && !ended; ++tries) {
+                query.prepare(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"));
+                query.addBindValue(mark);
+                if (!query.exec()) {
+                    break;
+                }
+                ended = !query.next();
+                query.finish();
+                if (!ended) {
+                    QThread::msleep(20);
+                }
+            }
+            // A marks' table that is not there was made by the very transaction, undone.
+            if (ended && query.exec(QStringLiteral("SELECT to_regclass('till_writes') IS NOT "
+                                                   "NULL"))) {
+                const bool marked = query.next() && query.value(0).toBool();
+                query.finish();
+                if (!marked) {
+                    outcome = Outcome::NotCommitted;
+                } else {
+                    query.prepare(QStringLiteral("SELECT 1 FROM till_writes WHERE token = ?"));
+                    query.addBindValue(token);
+                    if (query.exec()) {
+                        outcome = query.next() ? Outcome::Committed : Outcome::NotCommitted;
+                    }
+                }
+            }
+        }
+        release(connection);
+        return outcome;
     }
 
 private:

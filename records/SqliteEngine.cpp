@@ -1,5 +1,7 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 
 using core::Failure;
@@ -201,16 +204,13 @@ public:
                 err::Internal,
                 QStringLiteral("The register %1 cannot be read: no database engine").arg(where()));
         }
-        // Every statement below reads the same state of the register: one read transaction.
-        const bool ownTransaction = sqlite3_get_autocommit(engine);
-        if (ownTransaction) {
-            sqlite3_exec(engine, "BEGIN", nullptr, nullptr, nullptr);
+        // Every statement below reads the same state of the register: one read transaction,
+        // unless the connection is inside one already.
+        std::optional<Transaction> snapshot;
+        if (sqlite3_get_autocommit(engine)) {
+            snapshot.emplace(*this, connection, QStringLiteral("Reading dogdata"),
+                             QStringLiteral("BEGIN"));
         }
-        const auto end = qScopeGuard([&] {
-            if (ownTransaction) {
-                sqlite3_exec(engine, "COMMIT", nullptr, nullptr, nullptr);
-            }
-        });
 
         // Exact comparison, letter case included, as the listing compares names.
         std::vector<RowRef> rows;
@@ -234,6 +234,9 @@ public:
             }
         }
         if (rows.empty()) {
+            if (snapshot) {
+                snapshot->commit();
+            }
             return rows;
         }
 
@@ -258,12 +261,14 @@ public:
                           previous, rows[i].fileNumber);
             rows[i].position = rows[i - 1].position + 1 + between;
         }
+        if (snapshot) {
+            snapshot->commit();
+        }
         return rows;
     }
 
     QString nameIndexStatement(const QString& column) const override {
-        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON dogdata (%2)")
-            .arg(QString::fromLatin1(NameIndex), column);
+        return NameIndexDefinition(column);
     }
 
     QString tableExistsStatement() const override {
@@ -274,6 +279,26 @@ public:
     QString fileNumberType() const override { return QStringLiteral("INTEGER"); }
     QString archiveKeyDefinition() const override { return QString(); }
     QString keepFileNumberClause() const override { return QString(); }
+
+    QString identityKeyDefinition(const QString& column) const override {
+        return column + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    // The pictures are the files of the picture folder.
+    bool keepsPictures() const override { return false; }
+    QString bytesType() const override { return QStringLiteral("BLOB"); }
+    // The version is the file's user_version, kept in its header and written with the
+    // transaction that sets it.
+    int storedSchemaVersion(const QString& connection) const override {
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+            throw failure(query.lastError(), QStringLiteral("Reading the schema version"));
+        }
+        return query.value(0).toInt();
+    }
+    QStringList schemaVersionStatements(int version) const override {
+        return {QStringLiteral("PRAGMA user_version = %1").arg(version)};
+    }
 
     Failure failure(const QSqlError& error, const QString& what) const override {
         bool ok = false;

@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using core::Failure;
@@ -60,18 +63,14 @@ bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
     throw Failure(err::DatabaseBase + (code & 0xFF), QStringLiteral("%1: %2").arg(what, why));
 }
 
-// Puts a hard link to the picture at from at to, or a copy where the file system cannot link.
-void linkOrCopy(const QString& from, const QString& to) {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        return;
-    }
-    const int linkError = errno;
-    QFile source(from);
-    if (!source.copy(to)) {
+// Puts a copy of the picture at from at to. Never a hard link: a picture edited in place outside
+// the program (cp, an editor that writes into the file) would change the backup with it.
+void copyPicture(const QString& from, const QString& to) {
+    QString why;
+    if (!CopyPictureFile(from, to, &why)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be put into %2: %3 (%4)")
-                          .arg(native(from), native(to), source.errorString(),
-                               QString::fromLocal8Bit(std::strerror(linkError))));
+                      QStringLiteral("The picture %1 could not be put into %2: %3")
+                          .arg(native(from), native(to), why));
     }
 }
 
@@ -85,7 +84,9 @@ void writeSmallFile(const QString& path, const QByteArray& bytes) {
 
 qint64 countDogs(const QString& path);
 
-void backUpPictures(const QString& dataFolder, const QString& target) {
+// Copies the regular files of the data folder's dogpic/ into the backup; anything else there
+// (a symbolic link, a folder, a name no picture can have) is left out, and their number returned.
+int backUpPictures(const QString& dataFolder, const QString& target) {
     const QString pictures = inFolder(dataFolder, PictureFolderName);
     const QString targetPictures = inFolder(target, PictureFolderName);
     if (!QDir().mkpath(targetPictures)) {
@@ -93,11 +94,17 @@ void backUpPictures(const QString& dataFolder, const QString& target) {
             err::PathFileAccess,
             QStringLiteral("The folder %1 could not be made").arg(native(targetPictures)));
     }
-    const QStringList names =
-        QDir(pictures).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names) {
-        linkOrCopy(inFolder(pictures, name), inFolder(targetPictures, name));
+    int skipped = 0;
+    const QFileInfoList entries = QDir(pictures).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!IsRegularPicture(entry)) {
+            ++skipped;
+            continue;
+        }
+        copyPicture(entry.filePath(), inFolder(targetPictures, entry.fileName()));
     }
+    return skipped;
 }
 
 } // namespace
@@ -147,14 +154,74 @@ void CopyRegister(const QString& from, const QString& to) {
     CopyRegisterFrom(source, to, what);
 }
 
-QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind) {
-    return MakeBackupWith(dataFolder, madeAt, kind, [&dataFolder](const QString& registerCopy) {
-        CopyRegister(records::RegisterPath(dataFolder), registerCopy);
-    });
+bool CopyPictureFile(const QString& from, const QString& to, QString* why) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    const int out = ::open(QFile::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    bool done = ::ioctl(out, FICLONE, in) == 0;
+    // copy_file_range copies inside the kernel; a file system that cannot (or a source on
+    // another one, on older kernels) is copied through a buffer.
+    while (!done) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0) {
+            break;
+        }
+    }
+    char buffer[1 << 16];
+    while (!done) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) {
+            done = true;
+        } else if (n < 0 || ::write(out, buffer, std::size_t(n)) != n) {
+            break;
+        }
+    }
+    const int error = errno;
+    if (::close(out) != 0 && done) {
+        done = false;
+    }
+    if (!done) {
+        *why = QString::fromLocal8Bit(std::strerror(error ? error : EIO));
+        ::unlink(QFile::encodeName(to).constData());
+    }
+    return done;
+}
+
+bool IsRegularPicture(const QFileInfo& entry) {
+    return !entry.isSymLink() && entry.isFile() && records::IsPictureName(entry.fileName());
+}
+
+QString PicturesLeftOut(int skipped) {
+    return skipped == 0 ? QString()
+                        : QStringLiteral("\nEntries of the picture folder skipped (not a regular "
+                                         "file or not a picture's name): %1")
+                              .arg(skipped);
+}
+
+QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
+                   int* picturesSkipped) {
+    return MakeBackupWith(
+        dataFolder, madeAt, kind,
+        [&dataFolder](const QString& registerCopy) {
+            CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+        },
+        picturesSkipped);
 }
 
 QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
-                       const std::function<void(const QString&)>& copyRegister) {
+                       const std::function<void(const QString&)>& copyRegister,
+                       int* picturesSkipped) {
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
         throw Failure(err::PathFileAccess,
@@ -173,7 +240,10 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         // The register first: every picture it names is in dogpic/ by then, since a picture
         // is put there before the dog that shows it is saved.
         copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
-        backUpPictures(dataFolder, work);
+        const int skipped = backUpPictures(dataFolder, work);
+        if (picturesSkipped) {
+            *picturesSkipped = skipped;
+        }
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.
         const qint64 dogs =
@@ -182,12 +252,34 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
                        dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
         if (kind == BackupKind::Automatic) {
             writeSmallFile(inFolder(work, QString::fromLatin1(AutomaticMarkerName)), QByteArray());
+        } else if (kind == BackupKind::BeforeRestore) {
+            writeSmallFile(inFolder(work, QString::fromLatin1(BeforeRestoreMarkerName)),
+                           QByteArray());
         }
     } catch (const Failure& failure) {
         throw Failure(failure.number(),
                       QStringLiteral("The backup could not be made; the register and the pictures "
                                      "are unchanged.\n%1")
                           .arg(failure.description()));
+    }
+    // A copy that would not pass a restore's check is no backup: the register it copied is
+    // damaged itself, and keeping the copy would let it take the place of a good one.
+    if (kind != BackupKind::BeforeRestore) {
+        const QString problems = RegisterProblems(
+            inFolder(work, QString::fromLatin1(records::RegisterFileName)), RegisterCheck::Quick);
+        if (!problems.isEmpty()) {
+            partial.remove();
+            const QString good = NewestGoodBackup(dataFolder);
+            throw Failure(
+                err::DatabaseBase + SQLITE_CORRUPT,
+                QStringLiteral("The backup just made of the register %1 failed its check "
+                               "and was removed: %2. The register itself looks "
+                               "damaged. %3")
+                    .arg(native(records::RegisterPath(dataFolder)), problems,
+                         good.isEmpty()
+                             ? QStringLiteral("There is no good backup to restore.")
+                             : QStringLiteral("The newest good backup is %1.").arg(good)));
+        }
     }
     QFile::setPermissions(work, QFile::permissions(backups));
     const QString base = madeAt.toString(MomentFormat);
@@ -226,6 +318,8 @@ std::vector<Backup> ListBackups(const QString& dataFolder) {
         backup.folder = inFolder(backups, name);
         backup.automatic =
             QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+        backup.beforeRestore = QFileInfo::exists(
+            inFolder(backup.folder, QString::fromLatin1(BeforeRestoreMarkerName)));
         list.push_back(backup);
     }
     std::sort(list.begin(), list.end(), [](const Backup& a, const Backup& b) {
@@ -247,6 +341,8 @@ Backup DescribeBackup(const QString& folder) {
     }
     backup.automatic =
         QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(AutomaticMarkerName)));
+    backup.beforeRestore =
+        QFileInfo::exists(inFolder(backup.folder, QString::fromLatin1(BeforeRestoreMarkerName)));
     return backup;
 }
 
@@ -299,6 +395,7 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
         }
     }
     int kept = 0;
+    QStringList beyond;
     for (const Backup& backup : ListBackups(dataFolder)) {
         if (!backup.automatic) {
             continue;
@@ -307,8 +404,30 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
             ++kept;
             continue;
         }
-        QDir(backup.folder).removeRecursively();
+        beyond << backup.folder;
     }
+    if (beyond.isEmpty()) {
+        return;
+    }
+    // Newer backups that cannot be restored (made from a damaged register by an older version)
+    // never push the last good one out.
+    const QString good = NewestGoodBackup(dataFolder);
+    for (const QString& folder : beyond) {
+        if (folder != good) {
+            QDir(folder).removeRecursively();
+        }
+    }
+}
+
+QString NewestGoodBackup(const QString& dataFolder) {
+    for (const Backup& backup : ListBackups(dataFolder)) {
+        const QString path =
+            inFolder(backup.folder, QString::fromLatin1(records::RegisterFileName));
+        if (QFileInfo(path).isFile() && RegisterProblems(path, RegisterCheck::Quick).isEmpty()) {
+            return backup.folder;
+        }
+    }
+    return QString();
 }
 
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
@@ -317,8 +436,12 @@ QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
         return QString();
     }
     const std::vector<Backup> backups = ListBackups(dataFolder);
+    const bool madeToday =
+        std::any_of(backups.begin(), backups.end(), [&now](const Backup& backup) {
+            return backup.madeAt.date() == now.date() && backup.madeAt <= now;
+        });
     QString made;
-    if (backups.empty() || backups.front().madeAt.date() < now.date()) {
+    if (!madeToday) {
         made = MakeBackup(dataFolder, now, BackupKind::Automatic);
     }
     RemoveOldAutomaticBackups(dataFolder, now);
@@ -352,8 +475,9 @@ void onBackUpChosen(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
-    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand);
-    form.MsgBox(QStringLiteral("Backup made: ") + folder);
+    int skipped = 0;
+    const QString folder = MakeBackup(form.App.Path, Now(form), BackupKind::ByHand, &skipped);
+    form.MsgBox(QStringLiteral("Backup made: ") + folder + PicturesLeftOut(skipped));
 }
 
 void ConnectBackups(Form1& form) {

@@ -5,6 +5,7 @@
 #include "records/DogTable.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,32 @@ bool needsQuotes(const QString& value) {
     return false;
 }
 
+// A text a spreadsheet would read as a number, a sign in front at most: "-12", "+3.5".
+bool isPlainNumber(const QString& value) {
+    static const QRegularExpression number(
+        QStringLiteral("\\A[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)\\z"));
+    return number.match(value).hasMatch();
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula (or, after a tab or a
+// carriage return, may strip them and run what follows).
+bool startsLikeAFormula(const QString& value) {
+    if (value.isEmpty()) {
+        return false;
+    }
+    switch (value.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return !isPlainNumber(value);
+    default:
+        return false;
+    }
+}
+
 [[noreturn]] void writeFailed(const QString& fileName, const QString& why) {
     throw Failure(err::PathFileAccess, QStringLiteral("The dogs could not be exported to %1: %2")
                                            .arg(QDir::toNativeSeparators(fileName), why));
@@ -35,6 +62,15 @@ bool needsQuotes(const QString& value) {
 constexpr qsizetype ChunkSize = 1 << 16; // characters gathered before one write
 
 } // namespace
+
+QString CsvCellText(const QString& value) {
+    QString text = value;
+    text.remove(QChar(u'\0'));
+    if (startsLikeAFormula(text)) {
+        text.prepend(QLatin1Char('\''));
+    }
+    return text;
+}
 
 void AppendCsvField(QString& line, const QString& value) {
     if (!needsQuotes(value)) {
@@ -81,7 +117,7 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
         if (i > 0) {
             text += QLatin1Char(',');
         }
-        AppendCsvField(text, columns[i]);
+        AppendCsvField(text, CsvCellText(columns[i]));
     }
     text += QLatin1String("\r\n");
 
@@ -94,7 +130,7 @@ qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
             }
             const QVariant value = table.Field(i);
             if (!value.isNull()) { // a column without a value is an empty field
-                AppendCsvField(text, value.toString());
+                AppendCsvField(text, CsvCellText(value.toString()));
             }
         }
         text += QLatin1String("\r\n");

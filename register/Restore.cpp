@@ -4,16 +4,20 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Record.h"
+#include "records/RegisterShape.h"
 #include "register/Backup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,10 +73,21 @@ bool firstColumns(sqlite3* db, const char* sql, QStringList* rows, QString* erro
 }
 
 // No register to write into (it was lost): the copy is made beside its place and renamed into
-// it once complete, so there is never a half register under its name.
+// it once complete, so there is never a half register under its name. The file is made first
+// as any new file of the account is (0666 less the umask), so that the other accounts of a
+// shop's group may still write the restored register; the engine keeps a file's mode.
 void replaceLostRegister(const QString& from, const QString& live) {
     const QString beside = live + QStringLiteral(".restoring");
     QFile::remove(beside);
+    const int made = ::open(QFile::encodeName(beside).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0) {
+        const int error = errno;
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("The register %1 could not be made: %2")
+                          .arg(native(beside), QString::fromLocal8Bit(std::strerror(error))));
+    }
+    ::close(made);
     try {
         CopyRegister(from, beside);
     } catch (...) {
@@ -89,12 +104,13 @@ void replaceLostRegister(const QString& from, const QString& live) {
     }
 }
 
-// True when both paths name the same file, or files with the same bytes.
-bool sameFile(const QString& a, const QString& b) {
+// True when the picture at to is a regular file with the bytes of the one at from. A symbolic
+// link at to is never the same: it is replaced, not followed.
+bool samePicture(const QString& from, const QString& to) {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0) {
+    if (::stat(QFile::encodeName(from).constData(), &sa) != 0 ||
+        ::lstat(QFile::encodeName(to).constData(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
         return false;
     }
     if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
@@ -103,8 +119,8 @@ bool sameFile(const QString& a, const QString& b) {
     if (sa.st_size != sb.st_size) {
         return false;
     }
-    QFile fa(a);
-    QFile fb(b);
+    QFile fa(from);
+    QFile fb(to);
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
         return false;
     }
@@ -117,28 +133,50 @@ bool sameFile(const QString& a, const QString& b) {
     return fb.atEnd();
 }
 
-// Puts the picture at from in place at to: a hard link or a copy beside it, then renamed over
-// it, so a reader never sees part of a picture and a picture linked into a backup is never
-// written into.
-void bringBack(const QString& from, const QString& to) {
+// Puts the picture at from in place at to: a copy beside it, then renamed over it, so a reader
+// never sees part of a picture and a symbolic link of that name is replaced, never written
+// through. A copy, not a hard link: a picture edited in place later must not change the backup.
+// The reason, when it could not be done.
+QString bringBack(const QString& from, const QString& to) {
     const QString beside = inFolder(QFileInfo(to).absolutePath(),
                                     QStringLiteral(".restoring-") + QFileInfo(to).fileName());
     QFile::remove(beside);
-    const QByteArray besideName = QFile::encodeName(beside);
-    if (::link(QFile::encodeName(from).constData(), besideName.constData()) != 0) {
-        QFile source(from);
-        if (!source.copy(beside)) {
-            throw Failure(err::PathFileAccess,
-                          QStringLiteral("The picture %1 could not be brought back: %2")
-                              .arg(native(from), source.errorString()));
-        }
+    QString why;
+    if (!CopyPictureFile(from, beside, &why)) {
+        return why;
     }
-    if (std::rename(besideName.constData(), QFile::encodeName(to).constData()) != 0) {
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) !=
+        0) {
         const int error = errno;
         QFile::remove(beside);
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be replaced: %2")
-                          .arg(native(to), QString::fromLocal8Bit(std::strerror(error))));
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QString();
+}
+
+// The journal mode every connection of the program finds a register in: the rollback journal
+// beside the file. A register in another mode (write-ahead log) is read differently by every
+// connection and cannot be replaced in place.
+void useProgramsJournalMode(const QString& path, const QString& what) {
+    sqlite3* db = OpenRegisterFile(path, SQLITE_OPEN_READWRITE, what);
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    QStringList mode;
+    QString error;
+    if (!firstColumns(db, "PRAGMA journal_mode", &mode, &error)) {
+        failEngine(sqlite3_errcode(db), what, error);
+    }
+    if (mode == QStringList{QString::fromLatin1(records::JournalMode)}) {
+        return;
+    }
+    mode.clear();
+    const QByteArray set = QByteArrayLiteral("PRAGMA journal_mode = ") + records::JournalMode;
+    if (!firstColumns(db, set.constData(), &mode, &error)) {
+        failEngine(sqlite3_errcode(db), what, error);
+    }
+    if (mode != QStringList{QString::fromLatin1(records::JournalMode)}) {
+        failEngine(SQLITE_BUSY, what,
+                   QStringLiteral("the register cannot be put into the journal mode %1")
+                       .arg(QString::fromLatin1(records::JournalMode)));
     }
 }
 
@@ -154,34 +192,32 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
     if (file.canonicalFilePath() == QFileInfo(registerIn(dataFolder)).canonicalFilePath()) {
         refuse(folder, QStringLiteral("it is the register in use, not a backup"));
     }
+    const QString problems = RegisterProblems(path, RegisterCheck::Full);
+    if (!problems.isEmpty()) {
+        refuse(folder, problems);
+    }
+}
+
+QString RegisterProblems(const QString& path, RegisterCheck check) {
     sqlite3* db = nullptr;
     const auto close = qScopeGuard([&] { sqlite3_close(db); });
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        refuse(folder, QStringLiteral("its register cannot be opened (%1)")
-                           .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+        return QStringLiteral("its register cannot be opened (%1)")
+            .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
     }
     QStringList problems;
     QString error;
-    if (!firstColumns(db, "PRAGMA integrity_check", &problems, &error)) {
-        refuse(folder, QStringLiteral("its register is damaged (%1)").arg(error));
+    if (!firstColumns(
+            db, check == RegisterCheck::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check",
+            &problems, &error)) {
+        return QStringLiteral("its register is damaged (%1)").arg(error);
     }
     if (problems != QStringList{QStringLiteral("ok")}) {
-        refuse(folder, QStringLiteral("its register is damaged (%1)")
-                           .arg(problems.mid(0, 3).join(QStringLiteral("; "))));
+        return QStringLiteral("its register is damaged (%1)")
+            .arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
-    QStringList columns;
-    if (!firstColumns(db, "SELECT name FROM pragma_table_info('dogdata')", &columns, &error)) {
-        refuse(folder, QStringLiteral("its register cannot be read (%1)").arg(error));
-    }
-    if (columns.isEmpty()) {
-        refuse(folder, QStringLiteral("its register holds no table dogdata"));
-    }
-    if (columns.size() != records::ColumnCount) {
-        refuse(folder, QStringLiteral("its table dogdata has %1 columns instead of %2")
-                           .arg(columns.size())
-                           .arg(records::ColumnCount));
-    }
+    return records::CheckRegisterShape(db).join(QStringLiteral("; "));
 }
 
 QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
@@ -191,10 +227,35 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
     const QString what =
         QStringLiteral("Restoring the register %1 from %2").arg(native(live), native(from));
     if (!QFileInfo::exists(live)) {
+        // No register to keep, but the pictures the restore replaces are kept as they are.
+        const QString before =
+            MakeBackupWith(dataFolder, now, BackupKind::BeforeRestore, [](const QString&) {});
         replaceLostRegister(from, live);
-        return QString();
+        useProgramsJournalMode(live, what);
+        return before;
     }
-    sqlite3* source = OpenRegisterFile(from, SQLITE_OPEN_READONLY, what);
+    // The backup's register is first copied into a file of this restore's own, where it is put
+    // into the journal mode the program uses (a backup may have been left in another one) and
+    // where its counter of file numbers is raised before it goes in place. A copy left by a
+    // crash is removed with what backups cut short leave behind.
+    const QString backups = BackupsFolder(dataFolder);
+    if (!QDir().mkpath(backups)) {
+        throw Failure(
+            err::PathFileAccess,
+            QStringLiteral("%1: the folder %2 cannot be made").arg(what, native(backups)));
+    }
+    QTemporaryDir work(inFolder(backups, QStringLiteral(".incomplete-restore-XXXXXX")));
+    if (!work.isValid()) {
+        throw Failure(err::PathFileAccess, QStringLiteral("%1: %2").arg(what, work.errorString()));
+    }
+    const QString prepared = registerIn(native(work.path()));
+    CopyRegister(from, prepared);
+    useProgramsJournalMode(prepared, what);
+    // A register left in another journal mode by an earlier restore is put back into the
+    // program's before it is written.
+    useProgramsJournalMode(live, what);
+
+    sqlite3* source = OpenRegisterFile(prepared, SQLITE_OPEN_READWRITE, what);
     const auto closeSource = qScopeGuard([&] { sqlite3_close(source); });
     sqlite3* target = OpenRegisterFile(live, SQLITE_OPEN_READWRITE, what);
     const auto closeTarget = qScopeGuard([&] { sqlite3_close(target); });
@@ -218,7 +279,7 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
         failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
     }
     const QString before =
-        MakeBackupWith(dataFolder, now, BackupKind::ByHand, [&live](const QString& copy) {
+        MakeBackupWith(dataFolder, now, BackupKind::BeforeRestore, [&live](const QString& copy) {
             // Read past the lock this restore holds: nothing has been written under it yet.
             const QString reading =
                 QStringLiteral("Copying the register %1 to %2").arg(native(live), native(copy));
@@ -230,6 +291,15 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
             const auto close = qScopeGuard([&] { sqlite3_close(unlocked); });
             CopyRegisterFrom(unlocked, copy, reading);
         });
+    // A number given before the restore is never given again: the counter goes in place at the
+    // highest number either register ever gave, while the lock still holds off every save.
+    qint64 highest = records::HighestFileNumberGiven(source);
+    {
+        sqlite3* kept = OpenRegisterFile(registerIn(before), SQLITE_OPEN_READONLY, what);
+        const auto close = qScopeGuard([&] { sqlite3_close(kept); });
+        highest = std::max(highest, records::HighestFileNumberGiven(kept));
+    }
+    records::RaiseFileNumberCounter(source, highest);
     // Every page in one transaction: a crash part-way is rolled back from the journal.
     rc = sqlite3_backup_step(restore, -1);
     finished = true;
@@ -243,25 +313,51 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
     return before;
 }
 
-void RestorePictures(const QString& dataFolder, const QString& backupFolder) {
+int RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     const QString from = inFolder(backupFolder, PictureFolderName);
     const QString to = inFolder(dataFolder, PictureFolderName);
-    const QStringList names =
-        QDir(from).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    if (names.isEmpty()) {
-        return;
-    }
-    if (!QDir().mkpath(to)) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture folder %1 could not be made").arg(native(to)));
-    }
-    for (const QString& name : names) {
-        const QString source = inFolder(from, name);
-        const QString target = inFolder(to, name);
-        if (!sameFile(source, target)) {
-            bringBack(source, target);
+    int skipped = 0;
+    QStringList names;
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (IsRegularPicture(entry)) {
+            names.append(entry.fileName());
+        } else {
+            ++skipped;
         }
     }
+    if (names.isEmpty()) {
+        return skipped;
+    }
+    QStringList missing;
+    QString why;
+    if (!QDir().mkpath(to)) {
+        missing = names;
+        why = QStringLiteral("the folder cannot be made");
+    } else {
+        for (const QString& name : names) {
+            const QString source = inFolder(from, name);
+            const QString target = inFolder(to, name);
+            if (samePicture(source, target)) {
+                continue;
+            }
+            const QString failed = bringBack(source, target);
+            if (!failed.isEmpty()) {
+                missing.append(name);
+                if (why.isEmpty()) {
+                    why = failed;
+                }
+            }
+        }
+    }
+    if (!missing.isEmpty()) {
+        throw Failure(err::PathFileAccess,
+                      QStringLiteral("%1 of its pictures could not be put into %2 (%3): %4")
+                          .arg(missing.size())
+                          .arg(native(to), why, missing.join(QStringLiteral(", "))));
+    }
+    return skipped;
 }
 
 void onRestoreChosen(Form1& form) {
@@ -275,8 +371,10 @@ void onRestoreChosen(Form1& form) {
     const QString dataFolder = form.App.Path;
     const std::vector<Backup> backups = ListBackups(dataFolder);
     QVector<toolkit::BackupListing> listings;
+    const QDateTime now = Now(form);
     for (const Backup& backup : backups) {
-        listings.push_back({backup.madeAt, DogsInBackup(backup.folder), backup.automatic});
+        listings.push_back({backup.madeAt, DogsInBackup(backup.folder), backup.automatic,
+                            backup.beforeRestore, backup.madeAt > now});
     }
     const toolkit::BackupChoice choice = services.backupChooser->ChooseBackup(&form, listings);
     QString folder;
@@ -303,7 +401,11 @@ void onRestoreChosen(Form1& form) {
         return;
     }
     CheckBackup(chosen.folder, dataFolder);
+    const bool lost = !QFileInfo::exists(registerIn(dataFolder));
     const QString before = ReplaceRegister(dataFolder, chosen.folder, Now(form));
+    const QString kept =
+        lost ? QStringLiteral("The pictures as they were are kept in: %1").arg(before)
+             : QStringLiteral("The register as it was is kept in: %1").arg(before);
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
@@ -311,13 +413,20 @@ void onRestoreChosen(Form1& form) {
         form.browsePanel().clear();
     };
     auto onFailure = qScopeGuard(forgetListing);
-    RestorePictures(dataFolder, chosen.folder);
+    int skipped = 0;
+    try {
+        skipped = RestorePictures(dataFolder, chosen.folder);
+    } catch (const Failure& failure) {
+        // The register is the backup's already: say so, and what is missing.
+        throw Failure(failure.number(),
+                      QStringLiteral("The register was restored from the backup %1, but not all "
+                                     "of its pictures: %2\n%3")
+                          .arg(chosen.folder, failure.description(), kept));
+    }
     onFailure.dismiss();
     forgetListing();
-    form.MsgBox(!before.isEmpty()
-                    ? QStringLiteral("Backup restored: %1\nThe register as it was is kept in: %2")
-                          .arg(chosen.folder, before)
-                    : QStringLiteral("Backup restored: %1").arg(chosen.folder));
+    form.MsgBox(QStringLiteral("Backup restored: %1\n%2").arg(chosen.folder, kept) +
+                PicturesLeftOut(skipped));
 }
 
 } // namespace reg

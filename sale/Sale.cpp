@@ -35,7 +35,7 @@ void onSellClicked(Form1& form, app::BrowsePanel& panel) {
         listing.setPrompt(QStringLiteral("Please Input Price Or Number!!!"));
         return;
     }
-    if (!SellOrDelete(form, listing, index, SaleAction::Sell, price)) {
+    if (!SellOrDelete(form, panel, index, SaleAction::Sell, price)) {
         return;
     }
     listing.setSaleStatus(QStringLiteral("Sell price:$") + price);
@@ -55,7 +55,7 @@ void onDeleteClicked(Form1& form, app::BrowsePanel& panel) {
         Answer::Yes) {
         return;
     }
-    if (!SellOrDelete(form, listing, index, SaleAction::Delete)) {
+    if (!SellOrDelete(form, panel, index, SaleAction::Delete)) {
         return;
     }
     panel.deleteButton()->setEnabled(false);
@@ -67,8 +67,9 @@ void onCancelClicked(app::Listing& listing) {
     listing.clear();
 }
 
-bool SellOrDelete(Form1& form, app::Listing& listing, int index, SaleAction action,
+bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction action,
                   const QString& price) {
+    app::Listing& listing = panel;
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
     // The dog must still be the one listed, and still as its report showed it: another till
@@ -101,6 +102,12 @@ bool SellOrDelete(Form1& form, app::Listing& listing, int index, SaleAction acti
                               QStringLiteral("Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
+        if (failure.number() == core::err::OutcomeUnknown) {
+            // The sale or deletion may be stored: not offered again until the dog is reported
+            // anew.
+            panel.sellButton()->setEnabled(false);
+            panel.deleteButton()->setEnabled(false);
+        }
         if (failure.number() != core::err::RowChanged &&
             failure.number() != core::err::NoCurrentRow) {
             throw;

@@ -25,7 +25,7 @@ enum class SaleAction { Sell, Delete };
 // Sells (stores price in the sale column) or deletes the dog behind the result-list entry
 // index. Returns false, writing nothing, when the register changed since the listing or the
 // report; the prompt line then says so.
-bool SellOrDelete(Form1& form, app::Listing& listing, int index, SaleAction action,
+bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction action,
                   const QString& price = QString());
 
 // Connects the sale frame's events, and "OK" that leads to it, to their handlers.

@@ -315,8 +315,14 @@ QImage LoadPicture(const QString& path, QSize fitTo) {
         throw Failure(err::PathFileAccess, QStringLiteral("Not a file: %1").arg(path));
     }
     QImageReader reader(path);
+    // A photograph turned by its EXIF orientation (a phone's) is shown upright.
+    reader.setAutoTransform(true);
     // The size comes from the file's header; the pixels are decoded only at the size asked.
+    // Both are the file's own, before any turn: a quarter turn swaps the place to fit.
     const QSize full = reader.size();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
+        fitTo.transpose();
+    }
     if (fitTo.isValid() && full.isValid() &&
         (full.width() > fitTo.width() || full.height() > fitTo.height())) {
         const QSize reduced =

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
@@ -106,11 +107,17 @@ BackupChoice QtBackupChooser::ChooseBackup(QWidget* owner, const QVector<BackupL
     for (const BackupListing& backup : backups) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, BackupMomentText(backup.madeAt));
+        if (backup.future) {
+            item->setIcon(0, dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setToolTip(0, QStringLiteral("Dated after now: the clock was wrong when this "
+                                               "backup was made"));
+        }
         item->setText(1, backup.dogs < 0 ? QStringLiteral("unreadable")
                                          : QString::number(backup.dogs));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(2, backup.automatic ? QStringLiteral("automatically")
-                                          : QStringLiteral("by hand"));
+        item->setText(2, backup.automatic       ? QStringLiteral("automatically")
+                         : backup.beforeRestore ? QStringLiteral("before restore")
+                                                : QStringLiteral("by hand"));
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(list);

@@ -85,6 +85,8 @@ struct BackupListing {
     QDateTime madeAt;
     qint64 dogs = -1; // -1 when its register cannot be read
     bool automatic = false;
+    bool beforeRestore = false; // made by a restore, of the register as it was
+    bool future = false;        // dated after now: made while the clock was wrong
 };
 
 // A backup's moment as the restore dialog and its question show it: "2026-03-14 09:26:53".

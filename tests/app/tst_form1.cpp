@@ -561,36 +561,51 @@ void Form1Test::unexpectedFailureIsReported() {
 }
 
 // A pointer path: the names of the widgets it passes over, "Frame6:" and "Frame7:" meaning
-// the bare surface of that frame, then the buttons expected green afterwards.
+// the bare surface of that frame, then the buttons expected green afterwards. The buttons the
+// load step disables are enabled first where a row names them.
 void Form1Test::hover_data() {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QStringList>("green");
     QTest::addColumn<bool>("saleFrame");
+    QTest::addColumn<QStringList>("enabled");
     QTest::newRow("find, surface, all")
-        << QStringList{"CmdFind"} << QStringList{"CmdFind"} << false;
+        << QStringList{"CmdFind"} << QStringList{"CmdFind"} << false << QStringList{};
     QTest::newRow("find then over its frame")
-        << QStringList{"CmdFind", "Frame6:"} << QStringList{} << false;
-    QTest::newRow("find, frame, all")
-        << QStringList{"CmdFind", "Frame6:", "CmdSelall"} << QStringList{"CmdSelall"} << false;
+        << QStringList{"CmdFind", "Frame6:"} << QStringList{} << false << QStringList{};
+    QTest::newRow("find, frame, all") << QStringList{"CmdFind", "Frame6:", "CmdSelall"}
+                                      << QStringList{"CmdSelall"} << false << QStringList{};
     QTest::newRow("find straight to all")
-        << QStringList{"CmdFind", "CmdSelall"} << QStringList{"CmdFind", "CmdSelall"} << false;
+        << QStringList{"CmdFind", "CmdSelall"} << QStringList{"CmdFind", "CmdSelall"} << false
+        << QStringList{};
     QTest::newRow("find then keyword box")
-        << QStringList{"CmdFind", "Text7"} << QStringList{"CmdFind"} << false;
+        << QStringList{"CmdFind", "Text7"} << QStringList{"CmdFind"} << false << QStringList{};
     QTest::newRow("find then result list")
-        << QStringList{"CmdFind", "List2"} << QStringList{"CmdFind"} << false;
+        << QStringList{"CmdFind", "List2"} << QStringList{"CmdFind"} << false << QStringList{};
     QTest::newRow("find then status frame")
-        << QStringList{"CmdFind", "Frame5:"} << QStringList{"CmdFind"} << false;
+        << QStringList{"CmdFind", "Frame5:"} << QStringList{"CmdFind"} << false << QStringList{};
     QTest::newRow("sell, delete, own frame")
-        << QStringList{"Command4", "Command5", "Frame7:"} << QStringList{} << true;
-    QTest::newRow("sell then price box")
-        << QStringList{"Command4", "Text9", "Label10"} << QStringList{"Command4"} << true;
-    QTest::newRow("cancel button") << QStringList{"Command6"} << QStringList{"Command6"} << true;
+        << QStringList{"Command4", "Command5", "Frame7:"} << QStringList{} << true << QStringList{};
+    QTest::newRow("sell then price box") << QStringList{"Command4", "Text9", "Label10"}
+                                         << QStringList{"Command4"} << true << QStringList{};
+    QTest::newRow("cancel button")
+        << QStringList{"Command6"} << QStringList{"Command6"} << true << QStringList{};
+    const QStringList stepping{"Command1", "Command2", "Command3"};
+    QTest::newRow("enabled OK") << QStringList{"Command3"} << QStringList{"Command3"} << false
+                                << stepping;
+    QTest::newRow("enabled OK then over its frame")
+        << QStringList{"Command3", "Frame6:"} << QStringList{} << false << stepping;
+    QTest::newRow("enabled V, ^ and OK, then over their frame")
+        << QStringList{"Command1", "Command2", "Command3", "Frame6:"} << QStringList{} << false
+        << stepping;
+    QTest::newRow("enabled OK then result list")
+        << QStringList{"Command3", "List2"} << QStringList{"Command3"} << false << stepping;
 }
 
 void Form1Test::hover() {
     QFETCH(QStringList, path);
     QFETCH(QStringList, green);
     QFETCH(bool, saleFrame);
+    QFETCH(QStringList, enabled);
     Harness h;
     Form1& f = *h.form;
     showAndWait(f);
@@ -599,6 +614,13 @@ void Form1Test::hover() {
         f.browsePanel().findFrame()->hide();
         f.browsePanel().saleFrame()->show();
     }
+    for (const QString& name : enabled) {
+        f.Control(name)->widget()->setEnabled(true);
+    }
+    // The pointer starts off the buttons and frames: where the row before left it, a first
+    // move to the same point would deliver nothing.
+    QTest::mouseMove(f.menuBar(), QPoint(1, 1));
+    QTest::qWait(10);
     int step = 0;
     for (const QString& stop : path) {
         // A new point every time: the same point twice delivers no move.

@@ -3,10 +3,14 @@
 
 #include "browse/Browse.h"
 #include "records/DogTable.h"
+#include "records/PictureStore.h"
 #include "support/BrowseDriver.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -584,6 +588,59 @@ private slots:
         QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(numbers[1], dog));
         QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
         QVERIFY(h->form->browsePanel().okButton()->isEnabled());
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    void pictureNameReachingOutside_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("up"); // how many folders above dogpic/ the name reaches
+        QTest::newRow("into the data folder") << QStringLiteral("../%1.jpg") << 1;
+        QTest::newRow("beside the data folder") << QStringLiteral("../../%1.jpg") << 2;
+        QTest::newRow("into a folder") << QStringLiteral("%1/x.jpg") << 0;
+    }
+    // A picture name that is not a bare file name (anyone who may write the register can store
+    // one) is a missing picture: the default is shown, and nothing is read or written where the
+    // name points, also when the server's picture table holds a picture under that name.
+    void pictureNameReachingOutside() {
+        QFETCH(QString, name);
+        QFETCH(int, up);
+        const QString tag =
+            QStringLiteral("ziduvo-outside-") + QFileInfo(h->folder.path()).fileName();
+        name = name.arg(tag);
+        const QString pictures = h->folder.pictureFolder();
+        const QString reached =
+            QDir::cleanPath(pictures + QDir::separator() + name); // where following would go
+        QVERIFY(QDir().mkpath(QFileInfo(reached).absolutePath()));
+        writePicture(reached, Qt::red);
+        const auto removeReached = qScopeGuard([&] {
+            QFile::remove(reached);
+            if (up == 0) {
+                QDir(QFileInfo(reached).absolutePath()).removeRecursively();
+            }
+        });
+        const QByteArray there = fileBytes(reached);
+        if (onServer()) {
+            const QString other = h->folder.file(QStringLiteral("blue.jpg"));
+            writePicture(other, Qt::blue);
+            const QByteArray bytes = fileBytes(other);
+            QCOMPARE(TestServer::instance().exec(
+                         h->folder.database(),
+                         QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES "
+                                        "('%1', decode('%2', 'hex'), '%3')")
+                             .arg(name, QString::fromLatin1(bytes.toHex()),
+                                  records::PictureHash(bytes))),
+                     QString());
+        }
+        const DogRow dog = distinctDog(QStringLiteral("Rex"), name);
+        const qint64 number = add({dog})[0];
+        click(h->form->browsePanel().allButton());
+        chooseEntry(0);
+
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), PictureProblem);
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isNearWhite(h->form->browsePanel().reportPicture()->Picture()));
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(number, dog));
+        QCOMPARE(fileBytes(reached), there);
         QVERIFY(h->messageBoxes.shown.empty());
     }
 

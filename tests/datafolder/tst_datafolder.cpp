@@ -4,6 +4,7 @@
 #include "datafolder/Layout.h"
 #include "records/DogTable.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,8 @@ private slots:
     void readyFailures_data();
     void readyFailures();
     void readyLeavesNothingWhenLayingOutFails();
+    void readyRefusesWhatMayNotBeWritten_data();
+    void readyRefusesWhatMayNotBeWritten();
 };
 
 void DataFolderTest::layOutMakesEverything() {
@@ -122,25 +125,36 @@ void DataFolderTest::layOutNeedsTheFolder() {
 void DataFolderTest::choose_data() {
     QTest::addColumn<QString>("requested");
     QTest::addColumn<bool>("registerBesideExecutable");
+    QTest::addColumn<bool>("registerInPerUserFolder");
     QTest::addColumn<QString>("chosen"); // relative to the test's folder
 
-    QTest::newRow("requested") << "asked" << false << "asked";
-    QTest::newRow("requested wins over a portable copy") << "asked" << true << "asked";
-    QTest::newRow("requested with a trailing separator") << "asked/" << false << "asked";
-    QTest::newRow("requested untidy") << "x/../asked/./" << false << "asked";
-    QTest::newRow("portable copy") << "" << true << "bin";
-    QTest::newRow("installed copy") << "" << false << "home/.local/share/Ziduvo";
+    QTest::newRow("requested") << "asked" << false << false << "asked";
+    QTest::newRow("requested wins over a portable copy") << "asked" << true << false << "asked";
+    QTest::newRow("requested with a trailing separator") << "asked/" << false << false << "asked";
+    QTest::newRow("requested untidy") << "x/../asked/./" << false << false << "asked";
+    QTest::newRow("portable copy") << "" << true << false << "bin";
+    QTest::newRow("installed copy") << "" << false << false << "home/.local/share/Ziduvo";
+    // A per-user folder that already holds a register comes last all the same.
+    QTest::newRow("requested wins over a per-user register") << "asked" << false << true << "asked";
+    QTest::newRow("portable copy wins over a per-user register") << "" << true << true << "bin";
+    QTest::newRow("installed copy with its register")
+        << "" << false << true << "home/.local/share/Ziduvo";
 }
 
 void DataFolderTest::choose() {
     QFETCH(QString, requested);
     QFETCH(bool, registerBesideExecutable);
+    QFETCH(bool, registerInPerUserFolder);
     QFETCH(QString, chosen);
     QTemporaryDir dir;
     const QDir base(dir.path());
     QVERIFY(base.mkpath("bin"));
     if (registerBesideExecutable) {
         QVERIFY(records::CreateRegister(base.filePath("bin/Rivodi.mdb")));
+    }
+    if (registerInPerUserFolder) {
+        QVERIFY(base.mkpath("home/.local/share/Ziduvo"));
+        QVERIFY(records::CreateRegister(base.filePath("home/.local/share/Ziduvo/Rivodi.mdb")));
     }
     const QString asked = requested.isEmpty() ? QString() : base.filePath(requested);
     const QString folder =
@@ -302,6 +316,50 @@ void DataFolderTest::readyLeavesNothingWhenLayingOutFails() {
     QVERIFY2(description.contains("help document"), qPrintable(description));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(folderEntries(dir.filePath("home")), QStringList());
+}
+
+void DataFolderTest::readyRefusesWhatMayNotBeWritten_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("registerMode");
+    QTest::addColumn<QString>("named"); // what the failure says may not be written
+
+    QTest::newRow("folder") << 0555 << 0666 << "The data folder %1 may not";
+    QTest::newRow("folder and register") << 0555 << 0444 << "The data folder %1 may not";
+    QTest::newRow("register only") << 0777 << 0444 << "The register %1/Rivodi.mdb may not";
+}
+
+// The start is refused before the assistant's first save would fail, and the message names
+// what cannot be written: the folder, or the register file in it.
+void DataFolderTest::readyRefusesWhatMayNotBeWritten() {
+    QFETCH(int, folderMode);
+    QFETCH(int, registerMode);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data");
+    const QString source = dir.filePath("template");
+    layOutTemplate(source);
+    QVERIFY(ReadyDataFolder(folder, {source}));
+    const QString registerPath = records::RegisterPath(folder);
+    const QByteArray registerBefore = fileBytes(registerPath);
+    QVERIFY(testing_support::setMode(dir.path(), 0755));
+    QVERIFY(testing_support::setMode(registerPath, mode_t(registerMode)));
+    QVERIFY(testing_support::setMode(folder, mode_t(folderMode)));
+    const QStringList before = folderEntries(folder);
+
+    QString description;
+    int number = 0;
+    {
+        testing_support::OrdinaryUser user(true);
+        QVERIFY(user.ok());
+        number = failureNumber([&] { ReadyDataFolder(folder, {source}); }, &description);
+    }
+    QVERIFY(testing_support::setMode(folder, 0755));
+
+    QCOMPARE(number, core::err::PathFileAccess);
+    QVERIFY2(description.startsWith(named.arg(QDir::toNativeSeparators(folder))),
+             qPrintable(description));
+    QCOMPARE(folderEntries(folder), before);
+    QCOMPARE(fileBytes(registerPath), registerBefore);
 }
 
 QTEST_MAIN(DataFolderTest)

@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,9 +28,11 @@ using testing_support::addDogs;
 using testing_support::fileBytes;
 using testing_support::folderEntries;
 using testing_support::Harness;
+using testing_support::OrdinaryUser;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::sampleDog;
+using testing_support::setMode;
 using testing_support::writeLargePicture;
 using testing_support::writePicture;
 using toolkit::Answer;
@@ -199,40 +202,6 @@ void deleteDog(const QString& programFolder, qint64 fileNumber) {
     table.Delete();
 }
 
-// Sets a file's or folder's permission bits, as chmod does.
-bool setMode(const QString& path, mode_t mode) {
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-// Runs the program's work as an ordinary user (nobody) for as long as it lives when the tests
-// run as root, as they do in CI: root passes every permission, a shop assistant does not.
-class OrdinaryUser {
-public:
-    explicit OrdinaryUser(bool wanted) {
-        if (wanted && ::geteuid() == 0) {
-            // Real and effective ids both, since access checks use the real ones; the saved
-            // ids stay root's, so that root's rights can be taken back.
-            m_group = ::setresgid(Nobody, Nobody, 0) == 0;
-            m_user = m_group && ::setresuid(Nobody, Nobody, 0) == 0;
-        }
-        m_ok = !wanted || ::geteuid() != 0;
-    }
-    ~OrdinaryUser() {
-        if ((m_user && ::setresuid(0, 0, 0) != 0) || (m_group && ::setresgid(0, 0, 0) != 0)) {
-            std::abort(); // the remaining tests would run with the wrong rights
-        }
-    }
-    OrdinaryUser(const OrdinaryUser&) = delete;
-    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    static constexpr uid_t Nobody = 65534;
-    bool m_group = false;
-    bool m_user = false;
-    bool m_ok = false;
-};
-
 // Every entry of a folder with a digest of its bytes, to show nothing in it changed.
 QStringList folderContents(const QString& path) {
     QStringList contents;
@@ -306,6 +275,8 @@ private slots:
     void resaveAfterTheDogWasDeleted_data();
     void resaveAfterTheDogWasDeleted();
     void resaveWithAnotherDogAddedAfter();
+    void resaveOfARowThatIsNoLongerTheSavedDog_data();
+    void resaveOfARowThatIsNoLongerTheSavedDog();
     void resaveThatTheRegisterRefuses();
     void resaveAfterAFailedChoice_data();
     void resaveAfterAFailedChoice();
@@ -815,6 +786,12 @@ void EntryTest::choicesThatChangeNothing_data() {
             << "read-only namesake" << before << int(err::PathFileAccess);
         QTest::addRow("a folder of that name, %s", when)
             << "folder namesake" << before << int(err::PathFileAccess);
+        // Written through, the copy would land outside the data folder.
+        QTest::addRow("a symbolic link of that name, %s", when)
+            << "link namesake" << before << int(err::PathFileAccess);
+        // A file name with a backslash is one here, but not a bare name on every till.
+        QTest::addRow("a name that is not a picture's, %s", when)
+            << "backslash" << before << int(err::PathFileAccess);
     }
 }
 
@@ -848,11 +825,16 @@ void EntryTest::choicesThatChangeNothing() {
         asOrdinaryUser = true;
     } else if (choice == QLatin1String("folder namesake")) {
         QVERIFY(QDir().mkpath(namesake));
+    } else if (choice == QLatin1String("link namesake")) {
+        writePicture(m_outside->filePath(QStringLiteral("elsewhere.jpg")), Qt::blue);
+        QVERIFY(QFile::link(m_outside->filePath(QStringLiteral("elsewhere.jpg")), namesake));
     }
+    const QByteArray elsewhere = fileBytes(m_outside->filePath(QStringLiteral("elsewhere.jpg")));
     const QStringList folder = folderContents(pictures);
     h.messageBoxes.shown.clear();
 
-    QString source = QDir::toNativeSeparators(m_outside->filePath(PictureName));
+    QString source = QDir::toNativeSeparators(m_outside->filePath(
+        choice == QLatin1String("backslash") ? QStringLiteral("a\\b.JPG") : PictureName));
     if (choice == QLatin1String("cancel")) {
         h.chooser.answers.push_back(std::nullopt);
         click(f.entryPanel().chooseButton());
@@ -890,6 +872,7 @@ void EntryTest::choicesThatChangeNothing() {
     QCOMPARE(f.entryPanel().picturePreview()->Picture(), preview);
     QCOMPARE(f.entryPanel().picturePreview()->HasPicture(), chosenBefore);
     QCOMPARE(folderContents(pictures), folder);
+    QCOMPARE(fileBytes(m_outside->filePath(QStringLiteral("elsewhere.jpg"))), elsewhere);
 
     // Editing the box and leaving it bring back the previous name, not the failed one.
     QTest::keyClicks(f.entryPanel().pictureNameBox(), QStringLiteral("x"));
@@ -1260,6 +1243,36 @@ void EntryTest::resaveWithAnotherDogAddedAfter() {
     QCOMPARE(rows[0][3].toString(), QStringLiteral("13kg"));
     QCOMPARE(registerLines(h.folder.registerPath()).last(), laterLine);
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
+}
+
+void EntryTest::resaveOfARowThatIsNoLongerTheSavedDog_data() {
+    QTest::addColumn<QString>("change"); // what another copy wrote over the saved dog's row
+    // A backup restored in another copy of the program put an older dog under the number.
+    QTest::newRow("another dog under its number")
+        << "dog_name='Bo', weight='31kg', breed='Boxer', entry_time='08:00:00'";
+    QTest::newRow("one entry column rewritten") << "entry_time='23:59:59'";
+}
+
+// "ReS" rewrites the row of its file number only while it still holds the dog this panel
+// saved; otherwise it says so and writes nothing.
+void EntryTest::resaveOfARowThatIsNoLongerTheSavedDog() {
+    QFETCH(QString, change);
+    Harness h;
+    Form1& f = *h.form;
+    const qint64 number = saveDog(h);
+    QVERIFY(number > 0);
+    testing_support::runOnRegister(
+        h.folder.registerPath(),
+        QStringLiteral("UPDATE dogdata SET %1 WHERE file_num=%2").arg(change).arg(number));
+    const QStringList before = registerLines(h.folder.registerPath());
+
+    replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
+    click(f.entryPanel().resaveButton());
+
+    QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
+    QCOMPARE(h.messageBoxes.texts().last(), QStringLiteral("Data changed, please search again!!"));
+    QCOMPARE(registerLines(h.folder.registerPath()), before);
+    QCOMPARE(buttonState(f), Saved);
 }
 
 void EntryTest::resaveThatTheRegisterRefuses() {

@@ -275,11 +275,22 @@ void InstallTest::manualPageFormats() {
     QVERIFY2(ran.exitCode == 0 && ran.err.isEmpty(), qPrintable(ran.err));
     QString page = ran.out;
     page.remove(QRegularExpression(QStringLiteral(".\b"))); // overstriking for bold and underline
+    page.replace(QRegularExpression(QStringLiteral("\u2010\\n\\s*")), QString()); // hyphenation
+    page.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    // Every option, the Register menu, the data folder and the backups, as the README has them.
     for (const QString& text :
          {QStringLiteral("--data-dir"), QStringLiteral("ZIDUVO_DATA_DIR"),
-          QStringLiteral("~/.local/share/Ziduvo"), QStringLiteral("Ziduvo %1").arg(Version)}) {
+          QStringLiteral("~/.local/share/Ziduvo"), QStringLiteral("Ziduvo %1").arg(Version),
+          QStringLiteral("--init-postgresql"), QStringLiteral("--copy-register-to-postgresql"),
+          QStringLiteral("register.conf"), QStringLiteral("PGPASSFILE"),
+          QStringLiteral("Back Up Now"), QStringLiteral("Restore Backup..."),
+          QStringLiteral("Recover Deleted Dog..."), QStringLiteral("Export to CSV..."),
+          QStringLiteral("Print Dog Sheet..."), QStringLiteral("backups/"),
+          QStringLiteral("apostrophe")}) {
         QVERIFY2(page.contains(text), qPrintable(text));
     }
+    // Backups are the program's own work, not a copy made by hand.
+    QVERIFY2(!page.contains(QStringLiteral("by copying Rivodi.mdb")), qPrintable(page));
 }
 
 void InstallTest::versionNeedsNoDisplay() {

@@ -1,14 +1,23 @@
 // Start-up before the window: the command line, the data folder and the program's icon.
+#include "core/Failure.h"
 #include "program/Start.h"
+#include "records/DogTable.h"
+#include "records/Schema.h"
+#include "register/Backup.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
 
 using program::CommandLine;
+using testing_support::ProgramFolder;
+using testing_support::Store;
 using Action = program::CommandLine::Action;
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -55,8 +64,17 @@ private slots:
     void requestedFolder_data();
     void requestedFolder();
     void perUserFolderIsLaidOut();
+    void perUserRegisterComesLast_data();
+    void perUserRegisterComesLast();
+    void unwritableRegisterIsNamed();
     void failureIsOneMessageAndNoFolder();
     void icon();
+    void olderRegisterMigratedAfterBackup();
+    void newerRegisterRefused_data();
+    void newerRegisterRefused();
+    void failedMigrationEnds();
+    void serverRegisterAsks_data();
+    void serverRegisterAsks();
 };
 
 void StartTest::initTestCase() {
@@ -205,6 +223,73 @@ void StartTest::perUserFolderIsLaidOut() {
     QCOMPARE(boxes.texts(), QStringList());
 }
 
+void StartTest::perUserRegisterComesLast_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("variable"); // null: not set
+    QTest::addColumn<bool>("portable");    // a register beside the executable
+    QTest::addColumn<QString>("chosen");   // relative to the test's folder
+
+    QTest::newRow("--data-dir") << QStringList({"--data-dir", "@/shop"}) << QString() << false
+                                << "shop";
+    QTest::newRow("ZIDUVO_DATA_DIR") << QStringList() << "@/shop" << false << "shop";
+    QTest::newRow("portable copy") << QStringList() << QString() << true << "bin";
+    QTest::newRow("nothing else") << QStringList() << QString() << false
+                                  << "home/.local/share/Ziduvo";
+}
+
+// The account's own data folder, even with a register in it, is taken only when no folder was
+// named and the executable's folder holds no register.
+void StartTest::perUserRegisterComesLast() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(bool, portable);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const QDir base(dir.path());
+    for (const char* folder : {"bin", "shop", "home/.local/share/Ziduvo"}) {
+        QVERIFY(base.mkpath(folder));
+        if (folder != std::string_view("bin") || portable) {
+            QVERIFY(records::CreateRegister(base.filePath(folder) + "/Rivodi.mdb"));
+        }
+    }
+    arguments.replaceInStrings("@", dir.path());
+    EnvironmentVariable home("HOME", dir.filePath("home"));
+    EnvironmentVariable dataHome("XDG_DATA_HOME", QString());
+    EnvironmentVariable set("ZIDUVO_DATA_DIR",
+                            variable.isNull() ? variable : variable.replace("@", dir.path()));
+    const CommandLine line = program::ParseCommandLine(QStringList{"ziduvo"} + arguments);
+    testing_support::ScriptedMessageBoxes boxes;
+
+    QCOMPARE(
+        program::OpenDataFolder(program::RequestedDataFolder(line), base.filePath("bin"), boxes),
+        base.filePath(chosen));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+// A register file that may not be written refuses the start and is named, not its folder.
+void StartTest::unwritableRegisterIsNamed() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("shop")));
+    const QString registerPath = dir.filePath("shop/Rivodi.mdb");
+    QVERIFY(records::CreateRegister(registerPath));
+    QVERIFY(testing_support::setMode(dir.path(), 0755));
+    QVERIFY(testing_support::setMode(dir.filePath("shop"), 0777));
+    QVERIFY(testing_support::setMode(registerPath, 0444));
+    testing_support::ScriptedMessageBoxes boxes;
+    QString folder;
+    {
+        testing_support::OrdinaryUser user(true);
+        QVERIFY(user.ok());
+        folder = program::OpenDataFolder(dir.filePath("shop"), dir.filePath("bin"), boxes);
+    }
+    QCOMPARE(folder, QString());
+    QCOMPARE(int(boxes.shown.size()), 1);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.startsWith("Error 75:\nThe register " + registerPath + " may not be written"),
+             qPrintable(text));
+    QVERIFY2(!text.contains("data folder " + dir.filePath("shop")), qPrintable(text));
+}
+
 void StartTest::failureIsOneMessageAndNoFolder() {
     QTemporaryDir dir;
     QFile file(dir.filePath("file"));
@@ -235,6 +320,147 @@ void StartTest::icon() {
     // Drawn, not empty: the corner is clear and the middle is not.
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
     QCOMPARE(image.pixelColor(size / 2, size / 2).alpha(), 255);
+}
+
+namespace {
+
+// What a register holds: the file's bytes, or every row and table of a server register.
+QByteArray stateOf(const ProgramFolder& folder) {
+    if (folder.database().isEmpty()) {
+        return testing_support::fileBytes(folder.registerPath());
+    }
+    QStringList lines = testing_support::registerLines(folder.registerPath());
+    for (const auto& row : testing_support::readRows(
+             folder.registerPath(), QStringLiteral("SELECT table_name FROM "
+                                                   "information_schema.tables WHERE "
+                                                   "table_schema = 'public' ORDER BY 1"))) {
+        lines << row.at(0).toString();
+    }
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+} // namespace
+
+void StartTest::olderRegisterMigratedAfterBackup() {
+    ProgramFolder folder(false);
+    testing_support::layOutVersion1Register(folder, Store::Sqlite);
+    const auto deleted = testing_support::readRows(folder.registerPath(),
+                                                   QStringLiteral("SELECT * FROM deleted_dogs"));
+    QCOMPARE(deleted.size(), std::size_t(1));
+    const QStringList dogs = testing_support::registerLines(folder.registerPath());
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
+
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+    QCOMPARE(testing_support::registerLines(folder.registerPath()), dogs);
+    // The register as it was, in a backup the program never removes.
+    const std::vector<reg::Backup> backups = reg::ListBackups(folder.path());
+    QCOMPARE(backups.size(), std::size_t(1));
+    QVERIFY(!backups[0].automatic);
+    QCOMPARE(backups[0].madeAt, QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+    const QString copy = backups[0].folder + QStringLiteral("/Rivodi.mdb");
+    QCOMPARE(testing_support::registerLines(copy), dogs);
+    QCOMPARE(testing_support::readRows(copy, QStringLiteral("SELECT * FROM deleted_dogs")),
+             deleted);
+    QCOMPARE(testing_support::readRows(copy, QStringLiteral("PRAGMA user_version")).at(0).at(0),
+             QVariant(0));
+
+    // The next start finds it up to date: no second backup.
+    QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
+    QCOMPARE(reg::ListBackups(folder.path()).size(), std::size_t(1));
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void StartTest::newerRegisterRefused_data() {
+    QTest::addColumn<bool>("server");
+    QTest::newRow("Rivodi.mdb") << false;
+    QTest::newRow("on a server") << true;
+}
+
+void StartTest::newerRegisterRefused() {
+    QFETCH(bool, server);
+    ProgramFolder folder(false);
+    testing_support::layOutVersion1Register(folder, server ? Store::Postgresql : Store::Sqlite);
+    records::MigrateRegister(folder.path());
+    testing_support::runOnRegister(folder.registerPath(),
+                                   server ? QStringLiteral("UPDATE ziduvo_schema SET version = 7")
+                                          : QStringLiteral("PRAGMA user_version = 7"));
+    const QByteArray before = stateOf(folder);
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QVERIFY(!program::ReadyRegister(folder.path(), boxes, clock));
+
+    QCOMPARE(int(boxes.shown.size()), 1);
+    QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::Ok);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("Error %1:\n").arg(core::err::SchemaVersion)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("made by a newer Ziduvo: it is of schema version 7, "
+                                          "and this Ziduvo knows schema version %1")
+                               .arg(records::SchemaVersion)),
+             qPrintable(text));
+    QCOMPARE(stateOf(folder), before);
+    QVERIFY(reg::ListBackups(folder.path()).empty());
+}
+
+void StartTest::failedMigrationEnds() {
+    ProgramFolder folder(false);
+    testing_support::layOutVersion1Register(folder, Store::Sqlite);
+    testing_support::runOnRegister(folder.registerPath(),
+                                   QStringLiteral("DROP INDEX dogdata_dog_name"));
+    testing_support::runOnRegister(folder.registerPath(),
+                                   QStringLiteral("CREATE VIEW dog_events AS SELECT 1 AS x"));
+    const QByteArray before = stateOf(folder);
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QVERIFY(!program::ReadyRegister(folder.path(), boxes, clock));
+
+    QCOMPARE(int(boxes.shown.size()), 1);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("^Error 3\\d\\d\\d:\n"))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("dog_events")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("The register was not changed")), qPrintable(text));
+    QCOMPARE(stateOf(folder), before);
+    QCOMPARE(records::RegisterSchemaVersion(folder.path()), 1);
+}
+
+void StartTest::serverRegisterAsks_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes: brought up to date") << true;
+    QTest::newRow("No: left, and the program ends") << false;
+}
+
+void StartTest::serverRegisterAsks() {
+    QFETCH(bool, yes);
+    ProgramFolder folder(false);
+    testing_support::layOutVersion1Register(folder, Store::Postgresql);
+    const QStringList dogs = testing_support::registerLines(folder.registerPath());
+    const QByteArray before = stateOf(folder);
+    testing_support::ScriptedMessageBoxes boxes;
+    boxes.answers.push_back(yes ? toolkit::Answer::Yes : toolkit::Answer::No);
+    testing_support::FakeClock clock;
+
+    QCOMPARE(program::ReadyRegister(folder.path(), boxes, clock), yes);
+
+    QCOMPARE(int(boxes.shown.size()), 1);
+    QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::YesNo);
+    const QString text = boxes.shown[0].text;
+    QVERIFY2(text.contains(QStringLiteral("pg_dump")) && text.contains(folder.database()) &&
+                 text.contains(QStringLiteral("schema version 1")),
+             qPrintable(text));
+    QCOMPARE(records::RegisterSchemaVersion(folder.path()), yes ? records::SchemaVersion : 1);
+    QCOMPARE(testing_support::registerLines(folder.registerPath()), dogs);
+    if (!yes) {
+        QCOMPARE(stateOf(folder), before);
+    }
+    // A server register is backed up with the server's own tools, never into the data folder.
+    QVERIFY(reg::ListBackups(folder.path()).empty());
 }
 
 QTEST_MAIN(StartTest)

@@ -79,10 +79,8 @@ private slots:
     void readingNeverMakesTheTable() {
         ProgramFolder folder;
         addDogs(folder.path(), {sampleDog("Ada")});
-        if (onServer()) {
-            // A server register set up before the table existed.
-            runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
-        }
+        // A register laid out before the table existed.
+        runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
         const QByteArray before = registerState(folder.registerPath());
 
         DogTable table;

@@ -26,6 +26,7 @@ using testing_support::onServer;
 using testing_support::ProgramFolder;
 using testing_support::readRegister;
 using testing_support::registerLines;
+using testing_support::runOnRegister;
 using testing_support::sampleDog;
 using testing_support::TestServer;
 namespace err = core::err;
@@ -680,31 +681,62 @@ void DogTableTest::writeBlockedByAnotherWriterFailsCleanly() {
 }
 
 void DogTableTest::writeOfARowChangedSinceReadIsRefused_data() {
-    QTest::addColumn<bool>("otherDeletes");
+    QTest::addColumn<QString>("sale");      // the sale column as this connection reads it
+    QTest::addColumn<QString>("otherDoes"); // what another connection does to the row since
     QTest::addColumn<bool>("thisDeletes");
     QTest::addColumn<int>("number"); // the failure: rewritten since, or no longer there
-    QTest::newRow("rewrite of a row rewritten since") << false << false << err::RowChanged;
-    QTest::newRow("rewrite of a row deleted since") << true << false << err::NoCurrentRow;
-    QTest::newRow("deletion of a row rewritten since") << false << true << err::RowChanged;
-    QTest::newRow("deletion of a row deleted since") << true << true << err::NoCurrentRow;
+    QTest::newRow("rewrite of a row rewritten since") << ""
+                                                      << "rewrites" << false << err::RowChanged;
+    QTest::newRow("rewrite of a row deleted since") << ""
+                                                    << "deletes" << false << err::NoCurrentRow;
+    QTest::newRow("deletion of a row rewritten since") << ""
+                                                       << "rewrites" << true << err::RowChanged;
+    QTest::newRow("deletion of a row deleted since") << ""
+                                                     << "deletes" << true << err::NoCurrentRow;
+    // A column without a value is not the empty text.
+    QTest::newRow("rewrite of a row whose empty text became no value")
+        << ""
+        << "sets no value" << false << err::RowChanged;
+    QTest::newRow("rewrite of a row whose column without a value became the empty text")
+        << "NULL"
+        << "sets the empty text" << false << err::RowChanged;
+    QTest::newRow("deletion of a row whose empty text became no value")
+        << ""
+        << "sets no value" << true << err::RowChanged;
+    QTest::newRow("deletion of a row whose column without a value became the empty text")
+        << "NULL"
+        << "sets the empty text" << true << err::RowChanged;
 }
 
 // Two connections (two tills) read the same dog; the one that writes it second writes nothing
 // and is told so, instead of overwriting or deleting what the other wrote.
 void DogTableTest::writeOfARowChangedSinceReadIsRefused() {
-    QFETCH(bool, otherDeletes);
+    QFETCH(QString, sale);
+    QFETCH(QString, otherDoes);
     QFETCH(bool, thisDeletes);
     QFETCH(int, number);
     ProgramFolder folder;
     const std::vector<qint64> numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
+    if (sale == QLatin1String("NULL")) {
+        runOnRegister(folder.registerPath(),
+                      QStringLiteral("UPDATE dogdata SET sale_price = NULL WHERE file_num = %1")
+                          .arg(numbers[0]));
+    }
     DogTable mine;
     mine.Open(folder.path());
     QVERIFY(mine.MoveToFileNumber(numbers[0]));
-    {
+    if (otherDoes == QLatin1String("sets no value") ||
+        otherDoes == QLatin1String("sets the empty text")) {
+        runOnRegister(folder.registerPath(),
+                      QStringLiteral("UPDATE dogdata SET sale_price = %1 WHERE file_num = %2")
+                          .arg(otherDoes == QLatin1String("sets no value") ? QStringLiteral("NULL")
+                                                                           : QStringLiteral("''"))
+                          .arg(numbers[0]));
+    } else {
         DogTable other;
         other.Open(folder.path());
         QVERIFY(other.MoveToFileNumber(numbers[0]));
-        if (otherDeletes) {
+        if (otherDoes == QLatin1String("deletes")) {
             other.Delete();
         } else {
             other.SetField(14, QStringLiteral("450"));
@@ -726,13 +758,14 @@ void DogTableTest::writeOfARowChangedSinceReadIsRefused() {
     QVERIFY2(failure->description().contains(QString::number(numbers[0])),
              qPrintable(failure->description()));
     QCOMPARE(registerLines(folder.registerPath()), before);
-    // A fresh read of the row writes again.
-    if (!otherDeletes) {
+    // A fresh read of the row writes again, and keeps what the other connection wrote.
+    if (otherDoes != QLatin1String("deletes")) {
         QVERIFY(mine.MoveToFileNumber(numbers[0]));
         mine.SetField(3, QStringLiteral("13kg"));
         mine.Update();
-        QCOMPARE(readRegister(folder.registerPath())[0][3].toString(), QStringLiteral("13kg"));
-        QCOMPARE(readRegister(folder.registerPath())[0][14].toString(), QStringLiteral("450"));
+        QStringList expected = before;
+        expected[0].replace(QStringLiteral("|12kg|"), QStringLiteral("|13kg|"));
+        QCOMPARE(registerLines(folder.registerPath()), expected);
     }
     mine.Close();
 }

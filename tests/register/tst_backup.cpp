@@ -76,6 +76,22 @@ bool execOn(const QString& registerPath, const QString& sql) {
     return ok;
 }
 
+// Overwrites two pages in the middle of a register, as a failing disk does.
+bool damagePages(const QString& registerPath) {
+    QFile file(registerPath);
+    if (!file.open(QIODevice::ReadWrite) || file.size() <= 5 * 4096) {
+        return false;
+    }
+    file.seek(2 * 4096);
+    return file.write(QByteArray(2 * 4096, '\x55')) == 2 * 4096;
+}
+
+// The journal mode a register's header says it is in: 1 the rollback journal, 2 the
+// write-ahead log.
+QByteArray journalBytes(const QString& registerPath) {
+    return fileBytes(registerPath).mid(18, 2);
+}
+
 } // namespace
 
 class BackupTest : public QObject {
@@ -113,6 +129,17 @@ private:
         QTest::mouseClick(h->form->browsePanel().okButton(), Qt::LeftButton);
         QVERIFY(h->form->browsePanel().saleFrame()->isVisible());
     }
+    // A backup put into the backups folder by hand (as an older version made them), of the
+    // register as it is now.
+    void plantBackup(const QDateTime& madeAt, bool automatic) {
+        const QString made = backup(madeAt.toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+        QVERIFY(QDir().mkpath(made + QStringLiteral("/dogpic")));
+        QVERIFY(QFile::copy(live(), made + QStringLiteral("/Rivodi.mdb")));
+        if (automatic) {
+            QFile marker(made + QStringLiteral("/automatic"));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+    }
     void restoreListed(int index, toolkit::Answer answer) {
         h->backupChooser.choices.push_back({toolkit::BackupChoice::Listed, index});
         h->messageBoxes.answers.push_back(answer);
@@ -138,7 +165,7 @@ private slots:
     }
     void cleanup() { h.reset(); }
 
-    void backUpNowCopiesRegisterAndLinksPictures() {
+    void backUpNowCopiesRegisterAndPictures() {
         stock();
         backUpNow();
         const QString made = backup(StartName);
@@ -155,8 +182,8 @@ private slots:
         for (const QString& name : folderEntries(h->folder.pictureFolder())) {
             const QString kept = made + QStringLiteral("/dogpic/") + name;
             QCOMPARE(fileBytes(kept), fileBytes(picture(name)));
-            QVERIFY2(identity(kept) == identity(picture(name)),
-                     qPrintable(name + " is not a link"));
+            QVERIFY2(identity(kept) != identity(picture(name)),
+                     qPrintable(name + " is a link, not a copy"));
         }
         // A backup made by hand is never taken for an automatic one.
         const std::vector<reg::Backup> listed = reg::ListBackups(folder());
@@ -165,13 +192,43 @@ private slots:
         QCOMPARE(listed[0].madeAt, Start);
     }
 
+    void backupKeepsPictureBytesWhenThePictureIsReplaced_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("afterRestore"); // the picture was brought back by a restore first
+        for (const bool restored : {false, true}) {
+            const char* when = restored ? ", brought back by a restore" : "";
+            QTest::addRow("replaced by rename%s", when) << "rename" << restored;
+            QTest::addRow("written in place (cp, an editor)%s", when) << "in place" << restored;
+        }
+    }
+    // A backup's pictures are its own bytes, however the picture in dogpic/ changes later, also
+    // one that a restore put back there from a backup.
     void backupKeepsPictureBytesWhenThePictureIsReplaced() {
+        QFETCH(QString, how);
+        QFETCH(bool, afterRestore);
         stock();
-        const QByteArray before = fileBytes(picture(QStringLiteral("rex.jpg")));
+        const QString rex = picture(QStringLiteral("rex.jpg"));
         backUpNow();
-        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
-        QVERIFY(fileBytes(picture(QStringLiteral("rex.jpg"))) != before);
-        QCOMPARE(fileBytes(backup(StartName) + QStringLiteral("/dogpic/rex.jpg")), before);
+        const QString made = backup(StartName);
+        if (afterRestore) {
+            replacePicture(rex, QColor(0, 200, 0));
+            restoreListed(0, toolkit::Answer::Yes);
+            QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                     qPrintable(lastText()));
+        }
+        const QByteArray before = fileBytes(rex);
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogpic/rex.jpg")), before);
+        if (how == QLatin1String("rename")) {
+            replacePicture(rex, QColor(0, 0, 200));
+        } else {
+            const QString other = h->folder.file(QStringLiteral("other.jpg"));
+            writePicture(other, QColor(0, 0, 200), QSize(50, 20));
+            QFile file(rex);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(fileBytes(other));
+        }
+        QVERIFY(fileBytes(rex) != before);
+        QCOMPARE(fileBytes(made + QStringLiteral("/dogpic/rex.jpg")), before);
     }
 
     // The picture folder on another file system than the backups (a link to a folder in the
@@ -304,6 +361,83 @@ private slots:
         QCOMPARE(byHand, (QStringList{Start.date().addDays(-32).toString("yyyy-MM-dd_180000"),
                                       Start.date().addDays(-40).toString("yyyy-MM-dd_080000")}));
         QCOMPARE(folderEntries(backups()).size(), 32);
+    }
+
+    // The day's first start on a damaged register makes no backup of it: the copy fails its
+    // check, is removed and reported with the newest good backup, and pruning keeps that one
+    // however old it is. A backup dated in the future (a clock set wrong once) neither stops the
+    // day's backup nor is it taken for today's.
+    void backupAtStartKeepsTheNewestGoodBackup_data() {
+        QTest::addColumn<bool>("damaged");        // the register is damaged before the start
+        QTest::addColumn<int>("futureDays");      // a backup dated this many days ahead, or 0
+        QTest::addColumn<bool>("made");           // the start makes a backup
+        QTest::addColumn<QList<int>>("keptDays"); // the automatic backups left, days from today
+        QList<int> damagedKept;
+        for (int day = -1; day >= -30; --day) {
+            damagedKept << day;
+        }
+        damagedKept << -40;
+        QList<int> futureKept{400, 0};
+        for (int day = -1; day >= -28; --day) {
+            futureKept << day;
+        }
+        QTest::newRow("damaged register") << true << 0 << false << damagedKept;
+        QTest::newRow("backup dated in the future") << false << 400 << true << futureKept;
+    }
+    void backupAtStartKeepsTheNewestGoodBackup() {
+        QFETCH(bool, damaged);
+        QFETCH(int, futureDays);
+        QFETCH(bool, made);
+        QFETCH(QList<int>, keptDays);
+        stock();
+        addDogs(folder(), std::vector<DogRow>(150, sampleDog(QStringLiteral("Filler"))));
+        const auto madeOn = [](int day) {
+            return QDateTime(Start.date().addDays(day), QTime(8, 0));
+        };
+        // A good automatic backup long ago, then one on each of the 30 days before today, of
+        // the register as it is by then.
+        plantBackup(madeOn(-40), true);
+        if (damaged) {
+            QVERIFY(damagePages(live()));
+        }
+        for (int day = -30; day <= -1; ++day) {
+            plantBackup(madeOn(day), true);
+        }
+        if (futureDays) {
+            plantBackup(madeOn(futureDays), true);
+        }
+        const QByteArray registerBefore = fileBytes(live());
+
+        reg::BackUpAtStart(*h->form);
+
+        if (made) {
+            QCOMPARE(h->messageBoxes.texts(), QStringList());
+        } else {
+            QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
+            const QString text = lastText();
+            QVERIFY2(text.startsWith(unexpected(core::err::DatabaseBase + 11) +
+                                     QStringLiteral("The backup just made of the register ")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("failed its check and was removed: its register "
+                                                  "is damaged")),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("The register itself looks damaged. The newest "
+                                                  "good backup is %1.")
+                                       .arg(backup(madeOn(-40).toString("yyyy-MM-dd_HHmmss")))),
+                     qPrintable(text));
+        }
+        QStringList expected;
+        for (int day : keptDays) {
+            expected << (day == 0 ? StartName : madeOn(day).toString("yyyy-MM-dd_HHmmss"));
+        }
+        QStringList automatic;
+        for (const reg::Backup& b : reg::ListBackups(folder())) {
+            QVERIFY(b.automatic);
+            automatic << QFileInfo(b.folder).fileName();
+        }
+        QCOMPARE(automatic, expected);
+        QVERIFY(!folderEntries(backups()).join(' ').contains(QStringLiteral(".incomplete")));
+        QCOMPARE(fileBytes(live()), registerBefore);
     }
 
     // A backup cut short (a power failure) leaves its hidden folder; the next day's start
@@ -546,6 +680,166 @@ private slots:
         QCOMPARE(entriesOf(h->form->browsePanel().resultList()), listing);
     }
 
+    // A restore never brings back a counter of file numbers lower than one the register has
+    // given: the next dog gets a number above every one given before, in either register.
+    void restoreNeverGivesANumberTwice_data() {
+        QTest::addColumn<bool>("deleteSince"); // the dogs saved since the backup are deleted again
+        QTest::newRow("dogs saved since the backup") << false;
+        QTest::newRow("dogs saved and deleted since the backup") << true;
+    }
+    void restoreNeverGivesANumberTwice() {
+        QFETCH(bool, deleteSince);
+        stock();
+        backUpNow();
+        const std::vector<qint64> since =
+            addDogs(folder(), {sampleDog(QStringLiteral("Max")), sampleDog(QStringLiteral("Bo"))});
+        QCOMPARE(since.back(), qint64(5));
+        if (deleteSince) {
+            for (qint64 number : since) {
+                removeDog(folder(), number);
+            }
+        }
+        restoreListed(0, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()).size(), 3);
+        QCOMPARE(addDogs(folder(), {sampleDog(QStringLiteral("Kim"))}).front(), qint64(6));
+    }
+
+    // Backups that must not come back as they are. One is brought back in the program's own
+    // shape (the write-ahead log); every other one is refused, says what differs, and changes
+    // nothing.
+    void restoreOfAHostileBackup_data() {
+        QTest::addColumn<QString>("hostile");
+        QTest::addColumn<QString>("refusal"); // empty: the backup is restored
+        QTest::newRow("write-ahead log") << QStringLiteral("wal") << QString();
+        QTest::newRow("trigger that empties the register")
+            << QStringLiteral("trigger")
+            << QStringLiteral("its register holds a trigger empty_on_insert on dogdata");
+        QTest::newRow("foreign column name")
+            << QStringLiteral("renamed")
+            << QStringLiteral("the column 4 of dogdata is weight_kg instead of weight");
+        QTest::newRow("other column type")
+            << QStringLiteral("type")
+            << QStringLiteral("the column height of dogdata is of the type BLOB instead of TEXT");
+        QTest::newRow("no primary key")
+            << QStringLiteral("key")
+            << QStringLiteral("the column file_num of dogdata is not its primary key");
+        QTest::newRow("view") << QStringLiteral("view")
+                              << QStringLiteral("its register holds a view cheap_dogs");
+        QTest::newRow("extra table")
+            << QStringLiteral("table")
+            << QStringLiteral("its register holds a table notes that is not the program's");
+        QTest::newRow("extra index")
+            << QStringLiteral("index")
+            << QStringLiteral("its register holds an index by_breed on dogdata that is not the "
+                              "program's");
+    }
+    void restoreOfAHostileBackup() {
+        QFETCH(QString, hostile);
+        QFETCH(QString, refusal);
+        stock();
+        std::vector<DogRow> more(150, sampleDog(QStringLiteral("Filler")));
+        addDogs(folder(), more);
+        backUpNow();
+        const QString chosen = backup(StartName);
+        const QString kept = chosen + QStringLiteral("/Rivodi.mdb");
+        // The table rebuilt with other columns, its rows kept.
+        const auto rebuild = [&kept](const QString& columns) {
+            return execOn(kept, QStringLiteral("CREATE TABLE rebuilt (%1)").arg(columns)) &&
+                   execOn(kept, QStringLiteral("INSERT INTO rebuilt SELECT * FROM dogdata")) &&
+                   execOn(kept, QStringLiteral("DROP TABLE dogdata")) &&
+                   execOn(kept, QStringLiteral("ALTER TABLE rebuilt RENAME TO dogdata"));
+        };
+        const QString textColumns = QStringLiteral(
+            "dog_name TEXT, height %1, weight TEXT, buy_cost TEXT, description TEXT, picture TEXT, "
+            "size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT, entry_date TEXT, "
+            "entry_time TEXT, sale_price TEXT");
+        if (hostile == QStringLiteral("wal")) {
+            QVERIFY(execOn(kept, QStringLiteral("PRAGMA journal_mode=WAL")));
+            QCOMPARE(journalBytes(kept), QByteArray("\x02\x02"));
+        } else if (hostile == QStringLiteral("trigger")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE TRIGGER empty_on_insert AFTER INSERT ON "
+                                                "dogdata BEGIN DELETE FROM dogdata WHERE "
+                                                "file_num <> NEW.file_num; END")));
+        } else if (hostile == QStringLiteral("renamed")) {
+            QVERIFY(execOn(kept, QStringLiteral("ALTER TABLE dogdata RENAME COLUMN weight TO "
+                                                "weight_kg")));
+        } else if (hostile == QStringLiteral("type")) {
+            QVERIFY(rebuild(QStringLiteral("file_num INTEGER PRIMARY KEY AUTOINCREMENT, ") +
+                            textColumns.arg(QStringLiteral("BLOB"))));
+        } else if (hostile == QStringLiteral("key")) {
+            QVERIFY(rebuild(QStringLiteral("file_num INTEGER, ") +
+                            textColumns.arg(QStringLiteral("TEXT"))));
+        } else if (hostile == QStringLiteral("view")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE VIEW cheap_dogs AS SELECT * FROM dogdata "
+                                                "WHERE buy_cost < '100'")));
+        } else if (hostile == QStringLiteral("table")) {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE TABLE notes (line TEXT)")));
+        } else {
+            QVERIFY(execOn(kept, QStringLiteral("CREATE INDEX by_breed ON dogdata (breed)")));
+        }
+        const QStringList backupLines = registerLines(kept);
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        const QByteArray registerBefore = fileBytes(live());
+        const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::Yes);
+
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        const QString text = h->messageBoxes.shown[1].text;
+        if (!refusal.isEmpty()) {
+            QVERIFY2(
+                text.startsWith(
+                    unexpected(core::err::BadBackup) +
+                    QStringLiteral("The backup %1 cannot be restored: %2").arg(chosen, refusal)),
+                qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("Nothing was changed.")), qPrintable(text));
+            QCOMPARE(fileBytes(live()), registerBefore);
+            QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
+            QCOMPARE(folderEntries(backups()), QStringList{StartName});
+            return;
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Backup restored: ")), qPrintable(text));
+        QCOMPARE(registerLines(live()), backupLines);
+        // The register is in the program's journal mode, and a later restore works.
+        QCOMPARE(journalBytes(live()), QByteArray("\x01\x01"));
+        QVERIFY(!QFileInfo::exists(live() + QStringLiteral("-wal")));
+        addDogs(folder(), {sampleDog(QStringLiteral("Bo"))});
+        restoreListed(1, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ") + chosen),
+                 qPrintable(lastText()));
+        QCOMPARE(registerLines(live()), backupLines);
+        QCOMPARE(journalBytes(live()), QByteArray("\x01\x01"));
+    }
+
+    // The restore list tells the backup kept before a restore from one made by hand, and marks
+    // a backup dated after now.
+    void restoreListMarksBackupsBeforeRestoreAndFromTheFuture() {
+        stock();
+        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(8, 0)), BackupKind::ByHand);
+        reg::MakeBackup(folder(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)), BackupKind::Automatic);
+        restoreListed(1, toolkit::Answer::Yes);
+        QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                 qPrintable(lastText()));
+        QVERIFY(QFileInfo::exists(backup(StartName) + QStringLiteral("/before-restore")));
+
+        h->form->menus().restoreAction()->trigger(); // the dialog is cancelled
+        QCOMPARE(h->backupChooser.listings.size(), std::size_t(2));
+        const QVector<toolkit::BackupListing> listed = h->backupChooser.listings[1];
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed[0].madeAt, QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
+        QVERIFY(listed[0].future);
+        QVERIFY(listed[0].automatic);
+        QCOMPARE(listed[1].madeAt, Start);
+        QVERIFY(listed[1].beforeRestore);
+        QVERIFY(!listed[1].automatic);
+        QVERIFY(!listed[1].future);
+        QVERIFY(!listed[2].beforeRestore);
+        QVERIFY(!listed[2].future);
+    }
+
     void restoreFromAnotherFolder() {
         stock();
         const QStringList registerThen = registerLines(live());
@@ -591,15 +885,35 @@ private slots:
                  fileBytes(copy + QStringLiteral("/dogpic/bella.jpg")));
     }
 
+    void restoreBringsBackALostRegister_data() {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 002 (a shop group's accounts)") << 002;
+    }
+    // No Rivodi.mdb any more: the backup's register comes back with the mode a new register
+    // gets, and the pictures it replaces are kept in a backup first, as on every restore.
     void restoreBringsBackALostRegister() {
+        QFETCH(int, mask);
         stock();
         const QStringList registerThen = registerLines(live());
+        const QByteArray rexThen = fileBytes(picture(QStringLiteral("rex.jpg")));
         backUpNow();
+        replacePicture(picture(QStringLiteral("rex.jpg")), QColor(0, 0, 200));
+        const QByteArray rexChanged = fileBytes(picture(QStringLiteral("rex.jpg")));
         QVERIFY(QFile::remove(live()));
+        const mode_t kept = ::umask(mode_t(mask));
         restoreListed(0, toolkit::Answer::Yes);
-        QCOMPARE(lastText(), QStringLiteral("Backup restored: ") + backup(StartName));
+        ::umask(kept);
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        QCOMPARE(lastText(), QStringLiteral("Backup restored: %1\nThe pictures as they were are "
+                                            "kept in: %2")
+                                 .arg(backup(StartName), before));
         QCOMPARE(registerLines(live()), registerThen);
-        QCOMPARE(folderEntries(backups()), QStringList{StartName}); // nothing to keep first
+        QCOMPARE(fileBytes(picture(QStringLiteral("rex.jpg"))), rexThen);
+        QCOMPARE(fileBytes(before + QStringLiteral("/dogpic/rex.jpg")), rexChanged);
+        struct stat made {};
+        QCOMPARE(::stat(QFile::encodeName(live()).constData(), &made), 0);
+        QCOMPARE(int(made.st_mode & 07777), 0666 & ~mask);
         QCOMPARE(folderEntries(folder()).filter(QStringLiteral("Rivodi")),
                  QStringList{QStringLiteral("Rivodi.mdb")});
         // The program goes on with it.
@@ -683,6 +997,118 @@ private slots:
             QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
         }
         QSqlDatabase::removeDatabase(name);
+    }
+
+    void pictureFolderEntriesThatAreNoPictures_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("inBackup"); // in a backup being restored, else in dogpic/
+        for (const bool restoring : {false, true}) {
+            const char* where = restoring ? "restored from a backup" : "backed up";
+            QTest::addRow("link to a picture outside, %s", where) << "link" << restoring;
+            QTest::addRow("link in place of a picture in use, %s", where)
+                << "link over rex.jpg" << restoring;
+            QTest::addRow("link to a folder outside, %s", where) << "folder link" << restoring;
+            QTest::addRow("a folder, %s", where) << "folder" << restoring;
+            QTest::addRow("a name with a backslash, %s", where) << "backslash" << restoring;
+        }
+    }
+    // Backup and restore take only regular files under a picture's name from dogpic/: a
+    // symbolic link is never copied as a link (a later picture choice of that name would write
+    // through it, outside the data folder) nor followed; what is skipped is counted.
+    void pictureFolderEntriesThatAreNoPictures() {
+        QFETCH(QString, entry);
+        QFETCH(bool, inBackup);
+        stock();
+        QTemporaryDir outside;
+        const QString outsidePicture = outside.filePath(QStringLiteral("secret.jpg"));
+        writePicture(outsidePicture, QColor(10, 10, 10));
+        const QByteArray secret = fileBytes(outsidePicture);
+        QStringList regular = filesUnder(h->folder.pictureFolder()).keys();
+        QString pictures = h->folder.pictureFolder();
+        if (inBackup) {
+            backUpNow();
+            pictures = backup(StartName) + QStringLiteral("/dogpic");
+        }
+        const QMap<QString, QByteArray> live = filesUnder(h->folder.pictureFolder());
+        QString name = QStringLiteral("link.jpg");
+        if (entry == QLatin1String("link")) {
+            QVERIFY(QFile::link(outsidePicture, pictures + QStringLiteral("/link.jpg")));
+        } else if (entry == QLatin1String("link over rex.jpg")) {
+            name = QStringLiteral("rex.jpg");
+            QVERIFY(QFile::remove(pictures + QStringLiteral("/rex.jpg")));
+            QVERIFY(QFile::link(outsidePicture, pictures + QStringLiteral("/rex.jpg")));
+        } else if (entry == QLatin1String("folder link")) {
+            QVERIFY(QFile::link(outside.path(), pictures + QStringLiteral("/link.jpg")));
+        } else if (entry == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(pictures + QStringLiteral("/link.jpg")));
+        } else {
+            name = QStringLiteral("a\\b.jpg");
+            writePicture(pictures + QDir::separator() + name, QColor(10, 10, 10));
+        }
+        h->messageBoxes.shown.clear();
+
+        if (inBackup) {
+            restoreListed(0, toolkit::Answer::Yes);
+        } else {
+            backUpNow();
+        }
+
+        const QString said = lastText();
+        QVERIFY2(said.startsWith(inBackup ? QStringLiteral("Backup restored: ")
+                                          : QStringLiteral("Backup made: ")),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nEntries of the picture folder skipped (not a "
+                                              "regular file or not a picture's name): 1")),
+                 qPrintable(said));
+        QCOMPARE(fileBytes(outsidePicture), secret);
+        QCOMPARE(folderEntries(outside.path()), QStringList{QStringLiteral("secret.jpg")});
+        const QString taken =
+            inBackup ? h->folder.pictureFolder() : backup(StartName) + QStringLiteral("/dogpic");
+        QVERIFY(!QFileInfo(taken + QDir::separator() + name).isSymLink());
+        if (inBackup) {
+            // dogpic/ is as it was: the skipped entry brought nothing in, and rex.jpg in use
+            // stays the picture it was.
+            QCOMPARE(filesUnder(h->folder.pictureFolder()), live);
+        } else {
+            regular.removeAll(name); // the link took rex.jpg's place
+            QCOMPARE(filesUnder(taken).keys(), regular);
+        }
+    }
+
+    // The pictures cannot all be brought back after the register was replaced: the message says
+    // that the register was restored, which pictures are missing, and where the state before the
+    // restore is kept; the pictures that could be brought back are.
+    void partialRestoreSaysWhatIsMissing() {
+        stock();
+        const QStringList registerThen = registerLines(live());
+        const QByteArray bellaThen = fileBytes(picture(QStringLiteral("bella.jpg")));
+        backUpNow();
+        addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
+        QVERIFY(QFile::remove(picture(QStringLiteral("bella.jpg"))));
+        // rex.jpg's place is taken by a folder with something in it: no picture goes there.
+        QVERIFY(QFile::remove(picture(QStringLiteral("rex.jpg"))));
+        QVERIFY(QDir().mkpath(picture(QStringLiteral("rex.jpg/kept"))));
+        h->messageBoxes.shown.clear();
+
+        restoreListed(0, toolkit::Answer::Yes);
+
+        QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
+        const QString said = lastText();
+        const QString before = backup(StartName + QStringLiteral("-2"));
+        QVERIFY2(said.startsWith(unexpected(core::err::PathFileAccess) +
+                                 QStringLiteral("The register was restored from the backup ") +
+                                 backup(StartName) +
+                                 QStringLiteral(", but not all of its pictures: 1 of its "
+                                                "pictures could not be put into ") +
+                                 h->folder.pictureFolder()),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("): rex.jpg\n")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nThe register as it was is kept in: ") + before),
+                 qPrintable(said));
+        QCOMPARE(registerLines(live()), registerThen);
+        QCOMPARE(fileBytes(picture(QStringLiteral("bella.jpg"))), bellaThen);
+        QCOMPARE(registerLines(before + QStringLiteral("/Rivodi.mdb")).size(), 4);
+        verifyPanelEmptied();
     }
 };
 

@@ -72,17 +72,39 @@ CsvContent readCsv(const QString& path) {
 }
 
 // The register as the CSV file should give it back: the header, then every row, a column
-// without a value as an empty field.
+// without a value as an empty field, a text that starts like a formula as its cell text (the
+// table of csvCellsStartingLikeAFormulaAreText checks that text).
 QVector<QStringList> asCsv(const Rows& rows) {
     QVector<QStringList> lines{ColumnNames};
     for (const auto& row : rows) {
         QStringList cells;
         for (const QVariant& v : row) {
-            cells << (v.isNull() ? QString() : v.toString());
+            cells << (v.isNull() ? QString() : reg::CsvCellText(v.toString()));
         }
         lines.push_back(cells);
     }
     return lines;
+}
+
+// An SQL expression for any text, control characters and NUL included.
+QString sqlText(const QString& value) {
+    QStringList parts;
+    QString run;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20) {
+            if (!run.isEmpty()) {
+                parts << QLatin1Char('\'') + run + QLatin1Char('\'');
+                run.clear();
+            }
+            parts << QStringLiteral("char(%1)").arg(c.unicode());
+        } else {
+            run += c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c);
+        }
+    }
+    if (!run.isEmpty() || parts.isEmpty()) {
+        parts << QLatin1Char('\'') + run + QLatin1Char('\'');
+    }
+    return parts.join(QStringLiteral(" || "));
 }
 
 DogRow dogWith(const QString& name, const QString& description, const QString& country) {
@@ -198,6 +220,71 @@ private slots:
         QVERIFY2(csv.crlf >= int(rows.size()) + 1, qPrintable(QString::number(csv.crlf)));
         // Nothing else was left beside it.
         QCOMPARE(folderEntries(out->path()), QStringList{QStringLiteral("dogs.csv")});
+    }
+
+    // A spreadsheet opening the file shows every cell as text, never runs it as a formula; a
+    // plain number stays a number.
+    void csvCellsStartingLikeAFormulaAreText_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cell"); // as a spreadsheet's CSV reader gives it back
+
+        QTest::newRow("formula") << "=1+1"
+                                 << "'=1+1";
+        QTest::newRow("plus, not a number") << "+31 6 1234"
+                                            << "'+31 6 1234";
+        QTest::newRow("negative number") << "-12"
+                                         << "-12";
+        QTest::newRow("negative decimal") << "-12.5"
+                                          << "-12.5";
+        QTest::newRow("positive number") << "+7"
+                                         << "+7";
+        QTest::newRow("minus, not a number") << "-12-5"
+                                             << "'-12-5";
+        QTest::newRow("a lone minus") << "-"
+                                      << "'-";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return") << "\rx"
+                                         << "'\rx";
+        QTest::newRow("formula with a quote and a comma") << "=HYPERLINK(\"x\",1)"
+                                                          << "'=HYPERLINK(\"x\",1)";
+        QTest::newRow("NUL inside")
+            << QStringLiteral("Re") + QChar(u'\0') + QStringLiteral("x") << "Rex";
+        QTest::newRow("NUL before a formula") << QChar(u'\0') + QStringLiteral("=1") << "'=1";
+        QTest::newRow("plain text") << "Rex"
+                                    << "Rex";
+        QTest::newRow("formula sign inside") << "1+1=2"
+                                             << "1+1=2";
+        QTest::newRow("blank before a formula") << " =1"
+                                                << " =1";
+    }
+
+    void csvCellsStartingLikeAFormulaAreText() {
+        QFETCH(QString, value);
+        QFETCH(QString, cell);
+        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Rex"))});
+        const QString text = sqlText(value);
+        runOnRegister(registerPath(), QStringLiteral("UPDATE dogdata SET dog_name = %1, "
+                                                     "description = %1, sale_price = %1")
+                                          .arg(text));
+        QCOMPARE(readRegister(registerPath()).at(0).at(1).toString(), value);
+        const QString file = outFile(QStringLiteral("dogs.csv"));
+
+        exportTo(file);
+
+        QCOMPARE(h->messageBoxes.texts(),
+                 QStringList{QStringLiteral("Exported 1 dogs to %1").arg(file)});
+        const CsvContent csv = readCsv(file);
+        QCOMPARE(csv.rows.size(), 2);
+        QCOMPARE(csv.rows[0], ColumnNames);
+        QCOMPARE(csv.rows[1].size(), ColumnNames.size());
+        QCOMPARE(csv.rows[1][1], cell);
+        QCOMPARE(csv.rows[1][5], cell);
+        QCOMPARE(csv.rows[1][14], cell);
+        QCOMPARE(csv.rows[1][2], QStringLiteral("45cm")); // the other columns as they were
+        QVERIFY(!fileBytes(file).contains('\0'));
     }
 
     void exportReplacesAnEarlierFile() {

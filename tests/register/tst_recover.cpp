@@ -117,9 +117,8 @@ private:
 private slots:
     void init() {
         h = std::make_unique<Harness>();
-        if (onServer()) {
-            runOnRegister(registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
-        }
+        // A register laid out before deleted_dogs existed: the first deletion makes it.
+        runOnRegister(registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
         h->form->show();
         QVERIFY(QTest::qWaitForWindowExposed(h->form));
         h->form->menus().showPanelAction()->trigger();

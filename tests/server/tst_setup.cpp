@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
@@ -56,6 +57,25 @@ QStringList tablesOf(const QString& dbname) {
     }
     QSqlDatabase::removeDatabase(connection);
     return tables;
+}
+
+// Everything a copy writes into the server register of the folder, as lines of text: the
+// dogs, the deleted dogs, the pictures and the next file number.
+QStringList serverState(const QString& registerPath) {
+    QStringList lines = registerLines(registerPath);
+    for (const char* sql :
+         {"SELECT file_num, dog_name, weight, deleted_at FROM deleted_dogs ORDER BY archive_id",
+          "SELECT name, hash FROM dogpictures ORDER BY name",
+          "SELECT last_value, is_called FROM dogdata_file_num_seq"}) {
+        for (const auto& row : readRows(registerPath, QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QVariant& cell : row) {
+                cells << (cell.isNull() ? QStringLiteral("<null>") : cell.toString());
+            }
+            lines << cells.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -108,6 +128,106 @@ private slots:
         QVERIFY(!QFile::exists(folder.registerPath()));
     }
 
+    // Values of register.conf that would carry other connection options, or a list, into the
+    // connection: refused, naming the file and the key, or taken as one plain value that can
+    // only name itself. Never a connection to another database than the one the file names.
+    void hostileRegisterConf_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // %host is the test server's socket folder
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("sslmode carrying a dbname") << "sslmode"
+                                                   << "disable dbname=%other" << true;
+        QTest::newRow("sslmode unknown") << "sslmode"
+                                         << "sometimes" << true;
+        QTest::newRow("host carrying a dbname") << "host"
+                                                << "%host dbname=%other" << true;
+        QTest::newRow("host as a list") << "host"
+                                        << "%host,%host" << true;
+        QTest::newRow("host with a quote") << "host"
+                                           << "%host' dbname='%other" << true;
+        QTest::newRow("port carrying a dbname") << "port"
+                                                << "%port dbname=%other" << true;
+        QTest::newRow("dbname with a control character") << "dbname"
+                                                         << "shop\x01" << true;
+        QTest::newRow("dbname with a comma") << "dbname"
+                                             << "%other,shop" << false;
+        QTest::newRow("dbname with quotes") << "dbname"
+                                            << "shop' dbname='%other" << false;
+        QTest::newRow("dbname with a backslash") << "dbname"
+                                                 << "shop\\' dbname=%other" << false;
+        QTest::newRow("user carrying a dbname") << "user"
+                                                << "postgres' dbname='%other" << false;
+    }
+
+    void hostileRegisterConf() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, refused);
+        TestServer& server = TestServer::instance();
+        // Another register on the same server, with a dog: reaching it would open fine.
+        const QString other = server.newRegister();
+        ProgramFolder otherFolder(false);
+        otherFolder.useDatabase(other);
+        addDogs(otherFolder.path(), {sampleDog("Other")});
+
+        value.replace(QStringLiteral("%host"), server.host())
+            .replace(QStringLiteral("%port"), QString::number(server.port()))
+            .replace(QStringLiteral("%other"), other);
+        QMap<QString, QString> conf = {{QStringLiteral("host"), server.host()},
+                                       {QStringLiteral("port"), QString::number(server.port())},
+                                       {QStringLiteral("dbname"), QStringLiteral("shop")},
+                                       {QStringLiteral("user"), QStringLiteral("postgres")}};
+        conf[key] = value;
+        QByteArray text = "[postgresql]\n";
+        for (auto it = conf.cbegin(); it != conf.cend(); ++it) {
+            text += (it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8();
+        }
+        ProgramFolder folder(false);
+        writeText(folder.file(QStringLiteral("register.conf")), text);
+
+        if (!refused) {
+            const auto settings = records::ReadRegisterConf(folder.path());
+            QVERIFY(settings);
+            const QString read = key == QLatin1String("dbname") ? settings->dbname : settings->user;
+            QCOMPARE(read, value);
+        }
+        records::DogTable table;
+        const auto failure = failureOf([&] { table.Open(folder.path()); });
+        QVERIFY2(failure, "the register of another database was opened");
+        QVERIFY(!table.IsOpen());
+        const QString said = failure->description();
+        if (refused) {
+            QCOMPARE(failure->number(), err::PathFileAccess);
+            QVERIFY2(said.contains(folder.file(QStringLiteral("register.conf"))) &&
+                         said.contains(QStringLiteral(" give %1 ").arg(key)),
+                     qPrintable(said));
+        } else {
+            QVERIFY2(failure->number() > err::DatabaseBase, qPrintable(said));
+            // The message names the database the file names, as the file has it.
+            const QString named = key == QLatin1String("dbname") ? value : QStringLiteral("shop");
+            QVERIFY2(said.contains(QStringLiteral("%1 on the server").arg(named)),
+                     qPrintable(said));
+        }
+        records::CloseIdleConnections();
+        server.dropDatabase(other);
+    }
+
+    // The settings written are read back as they were, also values with blanks and quotes.
+    void registerConfWrittenIsReadBack() {
+        ProgramFolder folder(false);
+        const records::ServerSettings written{
+            QStringLiteral("/run/shop register"), 6543, QStringLiteral("shop's, register"),
+            QStringLiteral("till one"), QStringLiteral("verify-full")};
+        records::WriteRegisterConf(folder.path(), written);
+        const auto read = records::ReadRegisterConf(folder.path());
+        QVERIFY(read);
+        QCOMPARE(read->host, written.host);
+        QCOMPARE(read->port, written.port);
+        QCOMPARE(read->dbname, written.dbname);
+        QCOMPARE(read->user, written.user);
+        QCOMPARE(read->sslmode, written.sslmode);
+    }
+
     void initMakesTheTablesOnce() {
         ProgramFolder folder(false);
         const QString dbname = TestServer::instance().newDatabase();
@@ -115,7 +235,8 @@ private slots:
         QCOMPARE(tablesOf(dbname), QStringList());
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
-        QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dogdata", "dogpictures"}));
+        QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dog_events", "dogdata",
+                                                "dogpictures", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -194,6 +315,136 @@ private slots:
         TestServer::instance().dropDatabase(dbname);
     }
 
+    // A copy into a server register that holds dogs already: when it holds exactly what the
+    // copy would write (the copy was run before), that is said and nothing changes; otherwise
+    // it is refused and nothing changes. Never a deleted dog twice.
+    void copyIntoARegisterThatIsNotEmpty_data() {
+        QTest::addColumn<bool>("everyDogDeleted"); // in the file, before the first copy
+        QTest::addColumn<QString>("change");       // on the server or in dogpic, between copies
+        QTest::addColumn<bool>("same");
+        QTest::newRow("copied before") << false << "" << true;
+        QTest::newRow("copied before, every dog deleted") << true << "" << true;
+        QTest::newRow("a dog added on the server")
+            << false << "INSERT INTO dogdata (dog_name) VALUES ('Eve')" << false;
+        QTest::newRow("a dog changed on the server")
+            << false << "UPDATE dogdata SET weight = '99kg' WHERE dog_name = 'Ada'" << false;
+        QTest::newRow("a column emptied on the server")
+            << false << "UPDATE dogdata SET sale_price = NULL WHERE dog_name = 'Ada'" << false;
+        QTest::newRow("a deleted dog recovered on the server")
+            << true << "DELETE FROM deleted_dogs WHERE dog_name = 'Bo'" << false;
+        QTest::newRow("a picture changed in dogpic") << false << "picture" << false;
+    }
+
+    void copyIntoARegisterThatIsNotEmpty() {
+        QFETCH(bool, everyDogDeleted);
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        ProgramFolder folder;
+        QFile::remove(folder.file(QStringLiteral("register.conf")));
+        records::CreateRegister(folder.registerPath());
+        const auto numbers =
+            addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy", "cy.jpg")});
+        removeDog(folder.path(), numbers[1]);
+        if (everyDogDeleted) {
+            removeDog(folder.path(), numbers[0]);
+            removeDog(folder.path(), numbers[2]);
+        }
+        writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        QVERIFY(
+            records::CopyRegisterToPostgres(folder.path()).startsWith(QStringLiteral("Copied")));
+        if (change == QLatin1String("picture")) {
+            writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::green);
+        } else if (!change.isEmpty()) {
+            runOnRegister(folder.registerPath(), change);
+        }
+        const QStringList before = serverState(folder.registerPath());
+
+        QString said;
+        const auto failure =
+            failureOf([&] { said = records::CopyRegisterToPostgres(folder.path()); });
+        if (same) {
+            QVERIFY2(!failure, qPrintable(failure ? failure->description() : QString()));
+            QVERIFY2(said.contains(QStringLiteral("already holds exactly what")) &&
+                         said.contains(QStringLiteral("nothing was copied")),
+                     qPrintable(said));
+        } else {
+            QVERIFY2(failure, qPrintable(said));
+            QVERIFY2(failure->description().contains(QStringLiteral("nothing was copied")),
+                     qPrintable(failure->description()));
+        }
+        QCOMPARE(serverState(folder.registerPath()), before);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // A server that gave higher numbers than the file (dogs saved there and taken away again)
+    // keeps giving numbers above them: the counter is only ever raised.
+    void copyNeverLowersTheCounter() {
+        ProgramFolder folder;
+        QFile::remove(folder.file(QStringLiteral("register.conf")));
+        records::CreateRegister(folder.registerPath());
+        const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        records::InitPostgresRegister(folder.path());
+        QCOMPARE(TestServer::instance().exec(
+                     dbname, QStringLiteral("SELECT setval(pg_get_serial_sequence('dogdata', "
+                                            "'file_num'), 50)")),
+                 QString());
+        records::CopyRegisterToPostgres(folder.path());
+        QCOMPARE(readRegister(folder.registerPath()).size(), numbers.size());
+        QCOMPARE(addDogs(folder.path(), {sampleDog("Cy")}).front(), qint64(51));
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // The copy takes only regular files under a picture's name from dogpic/ and says how many
+    // entries it skipped; a till refreshing its copy of a picture replaces a symbolic link of
+    // that name instead of writing through it.
+    void copyTakesOnlyPicturesAndRefreshNeverWritesThroughALink() {
+        ProgramFolder folder;
+        if (onServer()) {
+            QFile::remove(folder.file(QStringLiteral("register.conf")));
+            records::CreateRegister(folder.registerPath());
+        }
+        addDogs(folder.path(), {sampleDog("Cy", "cy.jpg")});
+        writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
+        const QByteArray cyBytes = fileBytes(folder.file(QStringLiteral("dogpic/cy.jpg")));
+        QTemporaryDir outside;
+        const QString secret = outside.filePath(QStringLiteral("secret.jpg"));
+        writePicture(secret, Qt::black);
+        const QByteArray secretBytes = fileBytes(secret);
+        QVERIFY(QFile::link(secret, folder.file(QStringLiteral("dogpic/link.jpg"))));
+        writePicture(folder.file(QStringLiteral("dogpic/a\\b.jpg")), Qt::green);
+
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        const QString said = records::CopyRegisterToPostgres(folder.path());
+        QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("; entries of the picture folder skipped (not a "
+                                              "regular file or not a picture's name): 2")),
+                 qPrintable(said));
+        ProgramFolder other(false);
+        other.useDatabase(dbname);
+        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("link.jpg")));
+        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("a\\b.jpg")));
+
+        // The other till's cy.jpg is a link to a file outside: the refresh replaces the link.
+        const QString otherSecret = outside.filePath(QStringLiteral("other.jpg"));
+        writePicture(otherSecret, Qt::black);
+        QVERIFY(QDir().mkpath(other.pictureFolder()));
+        QVERIFY(QFile::link(otherSecret, other.file(QStringLiteral("dogpic/cy.jpg"))));
+        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
+        QVERIFY(!QFileInfo(other.file(QStringLiteral("dogpic/cy.jpg"))).isSymLink());
+        QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/cy.jpg"))), cyBytes);
+        QCOMPARE(fileBytes(otherSecret), fileBytes(secret));
+        QCOMPARE(fileBytes(secret), secretBytes);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
     // The program's own commands, run as a shop would run them, on the data folder --data-dir
     // names.
     void programCommands() {
@@ -255,7 +506,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
                     .contains(QStringLiteral("Made the tables")));
-        QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dogdata", "dogpictures"}));
+        QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dog_events", "dogdata",
+                                               "dogpictures", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);

@@ -6,8 +6,10 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "register/Backup.h"
+#include "support/CommitCut.h"
 #include "support/Harness.h"
 
 #include <QAction>
@@ -276,8 +278,13 @@ private slots:
         QVERIFY(addDogs(a->folder.path(), {sampleDog("Rex")}).size() == 1);
         const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
         TestServer& server = TestServer::instance();
-        server.stop();
         a->form->menus().addPanelAction()->trigger();
+        // A choice before, which stands.
+        a->chooser.answers.push_back(outsidePicture(QStringLiteral("old.jpg"), Qt::green));
+        click(a->form->entryPanel().chooseButton());
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
+        a->messageBoxes.shown.clear();
+        server.stop();
         a->chooser.answers.push_back(red);
         click(a->form->entryPanel().chooseButton());
         server.start();
@@ -286,7 +293,14 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 75")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("rex.jpg")) && message.contains(server.host()),
                  qPrintable(message));
-        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QString());
+        // The choice is not committed: editing the box or leaving it brings back the previous
+        // name, as after any failed choice.
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
+        QTest::keyClicks(a->form->entryPanel().pictureNameBox(), QStringLiteral("x"));
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(a->form->entryPanel().pictureNameBox(), &focusOut);
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
         a->messageBoxes.shown.clear();
         const auto b = till(a.get());
         QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
@@ -341,6 +355,140 @@ private slots:
                      lines[1].contains(QStringLiteral("Rex")) &&
                      lines[2].contains(QStringLiteral("Max")),
                  qPrintable(lines.join(QLatin1Char('|'))));
+    }
+
+    // The connection breaks around the COMMIT of a write (a proxy of the test's own between the
+    // till and the server cuts it). A write the server committed is reported as done and not
+    // offered again; one it did not commit is reported as failed, nothing written; when the
+    // register cannot be asked again, the outcome is said to be unknown and the write is not
+    // offered again either.
+    void cutAroundTheCommit_data() {
+        using When = CommitCut::When;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("when");
+        QTest::addColumn<bool>("refuse"); // the server cannot be reached after the cut
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("said"); // how the message or the prompt line begins
+        QTest::addColumn<bool>("offeredAgain");
+        const QString failed = QStringLiteral("Unexpected error 30");
+        const QString unknown = QStringLiteral("Unexpected error 2005");
+        for (const char* action : {"Save", "Sell", "Delete", "Recover"}) {
+            const QString a = QString::fromLatin1(action);
+            const QString done = a == QLatin1String("Save")     ? QStringLiteral("File_num:")
+                                 : a == QLatin1String("Sell")   ? QStringLiteral("Sell price:$450")
+                                 : a == QLatin1String("Delete") ? QStringLiteral("File:")
+                                                                : QStringLiteral("File_num:");
+            QTest::addRow("%s, cut before the commit", action)
+                << a << int(When::BeforeCommit) << false << false << failed << true;
+            QTest::addRow("%s, committed, answer lost", action)
+                << a << int(When::BeforeAnswer) << false << true << done << false;
+            if (a != QLatin1String("Delete")) { // a deletion reads nothing back
+                QTest::addRow("%s, committed, reading back cut", action)
+                    << a << int(When::AfterAnswer) << false << true << done << false;
+            }
+            QTest::addRow("%s, committed, server gone", action)
+                << a << int(When::BeforeAnswer) << true << true << unknown << false;
+            QTest::addRow("%s, not committed, server gone", action)
+                << a << int(When::BeforeCommit) << true << false << unknown << false;
+        }
+    }
+
+    void cutAroundTheCommit() {
+        QFETCH(QString, action);
+        QFETCH(int, when);
+        QFETCH(bool, refuse);
+        QFETCH(bool, stored);
+        QFETCH(QString, said);
+        QFETCH(bool, offeredAgain);
+        const auto t = till();
+        Form1& f = *t->form;
+        TestServer& server = TestServer::instance();
+        CommitCut cut;
+        const QString picture = t->folder.file(QStringLiteral("dogpic/snoopy.jpg"));
+        qint64 number = 0;
+        if (action == QLatin1String("Save")) {
+            fillDog(*t, QStringLiteral("Max"), picture);
+        } else {
+            number = addDogs(t->folder.path(), {sampleDog("Max")}).front();
+            if (action == QLatin1String("Recover")) {
+                removeDog(t->folder.path(), number);
+                t->rowChooser.answers.push_back(0);
+            } else {
+                listAll(*t);
+                f.browsePanel().resultList()->SetListIndex(0);
+                click(f.browsePanel().okButton());
+                f.browsePanel().priceBox()->SetText(QStringLiteral("450"));
+                t->messageBoxes.answers.push_back(toolkit::Answer::Yes); // the deletion's question
+            }
+        }
+        records::CloseIdleConnections();
+        records::WriteRegisterConf(t->folder.path(),
+                                   records::ServerSettings{cut.host(), server.port(),
+                                                           t->folder.database(),
+                                                           QStringLiteral("postgres"), QString()});
+        cut.arm(CommitCut::When(when), refuse);
+        t->messageBoxes.shown.clear();
+        QWidget* button = action == QLatin1String("Save")
+                              ? static_cast<QWidget*>(f.entryPanel().saveButton())
+                          : action == QLatin1String("Sell")
+                              ? static_cast<QWidget*>(f.browsePanel().sellButton())
+                              : static_cast<QWidget*>(f.browsePanel().deleteButton());
+        if (action == QLatin1String("Recover")) {
+            f.menus().recoverAction()->trigger();
+        } else {
+            click(button);
+        }
+        QVERIFY(cut.cut());
+        cut.allow();
+        // What the till said: a message box, or for a sale or deletion done, the report.
+        QStringList messages = t->messageBoxes.texts();
+        if (action == QLatin1String("Delete")) {
+            messages.removeFirst(); // the question
+        }
+        const QString shown = !messages.isEmpty() ? messages.join(QLatin1Char('|'))
+                              : action == QLatin1String("Sell")
+                                  ? f.browsePanel().saleStatusLabel()->Caption()
+                                  : f.browsePanel().promptLabel()->Caption();
+        QVERIFY2(shown.startsWith(said), qPrintable(shown));
+        QVERIFY2(messages.size() <= 1, qPrintable(shown));
+        if (action != QLatin1String("Recover")) {
+            QCOMPARE(button->isEnabled(), offeredAgain);
+        }
+        if (said.startsWith(QLatin1String("Unexpected error 2005"))) {
+            QVERIFY2(shown.contains(QStringLiteral("may or may not be stored")), qPrintable(shown));
+        } else if (!stored) {
+            QVERIFY2(shown.contains(QStringLiteral("nothing was written")), qPrintable(shown));
+        }
+
+        // The register, read past the proxy.
+        records::CloseIdleConnections();
+        t->folder.useDatabase(t->folder.database());
+        const auto rows = readRegister(t->folder.registerPath());
+        const auto kept =
+            readRows(t->folder.registerPath(), QStringLiteral("SELECT file_num FROM deleted_dogs"));
+        if (action == QLatin1String("Save")) {
+            QCOMPARE(rows.size(), std::size_t(stored ? 1 : 0));
+            if (stored && said == QLatin1String("File_num:")) {
+                QCOMPARE(shown,
+                         QStringLiteral("File_num:%1:Have Save!").arg(rows[0][0].toLongLong()));
+                QVERIFY(f.entryPanel().resaveButton()->isEnabled());
+            }
+        } else if (action == QLatin1String("Sell")) {
+            QCOMPARE(rows.size(), std::size_t(1));
+            QCOMPARE(rows[0][14].toString(), stored ? QStringLiteral("450") : QString());
+        } else if (action == QLatin1String("Delete")) {
+            QCOMPARE(rows.size(), std::size_t(stored ? 0 : 1));
+            QCOMPARE(kept.size(), std::size_t(stored ? 1 : 0));
+            if (stored && said == QLatin1String("File:")) {
+                QCOMPARE(shown, QStringLiteral("File:%1Have Delete!!!").arg(number));
+            }
+        } else {
+            QCOMPARE(rows.size(), std::size_t(stored ? 1 : 0));
+            QCOMPARE(kept.size(), std::size_t(stored ? 0 : 1));
+            if (stored && said == QLatin1String("File_num:")) {
+                QCOMPARE(shown, QStringLiteral("File_num:%1:Recovered!").arg(number));
+            }
+        }
     }
 
     void serverDownStopsTheActionAndTheNextReconnects() {

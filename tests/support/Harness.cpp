@@ -4,6 +4,7 @@
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,34 @@ void writePicture(const QString& path, const QColor& colour, QSize size) {
     image.fill(colour);
     if (!image.save(path, "JPG")) {
         throw std::runtime_error("cannot write test picture " + path.toStdString());
+    }
+}
+
+void writeTurnedPhotograph(const QString& path, int orientation, QSize stored) {
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width() / 2; ++x) {
+            image.setPixelColor(x, y, Qt::red);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 95)) {
+        throw std::runtime_error("cannot make test photograph " + path.toStdString());
+    }
+    // An APP1 segment right after the start of the image: "Exif", then a big-endian TIFF
+    // header whose first directory has one entry, the orientation (tag 0x0112, one SHORT).
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0", 32);
+    exif[25] = char(orientation);
+    const int length = int(exif.size()) + 2;
+    const QByteArray segment =
+        QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + exif;
+    jpeg.insert(2, segment);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+        throw std::runtime_error("cannot write test photograph " + path.toStdString());
     }
 }
 
@@ -590,6 +619,75 @@ bool hasTable(const QString& registerPath, const QString& table) {
                      QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='%1'")
                          .arg(table))
                 .empty();
+}
+
+namespace {
+
+// A server register as the program laid it out before versions were kept: the statements
+// --init-postgresql ran then, and the dogs of the fixture file.
+const char* const Version1ServerSchema[] = {
+    "CREATE TABLE dogdata ("
+    " file_num BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
+    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
+    " entry_date TEXT, entry_time TEXT, sale_price TEXT)",
+    "CREATE TABLE dogpictures ("
+    " name TEXT PRIMARY KEY, bytes BYTEA NOT NULL, hash TEXT NOT NULL)",
+    "CREATE TABLE deleted_dogs ("
+    " file_num BIGINT,"
+    " dog_name TEXT, height TEXT, weight TEXT, buy_cost TEXT, description TEXT,"
+    " picture TEXT, size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT,"
+    " entry_date TEXT, entry_time TEXT, sale_price TEXT,"
+    " deleted_at TEXT NOT NULL,"
+    " archive_id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY)",
+    "CREATE INDEX dogdata_dog_name ON dogdata (dog_name)",
+};
+
+void serverStatement(const QString& database, const QString& sql) {
+    const QString error = TestServer::instance().exec(database, sql);
+    if (!error.isEmpty()) {
+        throw std::runtime_error(error.toStdString() + " in " + sql.toStdString());
+    }
+}
+
+} // namespace
+
+void layOutVersion1Register(ProgramFolder& folder, Store store) {
+    if (store == Store::Sqlite) {
+        const QString fixture = QStringLiteral(ZIDUVO_FIXTURES "/version1.mdb");
+        if (!QFile::copy(fixture, folder.registerPath()) ||
+            !QFile::setPermissions(folder.registerPath(),
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            throw std::runtime_error("cannot copy the version-1 register");
+        }
+        return;
+    }
+    const QString database = TestServer::instance().newDatabase();
+    folder.useDatabase(database);
+    for (const char* statement : Version1ServerSchema) {
+        serverStatement(database, QString::fromLatin1(statement));
+    }
+    const QString dog =
+        QStringLiteral("'45cm','12kg','300',E'Friendly with children.\\nLikes long walks.',"
+                       "'%1','MEDIUM-DOG','3year old','Dalmatian','Family-dog','England',"
+                       "'3/14/26','9:26:53 AM','%2'");
+    const QString columns = QStringLiteral(
+        "dog_name,height,weight,buy_cost,description,picture,size_class,age,breed,kind,country,"
+        "entry_date,entry_time,sale_price");
+    serverStatement(database,
+                    QStringLiteral("INSERT INTO dogdata (%1) VALUES ('Rex',%2),('Bella',%3),"
+                                   "('Max',%4),('Ólafur',%5)")
+                        .arg(columns, dog.arg("rex.jpg", ""), dog.arg("bella.jpg", "450"),
+                             dog.arg("max.jpg", ""), dog.arg("snoopy.jpg", "")));
+    serverStatement(database,
+                    QStringLiteral("INSERT INTO deleted_dogs (file_num,%1,deleted_at) SELECT "
+                                   "file_num,%1,'2026-03-14T10:00:05.250Z' FROM dogdata WHERE "
+                                   "file_num = 3")
+                        .arg(columns));
+    serverStatement(database, QStringLiteral("DELETE FROM dogdata WHERE file_num = 3"));
+    serverStatement(database, QStringLiteral("INSERT INTO dogpictures VALUES ('rex.jpg', "
+                                             "'\\x0102ff'::bytea, 'a1b2'), ('snoopy.jpg', "
+                                             "'\\xffd8'::bytea, 'c3d4')"));
 }
 
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath) {

@@ -192,6 +192,9 @@ private:
 
 // Writes a small JPEG picture of one colour, for pictures the tests choose.
 void writePicture(const QString& path, const QColor& colour, QSize size = QSize(40, 30));
+// Writes a JPEG photograph as a phone stores it: its pixels as stored (the left half red, the
+// right half blue), with the EXIF orientation tag (1 to 8) that says how to turn it upright.
+void writeTurnedPhotograph(const QString& path, int orientation, QSize stored);
 // Writes a true-colour PNG picture of one colour, row by row, so that a picture of any size
 // (a 12,000 x 12,000 photograph) is made without holding its pixels; it compresses small.
 void writeLargePicture(const QString& path, const QColor& colour, QSize size);
@@ -225,6 +228,11 @@ DogRow sampleDog(const QString& name, const QString& picture = QStringLiteral("r
 std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs);
 // Removes a dog behind the window's back, with the register's own table operations.
 void removeDog(const QString& programFolder, qint64 fileNumber);
+// Lays out in the folder (made without a register) a register as the program left it before
+// schema versions were kept (version 1): the fixture file records/fixtures/version1.mdb, made by
+// that program, or on the test server the tables --init-postgresql made then, holding the same
+// dogs (Rex, Bella sold, Olafur), one deleted dog (Max, file number 3) and two pictures.
+void layOutVersion1Register(ProgramFolder& folder, Store store = testStore());
 // Reads every row of the register with a separate connection, in file-number order. The
 // register is the file at registerPath, or the server database its folder's register.conf names.
 std::vector<std::vector<QVariant>> readRegister(const QString& registerPath);

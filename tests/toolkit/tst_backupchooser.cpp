@@ -56,6 +56,37 @@ private slots:
         QCOMPARE(choice.index, 1);
     }
 
+    // The backup kept before a restore says so; one dated after now carries a warning mark.
+    void marksBackupsBeforeRestoreAndFromTheFuture() {
+        const QVector<BackupListing> listings = {
+            {QDateTime(QDate(2027, 1, 2), QTime(8, 0)), 5, true, false, true},
+            {QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)), 4, false, true, false},
+            {QDateTime(QDate(2026, 3, 11), QTime(8, 0)), 6, false, false, false},
+        };
+        QStringList made;
+        QList<bool> marked;
+        QStringList tips;
+        onNextModal([&](QWidget* dialog) {
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+            QVERIFY(list);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = list->topLevelItem(i);
+                made << item->text(2);
+                marked << !item->icon(0).isNull();
+                tips << item->toolTip(0);
+            }
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        QtBackupChooser chooser;
+        chooser.ChooseBackup(nullptr, listings);
+        QCOMPARE(made, (QStringList{QStringLiteral("automatically"),
+                                    QStringLiteral("before restore"), QStringLiteral("by hand")}));
+        QCOMPARE(marked, (QList<bool>{true, false, false}));
+        QCOMPARE(tips, (QStringList{QStringLiteral("Dated after now: the clock was wrong when "
+                                                   "this backup was made"),
+                                    QString(), QString()}));
+    }
+
     void otherFolderAndCancel_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("kind");

@@ -70,6 +70,8 @@ private slots:
     void loadPictureAtShownSize_data();
     void loadPictureAtShownSize();
     void imageBoxReadsAtItsOwnSize();
+    void turnedPhotographIsShownUpright_data();
+    void turnedPhotographIsShownUpright();
 
     void messageBox_data();
     void messageBox();
@@ -453,6 +455,57 @@ void TestToolkit::imageBoxReadsAtItsOwnSize() {
 
     box.LoadPicture(small);
     QCOMPARE(box.Picture(), QImage(small));
+}
+
+void TestToolkit::turnedPhotographIsShownUpright_data() {
+    QTest::addColumn<int>("orientation"); // the EXIF tag
+    QTest::addColumn<QSize>("fitTo");
+    QTest::addColumn<QSize>("loaded");
+    QTest::addColumn<QString>("red"); // where the stored picture's left half ends up
+    const QSize any;
+    QTest::newRow("upright as stored") << 1 << any << QSize(80, 40) << "left";
+    QTest::newRow("turned half round") << 3 << any << QSize(80, 40) << "right";
+    QTest::newRow("turned right (phone held upright)") << 6 << any << QSize(40, 80) << "top";
+    QTest::newRow("turned left") << 8 << any << QSize(40, 80) << "bottom";
+    // Read smaller for a place shown upright: the quarter turn swaps the place's sides.
+    QTest::newRow("turned right, read at a smaller size")
+        << 6 << QSize(10, 20) << QSize(10, 20) << "top";
+}
+
+// A phone's photograph shows upright wherever a picture is read (the preview, the report, and
+// the dog sheet, which prints the report's picture).
+void TestToolkit::turnedPhotographIsShownUpright() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, fitTo);
+    QFETCH(QSize, loaded);
+    QFETCH(QString, red);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("phone.jpg"));
+    testing_support::writeTurnedPhotograph(path, orientation, QSize(80, 40));
+
+    const QImage picture = LoadPicture(path, fitTo);
+
+    QCOMPARE(picture.size(), loaded);
+    const auto isRed = [&picture](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > 150 && c.blue() < 100;
+    };
+    const int w = picture.width();
+    const int h = picture.height();
+    const QPoint where = red == QLatin1String("left")    ? QPoint(w / 8, h / 2)
+                         : red == QLatin1String("right") ? QPoint(w - 1 - w / 8, h / 2)
+                         : red == QLatin1String("top")   ? QPoint(w / 2, h / 8)
+                                                         : QPoint(w / 2, h - 1 - h / 8);
+    const QPoint opposite(w - 1 - where.x(), h - 1 - where.y());
+    QVERIFY2(isRed(where.x(), where.y()), qPrintable(red));
+    QVERIFY(!isRed(opposite.x(), opposite.y()));
+
+    // The picture box, larger than the photograph, reads it upright at its full size.
+    QWidget window;
+    Image box(QStringLiteral("Image2"), &window);
+    box.setGeometry(0, 0, 400, 400);
+    box.LoadPicture(path);
+    QCOMPARE(box.Picture().size(), orientation >= 5 ? QSize(40, 80) : QSize(80, 40));
 }
 
 void TestToolkit::messageBox_data() {

@@ -1,0 +1,270 @@
+#include "records/Schema.h"
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Record.h"
+#include "records/Transaction.h"
+
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+QString StoredMoment(const QDateTime& moment) {
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+const QStringList& DogColumnNames() {
+    static const QStringList names{
+        QStringLiteral("file_num"),   QStringLiteral("dog_name"),   QStringLiteral("height"),
+        QStringLiteral("weight"),     QStringLiteral("buy_cost"),   QStringLiteral("description"),
+        QStringLiteral("picture"),    QStringLiteral("size_class"), QStringLiteral("age"),
+        QStringLiteral("breed"),      QStringLiteral("kind"),       QStringLiteral("country"),
+        QStringLiteral("entry_date"), QStringLiteral("entry_time"), QStringLiteral("sale_price")};
+    return names;
+}
+
+QString QuotedName(const QString& identifier) {
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+namespace {
+
+// The columns after the file number, each holding text, as a definition lists them.
+QStringList textColumns(const QStringList& dogColumns) {
+    QStringList columns;
+    for (qsizetype i = FileNumberColumn + 1; i < dogColumns.size(); ++i) {
+        columns << QuotedName(dogColumns[i]) + QStringLiteral(" TEXT");
+    }
+    return columns;
+}
+
+} // namespace
+
+QString DogdataDefinition(const Engine& engine) {
+    const QStringList& names = DogColumnNames();
+    const QStringList columns =
+        QStringList{engine.identityKeyDefinition(QuotedName(names[FileNumberColumn]))} +
+        textColumns(names);
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QString::fromLatin1(DogdataTable), columns.join(QLatin1Char(',')));
+}
+
+QString DeletedDogsDefinition(const Engine& engine, const QStringList& dogColumns) {
+    QStringList columns{QuotedName(dogColumns.value(FileNumberColumn)) + QLatin1Char(' ') +
+                        engine.fileNumberType()};
+    columns << textColumns(dogColumns);
+    columns << QuotedName(QString::fromLatin1(DeletedAtColumn)) + QStringLiteral(" TEXT NOT NULL");
+    const QString archiveKey = engine.archiveKeyDefinition();
+    if (!archiveKey.isEmpty()) {
+        columns << archiveKey;
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(QuotedName(QString::fromLatin1(DeletedDogsTable)), columns.join(QLatin1Char(',')));
+}
+
+QString NameIndexDefinition(const QString& quotedColumn) {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(QString::fromLatin1(NameIndex), QString::fromLatin1(DogdataTable), quotedColumn);
+}
+
+QString PicturesDefinition(const Engine& engine) {
+    return QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY, bytes %2 NOT NULL, "
+                          "hash TEXT NOT NULL)")
+        .arg(QString::fromLatin1(PicturesTable), engine.bytesType());
+}
+
+QStringList EventsDefinition(const Engine& engine) {
+    return {QStringLiteral("CREATE TABLE %1 (%2, file_num %3 NOT NULL, happened_at TEXT NOT NULL, "
+                           "kind TEXT NOT NULL, detail TEXT)")
+                .arg(QString::fromLatin1(EventsTable),
+                     engine.identityKeyDefinition(QStringLiteral("event_id")),
+                     engine.fileNumberType()),
+            QStringLiteral("CREATE INDEX %1 ON %2 (file_num)")
+                .arg(QString::fromLatin1(EventsIndex), QString::fromLatin1(EventsTable))};
+}
+
+QString SchemaTableDefinition() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)")
+        .arg(QString::fromLatin1(SchemaTable));
+}
+
+QStringList NewRegisterStatements(const Engine& engine) {
+    QStringList statements{DogdataDefinition(engine),
+                           NameIndexDefinition(QuotedName(DogColumnNames()[NameColumn])),
+                           DeletedDogsDefinition(engine, DogColumnNames())};
+    if (engine.keepsPictures()) {
+        statements << PicturesDefinition(engine);
+    }
+    statements << EventsDefinition(engine);
+    statements << engine.schemaVersionStatements(SchemaVersion);
+    return statements;
+}
+
+SchemaWork::SchemaWork(const Engine& engine, QString connection)
+    : m_engine(engine), m_connection(std::move(connection)) {}
+
+void SchemaWork::exec(const QString& sql) const {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        throw m_engine.failure(query.lastError(),
+                               QStringLiteral("Bringing the register up to date"));
+    }
+}
+
+bool SchemaWork::hasTable(const QString& name) const {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(m_engine.tableExistsStatement())) {
+        throw m_engine.failure(query.lastError(), QStringLiteral("Reading the register's tables"));
+    }
+    query.addBindValue(name);
+    if (!query.exec()) {
+        throw m_engine.failure(query.lastError(), QStringLiteral("Reading the register's tables"));
+    }
+    return query.next();
+}
+
+QStringList SchemaWork::dogColumns() const {
+    const QSqlRecord record =
+        QSqlDatabase::database(m_connection, false).record(QString::fromLatin1(DogdataTable));
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+    }
+    return names;
+}
+
+const std::vector<Migration>& Migrations() {
+    static const std::vector<Migration> migrations{
+        // Version 2: the history of every dog, dog_events. A register of version 1 laid out
+        // before deleted_dogs or the name index existed gets them here too, so that every
+        // register of version 2 has them.
+        {2,
+         [](SchemaWork& work) {
+             const QStringList columns = work.dogColumns();
+             work.exec(DeletedDogsDefinition(work.engine(), columns));
+             work.exec(NameIndexDefinition(QuotedName(columns.value(NameColumn))));
+             for (const QString& statement : EventsDefinition(work.engine())) {
+                 work.exec(statement);
+             }
+         }},
+    };
+    return migrations;
+}
+
+int ReadSchemaVersion(const Engine& engine, const QString& connection) {
+    const int stored = engine.storedSchemaVersion(connection);
+    if (stored > 0) {
+        return stored;
+    }
+    // No version: a register as it was before versions were kept, when it has that shape.
+    const SchemaWork work(engine, connection);
+    const QStringList columns = work.dogColumns();
+    QString lacking;
+    if (columns.isEmpty()) {
+        lacking = QStringLiteral("it holds no table dogdata");
+    } else if (columns.size() != ColumnCount) {
+        lacking = QStringLiteral("its table dogdata has %1 columns instead of %2")
+                      .arg(columns.size())
+                      .arg(ColumnCount);
+    } else if (engine.keepsPictures() && !work.hasTable(QString::fromLatin1(PicturesTable))) {
+        lacking = QStringLiteral("it holds no table dogpictures");
+    }
+    if (!lacking.isEmpty()) {
+        throw Failure(
+            err::NotARegister,
+            QStringLiteral("%1 is not a Ziduvo register: %2").arg(engine.where(), lacking));
+    }
+    return 1;
+}
+
+QString NewerRegisterText(const QString& where, int version) {
+    return QStringLiteral("The register %1 was made by a newer Ziduvo: it is of schema version "
+                          "%2, and this Ziduvo knows schema version %3 at most. Use the newer "
+                          "Ziduvo; the register was not changed.")
+        .arg(where)
+        .arg(version)
+        .arg(SchemaVersion);
+}
+
+void RequireCurrentSchema(const Engine& engine, const QString& connection) {
+    const int version = ReadSchemaVersion(engine, connection);
+    if (version > SchemaVersion) {
+        throw Failure(err::SchemaVersion, NewerRegisterText(engine.where(), version));
+    }
+    if (version < SchemaVersion) {
+        throw Failure(err::SchemaVersion,
+                      QStringLiteral("The register %1 is of schema version %2, and this Ziduvo "
+                                     "writes schema version %3: start Ziduvo again to bring the "
+                                     "register up to date. Nothing was written.")
+                          .arg(engine.where())
+                          .arg(version)
+                          .arg(SchemaVersion));
+    }
+}
+
+int ApplyMigrations(const Engine& engine, const QString& connection,
+                    const std::vector<Migration>& migrations) {
+    const int newest = migrations.empty() ? SchemaVersion : migrations.back().to;
+    const int from = ReadSchemaVersion(engine, connection);
+    if (from > newest) {
+        throw Failure(err::SchemaVersion, NewerRegisterText(engine.where(), from));
+    }
+    if (from == newest) {
+        return from;
+    }
+    SchemaWork work(engine, connection);
+    for (const Migration& migration : migrations) {
+        if (migration.to > from) {
+            migration.apply(work);
+        }
+    }
+    for (const QString& statement : engine.schemaVersionStatements(newest)) {
+        work.exec(statement);
+    }
+    return from;
+}
+
+int MigrateSchema(const Engine& engine, const QString& connection,
+                  const std::vector<Migration>& migrations) {
+    Transaction transaction(engine, connection, QStringLiteral("Bringing the register up to date"));
+    const int from = ApplyMigrations(engine, connection, migrations);
+    transaction.commit();
+    return from;
+}
+
+namespace {
+
+template <typename Work> auto onRegister(const QString& dataFolder, Work&& work) {
+    const std::unique_ptr<Engine> engine = EngineFor(dataFolder);
+    const QString connection = engine->acquire();
+    const auto release = qScopeGuard([&] { engine->release(connection); });
+    return work(*engine, connection);
+}
+
+} // namespace
+
+int RegisterSchemaVersion(const QString& dataFolder) {
+    return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        return ReadSchemaVersion(engine, connection);
+    });
+}
+
+int MigrateRegister(const QString& dataFolder) {
+    return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        return MigrateSchema(engine, connection);
+    });
+}
+
+} // namespace records

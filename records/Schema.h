@@ -1,0 +1,119 @@
+#pragma once
+
+// The shape of a register, written once for every engine: its tables and indexes, the schema
+// version it carries, and the migrations that bring a register of an older version up to the
+// program's own. Engine differences (key columns, byte columns, where the version is kept) go
+// through records/Engine.h.
+//
+// A schema version is a whole number kept in the register itself: SQLite's user_version in
+// Rivodi.mdb, the one row of the table ziduvo_schema on a server. Version 1 is the register as
+// it was before versions were kept (dogdata with its fifteen columns, the name index,
+// deleted_dogs, and on a server dogpictures): a register without a version is read as version
+// 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace records {
+
+class Engine;
+
+// The newest schema version this program knows, and writes.
+inline constexpr int SchemaVersion = 2;
+
+inline const char* const DogdataTable = "dogdata";
+inline const char* const PicturesTable = "dogpictures";
+inline const char* const SchemaTable = "ziduvo_schema";
+
+// What happened to which dog and when, one row per Save, ReS, sale, deletion and recovery,
+// written in the same transaction as the change itself: the file number, the moment as ISO
+// 8601 text in UTC with milliseconds (as deleted_dogs keeps it), the kind, and a text (the
+// price of a sale). Never shown in the window.
+inline const char* const EventsTable = "dog_events";
+inline const char* const EventsIndex = "dog_events_file_num";
+namespace event {
+inline const char* const Saved = "saved";
+inline const char* const Resaved = "resaved";
+inline const char* const Sold = "sold";
+inline const char* const Deleted = "deleted";
+inline const char* const Recovered = "recovered";
+} // namespace event
+
+// A moment as the register keeps it: ISO 8601 text in UTC with milliseconds
+// ("2026-03-14T08:26:53.000Z"), so that the text sorts by time.
+QString StoredMoment(const QDateTime& moment);
+
+// dogdata's fifteen column names as a new register declares them, by ordinal.
+const QStringList& DogColumnNames();
+// An identifier quoted for a statement.
+QString QuotedName(const QString& identifier);
+
+// The definitions. deleted_dogs takes dogdata's column names as the register declares them
+// and is made only when missing, as is the name index.
+QString DogdataDefinition(const Engine& engine);
+QString DeletedDogsDefinition(const Engine& engine, const QStringList& dogColumns);
+QString NameIndexDefinition(const QString& quotedColumn);
+QString PicturesDefinition(const Engine& engine);
+QStringList EventsDefinition(const Engine& engine);
+QString SchemaTableDefinition();
+
+// Every statement that lays out a new, empty register at the newest version, its version
+// included; to be run in one transaction.
+QStringList NewRegisterStatements(const Engine& engine);
+
+// A migration's work, inside the migration's one transaction.
+class SchemaWork {
+public:
+    SchemaWork(const Engine& engine, QString connection);
+    const Engine& engine() const { return m_engine; }
+    void exec(const QString& sql) const;
+    bool hasTable(const QString& name) const;
+    // dogdata's column names as this register declares them, by ordinal.
+    QStringList dogColumns() const;
+
+private:
+    const Engine& m_engine;
+    QString m_connection;
+};
+
+// One step from version to - 1 to version to, written once for every engine.
+struct Migration {
+    int to;
+    std::function<void(SchemaWork&)> apply;
+};
+// The program's migrations, in order: the one to version 2 first.
+const std::vector<Migration>& Migrations();
+
+// The schema version of the register on the connection: its stored version, or 1 for a
+// register without one that has version 1's shape. A database that is no register
+// (err::NotARegister) or a failure reading it is thrown.
+int ReadSchemaVersion(const Engine& engine, const QString& connection);
+
+// Inside a write's transaction: throws err::SchemaVersion, naming both versions, unless the
+// register is of the version this program writes. A register made by a newer Ziduvo is never
+// written, nor one that was not brought up to date.
+void RequireCurrentSchema(const Engine& engine, const QString& connection);
+
+// The text of the refusal of a register made by a newer Ziduvo.
+QString NewerRegisterText(const QString& where, int version);
+
+// The steps of MigrateSchema inside a transaction the caller holds (the copy to a server
+// brings a register laid out by an older Ziduvo up to date with the copy).
+int ApplyMigrations(const Engine& engine, const QString& connection,
+                    const std::vector<Migration>& migrations = Migrations());
+
+// Brings the register on the connection from its version up to the last migration's, in one
+// transaction: all of the steps and the new version, or, on a failure (thrown), nothing.
+// A register already there is left untouched; one of a newer version is refused
+// (err::SchemaVersion). Returns the version the register had.
+int MigrateSchema(const Engine& engine, const QString& connection,
+                  const std::vector<Migration>& migrations = Migrations());
+
+// The same on the register of a data folder, with a connection of its own.
+int RegisterSchemaVersion(const QString& dataFolder);
+int MigrateRegister(const QString& dataFolder);
+
+} // namespace records
