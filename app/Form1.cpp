@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "core/Failure.h"
+#include "core/Names.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,7 +126,7 @@ Answer Form1::MsgBox(const QString& text, Buttons buttons) {
 }
 
 QString Form1::HelpFilePath() const {
-    return App.Path + QDir::separator() + QStringLiteral("zezezereze.html");
+    return App.Path + QDir::separator() + QString::fromLatin1(core::name::HelpDocument);
 }
 
 void Form1::onAddPanelChosen() {

@@ -4,6 +4,7 @@
 // Run by hand (see README.md), never by ctest.
 
 #include "browse/Browse.h"
+#include "core/Names.h"
 #include "entry/Entry.h"
 #include "support/Harness.h"
 
@@ -41,7 +42,8 @@ double PeakResidentMegabytes() {
 // preview and the picture name box. The copy is removed between iterations, outside the timing.
 void ChooseLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
-    const QString copy = shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName);
+    const QString copy = shop->harness.folder.file(QString::fromLatin1(core::name::PictureFolder) +
+                                                   QLatin1Char('/') + PictureName);
     for (auto _ : state) {
         shop->harness.chooser.answers.push_back(shop->source);
         form.entryPanel().chooseButton()->click();
@@ -61,7 +63,9 @@ void ChooseLargePicture(benchmark::State& state) {
 // The report of a dog whose picture is the photograph: the report picture shows it.
 void ReportOfLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
-    QFile::copy(shop->source, shop->harness.folder.file(QStringLiteral("dogpic/") + PictureName));
+    QFile::copy(shop->source,
+                shop->harness.folder.file(QString::fromLatin1(core::name::PictureFolder) +
+                                          QLatin1Char('/') + PictureName));
     testing_support::addDogs(shop->harness.folder.path(),
                              {testing_support::sampleDog(QStringLiteral("Rex"), PictureName)});
     browse::onAllClicked(form, form.browsePanel());

@@ -6,6 +6,7 @@
 
 #include "LargeRegister.h"
 #include "browse/Browse.h"
+#include "core/Names.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -16,6 +17,7 @@
 #include "sale/Sale.h"
 #include "support/Harness.h"
 #include "support/XvfbDisplay.h"
+#include "vault/Backups.h"
 
 #include <QApplication>
 #include <QDir>
@@ -285,7 +287,8 @@ void BackUpNow(benchmark::State& state) {
             break;
         }
         const QString made = shown.front().text.mid(prefix.size());
-        if (QDir(made + QStringLiteral("/dogpic")).count() != bench::PictureCount + 3) {
+        if (QDir(made + QLatin1Char('/') + QString::fromLatin1(core::name::PictureFolder))
+                .count() != bench::PictureCount + 3) {
             state.SkipWithError("the backup does not hold every picture");
         }
         QDir(made).removeRecursively();
@@ -298,7 +301,7 @@ void BackUpNow(benchmark::State& state) {
 void CopyRegister(benchmark::State& state) {
     const QString copy = shop->harness.folder.file(QStringLiteral("copy.mdb"));
     for (auto _ : state) {
-        reg::CopyRegister(shop->registerPath, copy);
+        vault::CopyRegister(shop->registerPath, copy);
         state.PauseTiming();
         QFile::remove(copy);
         state.ResumeTiming();
@@ -311,7 +314,7 @@ void CopyRegister(benchmark::State& state) {
 // (a folder holding only Rivodi.mdb and register.conf): their copy is a row each.
 void CopyRegisterToServer(benchmark::State& state) {
     QTemporaryDir folder;
-    reg::CopyRegister(shop->registerPath, records::RegisterPath(folder.path()));
+    vault::CopyRegister(shop->registerPath, records::RegisterPath(folder.path()));
     testing_support::TestServer& server = testing_support::TestServer::instance();
     const QString expected = QStringLiteral("Copied %1 dogs").arg(bench::RegisterSize);
     for (auto _ : state) {
@@ -338,10 +341,11 @@ void CopyRegisterToServer(benchmark::State& state) {
 // back to version 1, made afresh for each run outside the timing.
 void MigrateRegister(benchmark::State& state) {
     QTemporaryDir folder;
+    const QString path = records::RegisterPath(folder.path());
     const QString version1 = folder.filePath(QStringLiteral("version1.mdb"));
-    reg::CopyRegister(shop->registerPath, version1);
+    vault::CopyRegister(shop->registerPath, path);
     {
-        const auto engine = records::SqliteEngineFor(version1);
+        const auto engine = records::EngineFor(folder.path());
         const QString connection = engine->acquire();
         for (const char* statement : {"DROP TABLE dog_events", "PRAGMA user_version = 0"}) {
             QSqlQuery query(QSqlDatabase::database(connection, false));
@@ -351,6 +355,7 @@ void MigrateRegister(benchmark::State& state) {
         }
         engine->release(connection);
     }
+    QFile::rename(path, version1);
     std::vector<records::Migration> migrations = records::Migrations();
     migrations.push_back({records::SchemaVersion + 1, [](records::SchemaWork& work) {
                               work.exec(QStringLiteral("CREATE TABLE dog_microchips (file_num "
@@ -358,12 +363,11 @@ void MigrateRegister(benchmark::State& state) {
                               work.exec(QStringLiteral("CREATE INDEX dogdata_breed ON dogdata "
                                                        "(breed)"));
                           }});
-    const QString path = folder.filePath(QStringLiteral("Rivodi.mdb"));
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
         QFile::copy(version1, path);
-        const auto engine = records::SqliteEngineFor(path);
+        const auto engine = records::EngineFor(folder.path());
         const QString connection = engine->acquire();
         state.ResumeTiming();
         if (records::MigrateSchema(*engine, connection, migrations) != 1) {

@@ -3,6 +3,7 @@
 #include "app/BrowsePanel.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
+#include "core/Names.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
@@ -171,7 +172,8 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         if (missing) {
             panel.setPrompt(QStringLiteral("Load picture promblem!!"));
-            picture = records::PicturePath(form.App.Path, QStringLiteral("snoopy.jpg"));
+            picture = records::PicturePath(form.App.Path,
+                                           QString::fromLatin1(core::name::DefaultPicture));
             try {
                 panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure&) {

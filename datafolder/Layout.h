@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/Names.h"
+
 #include <QString>
 
 namespace datafolder {
 
 // The names a laid-out folder holds besides the register.
-inline const char* const HelpFileName = "zezezereze.html";
-inline const char* const PictureFolderName = "dogpic";
-inline const char* const DefaultPictureName = "snoopy.jpg";
+inline const char* const HelpFileName = core::name::HelpDocument;
+inline const char* const PictureFolderName = core::name::PictureFolder;
+inline const char* const DefaultPictureName = core::name::DefaultPicture;
 
 // Where the pieces of a laid-out folder come from. An empty path means the piece is made
 // here: the default picture is drawn, the register is made empty. The help document always

@@ -2,12 +2,14 @@
 #include "program/Start.h"
 
 #include "core/Failure.h"
+#include "core/Names.h"
 #include "datafolder/DataFolder.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
 #include "records/Schema.h"
 #include "register/Backup.h"
 #include "toolkit/Services.h"
+#include "vault/Backups.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,14 +66,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption initPostgresql(
         QStringLiteral("init-postgresql"),
         QStringLiteral("Make the register's tables in the empty PostgreSQL database that "
-                       "register.conf in the data folder names, print what was done and end."));
+                       "%1 in the data folder names, print what was done and end.")
+            .arg(QString::fromLatin1(core::name::RegisterConf)));
     parser.addOption(initPostgresql);
     const QCommandLineOption copyToPostgresql(
         QStringLiteral("copy-register-to-postgresql"),
-        QStringLiteral("Copy the data folder's Rivodi.mdb, every dog with its file number, its "
+        QStringLiteral("Copy the data folder's %1, every dog with its file number, its "
                        "deleted dogs and its pictures into the PostgreSQL database that "
-                       "register.conf names (which must hold no dog yet), print what was done "
-                       "and end."));
+                       "%2 names (which must hold no dog yet), print what was done "
+                       "and end.")
+            .arg(QString::fromLatin1(core::name::RegisterFile),
+                 QString::fromLatin1(core::name::RegisterConf)));
     parser.addOption(copyToPostgresql);
     for (const ToolkitOption& option : ToolkitOptions) {
         QCommandLineOption passed(QString::fromLatin1(option.name));
@@ -206,9 +211,9 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         } else {
             const QDate date = clock.Date();
             const QTime time = clock.Time();
-            reg::MakeBackup(dataFolder,
-                            QDateTime(date, QTime(time.hour(), time.minute(), time.second())),
-                            reg::BackupKind::ByHand);
+            vault::MakeBackup(dataFolder,
+                              QDateTime(date, QTime(time.hour(), time.minute(), time.second())),
+                              vault::BackupKind::ByHand);
         }
         records::MigrateRegister(dataFolder);
     } catch (const core::Failure& failure) {

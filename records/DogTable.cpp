@@ -46,7 +46,7 @@ bool IsPictureName(const QString& name) {
 }
 
 QString PictureFolder(const QString& programFolder) {
-    return programFolder + QDir::separator() + QStringLiteral("dogpic");
+    return programFolder + QDir::separator() + QString::fromLatin1(core::name::PictureFolder);
 }
 
 QString PicturePath(const QString& programFolder, const QString& pictureName) {

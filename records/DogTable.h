@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Names.h"
 #include "records/Record.h"
 
 #include <QDateTime>
@@ -23,7 +24,7 @@ class RowReader;
 inline const char* const NameIndex = "dogdata_dog_name";
 
 // The register's file name in the program folder.
-inline const char* const RegisterFileName = "Rivodi.mdb";
+inline const char* const RegisterFileName = core::name::RegisterFile;
 QString RegisterPath(const QString& programFolder);
 // The picture folder "dogpic" of the program folder.
 QString PictureFolder(const QString& programFolder);

@@ -5,6 +5,7 @@
 // becomes a failure number and description. DogTable is the same cursor over every engine.
 
 #include "core/Failure.h"
+#include "core/Names.h"
 #include "records/Record.h"
 
 #include <QByteArray>
@@ -131,7 +132,7 @@ public:
 
 // The name of the register's settings file in a data folder. A folder that holds it keeps its
 // register on a PostgreSQL server; without it, the register is the file Rivodi.mdb.
-inline const char* const RegisterConfName = "register.conf";
+inline const char* const RegisterConfName = core::name::RegisterConf;
 
 // Where a PostgreSQL register is, as register.conf says ([postgresql] host, port, dbname, user,
 // sslmode). Never a password: the client library reads it from the user's ~/.pgpass or

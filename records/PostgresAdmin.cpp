@@ -26,8 +26,8 @@ namespace records {
 namespace {
 
 // The tables a new register has; none may be there before --init-postgresql.
-const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable, EventsTable,
-                              SchemaTable};
+const char* const Tables[] = {DogdataTable, PicturesTable, DeletedDogsTable,
+                              EventsTable,  SchemaTable,   WriteMarksTable};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -278,6 +278,12 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     const std::unique_ptr<Engine> source = SqliteEngineFor(registerPath);
     const QString from = source->acquire();
     const auto closeSource = qScopeGuard([&] { source->release(from); });
+    // A file of any version up to the program's own is copied (the server register is of the
+    // program's version); one made by a newer Ziduvo may hold what this one would leave out.
+    const int fileVersion = ReadSchemaVersion(*source, from);
+    if (fileVersion > SchemaVersion) {
+        throw Failure(err::SchemaVersion, NewerRegisterText(source->where(), fileVersion));
+    }
     QSqlDatabase file = QSqlDatabase::database(from, false);
     const auto read = [&](const QString& sql, const QString& what) {
         QSqlQuery query(file);

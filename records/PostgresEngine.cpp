@@ -370,24 +370,26 @@ public:
             QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
     }
 
-    // The marks live in a small table of their own, written in the write's transaction and
-    // kept a week; made by the first write that needs it.
+    // The marks live in a small table of their own (records/Schema.h), written in the write's
+    // transaction and kept a week.
     QString writeMarkStatement() const override {
         return QStringLiteral(
-            "WITH kept AS (DELETE FROM till_writes WHERE written_at < now() - interval '7 days') "
-            "INSERT INTO till_writes (token) VALUES (?) RETURNING pg_backend_pid()");
+                   "WITH kept AS (DELETE FROM %1 WHERE written_at < now() - interval '7 days') "
+                   "INSERT INTO %1 (token) VALUES (?) RETURNING pg_backend_pid()")
+            .arg(QString::fromLatin1(WriteMarksTable));
     }
+    // Every register of the program's version has the table; one brought to version 2 by a
+    // Ziduvo that still made it at the first write lacks it, and gets it here. Checked before
+    // it is made, so that a till that may not make tables writes as before.
     QString writeMarkTableStatement() const override {
-        return QStringLiteral(
-            "DO $$ BEGIN IF to_regclass('till_writes') IS NULL THEN CREATE TABLE till_writes ("
-            "token TEXT PRIMARY KEY, written_at TIMESTAMPTZ NOT NULL DEFAULT now()); END IF; "
-            "END $$");
+        return QStringLiteral("DO $$ BEGIN IF to_regclass('%1') IS NULL THEN %2; END IF; END $$")
+            .arg(QString::fromLatin1(WriteMarksTable), WriteMarksDefinition());
     }
 
     bool connectionLost(const QSqlError& error) const override {
         const QString state = error.nativeErrorCode();
-        return state.isEmpty() || state.startsWith(QLatin1String("08")) ||
-               state.startsWith(QLatin1String("57P"));
+        return state.isEmpty() || state.startsWith(sqlstate::ConnectionExceptionClass) ||
+               state.startsWith(sqlstate::OperatorInterventionPrefix);
     }
 
     Outcome writeOutcome(const QString& token, const QVariant& mark) override {
@@ -418,14 +420,15 @@ public:
                 }
             }
             // A marks' table that is not there was made by the very transaction, undone.
-            if (ended && query.exec(QStringLiteral("SELECT to_regclass('till_writes') IS NOT "
-                                                   "NULL"))) {
+            if (ended && query.exec(QStringLiteral("SELECT to_regclass('%1') IS NOT NULL")
+                                        .arg(QString::fromLatin1(WriteMarksTable)))) {
                 const bool marked = query.next() && query.value(0).toBool();
                 query.finish();
                 if (!marked) {
                     outcome = Outcome::NotCommitted;
                 } else {
-                    query.prepare(QStringLiteral("SELECT 1 FROM till_writes WHERE token = ?"));
+                    query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE token = ?")
+                                      .arg(QString::fromLatin1(WriteMarksTable)));
                     query.addBindValue(token);
                     if (query.exec()) {
                         outcome = query.next() ? Outcome::Committed : Outcome::NotCommitted;

@@ -98,6 +98,21 @@ QString SchemaTableDefinition() {
         .arg(QString::fromLatin1(SchemaTable));
 }
 
+QString WriteMarksDefinition() {
+    return QStringLiteral("CREATE TABLE %1 (token TEXT PRIMARY KEY, written_at TIMESTAMPTZ NOT "
+                          "NULL DEFAULT now())")
+        .arg(QString::fromLatin1(WriteMarksTable));
+}
+
+namespace {
+
+// True when the engine marks its writes, and so keeps their marks in a table.
+bool marksWrites(const Engine& engine) {
+    return !engine.writeMarkStatement().isEmpty();
+}
+
+} // namespace
+
 QStringList NewRegisterStatements(const Engine& engine) {
     QStringList statements{DogdataDefinition(engine),
                            NameIndexDefinition(QuotedName(DogColumnNames()[NameColumn])),
@@ -106,6 +121,9 @@ QStringList NewRegisterStatements(const Engine& engine) {
         statements << PicturesDefinition(engine);
     }
     statements << EventsDefinition(engine);
+    if (marksWrites(engine)) {
+        statements << WriteMarksDefinition();
+    }
     statements << engine.schemaVersionStatements(SchemaVersion);
     return statements;
 }
@@ -149,7 +167,8 @@ const std::vector<Migration>& Migrations() {
     static const std::vector<Migration> migrations{
         // Version 2: the history of every dog, dog_events. A register of version 1 laid out
         // before deleted_dogs or the name index existed gets them here too, so that every
-        // register of version 2 has them.
+        // register of version 2 has them; so does a server register without the table of
+        // write marks, which version 1 made at the first write that needed it.
         {2,
          [](SchemaWork& work) {
              const QStringList columns = work.dogColumns();
@@ -157,6 +176,10 @@ const std::vector<Migration>& Migrations() {
              work.exec(NameIndexDefinition(QuotedName(columns.value(NameColumn))));
              for (const QString& statement : EventsDefinition(work.engine())) {
                  work.exec(statement);
+             }
+             if (marksWrites(work.engine()) &&
+                 !work.hasTable(QString::fromLatin1(WriteMarksTable))) {
+                 work.exec(WriteMarksDefinition());
              }
          }},
     };

@@ -42,6 +42,11 @@ inline const char* const Deleted = "deleted";
 inline const char* const Recovered = "recovered";
 } // namespace event
 
+// On a server, the marks of the writes whose commit's answer can be lost on the way
+// (Engine::writeMarkStatement): one token per write, kept a week, so that a till can ask
+// afterwards whether its write was stored. A local register has none.
+inline const char* const WriteMarksTable = "till_writes";
+
 // A moment as the register keeps it: ISO 8601 text in UTC with milliseconds
 // ("2026-03-14T08:26:53.000Z"), so that the text sorts by time.
 QString StoredMoment(const QDateTime& moment);
@@ -59,6 +64,7 @@ QString NameIndexDefinition(const QString& quotedColumn);
 QString PicturesDefinition(const Engine& engine);
 QStringList EventsDefinition(const Engine& engine);
 QString SchemaTableDefinition();
+QString WriteMarksDefinition();
 
 // Every statement that lays out a new, empty register at the newest version, its version
 // included; to be run in one transaction.

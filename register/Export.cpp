@@ -1,152 +1,11 @@
 #include "register/Export.h"
 
 #include "app/Form1.h"
-#include "core/Failure.h"
-#include "records/DogTable.h"
+#include "vault/Export.h"
 
 #include <QDir>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
-
-using core::Failure;
-namespace err = core::err;
-using records::DogTable;
 
 namespace reg {
-
-namespace {
-
-bool needsQuotes(const QString& value) {
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u',' || u == u'\r' || u == u'\n') {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A text a spreadsheet would read as a number, a sign in front at most: "-12", "+3.5".
-bool isPlainNumber(const QString& value) {
-    static const QRegularExpression number(
-        QStringLiteral("\\A[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)\\z"));
-    return number.match(value).hasMatch();
-}
-
-// A spreadsheet runs a cell that begins with one of these as a formula (or, after a tab or a
-// carriage return, may strip them and run what follows).
-bool startsLikeAFormula(const QString& value) {
-    if (value.isEmpty()) {
-        return false;
-    }
-    switch (value.front().unicode()) {
-    case u'=':
-    case u'+':
-    case u'-':
-    case u'@':
-    case u'\t':
-    case u'\r':
-        return !isPlainNumber(value);
-    default:
-        return false;
-    }
-}
-
-[[noreturn]] void writeFailed(const QString& fileName, const QString& why) {
-    throw Failure(err::PathFileAccess, QStringLiteral("The dogs could not be exported to %1: %2")
-                                           .arg(QDir::toNativeSeparators(fileName), why));
-}
-
-constexpr qsizetype ChunkSize = 1 << 16; // characters gathered before one write
-
-} // namespace
-
-QString CsvCellText(const QString& value) {
-    QString text = value;
-    text.remove(QChar(u'\0'));
-    if (startsLikeAFormula(text)) {
-        text.prepend(QLatin1Char('\''));
-    }
-    return text;
-}
-
-void AppendCsvField(QString& line, const QString& value) {
-    if (!needsQuotes(value)) {
-        line += value;
-        return;
-    }
-    line += QLatin1Char('"');
-    for (const QChar c : value) {
-        if (c == QLatin1Char('"')) {
-            line += QLatin1Char('"');
-        }
-        line += c;
-    }
-    line += QLatin1Char('"');
-}
-
-qint64 ExportDogs(const QString& programFolder, const QString& fileName) {
-    DogTable table;
-    records::OpenDogTable(table, programFolder);
-    QSaveFile file(fileName);
-    // Unbuffered: the export writes in large chunks itself, and a failed write then reports the
-    // system's reason (a full disk) rather than an unknown error.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        writeFailed(fileName, file.errorString());
-    }
-    auto flush = [&](QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        errno = 0;
-        if (file.write(bytes) != bytes.size()) {
-            // QSaveFile keeps the system's reason for a failed write to itself; errno has it.
-            const int code = errno;
-            writeFailed(fileName, file.error() == QFileDevice::NoError && code != 0
-                                      ? QString::fromLocal8Bit(std::strerror(code))
-                                      : file.errorString());
-        }
-        text.clear();
-    };
-
-    QString text;
-    text.reserve(ChunkSize + 4096);
-    text += QChar(0xFEFF); // the byte-order mark, so spreadsheet programs read UTF-8
-    const QStringList& columns = table.ColumnNames();
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (i > 0) {
-            text += QLatin1Char(',');
-        }
-        AppendCsvField(text, CsvCellText(columns[i]));
-    }
-    text += QLatin1String("\r\n");
-
-    const int count = int(columns.size());
-    qint64 dogs = 0;
-    while (!table.Eof()) {
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) {
-                text += QLatin1Char(',');
-            }
-            const QVariant value = table.Field(i);
-            if (!value.isNull()) { // a column without a value is an empty field
-                AppendCsvField(text, CsvCellText(value.toString()));
-            }
-        }
-        text += QLatin1String("\r\n");
-        ++dogs;
-        if (text.size() >= ChunkSize) {
-            flush(text);
-        }
-        table.MoveNext();
-    }
-    records::CloseDogTable(table);
-    flush(text);
-    if (!file.commit()) {
-        writeFailed(fileName, file.errorString());
-    }
-    return dogs;
-}
 
 void onExportChosen(Form1& form) {
     const QString suggested =
@@ -159,7 +18,7 @@ void onExportChosen(Form1& form) {
                                                      suggested, &fileName)) {
         return;
     }
-    const qint64 dogs = ExportDogs(form.App.Path, fileName);
+    const qint64 dogs = vault::ExportDogs(form.App.Path, fileName);
     form.MsgBox(
         QStringLiteral("Exported %1 dogs to %2").arg(dogs).arg(QDir::toNativeSeparators(fileName)));
 }

@@ -10,21 +10,4 @@ namespace reg {
 // folder by default), writes every dog to it and says how many.
 void onExportChosen(Form1& form);
 
-// Writes every dog of the register in the program folder to fileName as CSV (RFC 4180): a
-// header row with the column names, then one row per dog in file-number order, all columns,
-// UTF-8 with a byte-order mark, lines ended by CR LF, each cell as CsvCellText gives it. Written
-// to a temporary file that replaces fileName only once complete, so a failed export leaves no
-// half file and an earlier file at that place as it was. Returns the number of dogs written;
-// failures are core::Failure.
-qint64 ExportDogs(const QString& programFolder, const QString& fileName);
-
-// A register's text as an export's cell holds it: without NUL characters, and with an apostrophe
-// in front when it begins with '=', '+', '-', '@', a tab or a carriage return and is not a plain
-// number, so that a spreadsheet shows it as text instead of running it as a formula.
-QString CsvCellText(const QString& value);
-
-// Appends one CSV field: as it is, or between double quotes with its own quotes doubled when
-// it holds a quote, a comma, a CR or an LF.
-void AppendCsvField(QString& line, const QString& value);
-
 } // namespace reg

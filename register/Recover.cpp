@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "records/DogTable.h"
+#include "vault/Recovery.h"
 
 #include <QDateTime>
 
@@ -14,14 +15,8 @@ QString DeletionMomentText(const QDateTime& moment) {
 }
 
 void onRecoverChosen(Form1& form) {
-    std::vector<records::DeletedDog> dogs;
-    {
-        // Read and closed again before the list waits on the assistant, so no lock is held.
-        DogTable table;
-        records::OpenDogTable(table, form.App.Path);
-        dogs = table.DeletedDogs();
-        records::CloseDogTable(table);
-    }
+    // Read and closed again before the list waits on the assistant, so no lock is held.
+    const std::vector<records::DeletedDog> dogs = vault::DeletedDogs(form.App.Path);
     if (dogs.empty()) {
         form.MsgBox(QStringLiteral("There are no deleted dogs to recover."));
         return;
@@ -40,10 +35,7 @@ void onRecoverChosen(Form1& form) {
         return;
     }
     const records::DeletedDog& dog = dogs[std::size_t(chosen)];
-    DogTable table;
-    records::OpenDogTable(table, form.App.Path);
-    const DogTable::Recovery result = table.Recover(dog.archiveId);
-    records::CloseDogTable(table);
+    const DogTable::Recovery result = vault::RecoverDog(form.App.Path, dog.archiveId);
     const QString number = QString::number(dog.fileNumber);
     switch (result) {
     case DogTable::Recovery::Recovered:

@@ -6,6 +6,7 @@
 #include "register/Backup.h"
 #include "support/Harness.h"
 #include "support/OrdinaryUser.h"
+#include "vault/Backups.h"
 
 #include <QDir>
 #include <QFile>
@@ -357,7 +358,7 @@ void StartTest::olderRegisterMigratedAfterBackup() {
     QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
     QCOMPARE(testing_support::registerLines(folder.registerPath()), dogs);
     // The register as it was, in a backup the program never removes.
-    const std::vector<reg::Backup> backups = reg::ListBackups(folder.path());
+    const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
     QCOMPARE(backups.size(), std::size_t(1));
     QVERIFY(!backups[0].automatic);
     QCOMPARE(backups[0].madeAt, QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
@@ -370,7 +371,7 @@ void StartTest::olderRegisterMigratedAfterBackup() {
 
     // The next start finds it up to date: no second backup.
     QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
-    QCOMPARE(reg::ListBackups(folder.path()).size(), std::size_t(1));
+    QCOMPARE(vault::ListBackups(folder.path()).size(), std::size_t(1));
     QCOMPARE(boxes.texts(), QStringList());
 }
 
@@ -404,7 +405,7 @@ void StartTest::newerRegisterRefused() {
                                .arg(records::SchemaVersion)),
              qPrintable(text));
     QCOMPARE(stateOf(folder), before);
-    QVERIFY(reg::ListBackups(folder.path()).empty());
+    QVERIFY(vault::ListBackups(folder.path()).empty());
 }
 
 void StartTest::failedMigrationEnds() {
@@ -460,7 +461,7 @@ void StartTest::serverRegisterAsks() {
         QCOMPARE(stateOf(folder), before);
     }
     // A server register is backed up with the server's own tools, never into the data folder.
-    QVERIFY(reg::ListBackups(folder.path()).empty());
+    QVERIFY(vault::ListBackups(folder.path()).empty());
 }
 
 QTEST_MAIN(StartTest)

@@ -6,6 +6,7 @@
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "support/Harness.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,13 @@ using testing_support::DogRow;
 using testing_support::fileBytes;
 using testing_support::folderEntries;
 using testing_support::onServer;
+using testing_support::OrdinaryUser;
 using testing_support::ProgramFolder;
 using testing_support::readRegister;
 using testing_support::registerLines;
 using testing_support::runOnRegister;
 using testing_support::sampleDog;
+using testing_support::setMode;
 using testing_support::TestServer;
 namespace err = core::err;
 
@@ -486,30 +489,29 @@ void DogTableTest::readOnlyRegisterRefusesWrites() {
     ProgramFolder folder;
     addDogs(folder.path(), {sampleDog("Ada")});
     const QString path = folder.registerPath();
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther));
-    {
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadWrite)) {
-            probe.close();
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            QSKIP("This user can write a file without write permission (root), so a read-only "
-                  "register cannot be made here");
-        }
-    }
+    // Read for everyone, written by no one; the folder lets others in and holds the journal.
+    QVERIFY(setMode(path, 0444));
+    QVERIFY(setMode(folder.path(), 0777));
     const QByteArray bytes = fileBytes(path);
-
-    DogTable table;
-    table.Open(folder.path());
-    QCOMPARE(table.FieldText(1), QStringLiteral("Ada"));
-    table.AddNew();
-    writeDog(table, sampleDog("Bo"));
-    const auto failure = failureOf([&] { table.Update(); });
+    std::optional<Failure> failure;
+    {
+        // Root writes any file whatever its permission bits: the write is tried as an ordinary
+        // user, as a shop assistant is.
+        OrdinaryUser user(true);
+        QVERIFY(user.ok());
+        DogTable table;
+        table.Open(folder.path());
+        QCOMPARE(table.FieldText(1), QStringLiteral("Ada"));
+        table.AddNew();
+        writeDog(table, sampleDog("Bo"));
+        failure = failureOf([&] { table.Update(); });
+        table.Close();
+    }
     QVERIFY(failure);
     QCOMPARE(failure->number(), err::DatabaseBase + 8);
-    table.Close();
     QCOMPARE(fileBytes(path), bytes);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    setMode(path, 0644);
+    setMode(folder.path(), 0700);
 }
 
 void DogTableTest::refusedWriteLeavesNoPartialRow_data() {

@@ -7,6 +7,7 @@
 #include "register/Backup.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
+#include "vault/Backups.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@
 #include <thread>
 
 using namespace testing_support;
-using reg::BackupKind;
+using vault::BackupKind;
 
 namespace {
 
@@ -186,7 +187,7 @@ private slots:
                      qPrintable(name + " is a link, not a copy"));
         }
         // A backup made by hand is never taken for an automatic one.
-        const std::vector<reg::Backup> listed = reg::ListBackups(folder());
+        const std::vector<vault::Backup> listed = vault::ListBackups(folder());
         QCOMPARE(listed.size(), std::size_t(1));
         QVERIFY(!listed[0].automatic);
         QCOMPARE(listed[0].madeAt, Start);
@@ -272,7 +273,7 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("Backup made: ") + second);
         QCOMPARE(registerLines(second + QStringLiteral("/Rivodi.mdb")).size(), 4);
         QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")).size(), 3);
-        const std::vector<reg::Backup> listed = reg::ListBackups(folder());
+        const std::vector<vault::Backup> listed = vault::ListBackups(folder());
         QCOMPARE(listed.size(), std::size_t(2));
         QCOMPARE(listed[0].folder, second); // newest first
     }
@@ -313,8 +314,8 @@ private slots:
         stock();
         // Earlier backups, made at seven in the morning, before the start at 09:26:53.
         for (qsizetype i = 0; i < daysAgo.size(); ++i) {
-            reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-daysAgo[i]), QTime(7, 0)),
-                            automatic[i] ? BackupKind::Automatic : BackupKind::ByHand);
+            vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-daysAgo[i]), QTime(7, 0)),
+                              automatic[i] ? BackupKind::Automatic : BackupKind::ByHand);
         }
         const QStringList before = folderEntries(backups());
         reg::BackUpAtStart(*h->form);
@@ -331,7 +332,7 @@ private slots:
                                   QStringLiteral("dogpic"), QStringLiteral("dogs.txt")}));
             QCOMPARE(registerLines(backup(StartName) + QStringLiteral("/Rivodi.mdb")),
                      registerLines(live()));
-            QVERIFY(reg::ListBackups(folder()).front().automatic);
+            QVERIFY(vault::ListBackups(folder()).front().automatic);
         }
     }
 
@@ -339,18 +340,18 @@ private slots:
         stock();
         // 32 automatic backups on the 32 days before today, and two by hand among the oldest.
         for (int day = 32; day >= 1; --day) {
-            reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-day), QTime(8, 0)),
-                            BackupKind::Automatic);
+            vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-day), QTime(8, 0)),
+                              BackupKind::Automatic);
         }
-        reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-40), QTime(8, 0)),
-                        BackupKind::ByHand);
-        reg::MakeBackup(folder(), QDateTime(Start.date().addDays(-32), QTime(18, 0)),
-                        BackupKind::ByHand);
+        vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-40), QTime(8, 0)),
+                          BackupKind::ByHand);
+        vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-32), QTime(18, 0)),
+                          BackupKind::ByHand);
         reg::BackUpAtStart(*h->form);
 
         QStringList automatic;
         QStringList byHand;
-        for (const reg::Backup& b : reg::ListBackups(folder())) {
+        for (const vault::Backup& b : vault::ListBackups(folder())) {
             (b.automatic ? automatic : byHand) << QFileInfo(b.folder).fileName();
         }
         QStringList expected{StartName};
@@ -431,7 +432,7 @@ private slots:
             expected << (day == 0 ? StartName : madeOn(day).toString("yyyy-MM-dd_HHmmss"));
         }
         QStringList automatic;
-        for (const reg::Backup& b : reg::ListBackups(folder())) {
+        for (const vault::Backup& b : vault::ListBackups(folder())) {
             QVERIFY(b.automatic);
             automatic << QFileInfo(b.folder).fileName();
         }
@@ -526,13 +527,13 @@ private slots:
 
     void restoreListsBackupsNewestFirst() {
         stock();
-        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 0)),
-                        BackupKind::Automatic);
+        vault::MakeBackup(folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 0)),
+                          BackupKind::Automatic);
         addDogs(folder(), {sampleDog(QStringLiteral("Max"))});
-        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)),
-                        BackupKind::ByHand);
+        vault::MakeBackup(folder(), QDateTime(QDate(2026, 3, 12), QTime(17, 45, 3)),
+                          BackupKind::ByHand);
         addDogs(folder(), {sampleDog(QStringLiteral("Bo")), sampleDog(QStringLiteral("Kim"))});
-        const QString copiedByHand = reg::MakeBackup(
+        const QString copiedByHand = vault::MakeBackup(
             folder(), QDateTime(QDate(2026, 3, 11), QTime(8, 0)), BackupKind::Automatic);
         // Without the number written at backup time, the dogs are counted in its register.
         QVERIFY(QFile::remove(copiedByHand + QStringLiteral("/dogs.txt")));
@@ -560,8 +561,8 @@ private slots:
         stock();
         const QStringList registerThen = registerLines(live());
         const QMap<QString, QByteArray> picturesThen = filesUnder(h->folder.pictureFolder());
-        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(18, 30, 5)),
-                        BackupKind::ByHand);
+        vault::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(18, 30, 5)),
+                          BackupKind::ByHand);
 
         // Since then: a dog added with a picture of its own, one sold, one deleted, Rex's
         // picture replaced and Bella's removed.
@@ -594,7 +595,7 @@ private slots:
         // The state before the restore is kept in a backup by hand of its own.
         QCOMPARE(registerLines(before + QStringLiteral("/Rivodi.mdb")), registerNow);
         QCOMPARE(fileBytes(before + QStringLiteral("/dogpic/max.jpg")), maxPicture);
-        QVERIFY(!reg::ListBackups(folder()).front().automatic);
+        QVERIFY(!vault::ListBackups(folder()).front().automatic);
         verifyPanelEmptied();
     }
 
@@ -818,8 +819,9 @@ private slots:
     // a backup dated after now.
     void restoreListMarksBackupsBeforeRestoreAndFromTheFuture() {
         stock();
-        reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(8, 0)), BackupKind::ByHand);
-        reg::MakeBackup(folder(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)), BackupKind::Automatic);
+        vault::MakeBackup(folder(), QDateTime(QDate(2026, 3, 13), QTime(8, 0)), BackupKind::ByHand);
+        vault::MakeBackup(folder(), QDateTime(QDate(2027, 1, 2), QTime(8, 0)),
+                          BackupKind::Automatic);
         restoreListed(1, toolkit::Answer::Yes);
         QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
                  qPrintable(lastText()));
@@ -843,8 +845,8 @@ private slots:
     void restoreFromAnotherFolder() {
         stock();
         const QStringList registerThen = registerLines(live());
-        const QString made = reg::MakeBackup(folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 15)),
-                                             BackupKind::Automatic);
+        const QString made = vault::MakeBackup(
+            folder(), QDateTime(QDate(2026, 3, 10), QTime(8, 15)), BackupKind::Automatic);
         // A copy kept elsewhere (a USB stick), of real files rather than links.
         QTemporaryDir stick;
         const QString copy = stick.filePath(QStringLiteral("2026-03-10_081500"));

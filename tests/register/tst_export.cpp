@@ -4,6 +4,7 @@
 #include "register/Export.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
+#include "vault/Export.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ QVector<QStringList> asCsv(const Rows& rows) {
     for (const auto& row : rows) {
         QStringList cells;
         for (const QVariant& v : row) {
-            cells << (v.isNull() ? QString() : reg::CsvCellText(v.toString()));
+            cells << (v.isNull() ? QString() : vault::CsvCellText(v.toString()));
         }
         lines.push_back(cells);
     }
@@ -381,35 +382,6 @@ private slots:
                      QStringList{QStringLiteral("Exported 300 dogs to %1").arg(good)});
             QCOMPARE(readCsv(good).rows.size(), 301);
         }
-    }
-
-    void csvFieldQuoting_data() {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Rex"
-                               << "Rex";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("blank kept") << " a "
-                                    << " a ";
-        QTest::newRow("comma") << "a,b"
-                               << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\""
-                               << "\"say \"\"hi\"\"\"";
-        QTest::newRow("CR LF") << "a\r\nb"
-                               << "\"a\r\nb\"";
-        QTest::newRow("CR") << "a\rb"
-                            << "\"a\rb\"";
-        QTest::newRow("formula kept as typed") << "=1+1"
-                                               << "=1+1";
-    }
-
-    void csvFieldQuoting() {
-        QFETCH(QString, value);
-        QFETCH(QString, field);
-        QString line = QStringLiteral("x,");
-        reg::AppendCsvField(line, value);
-        QCOMPARE(line, QStringLiteral("x,") + field);
     }
 };
 

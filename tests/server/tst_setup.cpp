@@ -7,6 +7,7 @@
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/PostgresAdmin.h"
+#include "records/Schema.h"
 #include "support/Harness.h"
 
 #include <QDir>
@@ -236,7 +237,7 @@ private slots:
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
         QCOMPARE(tablesOf(dbname), (QStringList{"deleted_dogs", "dog_events", "dogdata",
-                                                "dogpictures", "ziduvo_schema"}));
+                                                "dogpictures", "till_writes", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -311,6 +312,45 @@ private slots:
         QVERIFY2(failure->description().contains(QStringLiteral("already holds 4 dogs")),
                  qPrintable(failure->description()));
         QCOMPARE(registerLines(folder.registerPath()), before);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // A file of an older version is copied whole; one made by a newer Ziduvo is refused, and
+    // the database is left without a table.
+    void copyOfAnotherVersion_data() {
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("version 1") << false;
+        QTest::newRow("made by a newer Ziduvo") << true;
+    }
+
+    void copyOfAnotherVersion() {
+        QFETCH(bool, newer);
+        ProgramFolder folder(false);
+        layOutVersion1Register(folder, Store::Sqlite);
+        QFile::remove(folder.file(QStringLiteral("register.conf")));
+        if (newer) {
+            runOnRegister(
+                folder.registerPath(),
+                QStringLiteral("PRAGMA user_version = %1").arg(records::SchemaVersion + 1));
+        }
+        const QStringList lines = registerLines(folder.registerPath());
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        if (newer) {
+            const auto failure = failureOf([&] { records::CopyRegisterToPostgres(folder.path()); });
+            QVERIFY(failure);
+            QCOMPARE(failure->number(), core::err::SchemaVersion);
+            QVERIFY2(failure->description().contains(QStringLiteral("made by a newer Ziduvo")),
+                     qPrintable(failure->description()));
+            QCOMPARE(tablesOf(dbname), QStringList());
+        } else {
+            const QString said = records::CopyRegisterToPostgres(folder.path());
+            QVERIFY2(said.contains(QStringLiteral("Copied 3 dogs")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("1 deleted dogs")), qPrintable(said));
+            QCOMPARE(registerLines(folder.registerPath()), lines);
+            QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        }
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
@@ -507,7 +547,7 @@ private slots:
         QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
                     .contains(QStringLiteral("Made the tables")));
         QCOMPARE(tablesOf(empty), (QStringList{"deleted_dogs", "dog_events", "dogdata",
-                                               "dogpictures", "ziduvo_schema"}));
+                                               "dogpictures", "till_writes", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);

@@ -1,0 +1,146 @@
+// Backups and restores without a window, on registers in temporary folders: a backup of an older
+// register, an old backup restored and brought up to date, and the start's backup when due.
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Schema.h"
+#include "support/Harness.h"
+#include "vault/Backups.h"
+#include "vault/Restore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <algorithm>
+
+using namespace testing_support;
+using Rows = std::vector<std::vector<QVariant>>;
+
+namespace {
+
+const QDateTime Moment(QDate(2026, 3, 14), QTime(9, 26, 53));
+
+Rows deletedRows(const QString& registerPath) {
+    return readRows(registerPath, QStringLiteral("SELECT * FROM deleted_dogs ORDER BY rowid"));
+}
+
+QString registerIn(const QString& folder) {
+    return folder + QDir::separator() + QString::fromLatin1(records::RegisterFileName);
+}
+
+qint64 highestFileNumber(const QString& registerPath) {
+    const Rows rows = readRows(
+        registerPath, QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name='dogdata'"));
+    return rows.empty() ? 0 : rows[0][0].toLongLong();
+}
+
+} // namespace
+
+class VaultBackupsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A register left by a Ziduvo of schema version 1, backed up (as the start does before it
+    // brings the register up to date), then restored into a register of the program's version:
+    // the live register is of the program's version after it, with every dog, deleted dog and
+    // picture of the backup, and file numbers never given twice; the backup made before the
+    // restore holds the register as it was.
+    void anOldBackupRestoresAndIsBroughtUpToDate_data() {
+        QTest::addColumn<bool>("registerLost");
+        QTest::newRow("in place of the register") << false;
+        QTest::newRow("in place of a lost register") << true;
+    }
+
+    void anOldBackupRestoresAndIsBroughtUpToDate() {
+        QFETCH(bool, registerLost);
+        ProgramFolder old(false);
+        layOutVersion1Register(old, Store::Sqlite);
+        writePicture(old.file(QStringLiteral("dogpic/rex.jpg")), Qt::red);
+        writePicture(old.file(QStringLiteral("dogpic/bella.jpg")), Qt::green);
+        const Rows dogs = readRegister(old.registerPath());
+        const Rows deleted = deletedRows(old.registerPath());
+        QCOMPARE(dogs.size(), std::size_t(3));
+        QCOMPARE(deleted.size(), std::size_t(1));
+
+        const QString backup = vault::MakeBackup(old.path(), Moment, vault::BackupKind::ByHand);
+        QCOMPARE(vault::DogsInBackup(backup), qint64(3));
+        QCOMPARE(records::RegisterSchemaVersion(backup), 1);
+
+        ProgramFolder live;
+        const std::vector<qint64> given =
+            addDogs(live.path(), {sampleDog(QStringLiteral("A")), sampleDog(QStringLiteral("B")),
+                                  sampleDog(QStringLiteral("C")), sampleDog(QStringLiteral("D")),
+                                  sampleDog(QStringLiteral("E")), sampleDog(QStringLiteral("F"))});
+        writePicture(live.file(QStringLiteral("dogpic/rex.jpg")), Qt::blue);
+        const Rows liveDogs = readRegister(live.registerPath());
+        if (registerLost) {
+            QVERIFY(QFile::remove(live.registerPath()));
+        }
+        const qint64 highest =
+            std::max(registerLost ? 0 : given.back(), highestFileNumber(old.registerPath()));
+
+        vault::CheckBackup(backup, live.path());
+        const QString before = vault::ReplaceRegister(live.path(), backup, Moment.addSecs(60));
+        QCOMPARE(vault::RestorePictures(live.path(), backup), 0);
+
+        QCOMPARE(records::RegisterSchemaVersion(live.path()), records::SchemaVersion);
+        QVERIFY(hasTable(live.registerPath(), QStringLiteral("dog_events")));
+        QCOMPARE(readRegister(live.registerPath()), dogs);
+        QCOMPARE(deletedRows(live.registerPath()), deleted);
+        for (const char* picture : {"dogpic/rex.jpg", "dogpic/bella.jpg"}) {
+            QCOMPARE(fileBytes(live.file(QString::fromLatin1(picture))),
+                     fileBytes(old.file(QString::fromLatin1(picture))));
+        }
+        // The backup itself is left as it was, of its own version.
+        QCOMPARE(records::RegisterSchemaVersion(backup), 1);
+        if (!registerLost) {
+            QCOMPARE(readRegister(registerIn(before)), liveDogs);
+            QCOMPARE(records::RegisterSchemaVersion(before), records::SchemaVersion);
+        } else {
+            QVERIFY(!QFile::exists(registerIn(before)));
+        }
+
+        // Written as any register of the program's version: a number above every one given.
+        const std::vector<qint64> next = addDogs(live.path(), {sampleDog(QStringLiteral("G"))});
+        QCOMPARE(next.front(), highest + 1);
+        // The deleted dog of the old register comes back, with its event.
+        records::DogTable table;
+        table.Open(live.path());
+        const std::vector<records::DeletedDog> kept = table.DeletedDogs();
+        QCOMPARE(kept.size(), std::size_t(1));
+        QVERIFY(table.Recover(kept[0].archiveId, Moment) == records::DogTable::Recovery::Recovered);
+        table.Close();
+        QCOMPARE(
+            readRows(live.registerPath(),
+                     QStringLiteral("SELECT file_num FROM dog_events WHERE kind = 'recovered'")),
+            (Rows{{QVariant(qint64(3))}}));
+    }
+
+    // The start's backup: made when no backup is dated today, not again the same day, and the
+    // automatic ones beyond the newest thirty removed, never one made by hand.
+    void backUpIfDueKeepsTheNewestAutomaticOnes() {
+        ProgramFolder folder;
+        addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
+        for (int day = 1; day <= 31; ++day) {
+            vault::MakeBackup(folder.path(), Moment.addDays(-day), vault::BackupKind::Automatic);
+        }
+        const QString byHand =
+            vault::MakeBackup(folder.path(), Moment.addDays(-60), vault::BackupKind::ByHand);
+
+        const QString made = vault::BackUpIfDue(folder.path(), Moment);
+        QVERIFY(!made.isEmpty());
+        QCOMPARE(vault::DogsInBackup(made), qint64(1));
+        QCOMPARE(vault::BackUpIfDue(folder.path(), Moment.addSecs(3600)), QString());
+
+        const std::vector<vault::Backup> listed = vault::ListBackups(folder.path());
+        QCOMPARE(listed.size(), std::size_t(31));
+        QCOMPARE(listed.front().folder, made);
+        QVERIFY(listed.front().automatic);
+        QCOMPARE(listed.back().folder, byHand);
+        QVERIFY(!listed.back().automatic);
+        QCOMPARE(listed[listed.size() - 2].madeAt, Moment.addDays(-29));
+    }
+};
+
+QTEST_MAIN(VaultBackupsTest)
+#include "tst_backups.moc"
