@@ -39,17 +39,18 @@ double PeakResidentMegabytes() {
 }
 
 // "CHOICE" with the photograph: the picture check, the copy into the picture folder, the
-// preview and Text5. The copy is removed between iterations, outside the timing.
+// preview and the picture name box. The copy is removed between iterations, outside the timing.
 void ChooseLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
     const QString copy = shop->harness.folder.file(QString::fromLatin1(core::name::PictureFolder) +
                                                    QLatin1Char('/') + PictureName);
     for (auto _ : state) {
         shop->harness.chooser.answers.push_back(shop->source);
-        form.Command8->click();
+        form.entryPanel().chooseButton()->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (form.Text5->Text() != PictureName || !form.Image1->HasPicture() ||
+        if (form.entryPanel().pictureNameBox()->Text() != PictureName ||
+            !form.entryPanel().picturePreview()->HasPicture() ||
             !shop->harness.messageBoxes.shown.empty() || !QFile::remove(copy)) {
             state.SkipWithError("the photograph was not chosen");
             break;
@@ -59,7 +60,7 @@ void ChooseLargePicture(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
 }
 
-// The report of a dog whose picture is the photograph: Image2 shows it.
+// The report of a dog whose picture is the photograph: the report picture shows it.
 void ReportOfLargePicture(benchmark::State& state) {
     Form1& form = shop->form();
     QFile::copy(shop->source,
@@ -67,12 +68,13 @@ void ReportOfLargePicture(benchmark::State& state) {
                                           QLatin1Char('/') + PictureName));
     testing_support::addDogs(shop->harness.folder.path(),
                              {testing_support::sampleDog(QStringLiteral("Rex"), PictureName)});
-    browse::CmdSelall_Click(form, shop->harness.module);
+    browse::onAllClicked(form, form.browsePanel());
     for (auto _ : state) {
-        browse::ShowDogReport(form, shop->harness.module, 0);
+        browse::ShowDogReport(form, form.browsePanel(), 0);
         QCoreApplication::processEvents();
     }
-    if (!form.Image2->HasPicture() || form.List1->ListCount() != 18) {
+    if (!form.browsePanel().reportPicture()->HasPicture() ||
+        form.browsePanel().reportList()->ListCount() != 18) {
         state.SkipWithError("the report does not show the photograph");
     }
     state.counters["peak_RSS_MB"] = PeakResidentMegabytes();
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     shop->source = QDir::toNativeSeparators(shop->elsewhere.filePath(PictureName));
     testing_support::writeLargePicture(shop->source, QColor(200, 120, 40), PictureSize);
     shop->form().show();
-    shop->form().MenAdd->trigger();
+    shop->form().menus().addPanelAction()->trigger();
     QCoreApplication::processEvents();
     std::printf("Before the first choice: peak resident size %.1f MB\n", PeakResidentMegabytes());
 

@@ -43,16 +43,15 @@ struct Shop {
     QString registerPath;
     qint64 lastFileNumber = 0;
     Form1& form() { return *harness.form; }
-    records::Module1& module() { return harness.module; }
 };
 
 Shop* shop = nullptr;
 
 // Lists every dog the way "ALL" does, outside any timing, and returns the last entry's index.
 int ListEverything() {
-    shop->form().List2->Clear();
-    browse::CmdSelall_Click(shop->form(), shop->module());
-    return shop->form().List2->ListCount() - 1;
+    shop->form().browsePanel().resultList()->Clear();
+    browse::onAllClicked(shop->form(), shop->form().browsePanel());
+    return shop->form().browsePanel().resultList()->ListCount() - 1;
 }
 
 void SqliteShellListing(benchmark::State& state) {
@@ -113,43 +112,43 @@ void OpenAndCloseTable(benchmark::State& state) {
 // dog of that name and leaves the result list holding "NO data!!" only.
 void ShowAll(benchmark::State& state) {
     Form1& form = shop->form();
-    form.Text7->SetText(QStringLiteral("Show All"));
+    form.browsePanel().keywordBox()->SetText(QStringLiteral("Show All"));
     for (auto _ : state) {
         state.PauseTiming();
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        browse::CmdSelall_Click(form, shop->module());
+        browse::onAllClicked(form, form.browsePanel());
         QCoreApplication::processEvents(); // until the list has laid out its new entries
     }
-    if (form.List2->ListCount() != bench::RegisterSize) {
+    if (form.browsePanel().resultList()->ListCount() != bench::RegisterSize) {
         state.SkipWithError("ALL did not list every dog");
     }
 }
 
 void FindByName(benchmark::State& state) {
     Form1& form = shop->form();
-    form.List2->Clear();
-    form.Text7->SetText(QString::fromLatin1(bench::SameName));
+    form.browsePanel().resultList()->Clear();
+    form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::SameName));
     for (auto _ : state) {
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
     }
-    if (form.List2->ListCount() != bench::SameNameCount) {
+    if (form.browsePanel().resultList()->ListCount() != bench::SameNameCount) {
         state.SkipWithError("Find did not list every dog of that name");
     }
 }
 
 void FindOneName(benchmark::State& state) {
     Form1& form = shop->form();
-    form.List2->Clear();
-    form.Text7->SetText(QString::fromLatin1(bench::MiddleName));
+    form.browsePanel().resultList()->Clear();
+    form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::MiddleName));
     for (auto _ : state) {
-        browse::CmdFind_Click(form, shop->module());
+        browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
     }
-    if (form.List2->ListCount() != 1 ||
-        shop->module().rowPositions.front().position != bench::RegisterSize / 2) {
+    if (form.browsePanel().resultList()->ListCount() != 1 ||
+        shop->form().browsePanel().rows().front().position != bench::RegisterSize / 2) {
         state.SkipWithError("Find did not list the one dog of that name at its place");
     }
 }
@@ -210,11 +209,12 @@ void ReportOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
     for (auto _ : state) {
-        browse::ShowDogReport(form, shop->module(), last);
+        browse::ShowDogReport(form, form.browsePanel(), last);
         QCoreApplication::processEvents();
     }
-    if (form.List1->ListCount() == 0 ||
-        form.List1->List(0) != QStringLiteral("File_Number->[%1]").arg(shop->lastFileNumber)) {
+    if (form.browsePanel().reportList()->ListCount() == 0 ||
+        form.browsePanel().reportList()->List(0) !=
+            QStringLiteral("File_Number->[%1]").arg(shop->lastFileNumber)) {
         state.SkipWithError("the report does not show the last dog");
     }
 }
@@ -222,9 +222,10 @@ void ReportOfLastDog(benchmark::State& state) {
 void SaleOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
-    form.Text9->SetText(QStringLiteral("450"));
+    form.browsePanel().priceBox()->SetText(QStringLiteral("450"));
     for (auto _ : state) {
-        if (!sale::SellOrDelete(form, shop->module(), last, sale::SaleAction::Sell)) {
+        if (!sale::SellOrDelete(form, form.browsePanel(), last, sale::SaleAction::Sell,
+                                QStringLiteral("450"))) {
             state.SkipWithError("the last dog was not found for the sale");
             break;
         }
@@ -233,16 +234,16 @@ void SaleOfLastDog(benchmark::State& state) {
 
 void SaveOneDog(benchmark::State& state) {
     Form1& form = shop->form();
-    form.Text1->SetText(QStringLiteral("Rex"));
-    form.Text2->SetText(QStringLiteral("45cm"));
-    form.Text3->SetText(QStringLiteral("12kg"));
-    form.Text8->SetText(QStringLiteral("300"));
-    form.Text4->SetText(QStringLiteral("Friendly with children."));
-    form.Text5->SetText(QStringLiteral("rex.jpg"));
+    form.entryPanel().nameBox()->SetText(QStringLiteral("Rex"));
+    form.entryPanel().heightBox()->SetText(QStringLiteral("45cm"));
+    form.entryPanel().weightBox()->SetText(QStringLiteral("12kg"));
+    form.entryPanel().buyingCostBox()->SetText(QStringLiteral("300"));
+    form.entryPanel().descriptionBox()->SetText(QStringLiteral("Friendly with children."));
+    form.entryPanel().pictureNameBox()->SetText(QStringLiteral("rex.jpg"));
     for (auto _ : state) {
-        entry::SaveNewDog(form, shop->module());
+        shop->harness.entry->saveNewDog();
     }
-    if (shop->module().savedFileNumber.value_or(0) <= shop->lastFileNumber) {
+    if (form.entryPanel().savedFileNumber().value_or(0) <= shop->lastFileNumber) {
         state.SkipWithError("no dog was saved");
     }
     // The register goes back to its RegisterSize dogs for whatever runs next.
@@ -258,7 +259,7 @@ void ExportAll(benchmark::State& state) {
     auto& harness = shop->harness;
     for (auto _ : state) {
         harness.saveChooser.answers.push_back(file);
-        reg::MenExport_Click(shop->form());
+        reg::onExportChosen(shop->form());
     }
     const QString expected =
         QStringLiteral("Exported %1 dogs to %2").arg(bench::RegisterSize).arg(file);
@@ -277,7 +278,7 @@ void BackUpNow(benchmark::State& state) {
     auto& shown = shop->harness.messageBoxes.shown;
     for (auto _ : state) {
         shown.clear();
-        form.MenBackUp->trigger();
+        form.menus().backUpAction()->trigger();
         state.PauseTiming();
         const QString prefix = QStringLiteral("Backup made: ");
         if (shown.size() != 1 || !shown.front().text.startsWith(prefix)) {

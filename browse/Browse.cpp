@@ -1,5 +1,6 @@
 #include "browse/Browse.h"
 
+#include "app/BrowsePanel.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Names.h"
@@ -21,19 +22,19 @@ namespace browse {
 
 // ---- Listing ---------------------------------------------------------------------------
 
-void CmdFind_Click(Form1& form, records::Module1& module) {
-    form.CmdSelall->setEnabled(true);
-    form.Command3->setEnabled(false);
-    form.List2->Clear();
-    ListDogs(form, module, ListMode::Search);
+void onFindClicked(Form1& form, app::BrowsePanel& panel) {
+    panel.allButton()->setEnabled(true);
+    panel.okButton()->setEnabled(false);
+    panel.resultList()->Clear();
+    ListDogs(form, panel, ListMode::Search);
 }
 
-void CmdSelall_Click(Form1& form, records::Module1& module) {
-    form.List2->Clear();
-    form.Text7->SetText(QStringLiteral("Show All"));
-    form.Label5->SetCaption(QStringLiteral("Choice Show All Data!!"));
-    ListDogs(form, module, ListMode::ShowAll);
-    form.CmdSelall->setEnabled(false);
+void onAllClicked(Form1& form, app::BrowsePanel& panel) {
+    panel.resultList()->Clear();
+    panel.keywordBox()->SetText(QStringLiteral("Show All"));
+    panel.promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
+    ListDogs(form, panel, ListMode::ShowAll);
+    panel.allButton()->setEnabled(false);
 }
 
 namespace {
@@ -72,64 +73,65 @@ QString EntryText(qint64 fileNumber, QByteArrayView name) {
 
 } // namespace
 
-void ListDogs(Form1& form, records::Module1& module, ListMode mode) {
+void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
     DogTable table;
     // The listing looks at the file number and the name only: the walk reads no other column.
     records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
-    module.rowPositions.clear();
+    panel.setRows({});
     {
-        PendingEntries entries(form.List2);
+        PendingEntries entries(panel.resultList());
         if (mode == ListMode::Search) {
             // The dogs of that name straight from the store, with their row positions.
-            const QString keyword = form.Text7->Text();
+            const QString keyword = panel.keywordBox()->Text();
             const QByteArray name = keyword.toUtf8();
-            module.rowPositions = table.RowsWithText(records::NameColumn, keyword);
-            for (const records::RowRef& row : module.rowPositions) {
+            panel.setRows(table.RowsWithText(records::NameColumn, keyword));
+            for (const records::RowRef& row : panel.rows()) {
                 entries.add(EntryText(row.fileNumber, name));
             }
         } else {
             qint64 row = 0;
             table.Walk(records::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
-                module.rowPositions.push_back({row++, fileNumber});
+                panel.addRow({row++, fileNumber});
                 entries.add(EntryText(fileNumber, name));
             });
         }
     }
-    form.Command1->setEnabled(true);
-    form.Command2->setEnabled(true);
-    form.List2->setEnabled(true);
-    if (form.List2->ListCount() == 0) {
-        form.Label5->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
-        form.List2->AddItem(QStringLiteral("NO data!!"));
-        form.Command1->setEnabled(false);
-        form.Command2->setEnabled(false);
-        form.List2->setEnabled(false);
+    panel.nextButton()->setEnabled(true);
+    panel.previousButton()->setEnabled(true);
+    panel.resultList()->setEnabled(true);
+    if (panel.resultList()->ListCount() == 0) {
+        panel.promptLabel()->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
+        panel.resultList()->AddItem(QStringLiteral("NO data!!"));
+        panel.nextButton()->setEnabled(false);
+        panel.previousButton()->setEnabled(false);
+        panel.resultList()->setEnabled(false);
     }
     records::CloseDogTable(table);
 }
 
 // ---- Report ----------------------------------------------------------------------------
 
-void List2_Click(Form1& form, records::Module1& module) {
-    const int index = form.List2->ListIndex();
-    ShowDogReport(form, module, index);
-    form.Command3->setEnabled(true);
+void onResultClicked(Form1& form, app::BrowsePanel& panel) {
+    const int index = panel.resultList()->ListIndex();
+    ShowDogReport(form, panel, index);
+    panel.okButton()->setEnabled(true);
 }
 
-void ShowDogReport(Form1& form, records::Module1& module, int index) {
-    form.List1->Clear();
+void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
+    panel.clearReport();
     try {
         using namespace records; // the column names
-        auto& slot = module.detailBuffer;
+        RecordBuffer slot;
         {
             DogTable table;
             records::OpenDogTable(table, form.App.Path);
-            if (index < 0 || std::size_t(index) >= module.rowPositions.size()) {
+            const std::optional<RowRef> row = panel.rowOf(index);
+            if (!row) {
                 return;
             }
-            if (!records::MoveToListedEntry(table, module, index)) {
+            if (!records::MoveToListedRow(table, *row)) {
                 records::CloseDogTable(table);
-                form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+                panel.setPrompt(QString::fromLatin1(core::text::DataChanged));
                 return;
             }
             for (int i = 0; i < records::ColumnCount; ++i) {
@@ -137,29 +139,30 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
             records::CloseDogTable(table);
         }
+        panel.setShownDog(slot);
 
-        form.Label5->SetCaption(QStringLiteral("YOU choice:") + QString::number(index) +
-                                QStringLiteral(".\r\n") + slot[NameColumn]);
-        ListBox* report = form.List1;
-        report->AddItem(QStringLiteral("File_Number->[") + slot[FileNumberColumn] +
-                        QStringLiteral("]"));
-        report->AddItem(QStringLiteral("-------DOG_NAME-------------"));
-        report->AddItem(QStringLiteral("( ") + slot[NameColumn] + QStringLiteral(" )"));
-        report->AddItem(QStringLiteral("===========================-=="));
-        report->AddItem(QStringLiteral("PHYSICAL:=>") + slot[SizeClassColumn]);
-        report->AddItem(QStringLiteral("DOG_AGE:=>") + slot[AgeColumn]);
-        report->AddItem(QStringLiteral("DOG_CLASS:"));
-        report->AddItem(QStringLiteral("=>") + slot[BreedColumn]);
-        form.Text6->SetText(slot[DescriptionColumn]);
+        panel.setPrompt(QStringLiteral("YOU choice:") + QString::number(index) +
+                        QStringLiteral(".\r\n") + slot[NameColumn]);
+        // The report's lines up to the breed, then the description and the picture, then the
+        // rest: a picture that cannot be shown stops the report after the breed.
+        const QStringList lines = app::ReportLines(slot);
+        constexpr int LinesBeforePicture = 8;
+        ListBox* report = panel.reportList();
+        for (int i = 0; i < LinesBeforePicture; ++i) {
+            report->AddItem(lines[i]);
+        }
+        panel.reportDescription()->SetText(slot[DescriptionColumn]);
 
         // A missing picture file, or a dog without one, shows the default picture instead; so
         // does a name that is not a picture's (one reaching outside the picture folder): it is
         // never followed.
+        QString picture;
         bool missing = !records::IsPictureName(slot[PictureColumn]);
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
+            picture = records::PicturePath(form.App.Path, slot[PictureColumn]);
             try {
-                form.Image2->LoadPicture(records::PicturePath(form.App.Path, slot[PictureColumn]));
+                panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure& failure) {
                 if (failure.number() != err::FileNotFound) {
                     throw;
@@ -168,28 +171,22 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
             }
         }
         if (missing) {
-            form.Label5->SetCaption(QStringLiteral("Load picture promblem!!"));
+            panel.setPrompt(QStringLiteral("Load picture promblem!!"));
+            picture = records::PicturePath(form.App.Path,
+                                           QString::fromLatin1(core::name::DefaultPicture));
             try {
-                form.Image2->LoadPicture(records::PicturePath(
-                    form.App.Path, QString::fromLatin1(core::name::DefaultPicture)));
+                panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure&) {
-                form.Image2->ClearPicture(); // no default picture either: show none
+                panel.reportPicture()->ClearPicture(); // no default picture either: show none
+                picture.clear();
             }
         }
+        panel.setShownPicture(picture);
 
-        report->AddItem(QStringLiteral("Country=>") + slot[CountryColumn]);
-        report->AddItem(QStringLiteral("Height=>") + slot[HeightColumn]);
-        report->AddItem(QStringLiteral("Weight=>") + slot[WeightColumn]);
-        report->AddItem(QStringLiteral("BUY_COST=>$") + slot[BuyingCostColumn]);
-        report->AddItem(QStringLiteral("-----------Kind_OF-------------"));
-        report->AddItem(QStringLiteral("==>") + slot[KindColumn]);
-        report->AddItem(QStringLiteral("---------Login_date------------"));
-        report->AddItem(QStringLiteral("==>") + slot[EntryDateColumn]);
-        report->AddItem(QStringLiteral("---------Login_Time------------"));
-        report->AddItem(QStringLiteral("==>") + slot[EntryTimeColumn]);
-        form.Label4->SetCaption(slot[SaleColumn].isEmpty()
-                                    ? QStringLiteral("NOT SALE!")
-                                    : QStringLiteral("Have Sell:$") + slot[SaleColumn]);
+        for (qsizetype i = LinesBeforePicture; i < lines.size(); ++i) {
+            report->AddItem(lines[i]);
+        }
+        panel.setSaleStatus(app::SaleStatus(slot));
     } catch (const Failure&) {
         // The report stops where it is, without a message; the table is closed already.
     }
@@ -197,29 +194,29 @@ void ShowDogReport(Form1& form, records::Module1& module, int index) {
 
 // ---- Stepping --------------------------------------------------------------------------
 
-void Command1_Click(Form1& form) {
-    const int count = form.List2->ListCount();
-    const int index = form.List2->ListIndex();
+void onNextClicked(app::BrowsePanel& panel) {
+    const int count = panel.resultList()->ListCount();
+    const int index = panel.resultList()->ListIndex();
     if (index < count - 1) {
-        form.List2->SetListIndex(index + 1);
+        panel.resultList()->SetListIndex(index + 1);
     }
 }
 
-void Command2_Click(Form1& form) {
-    const int index = form.List2->ListIndex();
+void onPreviousClicked(app::BrowsePanel& panel) {
+    const int index = panel.resultList()->ListIndex();
     if (index > 0) {
-        form.List2->SetListIndex(index - 1);
+        panel.resultList()->SetListIndex(index - 1);
     }
 }
 
-void Connect(Form1& form, records::Module1& module) {
+void Connect(Form1& form, app::BrowsePanel& panel) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.CmdFind, &CommandButton::clicked, [f, m] { CmdFind_Click(*f, *m); });
-    form.On(form.CmdSelall, &CommandButton::clicked, [f, m] { CmdSelall_Click(*f, *m); });
-    form.On(form.List2, &ListBox::Click, [f, m] { List2_Click(*f, *m); });
-    form.On(form.Command1, &CommandButton::clicked, [f] { Command1_Click(*f); });
-    form.On(form.Command2, &CommandButton::clicked, [f] { Command2_Click(*f); });
+    app::BrowsePanel* p = &panel;
+    form.On(panel.findButton(), &CommandButton::clicked, [f, p] { onFindClicked(*f, *p); });
+    form.On(panel.allButton(), &CommandButton::clicked, [f, p] { onAllClicked(*f, *p); });
+    form.On(panel.resultList(), &ListBox::Click, [f, p] { onResultClicked(*f, *p); });
+    form.On(panel.nextButton(), &CommandButton::clicked, [p] { onNextClicked(*p); });
+    form.On(panel.previousButton(), &CommandButton::clicked, [p] { onPreviousClicked(*p); });
 }
 
 } // namespace browse

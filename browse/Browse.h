@@ -1,8 +1,9 @@
 #pragma once
 
-#include "records/Record.h"
-
 class Form1;
+namespace app {
+class BrowsePanel;
+}
 
 namespace browse {
 
@@ -10,16 +11,18 @@ namespace browse {
 enum class ListMode { Search, ShowAll };
 
 // Handlers of the find frame.
-void CmdFind_Click(Form1& form, records::Module1& module);
-void CmdSelall_Click(Form1& form, records::Module1& module);
-void List2_Click(Form1& form, records::Module1& module);
-void Command1_Click(Form1& form);
-void Command2_Click(Form1& form);
+void onFindClicked(Form1& form, app::BrowsePanel& panel);
+void onAllClicked(Form1& form, app::BrowsePanel& panel);
+void onResultClicked(Form1& form, app::BrowsePanel& panel);
+void onNextClicked(app::BrowsePanel& panel);
+void onPreviousClicked(app::BrowsePanel& panel);
 
-// Record procedures: the listing into the result list and the report of one entry.
-void ListDogs(Form1& form, records::Module1& module, ListMode mode);
-void ShowDogReport(Form1& form, records::Module1& module, int index);
+// Record procedures: the listing into the result list, with the row behind each entry kept by
+// the panel, and the report of one entry, which becomes the panel's shown dog.
+void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode);
+void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index);
 
-void Connect(Form1& form, records::Module1& module);
+// Connects the find frame's events to their handlers.
+void Connect(Form1& form, app::BrowsePanel& panel);
 
 } // namespace browse

@@ -1,31 +1,34 @@
 #include "details/Details.h"
 
 #include "app/Form1.h"
-#include "core/Failure.h"
+#include "app/ShownDog.h"
+#include "core/Columns.h"
 #include "core/Texts.h"
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
 
 namespace details {
 
-std::optional<ChosenDog> CurrentDog(Form1& form, const records::Module1& module) {
-    if (!form.Frame1->isHidden() && form.CmdReS->isEnabled() && module.savedFileNumber) {
-        return ChosenDog{*module.savedFileNumber,
-                         module.savedColumns[std::size_t(records::NameColumn)]};
+std::optional<ChosenDog> CurrentDog(Form1& form) {
+    const app::EntryPanel& entry = form.entryPanel();
+    if (!entry.isHidden() && entry.resaveButton()->isEnabled() && entry.savedFileNumber()) {
+        return ChosenDog{*entry.savedFileNumber(), entry.record()[core::NameColumn]};
     }
-    if (!form.Frame4->isHidden() && form.List1->ListCount() > 0) {
-        const auto& shown = module.detailBuffer;
-        bool ok = false;
-        const qint64 fileNumber = shown[records::FileNumberColumn].toLongLong(&ok);
-        if (ok) {
-            return ChosenDog{fileNumber, shown[records::NameColumn]};
+    const app::BrowsePanel& browse = form.browsePanel();
+    if (!browse.isHidden()) {
+        if (const app::ShownDog* shown = browse.shownDog()) {
+            bool ok = false;
+            const qint64 fileNumber = shown->record[core::FileNumberColumn].toLongLong(&ok);
+            if (ok) {
+                return ChosenDog{fileNumber, shown->record[core::NameColumn]};
+            }
         }
     }
     return std::nullopt;
 }
 
-void MenDetails_Click(Form1& form, records::Module1& module) {
-    const std::optional<ChosenDog> dog = CurrentDog(form, module);
+void onDetailsChosen(Form1& form) {
+    const std::optional<ChosenDog> dog = CurrentDog(form);
     if (!dog) {
         form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
         return;
@@ -40,10 +43,9 @@ void MenDetails_Click(Form1& form, records::Module1& module) {
     dialog.exec();
 }
 
-void Connect(Form1& form, records::Module1& module) {
+void Connect(Form1& form) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.MenDetails, &QAction::triggered, [f, m] { MenDetails_Click(*f, *m); });
+    form.On(form.menus().detailsAction(), &QAction::triggered, [f] { onDetailsChosen(*f); });
 }
 
 } // namespace details

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "records/Record.h"
-
 #include <QString>
 #include <optional>
 
@@ -18,13 +16,13 @@ struct ChosenDog {
 // The dog just saved on the entry panel, while the entry panel is shown and "ReS" is enabled;
 // else the dog whose report the browse panel shows; else none. The one place that knows where
 // in the window the chosen dog is.
-std::optional<ChosenDog> CurrentDog(Form1& form, const records::Module1& module);
+std::optional<ChosenDog> CurrentDog(Form1& form);
 
 // "Dog Details...": opens the dialog of the chosen dog's full record; without a dog it asks
 // for one.
-void MenDetails_Click(Form1& form, records::Module1& module);
+void onDetailsChosen(Form1& form);
 
 // Wires "Dog Details..." into the window.
-void Connect(Form1& form, records::Module1& module);
+void Connect(Form1& form);
 
 } // namespace details

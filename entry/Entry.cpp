@@ -60,64 +60,18 @@ QStringList BreedsOfSize(int sizeIndex) {
     }
 }
 
-namespace {
-
-// How a control counts among the entry fields.
-records::FieldKind FieldKindOf(const toolkit::Control* c) {
-    switch (c->kind()) {
-    case Kind::TextBox:
-        return records::FieldKind::TextBox;
-    case Kind::ComboBox:
-        return records::FieldKind::ComboBox;
-    case Kind::Label:
-        return records::FieldKind::Label;
-    default:
-        return records::FieldKind::Other;
-    }
-}
-
-bool IsEntryField(const toolkit::Control* c) {
-    return records::IsEntryField(FieldKindOf(c), c->TabIndex());
-}
-
-} // namespace
-
-std::vector<records::FieldValue> EntryFieldValues(Form1& form) {
-    std::vector<records::FieldValue> values;
-    values.reserve(std::size_t(form.Controls().size()));
-    for (toolkit::Control* c : form.Controls()) {
-        const records::FieldKind kind = FieldKindOf(c);
-        QString text;
-        switch (kind) {
-        case records::FieldKind::TextBox:
-            text = dynamic_cast<TextControl*>(c)->Text();
-            break;
-        case records::FieldKind::ComboBox:
-            text = dynamic_cast<ComboBox*>(c)->Text();
-            break;
-        case records::FieldKind::Label:
-            text = dynamic_cast<Label*>(c)->Caption();
-            break;
-        case records::FieldKind::Other:
-            break;
-        }
-        values.push_back({kind, c->TabIndex(), std::move(text)});
-    }
-    return values;
-}
-
 // ---- Breed lists -----------------------------------------------------------------------
 
-void Combo2_Click(Form1& form) {
-    const int index = form.Combo2->ListIndex();
+void EntryHandler::onSizeClassClicked() {
+    const int index = m_panel.sizeClassBox()->ListIndex();
     if (index >= 0 && index <= 2) {
-        form.Combo5->setEnabled(true);
-        form.Combo5->Clear();
+        m_panel.breedBox()->setEnabled(true);
+        m_panel.breedBox()->Clear();
         for (const QString& breed : BreedsOfSize(index)) {
-            form.Combo5->AddItem(breed);
+            m_panel.breedBox()->AddItem(breed);
         }
     } else if (index == -1) {
-        form.Combo5->setEnabled(false);
+        m_panel.breedBox()->setEnabled(false);
     }
 }
 
@@ -214,13 +168,13 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
 
 // The chosen picture path and name change only when the whole choice has succeeded: the file
 // is a picture and it lies in the picture folder. Until then the previous choice stands for
-// Text5, for what Save and ReS store, and for the preview, which shows only a picture that is
-// stored.
-void Command8_Click(Form1& form) {
-    CommonDialog& chooser = *form.CommonDialog1;
+// the picture name box, for what Save and ReS store, and for the preview, which shows only a
+// picture that is stored.
+void EntryHandler::onChooseClicked() {
+    CommonDialog& chooser = m_window.commonDialog();
     const QString keptPath = chooser.FileName();
     const QString keptName = chooser.FileTitle();
-    form.Text5->setEnabled(true);
+    m_panel.pictureNameBox()->setEnabled(true);
     chooser.Filter = QString::fromLatin1(PictureFilter);
     try {
         chooser.ShowOpen();
@@ -232,15 +186,15 @@ void Command8_Click(Form1& form) {
     }
     const QString source = chooser.FileName();
     const QString name = chooser.FileTitle();
-    // Nothing that runs before the choice has succeeded (the Text5 rule raised by a focus
-    // change, the question about a picture of the same name) may see the new name.
+    // Nothing that runs before the choice has succeeded (the picture name box's rule raised by a
+    // focus change, the question about a picture of the same name) may see the new name.
     chooser.Restore(keptPath, keptName);
 
     // The picture check: the file is read at the preview's size, so any photograph passes
     // without its full-size pixels. A file that is not a picture is left silently.
     QImage preview;
     try {
-        preview = form.Image1->ReadPicture(source);
+        preview = m_panel.picturePreview()->ReadPicture(source);
     } catch (const Failure& failure) {
         if (failure.number() == err::InvalidPicture) {
             return;
@@ -258,145 +212,123 @@ void Command8_Click(Form1& form) {
     // it is not a bare name on every till).
     if (!records::IsPictureName(name)) {
         cannotCopy(err::PathFileAccess, source,
-                   records::PictureFolder(form.App.Path) + QDir::separator() + name,
+                   records::PictureFolder(m_window.App.Path) + QDir::separator() + name,
                    QStringLiteral("\"%1\" cannot be a picture's name").arg(name));
     }
-    const QString destination = records::PicturePath(form.App.Path, name);
-    records::RefreshPicture(form.App.Path, name);
-    if (destination != source && !CopyPicture(form, source, destination)) {
+    const QString destination = records::PicturePath(m_window.App.Path, name);
+    records::RefreshPicture(m_window.App.Path, name);
+    if (destination != source && !CopyPicture(m_window, source, destination)) {
         return; // the assistant kept the other picture of that name
     }
-    records::StorePicture(form.App.Path, name);
+    records::StorePicture(m_window.App.Path, name);
 
     chooser.Restore(source, name);
-    form.Image1->SetPicture(preview);
-    form.Text5->SetText(name);
+    m_panel.picturePreview()->SetPicture(preview);
+    m_panel.pictureNameBox()->SetText(name);
 }
 
-void Text5_Change(Form1& form) {
-    const QString& chosen = form.CommonDialog1->FileTitle();
-    if (form.Text5->Text() != chosen) {
-        form.Text5->SetText(chosen);
+void EntryHandler::onPictureNameChanged() {
+    const QString& chosen = m_window.commonDialog().FileTitle();
+    if (m_panel.pictureNameBox()->Text() != chosen) {
+        m_panel.pictureNameBox()->SetText(chosen);
     }
 }
 
-void Text5_LostFocus(Form1& form) {
-    Text5_Change(form);
+void EntryHandler::onPictureNameLeft() {
+    onPictureNameChanged();
 }
 
 // ---- Save ------------------------------------------------------------------------------
 
-namespace {
-
 // What the current row holds as it was just written, for the next "ReS" to hold it to.
-void noteSaved(const DogTable& table, records::Module1& module) {
-    module.savedColumns.fill(QString());
+void EntryHandler::noteSaved(const DogTable& table) {
+    m_savedColumns.fill(QString());
     for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
-        module.savedColumns[std::size_t(column)] = table.Field(column).toString();
+        m_savedColumns[std::size_t(column)] = table.Field(column).toString();
     }
 }
-
-} // namespace
-
-void CmdSaveAll_Click(Form1& form, records::Module1& module) {
-    bool filled[records::RequiredEntryFields] = {};
-    for (toolkit::Control* c : form.Controls()) {
-        if (!IsEntryField(c)) {
-            continue;
-        }
-        const int t = c->TabIndex();
-        if (c->kind() == Kind::TextBox) {
-            filled[t] = !dynamic_cast<TextControl*>(c)->Text().isEmpty();
-        } else if (c->kind() == Kind::ComboBox) {
-            filled[t] = dynamic_cast<ComboBox*>(c)->ListIndex() != -1;
-        }
-    }
-    for (bool f : filled) {
-        if (!f) {
-            form.MsgBox(QStringLiteral("Please input Data Or Check Error"));
-            return;
-        }
-    }
-    try {
-        SaveNewDog(form, module);
-    } catch (const Failure& failure) {
-        if (failure.number() == err::OutcomeUnknown) {
-            // The dog may be stored: not offered for saving again until it has been looked
-            // for. "New" starts another.
-            form.CmdSaveAll->setEnabled(false);
-            form.Command7->setEnabled(true);
-        }
-        throw;
-    }
-    form.CmdReS->setEnabled(true);
-    form.CmdSaveAll->setEnabled(false);
-    form.Command7->setEnabled(true);
-}
-
-void SaveNewDog(Form1& form, records::Module1& module) {
-    records::FillRecordBuffer(module.recordBuffer, EntryFieldValues(form));
-    DogTable table;
-    records::OpenDogTable(table, form.App.Path);
-    table.AddNew();
-    // The entry columns from the panel, and the sale column as the buffer holds it: empty.
-    for (int column = records::FirstEntryColumn; column <= records::SaleColumn; ++column) {
-        table.SetField(column, module.recordBuffer[std::size_t(column)]);
-    }
-    table.Update();
-    const QString fileNumber = table.FieldText(records::FileNumberColumn);
-    module.savedFileNumber = fileNumber.toLongLong();
-    noteSaved(table, module);
-    form.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
-    records::CloseDogTable(table);
-}
-
-// ---- Re-save, New, clearing ------------------------------------------------------------
-
-namespace {
 
 // The current row still holds the file number and entry columns its last Save or "ReS" wrote.
 // After a restore from a backup another dog may carry the number, and a rewrite would put this
 // panel's dog over it.
-bool stillAsSaved(const DogTable& table, const records::Module1& module) {
+bool EntryHandler::stillAsSaved(const DogTable& table) const {
     for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
         const QVariant value = table.Field(column);
-        if (value.isNull() || value.toString() != module.savedColumns[std::size_t(column)]) {
+        if (value.isNull() || value.toString() != m_savedColumns[std::size_t(column)]) {
             return false;
         }
     }
     return true;
 }
 
-} // namespace
-
-void CmdReS_Click(Form1& form, records::Module1& module) {
-    ResaveLastDog(form, module);
+void EntryHandler::onSaveClicked() {
+    if (!m_panel.complete()) {
+        m_window.MsgBox(QStringLiteral("Please input Data Or Check Error"));
+        return;
+    }
+    try {
+        saveNewDog();
+    } catch (const Failure& failure) {
+        if (failure.number() == err::OutcomeUnknown) {
+            // The dog may be stored: not offered for saving again until it has been looked
+            // for. "New" starts another.
+            m_panel.saveButton()->setEnabled(false);
+            m_panel.newButton()->setEnabled(true);
+        }
+        throw;
+    }
+    m_panel.resaveButton()->setEnabled(true);
+    m_panel.saveButton()->setEnabled(false);
+    m_panel.newButton()->setEnabled(true);
 }
 
-void ResaveLastDog(Form1& form, records::Module1& module) {
-    records::FillRecordBuffer(module.recordBuffer, EntryFieldValues(form));
+void EntryHandler::saveNewDog() {
+    m_recordBuffer = m_panel.record();
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    records::OpenDogTable(table, m_window.App.Path);
+    table.AddNew();
+    // The entry columns from the panel, and the sale column as the buffer holds it: empty.
+    for (int column = records::FirstEntryColumn; column <= records::SaleColumn; ++column) {
+        table.SetField(column, m_recordBuffer[std::size_t(column)]);
+    }
+    table.Update();
+    const QString fileNumber = table.FieldText(records::FileNumberColumn);
+    m_panel.setSavedFileNumber(fileNumber.toLongLong());
+    noteSaved(table);
+    m_window.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
+    records::CloseDogTable(table);
+}
+
+// ---- Re-save, New, clearing ------------------------------------------------------------
+
+void EntryHandler::onResaveClicked() {
+    resaveLastDog();
+}
+
+void EntryHandler::resaveLastDog() {
+    m_recordBuffer = m_panel.record();
+    DogTable table;
+    records::OpenDogTable(table, m_window.App.Path);
     // The row this panel's Save added, found by its file number: rewriting "the last row"
     // could erase a selling price or overwrite another dog after a sale or a deletion.
-    const qint64 fileNumber = module.savedFileNumber.value_or(-1);
-    if (!module.savedFileNumber || !table.MoveToFileNumber(fileNumber)) {
+    const qint64 fileNumber = m_panel.savedFileNumber().value_or(-1);
+    if (!m_panel.savedFileNumber() || !table.MoveToFileNumber(fileNumber)) {
         records::CloseDogTable(table);
-        form.MsgBox(QStringLiteral("File_num:") +
-                    (module.savedFileNumber ? QString::number(fileNumber) : QString()) +
-                    QStringLiteral(":Not found, nothing saved!"));
+        m_window.MsgBox(QStringLiteral("File_num:") +
+                        (m_panel.savedFileNumber() ? QString::number(fileNumber) : QString()) +
+                        QStringLiteral(":Not found, nothing saved!"));
         return;
     }
     // The row must still be the dog this panel saved; the write guard then refuses the write
     // when another till changes or removes it before it is written.
-    if (!stillAsSaved(table, module)) {
+    if (!stillAsSaved(table)) {
         records::CloseDogTable(table);
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
         return;
     }
     // The entry columns from the panel; the sale column keeps what is stored.
     for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
-        table.SetField(column, module.recordBuffer[std::size_t(column)]);
+        table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
     try {
         table.Update();
@@ -405,50 +337,37 @@ void ResaveLastDog(Form1& form, records::Module1& module) {
             throw;
         }
         records::CloseDogTable(table);
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
         return;
     }
-    noteSaved(table, module);
+    noteSaved(table);
     records::CloseDogTable(table);
 }
 
-void Command7_Click(Form1& form, records::Module1& module) {
-    form.CmdSaveAll->setEnabled(true);
-    ClearEntryPanel(form, module);
-    form.Command7->setEnabled(false);
-    form.CmdReS->setEnabled(false);
-    form.Text5->setEnabled(false);
+void EntryHandler::onNewClicked() {
+    m_panel.saveButton()->setEnabled(true);
+    clearPanel();
+    m_panel.newButton()->setEnabled(false);
+    m_panel.resaveButton()->setEnabled(false);
+    m_panel.pictureNameBox()->setEnabled(false);
 }
 
-void ClearEntryPanel(Form1& form, records::Module1& module) {
-    module.recordBuffer.fill(QString());
-    for (toolkit::Control* c : form.Controls()) {
-        if (!IsEntryField(c)) {
-            continue;
-        }
-        if (c->kind() == Kind::TextBox) {
-            dynamic_cast<TextControl*>(c)->SetText(QString());
-        } else if (c->kind() == Kind::ComboBox) {
-            dynamic_cast<ComboBox*>(c)->SetListIndex(-1);
-        } else if (c->kind() == Kind::Label) {
-            dynamic_cast<Label*>(c)->SetCaption(QString());
-        }
-    }
-    form.Image1->ClearPicture();
+void EntryHandler::clearPanel() {
+    m_recordBuffer.fill(QString());
+    m_panel.clearFields();
 }
 
 // ---- Wiring ----------------------------------------------------------------------------
 
-void Connect(Form1& form, records::Module1& module) {
-    Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.Combo2, &ComboBox::Click, [f] { Combo2_Click(*f); });
-    form.On(form.Command8, &CommandButton::clicked, [f] { Command8_Click(*f); });
-    form.On(form.Text5, &TextBox::Change, [f] { Text5_Change(*f); });
-    form.On(form.Text5, &TextBox::LostFocus, [f] { Text5_LostFocus(*f); });
-    form.On(form.CmdSaveAll, &CommandButton::clicked, [f, m] { CmdSaveAll_Click(*f, *m); });
-    form.On(form.CmdReS, &CommandButton::clicked, [f, m] { CmdReS_Click(*f, *m); });
-    form.On(form.Command7, &CommandButton::clicked, [f, m] { Command7_Click(*f, *m); });
+EntryHandler::EntryHandler(Form1& window, app::EntryPanel& panel)
+    : m_window(window), m_panel(panel) {
+    window.On(panel.sizeClassBox(), &ComboBox::Click, [this] { onSizeClassClicked(); });
+    window.On(panel.chooseButton(), &CommandButton::clicked, [this] { onChooseClicked(); });
+    window.On(panel.pictureNameBox(), &TextBox::Change, [this] { onPictureNameChanged(); });
+    window.On(panel.pictureNameBox(), &TextBox::LostFocus, [this] { onPictureNameLeft(); });
+    window.On(panel.saveButton(), &CommandButton::clicked, [this] { onSaveClicked(); });
+    window.On(panel.resaveButton(), &CommandButton::clicked, [this] { onResaveClicked(); });
+    window.On(panel.newButton(), &CommandButton::clicked, [this] { onNewClicked(); });
 }
 
 } // namespace entry

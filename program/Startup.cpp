@@ -1,12 +1,7 @@
 #include "program/Startup.h"
 
-#include "browse/Browse.h"
-#include "details/Details.h"
-#include "entry/Entry.h"
 #include "program/Start.h"
 #include "register/Backup.h"
-#include "register/Output.h"
-#include "sale/Sale.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -25,14 +20,7 @@ void SetUpApplication(QApplication& app) {
 Shop::Shop(const QString& programFolder)
     : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
                &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
-      form(services) {
-    entry::Connect(form, module);
-    browse::Connect(form, module);
-    sale::Connect(form, module);
-    reg::ConnectOutput(form, module);
-    reg::ConnectBackups(form, module);
-    details::Connect(form, module);
-}
+      window(services) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
@@ -81,10 +69,10 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
 
     Shop shop(dataFolder);
     // The day's first start backs up the register and pictures before the window takes input.
-    reg::BackUpAtStart(shop.form);
-    shop.form.show();
+    reg::BackUpAtStart(shop.window.form);
+    shop.window.form.show();
     if (shown) {
-        shown(&shop.form);
+        shown(&shop.window.form);
     }
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/Form1.h"
-#include "records/Record.h"
+#include "program/Window.h"
 #include "toolkit/Services.h"
 
 #include <functional>
@@ -20,8 +19,8 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown = {}
 // and the Fusion style.
 void SetUpApplication(QApplication& app);
 
-// The running shop: the real message boxes, file chooser, help viewer and clock, the record
-// procedures' state, and the window wired to every handler, on one program folder.
+// The running shop: the real message boxes, file chooser, help viewer and clock, and the window
+// wired to every handler, on one program folder.
 struct Shop {
     explicit Shop(const QString& programFolder);
 
@@ -34,8 +33,7 @@ struct Shop {
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
     toolkit::Services services;
-    records::Module1 module;
-    Form1 form;
+    Window window;
 };
 
 } // namespace program

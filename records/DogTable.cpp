@@ -849,17 +849,11 @@ bool MoveToListedRow(DogTable& table, const RowRef& ref) {
     return table.MoveToListedPosition(ref.position, ref.fileNumber);
 }
 
-bool MoveToListedEntry(DogTable& table, const Module1& module, int index) {
-    return index >= 0 && std::size_t(index) < module.rowPositions.size() &&
-           MoveToListedRow(table, module.rowPositions[std::size_t(index)]);
-}
-
 } // namespace records
 
 namespace records {
 
-bool StillAsReported(const DogTable& table, const Module1& module) {
-    const auto& shown = module.detailBuffer;
+bool StillAsReported(const DogTable& table, const RecordBuffer& shown) {
     if (shown[FileNumberColumn] != table.FieldText(FileNumberColumn)) {
         return true; // no report of this dog to hold it to
     }
@@ -875,13 +869,6 @@ bool StillAsReported(const DogTable& table, const Module1& module) {
         }
     }
     return true;
-}
-
-void NoteReportedSale(const DogTable& table, Module1& module) {
-    auto& shown = module.detailBuffer;
-    if (shown[FileNumberColumn] == table.FieldText(FileNumberColumn)) {
-        shown[SaleColumn] = table.FieldText(SaleColumn);
-    }
 }
 
 } // namespace records

@@ -217,12 +217,8 @@ namespace records {
 // the first. True only when that row still carries the file number that was listed, so a
 // register changed since the listing never leads to the wrong dog.
 bool MoveToListedRow(DogTable& table, const RowRef& ref);
-// The same for the result list's entry index; false also for an index the listing never gave.
-bool MoveToListedEntry(DogTable& table, const Module1& module, int index);
-// False when the report last shown (the detail buffer) is of the table's current dog and the
-// dog's row no longer holds what the report showed; true otherwise.
-bool StillAsReported(const DogTable& table, const Module1& module);
-// After the current dog was sold: the report shown of it now holds the sale too.
-void NoteReportedSale(const DogTable& table, Module1& module);
+// False when shown (the record a report showed) is of the table's current dog and the dog's
+// row no longer holds what the report showed; true otherwise.
+bool StillAsReported(const DogTable& table, const RecordBuffer& shown);
 
 } // namespace records

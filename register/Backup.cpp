@@ -31,7 +31,7 @@ bool SaidServerBacksUp(Form1& form) {
     return true;
 }
 
-void MenBackUp_Click(Form1& form) {
+void onBackUpChosen(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
@@ -41,11 +41,10 @@ void MenBackUp_Click(Form1& form) {
     form.MsgBox(QStringLiteral("Backup made: ") + folder + vault::PicturesLeftOut(skipped));
 }
 
-void ConnectBackups(Form1& form, records::Module1& module) {
+void ConnectBackups(Form1& form) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.MenBackUp, &QAction::triggered, [f] { MenBackUp_Click(*f); });
-    form.On(form.MenRestore, &QAction::triggered, [f, m] { MenRestore_Click(*f, *m); });
+    form.On(form.menus().backUpAction(), &QAction::triggered, [f] { onBackUpChosen(*f); });
+    form.On(form.menus().restoreAction(), &QAction::triggered, [f] { onRestoreChosen(*f); });
 }
 
 } // namespace reg

@@ -5,9 +5,6 @@
 #include <QDateTime>
 
 class Form1;
-namespace records {
-struct Module1;
-}
 
 namespace reg {
 
@@ -24,9 +21,9 @@ void BackUpAtStart(Form1& form);
 bool SaidServerBacksUp(Form1& form);
 
 // "Back Up Now": makes a backup at once and says "Backup made: <folder>".
-void MenBackUp_Click(Form1& form);
+void onBackUpChosen(Form1& form);
 
 // Wires "Back Up Now" and "Restore Backup..." into the window.
-void ConnectBackups(Form1& form, records::Module1& module);
+void ConnectBackups(Form1& form);
 
 } // namespace reg

@@ -16,10 +16,6 @@ namespace reg {
 
 namespace {
 
-bool reportShown(const Form1& form) {
-    return form.List1->ListCount() > 0;
-}
-
 QFont sized(QFont font, qreal points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -28,7 +24,8 @@ QFont sized(QFont font, qreal points, bool bold = false) {
 
 } // namespace
 
-void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printer) {
+void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& printer,
+                   const records::DogDetails* details) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Failure(err::PathFileAccess,
@@ -38,14 +35,14 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
                                    : QDir::toNativeSeparators(printer.outputFileName())));
     }
     const QRect page(0, 0, printer.width(), printer.height());
-    const QFont base = form.font();
+    const QFont base = font;
     const int gap = page.width() / 40;
 
     // The heading: the dog's name and file number, as the report was read.
-    const auto& dog = module.detailBuffer;
+    const core::RecordBuffer& dog = shown.record;
     painter.setFont(sized(base, 18, true));
     const QString heading = QStringLiteral("Dog Sheet: %1 (File_Number %2)")
-                                .arg(dog[records::NameColumn], dog[records::FileNumberColumn]);
+                                .arg(dog[core::NameColumn], dog[core::FileNumberColumn]);
     const QRect headingRect =
         painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
     painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
@@ -56,16 +53,15 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     const int lineHeight = painter.fontMetrics().lineSpacing();
     const int reportWidth = page.width() * 11 / 20;
     int y = top;
-    for (int i = 0; i < form.List1->ListCount(); ++i) {
+    for (const QString& line : app::ReportLines(dog)) {
         painter.drawText(QRect(page.left(), y, reportWidth, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         form.List1->List(i));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += lineHeight;
     }
     const QRect photoBox(page.left() + reportWidth + gap, top, page.width() - reportWidth - gap,
                          std::max(y - top, lineHeight));
-    if (form.Image2->HasPicture()) {
-        const QImage picture = form.Image2->Picture().convertToFormat(QImage::Format_RGB32);
+    if (!shown.picture.isNull()) {
+        const QImage picture = shown.picture.convertToFormat(QImage::Format_RGB32);
         QSize fitted = picture.size().scaled(photoBox.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(photoBox.center());
@@ -74,13 +70,9 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     }
     top = std::max(y, photoBox.bottom()) + gap;
 
-    // The dog's identity, origin and health entries, as the register holds them now.
-    bool isNumber = false;
-    const qint64 fileNumber = dog[records::FileNumberColumn].toLongLong(&isNumber);
-    const std::optional<records::DogRecord> record =
-        isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
-    if (record) {
-        for (const records::SheetSection& section : records::SheetSections(record->details)) {
+    // The dog's identity, origin and health entries.
+    if (details) {
+        for (const records::SheetSection& section : records::SheetSections(*details)) {
             painter.setFont(sized(base, 11, true));
             const int headingHeight = painter.fontMetrics().lineSpacing();
             painter.drawText(QRect(page.left(), top, page.width(), headingHeight),
@@ -101,7 +93,7 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 14, true));
     const int statusHeight = painter.fontMetrics().lineSpacing();
     painter.drawText(QRect(page.left(), top, page.width(), statusHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, form.Label4->Caption());
+                     Qt::AlignLeft | Qt::AlignVCenter, app::SaleStatus(dog));
     top += statusHeight + gap;
 
     painter.setFont(sized(base, 11, true));
@@ -112,25 +104,32 @@ void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printe
     painter.setFont(sized(base, 11));
     const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     form.Text6->Text());
+                     dog[core::DescriptionColumn]);
     if (!painter.end()) {
         throw Failure(err::PathFileAccess, QStringLiteral("The dog sheet could not be printed"));
     }
 }
 
-void MenPrint_Click(Form1& form, records::Module1& module) {
-    if (!reportShown(form)) {
+void onPrintChosen(Form1& form) {
+    const app::ShownDog* shown = form.browsePanel().shownDog();
+    if (!shown) {
         form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
+    // The dog as it is now, kept apart from the panel while the print dialog is open.
+    const app::ShownDog dog = *shown;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(
-        QStringLiteral("Dog sheet %1").arg(module.detailBuffer[records::FileNumberColumn]));
+    printer.setDocName(QStringLiteral("Dog sheet %1").arg(dog.record[core::FileNumberColumn]));
     printer.setFullPage(false);
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    PrintDogSheet(form, module, printer);
+    // Its full record as the register holds it now; none for a dog no longer there.
+    bool isNumber = false;
+    const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
+    const std::optional<records::DogRecord> record =
+        isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
+    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr);
 }
 
 } // namespace reg

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "records/Record.h"
+#include "app/ShownDog.h"
+#include "records/Details.h"
 
 class Form1;
 class QPrinter;
@@ -9,11 +10,13 @@ namespace reg {
 
 // "Print Dog Sheet...": prints the dog whose report the browse panel shows, through the print
 // dialog (which also offers a PDF file). Without a report it asks for a dog and prints nothing.
-void MenPrint_Click(Form1& form, records::Module1& module);
+void onPrintChosen(Form1& form);
 
-// Paints the sheet of the dog whose report the browse panel shows on one page of printer: a
-// heading with its name and file number, the report lines, the photograph scaled to fit without
-// distortion, the sale status and the description, each as the panel shows it.
-void PrintDogSheet(Form1& form, const records::Module1& module, QPrinter& printer);
+// Paints the sheet of a dog on one page of printer, in the window's font: a heading with its
+// name and file number, the report lines, its picture scaled to fit without distortion, under
+// them the dog's full record (identity, origin, health entries) when given, the sale status and
+// the description.
+void PrintDogSheet(const app::ShownDog& dog, const QFont& font, QPrinter& printer,
+                   const records::DogDetails* details = nullptr);
 
 } // namespace reg

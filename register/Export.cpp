@@ -7,7 +7,7 @@
 
 namespace reg {
 
-void MenExport_Click(Form1& form) {
+void onExportChosen(Form1& form) {
     const QString suggested =
         form.App.Path + QDir::separator() +
         QStringLiteral("dogs-%1.csv")

@@ -8,6 +8,6 @@ namespace reg {
 
 // "Export to CSV...": asks for a file (Qt's save dialog, dogs-<yyyy-MM-dd>.csv in the program
 // folder by default), writes every dog to it and says how many.
-void MenExport_Click(Form1& form);
+void onExportChosen(Form1& form);
 
 } // namespace reg

@@ -7,12 +7,11 @@
 
 namespace reg {
 
-void ConnectOutput(Form1& form, records::Module1& module) {
+void ConnectOutput(Form1& form) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.MenRecover, &QAction::triggered, [f] { MenRecover_Click(*f); });
-    form.On(form.MenExport, &QAction::triggered, [f] { MenExport_Click(*f); });
-    form.On(form.MenPrint, &QAction::triggered, [f, m] { MenPrint_Click(*f, *m); });
+    form.On(form.menus().recoverAction(), &QAction::triggered, [f] { onRecoverChosen(*f); });
+    form.On(form.menus().exportAction(), &QAction::triggered, [f] { onExportChosen(*f); });
+    form.On(form.menus().printAction(), &QAction::triggered, [f] { onPrintChosen(*f); });
 }
 
 } // namespace reg

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "records/Record.h"
-
 class Form1;
 
 namespace reg {
 
 // Wires "Recover Deleted Dog...", "Export to CSV..." and "Print Dog Sheet..." of the Register
 // menu to their handlers.
-void ConnectOutput(Form1& form, records::Module1& module);
+void ConnectOutput(Form1& form);
 
 } // namespace reg

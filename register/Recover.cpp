@@ -14,7 +14,7 @@ QString DeletionMomentText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void MenRecover_Click(Form1& form) {
+void onRecoverChosen(Form1& form) {
     // Read and closed again before the list waits on the assistant, so no lock is held.
     const std::vector<records::DeletedDog> dogs = vault::DeletedDogs(form.App.Path);
     if (dogs.empty()) {

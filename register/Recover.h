@@ -9,7 +9,7 @@ namespace reg {
 
 // "Recover Deleted Dog...": lists the deleted dogs kept in the register, the newest deletion
 // first, and puts the one the assistant chooses back with its own file number.
-void MenRecover_Click(Form1& form);
+void onRecoverChosen(Form1& form);
 
 // How the list shows a moment of deletion (local time).
 QString DeletionMomentText(const QDateTime& moment);

@@ -25,7 +25,7 @@ QString registerIn(const QString& folder) {
 
 } // namespace
 
-void MenRestore_Click(Form1& form, records::Module1& module) {
+void onRestoreChosen(Form1& form) {
     if (SaidServerBacksUp(form)) {
         return;
     }
@@ -74,9 +74,8 @@ void MenRestore_Click(Form1& form, records::Module1& module) {
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
-        module.rowPositions.clear();
-        module.savedFileNumber.reset();
-        form.ClearBrowsePanel();
+        form.entryPanel().forgetSavedDog();
+        form.browsePanel().clear();
     };
     auto onFailure = qScopeGuard(forgetListing);
     int skipped = 0;

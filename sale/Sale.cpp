@@ -1,5 +1,6 @@
 #include "sale/Sale.h"
 
+#include "app/BrowsePanel.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
@@ -10,76 +11,86 @@ using records::DogTable;
 
 namespace sale {
 
-void Command3_Click(Form1& form) {
-    form.Frame6->hide();
-    form.Frame7->show();
-    form.Command4->setEnabled(true);
-    form.Command5->setEnabled(true);
-    form.Label5->SetCaption(QStringLiteral("Do you want to sell or delete?"));
+void onOkClicked(app::BrowsePanel& panel) {
+    panel.showSaleFrame();
+    panel.sellButton()->setEnabled(true);
+    panel.deleteButton()->setEnabled(true);
+    panel.setPrompt(QStringLiteral("Do you want to sell or delete?"));
 }
 
 bool PriceAccepted(const QString& price) {
     return !price.isEmpty() && price.at(0) >= QLatin1Char('1') && price.at(0) <= QLatin1Char('9');
 }
 
-void Command4_Click(Form1& form, records::Module1& module) {
-    form.Label5->SetCaption(QStringLiteral("Save Price"));
-    const int index = form.List2->ListIndex();
+void onSellClicked(Form1& form, app::BrowsePanel& panel) {
+    app::Listing& listing = panel;
+    listing.setPrompt(QStringLiteral("Save Price"));
+    const int index = listing.chosenEntry();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
+        listing.setPrompt(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
-    if (!PriceAccepted(form.Text9->Text())) {
-        form.Label5->SetCaption(QStringLiteral("Please Input Price Or Number!!!"));
+    const QString price = panel.priceBox()->Text();
+    if (!PriceAccepted(price)) {
+        listing.setPrompt(QStringLiteral("Please Input Price Or Number!!!"));
         return;
     }
-    if (!SellOrDelete(form, module, index, SaleAction::Sell)) {
+    if (!SellOrDelete(form, panel, index, SaleAction::Sell, price)) {
         return;
     }
-    form.Label4->SetCaption(QStringLiteral("Sell price:$") + form.Text9->Text());
-    form.Command4->setEnabled(false);
-    form.Command5->setEnabled(false);
+    listing.setSaleStatus(QStringLiteral("Sell price:$") + price);
+    panel.sellButton()->setEnabled(false);
+    panel.deleteButton()->setEnabled(false);
 }
 
-void Command5_Click(Form1& form, records::Module1& module) {
-    form.Label5->SetCaption(QStringLiteral("Delete Mode"));
-    const int index = form.List2->ListIndex();
+void onDeleteClicked(Form1& form, app::BrowsePanel& panel) {
+    app::Listing& listing = panel;
+    listing.setPrompt(QStringLiteral("Delete Mode"));
+    const int index = listing.chosenEntry();
     if (index == -1) {
-        form.Label5->SetCaption(QString::fromLatin1(core::text::ChooseFirst));
+        listing.setPrompt(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
     if (form.MsgBox(QStringLiteral("Ary you sure to delete?"), Buttons::YesNoCancel) !=
         Answer::Yes) {
         return;
     }
-    if (!SellOrDelete(form, module, index, SaleAction::Delete)) {
+    if (!SellOrDelete(form, panel, index, SaleAction::Delete)) {
         return;
     }
-    form.Command5->setEnabled(false);
-    form.Command4->setEnabled(false);
-    form.EmptyReport();
+    panel.deleteButton()->setEnabled(false);
+    panel.sellButton()->setEnabled(false);
+    listing.emptyReport();
 }
 
-void Command6_Click(Form1& form) {
-    form.ClearBrowsePanel();
+void onCancelClicked(app::Listing& listing) {
+    listing.clear();
 }
 
-bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action) {
+bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction action,
+                  const QString& price) {
+    app::Listing& listing = panel;
     DogTable table;
     records::OpenDogTable(table, form.App.Path);
     // The dog must still be the one listed, and still as its report showed it: another till
     // may have sold, changed or deleted it since.
-    if (!records::MoveToListedEntry(table, module, index) ||
-        !records::StillAsReported(table, module)) {
+    const std::optional<records::RowRef> row = listing.rowOf(index);
+    const app::ShownDog* shown = listing.shownDog();
+    if (!row || !records::MoveToListedRow(table, *row) ||
+        (shown && !records::StillAsReported(table, shown->record))) {
         records::CloseDogTable(table);
-        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+        listing.setPrompt(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
     try {
         if (action == SaleAction::Sell) {
-            table.SetField(records::SaleColumn, form.Text9->Text());
+            table.SetField(records::SaleColumn, price);
             table.Update();
-            records::NoteReportedSale(table, module);
+            // The report shown of this dog now holds the sale too.
+            if (shown && shown->record[records::FileNumberColumn] ==
+                             table.FieldText(records::FileNumberColumn)) {
+                listing.noteSale(table.FieldText(records::SaleColumn));
+            }
         } else {
             const QString fileNumber = table.FieldText(records::FileNumberColumn);
             // The deleted row is kept with the moment of deletion by the window's clock.
@@ -87,15 +98,15 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
             const QDate today = clock.Date();
             table.Delete(QDateTime(today, clock.Time()));
             // Said once the row is really gone, so a failed deletion is never reported as done.
-            form.Label5->SetCaption(QStringLiteral("File:") + fileNumber +
-                                    QStringLiteral("Have Delete!!!"));
+            listing.setPrompt(QStringLiteral("File:") + fileNumber +
+                              QStringLiteral("Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
         if (failure.number() == core::err::OutcomeUnknown) {
             // The sale or deletion may be stored: not offered again until the dog is reported
             // anew.
-            form.Command4->setEnabled(false);
-            form.Command5->setEnabled(false);
+            panel.sellButton()->setEnabled(false);
+            panel.deleteButton()->setEnabled(false);
         }
         if (failure.number() != core::err::RowChanged &&
             failure.number() != core::err::NoCurrentRow) {
@@ -104,20 +115,20 @@ bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction a
         // Another till rewrote or removed the dog between reading it and writing it: nothing
         // was written.
         records::CloseDogTable(table);
-        form.Label5->SetCaption(QString::fromLatin1(core::text::DataChanged));
+        listing.setPrompt(QString::fromLatin1(core::text::DataChanged));
         return false;
     }
     records::CloseDogTable(table);
     return true;
 }
 
-void Connect(Form1& form, records::Module1& module) {
+void Connect(Form1& form, app::BrowsePanel& panel) {
     Form1* f = &form;
-    records::Module1* m = &module;
-    form.On(form.Command3, &CommandButton::clicked, [f] { Command3_Click(*f); });
-    form.On(form.Command4, &CommandButton::clicked, [f, m] { Command4_Click(*f, *m); });
-    form.On(form.Command5, &CommandButton::clicked, [f, m] { Command5_Click(*f, *m); });
-    form.On(form.Command6, &CommandButton::clicked, [f] { Command6_Click(*f); });
+    app::BrowsePanel* p = &panel;
+    form.On(panel.okButton(), &CommandButton::clicked, [p] { onOkClicked(*p); });
+    form.On(panel.sellButton(), &CommandButton::clicked, [f, p] { onSellClicked(*f, *p); });
+    form.On(panel.deleteButton(), &CommandButton::clicked, [f, p] { onDeleteClicked(*f, *p); });
+    form.On(panel.cancelButton(), &CommandButton::clicked, [p] { onCancelClicked(*p); });
 }
 
 } // namespace sale

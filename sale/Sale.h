@@ -1,29 +1,34 @@
 #pragma once
 
-#include "records/Record.h"
-
 #include <QString>
 
 class Form1;
+namespace app {
+class BrowsePanel;
+class Listing;
+} // namespace app
 
 namespace sale {
 
-// Handlers of "OK", "Sell", "Delete" and "Ok(Cancel)".
-void Command3_Click(Form1& form);
-void Command4_Click(Form1& form, records::Module1& module);
-void Command5_Click(Form1& form, records::Module1& module);
-void Command6_Click(Form1& form);
+// Handlers of "OK" (into the sale frame), "Sell", "Delete" and "Ok(Cancel)". The sale frame
+// sits in the browse panel and reaches its result list and report through app::Listing.
+void onOkClicked(app::BrowsePanel& panel);
+void onSellClicked(Form1& form, app::BrowsePanel& panel);
+void onDeleteClicked(Form1& form, app::BrowsePanel& panel);
+void onCancelClicked(app::Listing& listing);
 
 // A price passes when it is not empty and its first character is one of the digits 1 to 9.
 bool PriceAccepted(const QString& price);
 
 enum class SaleAction { Sell, Delete };
 
-// Sells (stores the price box's text in the sale column) or deletes the dog behind the
-// result-list entry index. Returns false, writing nothing, when the register changed since
-// the listing; the prompt line then says so.
-bool SellOrDelete(Form1& form, records::Module1& module, int index, SaleAction action);
+// Sells (stores price in the sale column) or deletes the dog behind the result-list entry
+// index. Returns false, writing nothing, when the register changed since the listing or the
+// report; the prompt line then says so.
+bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction action,
+                  const QString& price = QString());
 
-void Connect(Form1& form, records::Module1& module);
+// Connects the sale frame's events, and "OK" that leads to it, to their handlers.
+void Connect(Form1& form, app::BrowsePanel& panel);
 
 } // namespace sale

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -69,6 +70,8 @@ private slots:
     void tabIndexes();
     void pickLists_data();
     void pickLists();
+    void entryFieldsMakeTheRecord_data();
+    void entryFieldsMakeTheRecord();
     void keyboardFollowsTabIndex();
     void captionsAreBuddies();
 
@@ -164,17 +167,19 @@ void Form1Test::startUpStacking() {
     showAndWait(f);
     QCOMPARE(f.windowTitle(), QStringLiteral("Ziduvo"));
     // Both panels and both frames are visible; the browse panel and its find frame lie on top.
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Frame1, f.Frame4, f.Frame6, f.Frame7}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&f.entryPanel(), &f.browsePanel(),
+                                                      f.browsePanel().findFrame(),
+                                                      f.browsePanel().saleFrame()}) {
         QVERIFY(w->isVisible());
     }
-    QCOMPARE(f.Frame1->geometry(), f.Frame4->geometry());
-    QCOMPARE(f.Frame6->geometry(), f.Frame7->geometry());
-    QVERIFY(inside(seenAt(f, f.Frame1), f.Frame4));
-    QVERIFY(inside(seenAt(f, f.Text1), f.Frame4));
-    QVERIFY(inside(seenAt(f, f.Command4), f.Frame6));
-    QVERIFY(!f.Image1->HasPicture());
-    QVERIFY(!f.Image2->HasPicture());
-    for (const QString& slot : h.module.recordBuffer) {
+    QCOMPARE(f.entryPanel().geometry(), f.browsePanel().geometry());
+    QCOMPARE(f.browsePanel().findFrame()->geometry(), f.browsePanel().saleFrame()->geometry());
+    QVERIFY(inside(seenAt(f, &f.entryPanel()), &f.browsePanel()));
+    QVERIFY(inside(seenAt(f, f.entryPanel().nameBox()), &f.browsePanel()));
+    QVERIFY(inside(seenAt(f, f.browsePanel().sellButton()), f.browsePanel().findFrame()));
+    QVERIFY(!f.entryPanel().picturePreview()->HasPicture());
+    QVERIFY(!f.browsePanel().reportPicture()->HasPicture());
+    for (const QString& slot : h.entry->recordBuffer()) {
         QVERIFY(slot.isEmpty());
     }
 }
@@ -195,20 +200,20 @@ void Form1Test::startUpMenus() {
         }
         return texts;
     };
-    QCOMPARE(itemsOf(f.Menfile), QStringList({"Exit"}));
-    QCOMPARE(itemsOf(f.MenFun), QStringList({"Add", "Show"}));
-    QCOMPARE(itemsOf(f.MenRegister),
+    QCOMPARE(itemsOf(f.menus().fileMenu()), QStringList({"Exit"}));
+    QCOMPARE(itemsOf(f.menus().functionMenu()), QStringList({"Add", "Show"}));
+    QCOMPARE(itemsOf(f.menus().registerMenu()),
              QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
                           "Recover Deleted Dog...", "", "Export to CSV...", "Print Dog Sheet..."}));
-    QCOMPARE(itemsOf(f.MenHelp), QStringList({"Help"}));
-    QCOMPARE(f.MenExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QCOMPARE(f.Menmyhelp->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(f.MenDetails->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (QAction* a : {f.MenAdd, f.Menshow}) {
+    QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
+    QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(f.menus().detailsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction* a : {f.menus().addPanelAction(), f.menus().showPanelAction()}) {
         QVERIFY(a->shortcut().isEmpty());
     }
-    QVERIFY(f.MenAdd->isChecked());
-    QVERIFY(!f.Menshow->isChecked());
+    QVERIFY(f.menus().addPanelAction()->isChecked());
+    QVERIFY(!f.menus().showPanelAction()->isChecked());
 }
 
 void Form1Test::keyboardOpensMenus_data() {
@@ -280,10 +285,10 @@ void Form1Test::tabIndexes() {
                                   "COUNTRY:", "HEIGHT:", "WEIGHT:",  "CLASS",
                                   "Date:",    "Time:",   "BuyCost"};
     const QList<int> captionTabs = {15, 16, 17, 18, 19, 20, 21, 25, 38, 39, 40};
-    QCOMPARE(h.form->Label1.size(), 11);
+    QCOMPARE(h.form->entryPanel().fieldCaptions().size(), 11);
     for (int i = 0; i < 11; ++i) {
-        QCOMPARE(h.form->Label1[i]->Caption(), captions[i]);
-        QCOMPARE(h.form->Label1[i]->TabIndex(), captionTabs[i]);
+        QCOMPARE(h.form->entryPanel().fieldCaptions()[i]->Caption(), captions[i]);
+        QCOMPARE(h.form->entryPanel().fieldCaptions()[i]->TabIndex(), captionTabs[i]);
     }
 }
 
@@ -326,34 +331,41 @@ void Form1Test::pickLists() {
 void Form1Test::keyboardFollowsTabIndex() {
     Harness h;
     Form1& f = *h.form;
-    f.MenAdd->trigger();
+    f.menus().addPanelAction()->trigger();
     showAndWait(f);
-    f.Text1->setFocus();
-    QTRY_VERIFY(f.Text1->hasFocus());
+    f.entryPanel().nameBox()->setFocus();
+    QTRY_VERIFY(f.entryPanel().nameBox()->hasFocus());
     // Text5 is disabled at start and is passed over.
-    const QList<QWidget*> order = {f.Text2,  f.Text3,  f.Text8,  f.Text4,
-                                   f.Combo2, f.Combo1, f.Combo3, f.Combo4};
+    const QList<QWidget*> order = {f.entryPanel().heightBox(),     f.entryPanel().weightBox(),
+                                   f.entryPanel().buyingCostBox(), f.entryPanel().descriptionBox(),
+                                   f.entryPanel().sizeClassBox(),  f.entryPanel().ageBox(),
+                                   f.entryPanel().kindBox(),       f.entryPanel().countryBox()};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY2(inside(QApplication::focusWidget(), expected),
                      qPrintable(expected->objectName()));
     }
-    QCOMPARE(f.Text4->Text(), QString()); // Tab in the description moved on, inserted nothing
+    QCOMPARE(f.entryPanel().descriptionBox()->Text(),
+             QString()); // Tab in the description moved on, inserted nothing
 }
 
 void Form1Test::captionsAreBuddies() {
     Harness h;
     Form1& f = *h.form;
     const QList<QPair<int, QWidget*>> pairs = {
-        {0, f.Text1}, {1, f.Combo1}, {2, f.Combo2}, {3, f.Combo3}, {4, f.Combo4}, {5, f.Text2},
-        {6, f.Text3}, {7, f.Combo5}, {8, f.Label7}, {9, f.Label8}, {10, f.Text8}};
+        {0, f.entryPanel().nameBox()},        {1, f.entryPanel().ageBox()},
+        {2, f.entryPanel().sizeClassBox()},   {3, f.entryPanel().kindBox()},
+        {4, f.entryPanel().countryBox()},     {5, f.entryPanel().heightBox()},
+        {6, f.entryPanel().weightBox()},      {7, f.entryPanel().breedBox()},
+        {8, f.entryPanel().entryDateLabel()}, {9, f.entryPanel().entryTimeLabel()},
+        {10, f.entryPanel().buyingCostBox()}};
     for (const auto& [index, field] : pairs) {
-        QCOMPARE(f.Label1[index]->buddy(), field);
+        QCOMPARE(f.entryPanel().fieldCaptions()[index]->buddy(), field);
     }
-    QCOMPARE(f.Label2->buddy(), f.Text4);
-    QCOMPARE(f.Label3->buddy(), f.Text5);
-    QCOMPARE(f.Label6->buddy(), f.Text7);
-    QCOMPARE(f.Label10->buddy(), f.Text9);
+    QCOMPARE(f.entryPanel().descriptionCaption()->buddy(), f.entryPanel().descriptionBox());
+    QCOMPARE(f.entryPanel().pictureCaption()->buddy(), f.entryPanel().pictureNameBox());
+    QCOMPARE(f.browsePanel().keywordCaption()->buddy(), f.browsePanel().keywordBox());
+    QCOMPARE(f.browsePanel().priceCaption()->buddy(), f.browsePanel().priceBox());
 }
 
 void Form1Test::menuSwitching() {
@@ -361,24 +373,24 @@ void Form1Test::menuSwitching() {
     Form1& f = *h.form;
     showAndWait(f);
     for (int round = 0; round < 2; ++round) {
-        f.MenAdd->trigger();
-        QVERIFY(f.Frame1->isVisible());
-        QVERIFY(!f.Frame4->isVisible());
-        QVERIFY(f.MenAdd->isChecked());
-        QVERIFY(!f.Menshow->isChecked());
+        f.menus().addPanelAction()->trigger();
+        QVERIFY(f.entryPanel().isVisible());
+        QVERIFY(!f.browsePanel().isVisible());
+        QVERIFY(f.menus().addPanelAction()->isChecked());
+        QVERIFY(!f.menus().showPanelAction()->isChecked());
 
-        f.Menshow->trigger();
-        QVERIFY(f.Frame4->isVisible());
-        QVERIFY(!f.Frame1->isVisible());
-        QVERIFY(f.Frame6->isVisible());
-        QVERIFY(!f.Frame7->isVisible());
-        QVERIFY(f.Menshow->isChecked());
-        QVERIFY(!f.MenAdd->isChecked());
+        f.menus().showPanelAction()->trigger();
+        QVERIFY(f.browsePanel().isVisible());
+        QVERIFY(!f.entryPanel().isVisible());
+        QVERIFY(f.browsePanel().findFrame()->isVisible());
+        QVERIFY(!f.browsePanel().saleFrame()->isVisible());
+        QVERIFY(f.menus().showPanelAction()->isChecked());
+        QVERIFY(!f.menus().addPanelAction()->isChecked());
     }
     // The same item again applies the same settings again.
-    f.Menshow->trigger();
-    QVERIFY(f.Menshow->isChecked());
-    QVERIFY(!f.MenAdd->isChecked());
+    f.menus().showPanelAction()->trigger();
+    QVERIFY(f.menus().showPanelAction()->isChecked());
+    QVERIFY(!f.menus().addPanelAction()->isChecked());
 }
 
 void Form1Test::showBringsBackFindFrame() {
@@ -386,43 +398,44 @@ void Form1Test::showBringsBackFindFrame() {
     Form1& f = *h.form;
     testing_support::addDogs(h.folder.path(), {testing_support::sampleDog("Rex")});
     showAndWait(f);
-    f.Menshow->trigger();
-    QTest::mouseClick(f.CmdSelall, Qt::LeftButton);
-    f.List2->SetListIndex(0);
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QVERIFY(f.Frame7->isVisible());
-    QVERIFY(!f.Frame6->isVisible());
-    const QStringList report = testing_support::entriesOf(f.List1);
+    f.menus().showPanelAction()->trigger();
+    QTest::mouseClick(f.browsePanel().allButton(), Qt::LeftButton);
+    f.browsePanel().resultList()->SetListIndex(0);
+    QTest::mouseClick(f.browsePanel().okButton(), Qt::LeftButton);
+    QVERIFY(f.browsePanel().saleFrame()->isVisible());
+    QVERIFY(!f.browsePanel().findFrame()->isVisible());
+    const QStringList report = testing_support::entriesOf(f.browsePanel().reportList());
     QCOMPARE(report.size(), 18);
 
-    f.Menshow->trigger();
-    QVERIFY(f.Frame6->isVisible());
-    QVERIFY(!f.Frame7->isVisible());
-    QCOMPARE(f.List2->ListCount(), 1);
-    QCOMPARE(f.List2->ListIndex(), 0);
-    QCOMPARE(f.List1->ListCount(), 18);
-    QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
-    QCOMPARE(f.Label5->Caption(), QStringLiteral("Do you want to sell or delete?"));
-    QVERIFY(f.Command4->isEnabled());
+    f.menus().showPanelAction()->trigger();
+    QVERIFY(f.browsePanel().findFrame()->isVisible());
+    QVERIFY(!f.browsePanel().saleFrame()->isVisible());
+    QCOMPARE(f.browsePanel().resultList()->ListCount(), 1);
+    QCOMPARE(f.browsePanel().resultList()->ListIndex(), 0);
+    QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
+    QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+    QCOMPARE(f.browsePanel().promptLabel()->Caption(),
+             QStringLiteral("Do you want to sell or delete?"));
+    QVERIFY(f.browsePanel().sellButton()->isEnabled());
 }
 
 void Form1Test::contentSurvivesSwitching() {
     Harness h;
     Form1& f = *h.form;
     showAndWait(f);
-    f.MenAdd->trigger();
-    QTest::keyClicks(f.Text1, "Rex");
-    f.Text4->SetText("Calm\nand quiet");
-    f.Combo2->SetListIndex(1);
-    f.Menshow->trigger();
-    QTest::keyClicks(f.Text7, "Lucky");
-    f.MenAdd->trigger();
-    QCOMPARE(f.Text1->Text(), QStringLiteral("Rex"));
-    QCOMPARE(f.Text4->Text(), QStringLiteral("Calm\nand quiet"));
-    QCOMPARE(f.Combo2->ListIndex(), 1);
-    QVERIFY(f.Combo5->isEnabled());
-    f.Menshow->trigger();
-    QCOMPARE(f.Text7->Text(), QStringLiteral("Lucky"));
+    f.menus().addPanelAction()->trigger();
+    QTest::keyClicks(f.entryPanel().nameBox(), "Rex");
+    f.entryPanel().descriptionBox()->SetText("Calm\nand quiet");
+    f.entryPanel().sizeClassBox()->SetListIndex(1);
+    f.menus().showPanelAction()->trigger();
+    QTest::keyClicks(f.browsePanel().keywordBox(), "Lucky");
+    f.menus().addPanelAction()->trigger();
+    QCOMPARE(f.entryPanel().nameBox()->Text(), QStringLiteral("Rex"));
+    QCOMPARE(f.entryPanel().descriptionBox()->Text(), QStringLiteral("Calm\nand quiet"));
+    QCOMPARE(f.entryPanel().sizeClassBox()->ListIndex(), 1);
+    QVERIFY(f.entryPanel().breedBox()->isEnabled());
+    f.menus().showPanelAction()->trigger();
+    QCOMPARE(f.browsePanel().keywordBox()->Text(), QStringLiteral("Lucky"));
 }
 
 void Form1Test::clockLabelsEmptyUntilFirstTick() {
@@ -433,12 +446,12 @@ void Form1Test::clockLabelsEmptyUntilFirstTick() {
     testing_support::ProgramFolder folder;
     Services services{&boxes, &chooser, &help, &clock, folder.path()};
     Form1 form(services);
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(form.Timer1->interval(), 1000);
-    QCOMPARE(form.Label7->Caption(), QString());
-    QCOMPARE(form.Label8->Caption(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Label8->Caption().isEmpty(), 3000);
-    QVERIFY(!form.Label7->Caption().isEmpty());
+    QVERIFY(form.clockTimer().isActive());
+    QCOMPARE(form.clockTimer().interval(), 1000);
+    QCOMPARE(form.entryPanel().entryDateLabel()->Caption(), QString());
+    QCOMPARE(form.entryPanel().entryTimeLabel()->Caption(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.entryPanel().entryTimeLabel()->Caption().isEmpty(), 3000);
+    QVERIFY(!form.entryPanel().entryDateLabel()->Caption().isEmpty());
 }
 
 void Form1Test::clockTick_data() {
@@ -467,10 +480,10 @@ void Form1Test::clockTick() {
     QLocale::setDefault(locale);
     Harness h;
     h.clock.now = now;
-    h.form->Timer1_Timer();
+    h.form->onClockTick();
     QLocale::setDefault(previous);
-    QCOMPARE(h.form->Label7->Caption(), date);
-    QCOMPARE(h.form->Label8->Caption(), time);
+    QCOMPARE(h.form->entryPanel().entryDateLabel()->Caption(), date);
+    QCOMPARE(h.form->entryPanel().entryTimeLabel()->Caption(), time);
 }
 
 void Form1Test::clockAtMidnight() {
@@ -480,10 +493,10 @@ void Form1Test::clockAtMidnight() {
     // The date is read first, a moment before midnight; the time just after it.
     h.clock.now = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
     h.clock.stepMs = 1;
-    h.form->Timer1_Timer();
+    h.form->onClockTick();
     QLocale::setDefault(previous);
-    QCOMPARE(h.form->Label7->Caption(), QStringLiteral("31.12.26"));
-    QCOMPARE(h.form->Label8->Caption(), QStringLiteral("00:00:00"));
+    QCOMPARE(h.form->entryPanel().entryDateLabel()->Caption(), QStringLiteral("31.12.26"));
+    QCOMPARE(h.form->entryPanel().entryTimeLabel()->Caption(), QStringLiteral("00:00:00"));
 }
 
 void Form1Test::helpAskedTwice() {
@@ -491,8 +504,8 @@ void Form1Test::helpAskedTwice() {
     Form1& f = *h.form;
     const QString expected = h.folder.path() + QDir::separator() + "zezezereze.html";
     QCOMPARE(f.App.HelpFile, expected);
-    f.Menmyhelp->trigger();
-    f.Menmyhelp->trigger();
+    f.menus().helpAction()->trigger();
+    f.menus().helpAction()->trigger();
     QCOMPARE(int(h.help.requests.size()), 2);
     for (const auto& request : h.help.requests) {
         QCOMPARE(request.helpFile, expected);
@@ -500,7 +513,7 @@ void Form1Test::helpAskedTwice() {
         QCOMPARE(int(request.command), 3);
     }
     QCOMPARE(f.App.HelpFile, expected);
-    QCOMPARE(f.CommonDialog1->HelpFile, expected);
+    QCOMPARE(f.commonDialog().HelpFile, expected);
 }
 
 void Form1Test::helpWindowShowsDocument() {
@@ -597,10 +610,10 @@ void Form1Test::hover() {
     Harness h;
     Form1& f = *h.form;
     showAndWait(f);
-    f.Menshow->trigger();
+    f.menus().showPanelAction()->trigger();
     if (saleFrame) {
-        f.Frame6->hide();
-        f.Frame7->show();
+        f.browsePanel().findFrame()->hide();
+        f.browsePanel().saleFrame()->show();
     }
     for (const QString& name : enabled) {
         f.Control(name)->widget()->setEnabled(true);
@@ -623,8 +636,10 @@ void Form1Test::hover() {
         }
         QTest::qWait(10);
     }
-    for (CommandButton* b : {f.CmdFind, f.CmdSelall, f.Command1, f.Command2, f.Command3, f.Command4,
-                             f.Command5, f.Command6}) {
+    for (CommandButton* b : {f.browsePanel().findButton(), f.browsePanel().allButton(),
+                             f.browsePanel().nextButton(), f.browsePanel().previousButton(),
+                             f.browsePanel().okButton(), f.browsePanel().sellButton(),
+                             f.browsePanel().deleteButton(), f.browsePanel().cancelButton()}) {
         const ColorCode expected = green.contains(b->objectName()) ? Green : ButtonFace;
         QVERIFY2(b->BackColor() == expected, qPrintable(b->objectName()));
     }
@@ -634,13 +649,73 @@ void Form1Test::hoverOverDisabledButtonLightsNothing() {
     Harness h;
     Form1& f = *h.form;
     showAndWait(f);
-    f.Menshow->trigger();
-    QTest::mouseMove(f.CmdFind, QPoint(5, 5));
-    QTRY_COMPARE(f.CmdFind->BackColor(), Green);
+    f.menus().showPanelAction()->trigger();
+    QTest::mouseMove(f.browsePanel().findButton(), QPoint(5, 5));
+    QTRY_COMPARE(f.browsePanel().findButton()->BackColor(), Green);
     // "OK" is disabled before any search: over it counts as over the find frame's surface.
-    QTest::mouseMove(f.Command3, QPoint(20, 10));
-    QTRY_COMPARE(f.CmdFind->BackColor(), ButtonFace);
-    QCOMPARE(f.Command3->BackColor(), ButtonFace);
+    QTest::mouseMove(f.browsePanel().okButton(), QPoint(20, 10));
+    QTRY_COMPARE(f.browsePanel().findButton()->BackColor(), ButtonFace);
+    QCOMPARE(f.browsePanel().okButton()->BackColor(), ButtonFace);
+}
+
+void Form1Test::entryFieldsMakeTheRecord_data() {
+    // What is entered, as "design name=text", and the record the entry panel reads from it.
+    QTest::addColumn<QStringList>("entered");
+    QTest::addColumn<QStringList>("expected");
+
+    // The column each entry field carries, by its design name.
+    const QStringList byColumn = {"",       "Text1",  "Text2",  "Text3",  "Text8",
+                                  "Text4",  "Text5",  "Combo2", "Combo1", "Combo5",
+                                  "Combo3", "Combo4", "Label7", "Label8", ""};
+    QStringList entry;
+    QStringList filled;
+    for (const QString& name : byColumn) {
+        if (!name.isEmpty()) {
+            entry << name + "=value of " + name;
+        }
+        filled << (name.isEmpty() ? QString() : "value of " + name);
+    }
+    QTest::newRow("the thirteen entry fields") << entry << filled;
+
+    const QStringList others = {"Text7=keyword",   "Text9=price",    "Text6=report text",
+                                "Label5=prompt",   "Label4=status",  "Label9=caption",
+                                "Label2=caption",  "Label3=caption", "Label1_0=caption",
+                                "Label10=caption", "Label6=caption", "Frame1=caption"};
+    const QStringList empty(core::ColumnCount, QString());
+    QTest::newRow("other controls are passed over") << others << empty;
+    QTest::newRow("among other controls") << others + entry << filled;
+    QTest::newRow("nothing entered") << QStringList() << empty;
+
+    QStringList kept = empty;
+    kept[1] = " ";
+    kept[5] = "line\nbreak";
+    QTest::newRow("texts kept exactly")
+        << QStringList{"Text1= ", "Text4=line\nbreak", "Combo2=", "Label7="} << kept;
+}
+
+void Form1Test::entryFieldsMakeTheRecord() {
+    QFETCH(QStringList, entered);
+    QFETCH(QStringList, expected);
+    Harness h;
+    for (const QString& item : entered) {
+        const QString name = item.section('=', 0, 0);
+        const QString text = item.section('=', 1);
+        toolkit::Control* c = h.form->Control(name);
+        QVERIFY2(c, qPrintable(name));
+        // One-line boxes are set as they stand, without the picture name box's own rule.
+        const QSignalBlocker quiet(dynamic_cast<TextBox*>(c));
+        if (auto* box = dynamic_cast<TextControl*>(c)) {
+            box->SetText(text);
+        } else if (auto* combo = dynamic_cast<ComboBox*>(c)) {
+            combo->setEditText(text);
+        } else if (auto* label = dynamic_cast<Label*>(c)) {
+            label->SetCaption(text);
+        } else if (auto* frame = dynamic_cast<Frame*>(c)) {
+            frame->setTitle(text);
+        }
+    }
+    const core::RecordBuffer record = h.form->entryPanel().record();
+    QCOMPARE(QStringList(record.begin(), record.end()), expected);
 }
 
 QTEST_MAIN(Form1Test)

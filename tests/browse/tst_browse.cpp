@@ -140,9 +140,9 @@ private slots:
         const std::vector<qint64> numbers = add(dogs);
 
         if (afterShowAll) {
-            click(h->form->CmdSelall);
-            QCOMPARE(h->form->Text7->Text(), keyword);
-            click(h->form->CmdFind);
+            click(h->form->browsePanel().allButton());
+            QCOMPARE(h->form->browsePanel().keywordBox()->Text(), keyword);
+            click(h->form->browsePanel().findButton());
         } else {
             find(keyword);
         }
@@ -152,28 +152,29 @@ private slots:
             expected << QString::number(numbers[std::size_t(m)]) + QLatin1Char('.') + names[m];
         }
         if (matches.isEmpty()) {
-            QCOMPARE(entriesOf(h->form->List2), QStringList{NoData});
-            QVERIFY(!h->form->List2->isEnabled());
-            QCOMPARE(h->form->Label5->Caption(), NoMatch);
-            QVERIFY(h->module.rowPositions.empty());
+            QCOMPARE(entriesOf(h->form->browsePanel().resultList()), QStringList{NoData});
+            QVERIFY(!h->form->browsePanel().resultList()->isEnabled());
+            QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), NoMatch);
+            QVERIFY(h->form->browsePanel().rows().empty());
         } else {
-            QCOMPARE(entriesOf(h->form->List2), expected);
-            QVERIFY(h->form->List2->isEnabled());
-            QCOMPARE(h->module.rowPositions.size(), std::size_t(matches.size()));
+            QCOMPARE(entriesOf(h->form->browsePanel().resultList()), expected);
+            QVERIFY(h->form->browsePanel().resultList()->isEnabled());
+            QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(matches.size()));
             for (int k = 0; k < matches.size(); ++k) {
-                QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(matches[k]));
+                QCOMPARE(h->form->browsePanel().rows()[std::size_t(k)].position,
+                         qint64(matches[k]));
             }
         }
-        QCOMPARE(h->form->Text7->Text(), keyword);
+        QCOMPARE(h->form->browsePanel().keywordBox()->Text(), keyword);
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
     void findOfDogNamedShowAllAfterAll() {
         const std::vector<qint64> numbers =
             add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Show All"))});
-        click(h->form->CmdSelall);
-        click(h->form->CmdFind);
-        QCOMPARE(entriesOf(h->form->List2),
+        click(h->form->browsePanel().allButton());
+        click(h->form->browsePanel().findButton());
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()),
                  QStringList{QString::number(numbers[1]) + QStringLiteral(".Show All")});
     }
 
@@ -228,12 +229,12 @@ private slots:
             // Choose a dog, enter the sale frame and leave it: "OK" stays enabled, "ALL" is
             // enabled again. The dog is then taken out of the register.
             const qint64 warmup = add({describedDog(QStringLiteral("Warmup"))})[0];
-            click(f.CmdSelall);
+            click(f.browsePanel().allButton());
             chooseEntry(0);
-            click(f.Command3);
-            click(f.Command6);
-            QVERIFY(f.Command3->isEnabled());
-            QVERIFY(f.CmdSelall->isEnabled());
+            click(f.browsePanel().okButton());
+            click(f.browsePanel().cancelButton());
+            QVERIFY(f.browsePanel().okButton()->isEnabled());
+            QVERIFY(f.browsePanel().allButton()->isEnabled());
             removeDog(folder(), warmup);
         }
         if (!emptyRegister) {
@@ -241,51 +242,53 @@ private slots:
         }
         if (action == QLatin1String("Find")) {
             if (!okBefore) {
-                click(f.CmdSelall); // "Find" must enable "ALL" again
-                QVERIFY(!f.CmdSelall->isEnabled());
+                click(f.browsePanel().allButton()); // "Find" must enable "ALL" again
+                QVERIFY(!f.browsePanel().allButton()->isEnabled());
             }
-            QTest::keyClick(f.Text7, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(f.Text7, Qt::Key_Delete);
-            QTest::keyClicks(f.Text7, keyword);
+            QTest::keyClick(f.browsePanel().keywordBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f.browsePanel().keywordBox(), Qt::Key_Delete);
+            QTest::keyClicks(f.browsePanel().keywordBox(), keyword);
         }
-        QCOMPARE(f.Command3->isEnabled(), okBefore);
-        const QString promptBefore = f.Label5->Caption();
+        QCOMPARE(f.browsePanel().okButton()->isEnabled(), okBefore);
+        const QString promptBefore = f.browsePanel().promptLabel()->Caption();
 
-        click(action == QLatin1String("Find") ? f.CmdFind : f.CmdSelall);
+        click(action == QLatin1String("Find") ? f.browsePanel().findButton()
+                                              : f.browsePanel().allButton());
 
         if (entries == 0) {
-            QCOMPARE(entriesOf(f.List2), QStringList{NoData});
-            QVERIFY(!f.List2->isEnabled());
-            QVERIFY(!f.Command1->isEnabled());
-            QVERIFY(!f.Command2->isEnabled());
+            QCOMPARE(entriesOf(f.browsePanel().resultList()), QStringList{NoData});
+            QVERIFY(!f.browsePanel().resultList()->isEnabled());
+            QVERIFY(!f.browsePanel().nextButton()->isEnabled());
+            QVERIFY(!f.browsePanel().previousButton()->isEnabled());
         } else {
-            QCOMPARE(f.List2->ListCount(), entries);
-            QVERIFY(!entriesOf(f.List2).contains(NoData));
-            QVERIFY(f.List2->isEnabled());
-            QVERIFY(f.Command1->isEnabled());
-            QVERIFY(f.Command2->isEnabled());
+            QCOMPARE(f.browsePanel().resultList()->ListCount(), entries);
+            QVERIFY(!entriesOf(f.browsePanel().resultList()).contains(NoData));
+            QVERIFY(f.browsePanel().resultList()->isEnabled());
+            QVERIFY(f.browsePanel().nextButton()->isEnabled());
+            QVERIFY(f.browsePanel().previousButton()->isEnabled());
         }
-        QCOMPARE(f.List2->ListIndex(), -1);
-        QCOMPARE(f.CmdSelall->isEnabled(), allEnabled);
-        QCOMPARE(f.Command3->isEnabled(), okAfter);
-        QCOMPARE(f.Label5->Caption(), prompt.isEmpty() ? promptBefore : prompt);
-        QCOMPARE(f.Text7->Text(), keywordAfter);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), -1);
+        QCOMPARE(f.browsePanel().allButton()->isEnabled(), allEnabled);
+        QCOMPARE(f.browsePanel().okButton()->isEnabled(), okAfter);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(),
+                 prompt.isEmpty() ? promptBefore : prompt);
+        QCOMPARE(f.browsePanel().keywordBox()->Text(), keywordAfter);
         QVERIFY(h->messageBoxes.shown.empty());
 
         // A disabled "ALL" cannot be pressed a second time.
         if (!allEnabled) {
-            f.Label5->SetCaption(QStringLiteral("before"));
-            click(f.CmdSelall);
-            QCOMPARE(f.Label5->Caption(), QStringLiteral("before"));
+            f.browsePanel().promptLabel()->SetCaption(QStringLiteral("before"));
+            click(f.browsePanel().allButton());
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), QStringLiteral("before"));
         }
     }
 
     void steppingButtonsEnabledForOneMatch() {
         add({describedDog(QStringLiteral("Lucky")), describedDog(QStringLiteral("Max"))});
         find(QStringLiteral("Max"));
-        QCOMPARE(h->form->List2->ListCount(), 1);
-        QVERIFY(h->form->Command1->isEnabled());
-        QVERIFY(h->form->Command2->isEnabled());
+        QCOMPARE(h->form->browsePanel().resultList()->ListCount(), 1);
+        QVERIFY(h->form->browsePanel().nextButton()->isEnabled());
+        QVERIFY(h->form->browsePanel().previousButton()->isEnabled());
     }
 
     // Dogs of one name are all listed in row order; each entry keeps its own row's position.
@@ -325,21 +328,23 @@ private slots:
         for (int m : matches) {
             expected << QStringLiteral("%1.Max").arg(numbers[std::size_t(m)]);
         }
-        QCOMPARE(entriesOf(h->form->List2), expected);
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(positions.size()));
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()), expected);
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(positions.size()));
         for (int k = 0; k < positions.size(); ++k) {
-            QCOMPARE(h->module.rowPositions[std::size_t(k)].position, qint64(positions[k]));
+            QCOMPARE(h->form->browsePanel().rows()[std::size_t(k)].position, qint64(positions[k]));
         }
 
         // Each entry opens its own row, although the entries carry the same name.
         for (int k = 0; k < matches.size(); ++k) {
             chooseEntry(k);
             const int m = matches[k];
-            QCOMPARE(h->form->List2->ListIndex(), k);
-            QCOMPARE(h->form->List1->List(0),
+            QCOMPARE(h->form->browsePanel().resultList()->ListIndex(), k);
+            QCOMPARE(h->form->browsePanel().reportList()->List(0),
                      QStringLiteral("File_Number->[%1]").arg(numbers[std::size_t(m)]));
-            QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number %1").arg(m));
-            QCOMPARE(h->form->Label5->Caption(), heading(k, QStringLiteral("Max")));
+            QCOMPARE(h->form->browsePanel().reportDescription()->Text(),
+                     QStringLiteral("Dog number %1").arg(m));
+            QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
+                     heading(k, QStringLiteral("Max")));
         }
     }
 
@@ -350,19 +355,19 @@ private slots:
             add({describedDog(QStringLiteral("Rex")), sold, describedDog(QStringLiteral("")),
                  describedDog(QStringLiteral("Max"))});
 
-        click(h->form->CmdSelall);
-        QCOMPARE(entriesOf(h->form->List2),
+        click(h->form->browsePanel().allButton());
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()),
                  (QStringList{QStringLiteral("%1.Rex").arg(numbers[0]),
                               QStringLiteral("%1.Bella").arg(numbers[1]),
                               QStringLiteral("%1.").arg(numbers[2]),
                               QStringLiteral("%1.Max").arg(numbers[3])}));
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(4));
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(4));
         for (std::size_t k = 0; k < 4; ++k) {
-            QCOMPARE(h->module.rowPositions[k].position, qint64(k));
+            QCOMPARE(h->form->browsePanel().rows()[k].position, qint64(k));
         }
 
         find(QStringLiteral("Bella"));
-        QCOMPARE(entriesOf(h->form->List2),
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()),
                  QStringList{QStringLiteral("%1.Bella").arg(numbers[1])});
     }
 
@@ -377,20 +382,21 @@ private slots:
         add({describedDog(QStringLiteral("Rex"), QStringLiteral("Shown before"))});
         find(QStringLiteral("Rex"));
         chooseEntry(0);
-        const QStringList report = entriesOf(h->form->List1);
+        const QStringList report = entriesOf(h->form->browsePanel().reportList());
         QCOMPARE(report.size(), 18);
 
         if (action == QLatin1String("Find")) {
             find(QStringLiteral("Nobody"));
         } else {
-            click(h->form->CmdSelall);
+            click(h->form->browsePanel().allButton());
         }
 
-        QCOMPARE(entriesOf(h->form->List1), report);
-        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Shown before"));
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
-        QVERIFY(h->form->Image2->HasPicture());
-        QVERIFY(isReddish(h->form->Image2->Picture()));
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), report);
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(),
+                 QStringLiteral("Shown before"));
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isReddish(h->form->browsePanel().reportPicture()->Picture()));
     }
 
     // Listings beyond 1001 dogs are whole, and their last entry opens.
@@ -411,23 +417,29 @@ private slots:
         const std::vector<qint64> numbers = add(dogs);
 
         if (action == QLatin1String("ALL")) {
-            click(h->form->CmdSelall);
+            click(h->form->browsePanel().allButton());
         } else {
             find(QStringLiteral("Max"));
         }
-        QCOMPARE(h->form->List2->ListCount(), count);
-        QCOMPARE(h->form->List2->List(count - 1), QStringLiteral("%1.Max").arg(numbers.back()));
-        QCOMPARE(h->form->List2->List(1001), QStringLiteral("%1.Max").arg(numbers[1001]));
+        QCOMPARE(h->form->browsePanel().resultList()->ListCount(), count);
+        QCOMPARE(h->form->browsePanel().resultList()->List(count - 1),
+                 QStringLiteral("%1.Max").arg(numbers.back()));
+        QCOMPARE(h->form->browsePanel().resultList()->List(1001),
+                 QStringLiteral("%1.Max").arg(numbers[1001]));
 
         chooseEntry(count - 1);
-        QCOMPARE(h->form->List2->ListIndex(), count - 1);
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers.back(), dogs.back()));
-        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number %1").arg(count - 1));
-        QCOMPARE(h->form->Label5->Caption(), heading(count - 1, QStringLiteral("Max")));
-        QVERIFY(h->form->Command3->isEnabled());
+        QCOMPARE(h->form->browsePanel().resultList()->ListIndex(), count - 1);
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()),
+                 expectedReport(numbers.back(), dogs.back()));
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(),
+                 QStringLiteral("Dog number %1").arg(count - 1));
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
+                 heading(count - 1, QStringLiteral("Max")));
+        QVERIFY(h->form->browsePanel().okButton()->isEnabled());
 
-        h->form->List2->SetListIndex(1001);
-        QCOMPARE(h->form->Text6->Text(), QStringLiteral("Dog number 1001"));
+        h->form->browsePanel().resultList()->SetListIndex(1001);
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(),
+                 QStringLiteral("Dog number 1001"));
     }
 
     // ---- The report ----------------------------------------------------------------------
@@ -437,60 +449,61 @@ private slots:
         const DogRow bella = distinctDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg"));
         const std::vector<qint64> numbers =
             add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")), bella});
-        click(h->form->CmdSelall);
-        QVERIFY(!h->form->Command3->isEnabled());
+        click(h->form->browsePanel().allButton());
+        QVERIFY(!h->form->browsePanel().okButton()->isEnabled());
 
         chooseEntry(2);
 
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[2], bella));
-        QCOMPARE(h->form->Text6->Text(), bella[5]);
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
-        QCOMPARE(h->form->Label5->Caption(), QStringLiteral("YOU choice:2.\r\nBella"));
-        QVERIFY(h->form->Image2->HasPicture());
-        QVERIFY(isBluish(h->form->Image2->Picture()));
-        QVERIFY(h->form->Command3->isEnabled());
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(numbers[2], bella));
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(), bella[5]);
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
+                 QStringLiteral("YOU choice:2.\r\nBella"));
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isBluish(h->form->browsePanel().reportPicture()->Picture()));
+        QVERIFY(h->form->browsePanel().okButton()->isEnabled());
         // The choice changes neither the list nor its row positions.
-        QCOMPARE(h->form->List2->ListCount(), 3);
-        QCOMPARE(h->form->List2->ListIndex(), 2);
-        QCOMPARE(h->module.rowPositions.size(), std::size_t(3));
+        QCOMPARE(h->form->browsePanel().resultList()->ListCount(), 3);
+        QCOMPARE(h->form->browsePanel().resultList()->ListIndex(), 2);
+        QCOMPARE(h->form->browsePanel().rows().size(), std::size_t(3));
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
     // The whole road: a dog saved on the entry panel is listed and opens with its report.
     void dogSavedOnEntryPanelOpens() {
         Form1& f = *h->form;
-        f.MenAdd->trigger();
-        QTest::keyClicks(f.Text1, QStringLiteral("Buddy"));
-        QTest::keyClicks(f.Text2, QStringLiteral("40cm"));
-        QTest::keyClicks(f.Text3, QStringLiteral("10kg"));
-        QTest::keyClicks(f.Text8, QStringLiteral("200"));
-        QTest::keyClicks(f.Text4, QStringLiteral("Playful"));
-        f.Combo2->SetListIndex(0);
-        f.Combo5->SetListIndex(1);
-        f.Combo1->SetListIndex(2);
-        f.Combo3->SetListIndex(3);
-        f.Combo4->SetListIndex(4);
-        f.Timer1_Timer();
+        f.menus().addPanelAction()->trigger();
+        QTest::keyClicks(f.entryPanel().nameBox(), QStringLiteral("Buddy"));
+        QTest::keyClicks(f.entryPanel().heightBox(), QStringLiteral("40cm"));
+        QTest::keyClicks(f.entryPanel().weightBox(), QStringLiteral("10kg"));
+        QTest::keyClicks(f.entryPanel().buyingCostBox(), QStringLiteral("200"));
+        QTest::keyClicks(f.entryPanel().descriptionBox(), QStringLiteral("Playful"));
+        f.entryPanel().sizeClassBox()->SetListIndex(0);
+        f.entryPanel().breedBox()->SetListIndex(1);
+        f.entryPanel().ageBox()->SetListIndex(2);
+        f.entryPanel().kindBox()->SetListIndex(3);
+        f.entryPanel().countryBox()->SetListIndex(4);
+        f.onClockTick();
         const QString source = h->folder.file(QStringLiteral("buddy.jpg"));
         writePicture(source, QColor(20, 20, 220));
         h->chooser.answers.push_back(source);
-        click(f.Command8);
-        QCOMPARE(f.Text5->Text(), QStringLiteral("buddy.jpg"));
-        click(f.CmdSaveAll);
+        click(f.entryPanel().chooseButton());
+        QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("buddy.jpg"));
+        click(f.entryPanel().saveButton());
         QCOMPARE(h->messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
 
-        f.Menshow->trigger();
-        click(f.CmdSelall);
-        QCOMPARE(entriesOf(f.List2), QStringList{QStringLiteral("1.Buddy")});
+        f.menus().showPanelAction()->trigger();
+        click(f.browsePanel().allButton());
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), QStringList{QStringLiteral("1.Buddy")});
         chooseEntry(0);
 
-        QCOMPARE(f.List1->ListCount(), 18);
-        QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[1]"));
-        QCOMPARE(f.List1->List(7), QStringLiteral("=>Maltese"));
-        QCOMPARE(f.Text6->Text(), QStringLiteral("Playful"));
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
-        QCOMPARE(f.Label5->Caption(), heading(0, QStringLiteral("Buddy")));
-        QVERIFY(isBluish(f.Image2->Picture()));
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
+        QCOMPARE(f.browsePanel().reportList()->List(0), QStringLiteral("File_Number->[1]"));
+        QCOMPARE(f.browsePanel().reportList()->List(7), QStringLiteral("=>Maltese"));
+        QCOMPARE(f.browsePanel().reportDescription()->Text(), QStringLiteral("Playful"));
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), heading(0, QStringLiteral("Buddy")));
+        QVERIFY(isBluish(f.browsePanel().reportPicture()->Picture()));
     }
 
     void saleStatus_data() {
@@ -510,19 +523,19 @@ private slots:
         DogRow dog = describedDog(QStringLiteral("Rex"));
         dog[14] = saleColumn;
         const qint64 number = add({dog})[0];
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(0);
-        QCOMPARE(h->form->Label4->Caption(), status);
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), status);
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(number, dog));
     }
 
     void sameEntryTwiceShowsOneReport() {
         const DogRow dog = describedDog(QStringLiteral("Rex"));
         const qint64 number = add({dog})[0];
-        click(h->form->CmdSelall);
-        h->form->List2->SetListIndex(0);
-        h->form->List2->SetListIndex(0);
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+        click(h->form->browsePanel().allButton());
+        h->form->browsePanel().resultList()->SetListIndex(0);
+        h->form->browsePanel().resultList()->SetListIndex(0);
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(number, dog));
     }
 
     void otherEntryReplacesReport() {
@@ -530,13 +543,14 @@ private slots:
         DogRow max = describedDog(QStringLiteral("Max"), QStringLiteral("Second"));
         max[14] = QStringLiteral("99");
         const std::vector<qint64> numbers = add({rex, max});
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(1);
         chooseEntry(0);
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[0], rex));
-        QCOMPARE(h->form->Text6->Text(), QStringLiteral("First"));
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
-        QCOMPARE(h->form->Label5->Caption(), heading(0, QStringLiteral("Rex")));
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(numbers[0], rex));
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(), QStringLiteral("First"));
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
+                 heading(0, QStringLiteral("Rex")));
     }
 
     void missingPictureShowsDefault() {
@@ -544,16 +558,17 @@ private slots:
         dog[6] = QStringLiteral("gone.jpg");
         dog[14] = QStringLiteral("250");
         const qint64 number = add({dog})[0];
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(0);
 
-        QCOMPARE(h->form->Label5->Caption(), PictureProblem);
-        QVERIFY(h->form->Image2->HasPicture());
-        QVERIFY(isNearWhite(h->form->Image2->Picture()));
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
-        QCOMPARE(h->form->Text6->Text(), dog[5]);
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
-        QVERIFY(h->form->Command3->isEnabled());
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), PictureProblem);
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isNearWhite(h->form->browsePanel().reportPicture()->Picture()));
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(number, dog));
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(), dog[5]);
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(),
+                 QStringLiteral("Have Sell:$250"));
+        QVERIFY(h->form->browsePanel().okButton()->isEnabled());
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
@@ -562,17 +577,17 @@ private slots:
         dog[6] = QStringLiteral("gone.jpg");
         const std::vector<qint64> numbers = add({describedDog(QStringLiteral("Rex")), dog});
         QVERIFY(QFile::remove(h->folder.file(QStringLiteral("dogpic/snoopy.jpg"))));
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(0);
-        QVERIFY(h->form->Image2->HasPicture()); // Rex's own picture
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture()); // Rex's own picture
 
         chooseEntry(1);
 
-        QVERIFY(!h->form->Image2->HasPicture());
-        QCOMPARE(h->form->Label5->Caption(), PictureProblem);
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[1], dog));
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("NOT SALE!"));
-        QVERIFY(h->form->Command3->isEnabled());
+        QVERIFY(!h->form->browsePanel().reportPicture()->HasPicture());
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), PictureProblem);
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(numbers[1], dog));
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+        QVERIFY(h->form->browsePanel().okButton()->isEnabled());
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
@@ -618,13 +633,13 @@ private slots:
         }
         const DogRow dog = distinctDog(QStringLiteral("Rex"), name);
         const qint64 number = add({dog})[0];
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(0);
 
-        QCOMPARE(h->form->Label5->Caption(), PictureProblem);
-        QVERIFY(h->form->Image2->HasPicture());
-        QVERIFY(isNearWhite(h->form->Image2->Picture()));
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(number, dog));
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), PictureProblem);
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isNearWhite(h->form->browsePanel().reportPicture()->Picture()));
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()), expectedReport(number, dog));
         QCOMPARE(fileBytes(reached), there);
         QVERIFY(h->messageBoxes.shown.empty());
     }
@@ -638,20 +653,25 @@ private slots:
         sold[14] = QStringLiteral("250");
         const DogRow broken = distinctDog(QStringLiteral("Bella"), QStringLiteral("bad.jpg"));
         const std::vector<qint64> numbers = add({sold, broken});
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(0);
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
-        h->form->Command3->setEnabled(false); // shows that choosing enables it again
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(),
+                 QStringLiteral("Have Sell:$250"));
+        h->form->browsePanel().okButton()->setEnabled(
+            false); // shows that choosing enables it again
 
         chooseEntry(1);
 
-        QCOMPARE(entriesOf(h->form->List1), expectedReport(numbers[1], broken).mid(0, 8));
-        QCOMPARE(h->form->Text6->Text(), broken[5]);
-        QCOMPARE(h->form->Label5->Caption(), heading(1, QStringLiteral("Bella")));
-        QCOMPARE(h->form->Label4->Caption(), QStringLiteral("Have Sell:$250"));
-        QVERIFY(h->form->Image2->HasPicture());
-        QVERIFY(isReddish(h->form->Image2->Picture()));
-        QVERIFY(h->form->Command3->isEnabled());
+        QCOMPARE(entriesOf(h->form->browsePanel().reportList()),
+                 expectedReport(numbers[1], broken).mid(0, 8));
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(), broken[5]);
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
+                 heading(1, QStringLiteral("Bella")));
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(),
+                 QStringLiteral("Have Sell:$250"));
+        QVERIFY(h->form->browsePanel().reportPicture()->HasPicture());
+        QVERIFY(isReddish(h->form->browsePanel().reportPicture()->Picture()));
+        QVERIFY(h->form->browsePanel().okButton()->isEnabled());
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
@@ -691,28 +711,29 @@ private slots:
             dogs.push_back(describedDog(QStringLiteral("Dog%1").arg(i)));
         }
         const std::vector<qint64> numbers = add(dogs);
-        click(f.CmdSelall);
+        click(f.browsePanel().allButton());
         if (selected >= 0) {
             chooseEntry(selected);
-            QCOMPARE(f.List2->ListIndex(), selected);
+            QCOMPARE(f.browsePanel().resultList()->ListIndex(), selected);
         }
-        QSignalSpy shown(f.List2, &toolkit::ListBox::Click);
+        QSignalSpy shown(f.browsePanel().resultList(), &toolkit::ListBox::Click);
 
         for (int i = 0; i < presses; ++i) {
-            click(button == QLatin1String("V") ? f.Command1 : f.Command2);
+            click(button == QLatin1String("V") ? f.browsePanel().nextButton()
+                                               : f.browsePanel().previousButton());
         }
 
-        QCOMPARE(f.List2->ListIndex(), expected);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), expected);
         QCOMPARE(shown.count(), reports);
         QVERIFY(h->messageBoxes.shown.empty());
         if (expected >= 0) {
             const std::size_t e = std::size_t(expected);
-            QCOMPARE(entriesOf(f.List1), expectedReport(numbers[e], dogs[e]));
-            QCOMPARE(f.Label5->Caption(), heading(expected, dogs[e][1]));
-            QVERIFY(f.Command3->isEnabled());
+            QCOMPARE(entriesOf(f.browsePanel().reportList()), expectedReport(numbers[e], dogs[e]));
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), heading(expected, dogs[e][1]));
+            QVERIFY(f.browsePanel().okButton()->isEnabled());
         } else {
-            QCOMPARE(f.List1->ListCount(), 0);
-            QVERIFY(!f.Command3->isEnabled());
+            QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+            QVERIFY(!f.browsePanel().okButton()->isEnabled());
         }
     }
 
@@ -720,34 +741,34 @@ private slots:
     void steppingOnEmptiedList() {
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         Form1& f = *h->form;
-        click(f.CmdSelall);
+        click(f.browsePanel().allButton());
         chooseEntry(0);
-        click(f.Command3);
-        click(f.Command6);
-        QCOMPARE(f.List2->ListCount(), 0);
-        QVERIFY(f.Command1->isEnabled());
-        QVERIFY(f.Command2->isEnabled());
-        QSignalSpy shown(f.List2, &toolkit::ListBox::Click);
+        click(f.browsePanel().okButton());
+        click(f.browsePanel().cancelButton());
+        QCOMPARE(f.browsePanel().resultList()->ListCount(), 0);
+        QVERIFY(f.browsePanel().nextButton()->isEnabled());
+        QVERIFY(f.browsePanel().previousButton()->isEnabled());
+        QSignalSpy shown(f.browsePanel().resultList(), &toolkit::ListBox::Click);
 
-        click(f.Command1);
-        click(f.Command2);
+        click(f.browsePanel().nextButton());
+        click(f.browsePanel().previousButton());
 
         QCOMPARE(shown.count(), 0);
-        QCOMPARE(f.List2->ListIndex(), -1);
-        QCOMPARE(f.List1->ListCount(), 0);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), -1);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
     void steppingDisabledWhenNothingFound() {
         add({describedDog(QStringLiteral("Rex"))});
         find(QStringLiteral("Nobody"));
-        QSignalSpy shown(h->form->List2, &toolkit::ListBox::Click);
-        click(h->form->Command1);
-        click(h->form->Command2);
+        QSignalSpy shown(h->form->browsePanel().resultList(), &toolkit::ListBox::Click);
+        click(h->form->browsePanel().nextButton());
+        click(h->form->browsePanel().previousButton());
         QCOMPARE(shown.count(), 0);
-        QCOMPARE(h->form->List1->ListCount(), 0);
-        QCOMPARE(h->form->Label5->Caption(), NoMatch);
-        QVERIFY(!h->form->Command3->isEnabled());
+        QCOMPARE(h->form->browsePanel().reportList()->ListCount(), 0);
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(), NoMatch);
+        QVERIFY(!h->form->browsePanel().okButton()->isEnabled());
     }
 
     // A list that holds the focus when the window first appears shows no report by itself.
@@ -756,9 +777,9 @@ private slots:
         Form1& f = *fresh.form;
         addDogs(fresh.folder.path(),
                 {describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
-        QTest::mouseClick(f.CmdSelall, Qt::LeftButton);
-        QCOMPARE(f.List2->ListCount(), 2);
-        f.List2->setFocus();
+        QTest::mouseClick(f.browsePanel().allButton(), Qt::LeftButton);
+        QCOMPARE(f.browsePanel().resultList()->ListCount(), 2);
+        f.browsePanel().resultList()->setFocus();
 
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -766,10 +787,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCoreApplication::processEvents();
 
-        QCOMPARE(f.List1->ListCount(), 0);
-        QCOMPARE(f.List2->ListIndex(), -1);
-        QVERIFY(!f.Command3->isEnabled());
-        QCOMPARE(f.Label5->Caption(), ShowAllPrompt);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), -1);
+        QVERIFY(!f.browsePanel().okButton()->isEnabled());
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), ShowAllPrompt);
         f.close();
     }
 
@@ -801,32 +822,32 @@ private slots:
             describedDog(QStringLiteral("Max"), QStringLiteral("d1")),
             describedDog(QStringLiteral("Bella"), QStringLiteral("d2"))};
         const std::vector<qint64> numbers = add(dogs);
-        click(f.CmdSelall);
+        click(f.browsePanel().allButton());
 
         if (change == QLatin1String("remove")) {
             removeDog(folder(), numbers[std::size_t(removed)]);
         } else {
             add({describedDog(QStringLiteral("Newcomer"))});
         }
-        const QString descriptionBefore = f.Text6->Text();
-        const QString statusBefore = f.Label4->Caption();
+        const QString descriptionBefore = f.browsePanel().reportDescription()->Text();
+        const QString statusBefore = f.browsePanel().saleStatusLabel()->Caption();
 
         chooseEntry(chosen);
 
-        QVERIFY(f.Command3->isEnabled());
+        QVERIFY(f.browsePanel().okButton()->isEnabled());
         QVERIFY(h->messageBoxes.shown.empty());
         if (stale) {
-            QCOMPARE(f.Label5->Caption(), DataChanged);
-            QCOMPARE(f.List1->ListCount(), 0);
-            QCOMPARE(f.Text6->Text(), descriptionBefore);
-            QCOMPARE(f.Label4->Caption(), statusBefore);
-            QVERIFY(!f.Image2->HasPicture());
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), DataChanged);
+            QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+            QCOMPARE(f.browsePanel().reportDescription()->Text(), descriptionBefore);
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), statusBefore);
+            QVERIFY(!f.browsePanel().reportPicture()->HasPicture());
         } else {
             const std::size_t c = std::size_t(chosen);
-            QCOMPARE(entriesOf(f.List1), expectedReport(numbers[c], dogs[c]));
-            QCOMPARE(f.Label5->Caption(), heading(chosen, dogs[c][1]));
+            QCOMPARE(entriesOf(f.browsePanel().reportList()), expectedReport(numbers[c], dogs[c]));
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), heading(chosen, dogs[c][1]));
         }
-        QCOMPARE(f.List2->ListCount(), 3);
+        QCOMPARE(f.browsePanel().resultList()->ListCount(), 3);
     }
 
     // A report on screen is taken down when its entry no longer leads to its row.
@@ -834,15 +855,15 @@ private slots:
         const std::vector<qint64> numbers =
             add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         Form1& f = *h->form;
-        click(f.CmdSelall);
+        click(f.browsePanel().allButton());
         chooseEntry(1);
-        QCOMPARE(f.List1->ListCount(), 18);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
         removeDog(folder(), numbers[0]);
 
-        f.List2->SetListIndex(1);
+        f.browsePanel().resultList()->SetListIndex(1);
 
-        QCOMPARE(f.List1->ListCount(), 0);
-        QCOMPARE(f.Label5->Caption(), DataChanged);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), DataChanged);
     }
 };
 

@@ -251,7 +251,7 @@ private:
             }
         });
         if (byShortcut) {
-            QTest::keyClick(h->form.get(), Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(h->form, Qt::Key_D, Qt::ControlModifier);
         } else {
             action("MenDetails")->trigger();
         }
@@ -371,7 +371,7 @@ private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
         action("Menshow")->trigger();
     }
 

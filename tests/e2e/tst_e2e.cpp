@@ -74,7 +74,7 @@ void EndToEndTest::initTestCase() {
 
     m_layout = std::make_unique<Harness>();
     m_layout->form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_layout->form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_layout->form));
 }
 
 void EndToEndTest::cleanupTestCase() {
@@ -146,7 +146,7 @@ void EndToEndTest::waitForExit() {
 }
 
 QPoint EndToEndTest::centreOf(QWidget* widget) const {
-    return widget->mapTo(m_layout->form.get(), widget->rect().center());
+    return widget->mapTo(m_layout->form, widget->rect().center());
 }
 
 void EndToEndTest::clickAt(const QPoint& point) {
@@ -168,7 +168,7 @@ void EndToEndTest::key(const QString& keys) {
 void EndToEndTest::chooseMenu(QMenu* menu, int item) {
     QMenuBar* bar = m_layout->form->menuBar();
     const QRect title = bar->actionGeometry(menu->menuAction());
-    clickAt(bar->mapTo(m_layout->form.get(), title.center()));
+    clickAt(bar->mapTo(m_layout->form, title.center()));
     QTest::qWait(300);
     for (int i = 0; i <= item; ++i) {
         key(QStringLiteral("Down"));
@@ -209,7 +209,7 @@ void EndToEndTest::startShowsWindowAndExitEndsIt() {
     // The window covers the top left of the screen: not the black of an empty display.
     QVERIFY(picture.pixelColor(100, 100) != QColor(Qt::black));
 
-    chooseMenu(m_layout->form->Menfile, 0); // File, Exit
+    chooseMenu(m_layout->form->menus().fileMenu(), 0); // File, Exit
     waitForExit();
 }
 
@@ -220,37 +220,39 @@ void EndToEndTest::saveFindReportAndSell() {
     testing_support::writePicture(picture, QColor(200, 120, 40), QSize(120, 90));
 
     startProgram();
-    chooseMenu(f.MenFun, 0); // Function, Add
+    chooseMenu(f.menus().functionMenu(), 0); // Function, Add
 
-    click(f.Text1);
+    click(f.entryPanel().nameBox());
     type(QStringLiteral("Rex"));
-    click(f.Text2);
+    click(f.entryPanel().heightBox());
     type(QStringLiteral("50cm"));
-    click(f.Text3);
+    click(f.entryPanel().weightBox());
     type(QStringLiteral("20kg"));
-    click(f.Text8);
+    click(f.entryPanel().buyingCostBox());
     type(QStringLiteral("400"));
-    click(f.Text4);
+    click(f.entryPanel().descriptionBox());
     type(QStringLiteral("Calm old dog"));
-    for (QWidget* combo : {static_cast<QWidget*>(f.Combo2), static_cast<QWidget*>(f.Combo1)}) {
+    for (QWidget* combo : {static_cast<QWidget*>(f.entryPanel().sizeClassBox()),
+                           static_cast<QWidget*>(f.entryPanel().ageBox())}) {
         click(combo);
         key(QStringLiteral("Down"));
     }
-    click(f.Combo5); // filled once the size class was picked
+    click(f.entryPanel().breedBox()); // filled once the size class was picked
     key(QStringLiteral("Down"));
-    for (QWidget* combo : {static_cast<QWidget*>(f.Combo3), static_cast<QWidget*>(f.Combo4)}) {
+    for (QWidget* combo : {static_cast<QWidget*>(f.entryPanel().kindBox()),
+                           static_cast<QWidget*>(f.entryPanel().countryBox())}) {
         click(combo);
         key(QStringLiteral("Down"));
     }
 
-    click(f.Command8); // CHOICE: the real file dialog
+    click(f.entryPanel().chooseButton()); // CHOICE: the real file dialog
     waitForFocusAway();
     type(picture);
     key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(
         QFileInfo::exists(m_folder->filePath(QStringLiteral("dogpic/rex.jpg"))), 10000);
 
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
     answerMessageBox(); // "File_num:1:Have Save!"
     const QString registerPath = m_folder->filePath(QStringLiteral("Rivodi.mdb"));
     QTRY_COMPARE_WITH_TIMEOUT(int(testing_support::readRegister(registerPath).size()), 1, 10000);
@@ -264,21 +266,22 @@ void EndToEndTest::saveFindReportAndSell() {
         QCOMPARE(rows[0][14].toString(), QString());
     }
 
-    chooseMenu(f.MenFun, 1); // Function, Show
-    click(f.Text7);
+    chooseMenu(f.menus().functionMenu(), 1); // Function, Show
+    click(f.browsePanel().keywordBox());
     type(QStringLiteral("Rex"));
-    click(f.CmdFind);
-    clickAt(f.List2->viewport()->mapTo(&f, QPoint(30, 8))); // the first entry: its report
+    click(f.browsePanel().findButton());
+    clickAt(f.browsePanel().resultList()->viewport()->mapTo(
+        &f, QPoint(30, 8))); // the first entry: its report
     screenshot(QFileInfo(ScreenshotFile).dir().filePath(QStringLiteral("ziduvo-report.png")),
                m_window);
-    click(f.Command3); // OK
-    click(f.Text9);
+    click(f.browsePanel().okButton()); // OK
+    click(f.browsePanel().priceBox());
     type(QStringLiteral("950"));
-    click(f.Command4); // Sell
+    click(f.browsePanel().sellButton()); // Sell
     QTRY_COMPARE_WITH_TIMEOUT(testing_support::readRegister(registerPath).at(0).at(14).toString(),
                               QStringLiteral("950"), 10000);
 
-    chooseMenu(f.Menfile, 0); // File, Exit
+    chooseMenu(f.menus().fileMenu(), 0); // File, Exit
     waitForExit();
     const auto rows = testing_support::readRegister(registerPath);
     QCOMPARE(int(rows.size()), 1);
@@ -331,8 +334,8 @@ void EndToEndTest::backupAtStartAndBackUpNow() {
     QCOMPARE(int(testing_support::readRegister(automatic + QStringLiteral("/Rivodi.mdb")).size()),
              1);
 
-    chooseMenu(m_layout->form->MenRegister, 1); // Register, Back Up Now (after Dog Details...)
-    answerMessageBox();                         // "Backup made: <folder>"
+    chooseMenu(m_layout->form->menus().registerMenu(), 1); // Register, Back Up Now
+    answerMessageBox();                                    // "Backup made: <folder>"
     QStringList now = made();
     QCOMPARE(now.size(), 2);
     now.removeOne(atStart[0]);
@@ -340,7 +343,7 @@ void EndToEndTest::backupAtStartAndBackUpNow() {
     QVERIFY(!QFileInfo::exists(byHand + QStringLiteral("/automatic")));
     QCOMPARE(testing_support::registerLines(byHand + QStringLiteral("/Rivodi.mdb")),
              testing_support::registerLines(m_folder->filePath(QStringLiteral("Rivodi.mdb"))));
-    chooseMenu(m_layout->form->Menfile, 0); // File, Exit
+    chooseMenu(m_layout->form->menus().fileMenu(), 0); // File, Exit
     waitForExit();
 
     // Started again the same day: no further backup.
@@ -350,7 +353,7 @@ void EndToEndTest::backupAtStartAndBackUpNow() {
     if (QDate::currentDate() == firstDay) {
         QCOMPARE(made().size(), 2);
     }
-    chooseMenu(m_layout->form->Menfile, 0);
+    chooseMenu(m_layout->form->menus().fileMenu(), 0);
     waitForExit();
 }
 

@@ -126,7 +126,7 @@ void click(QWidget* button) {
 
 void tick(Harness& h, int seconds = 1) {
     h.clock.now = h.clock.now.addSecs(seconds);
-    h.form->Timer1_Timer();
+    h.form->onClockTick();
 }
 
 // Sets a file's modification time far back, so that any rewrite of it shows.
@@ -147,22 +147,27 @@ QStringList panelState(Form1& f) {
     const auto enabled = [](QWidget* w) {
         return w->isEnabled() ? QStringLiteral("") : QStringLiteral(" (disabled)");
     };
-    for (toolkit::TextBox* box : {f.Text1, f.Text2, f.Text3, f.Text8, f.Text5}) {
+    for (toolkit::TextBox* box :
+         {f.entryPanel().nameBox(), f.entryPanel().heightBox(), f.entryPanel().weightBox(),
+          f.entryPanel().buyingCostBox(), f.entryPanel().pictureNameBox()}) {
         state << box->objectName() + QLatin1Char('=') + box->Text() + enabled(box);
     }
-    state << QStringLiteral("Text4=") + f.Text4->Text() + enabled(f.Text4);
-    for (ComboBox* box : {f.Combo2, f.Combo1, f.Combo5, f.Combo3, f.Combo4}) {
+    state << QStringLiteral("Text4=") + f.entryPanel().descriptionBox()->Text() +
+                 enabled(f.entryPanel().descriptionBox());
+    for (ComboBox* box :
+         {f.entryPanel().sizeClassBox(), f.entryPanel().ageBox(), f.entryPanel().breedBox(),
+          f.entryPanel().kindBox(), f.entryPanel().countryBox()}) {
         state << QStringLiteral("%1=%2 #%3 [%4]%5")
                      .arg(box->objectName(), box->Text())
                      .arg(box->ListIndex())
                      .arg(items(box).join(QLatin1Char(',')), enabled(box));
     }
-    state << QStringLiteral("Label7=") + f.Label7->Caption();
-    state << QStringLiteral("Label8=") + f.Label8->Caption();
+    state << QStringLiteral("Label7=") + f.entryPanel().entryDateLabel()->Caption();
+    state << QStringLiteral("Label8=") + f.entryPanel().entryTimeLabel()->Caption();
     state << QStringLiteral("Image1=%1x%2")
-                 .arg(f.Image1->Picture().width())
-                 .arg(f.Image1->Picture().height());
-    state << QStringLiteral("CHOICE") + enabled(f.Command8);
+                 .arg(f.entryPanel().picturePreview()->Picture().width())
+                 .arg(f.entryPanel().picturePreview()->Picture().height());
+    state << QStringLiteral("CHOICE") + enabled(f.entryPanel().chooseButton());
     return state;
 }
 
@@ -171,7 +176,8 @@ QString buttonState(Form1& f) {
         return w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
     };
     return QStringLiteral("Save %1, ReS %2, New %3")
-        .arg(onOff(f.CmdSaveAll), onOff(f.CmdReS), onOff(f.Command7));
+        .arg(onOff(f.entryPanel().saveButton()), onOff(f.entryPanel().resaveButton()),
+             onOff(f.entryPanel().newButton()));
 }
 const QString Entering = QStringLiteral("Save on, ReS off, New off");
 const QString Saved = QStringLiteral("Save off, ReS on, New on");
@@ -307,47 +313,47 @@ QString EntryTest::outsidePicture(const QString& name, const QColor& colour) {
 
 void EntryTest::choosePicture(Harness& h, const QString& path) {
     h.chooser.answers.push_back(path);
-    click(h.form->Command8);
+    click(h.form->entryPanel().chooseButton());
 }
 
 void EntryTest::fillEntry(Harness& h, const QString& except, bool tickClock) {
     Form1& f = *h.form;
-    f.MenAdd->trigger();
+    f.menus().addPanelAction()->trigger();
     const auto skip = [&](QObject* control) { return control->objectName() == except; };
-    if (!skip(f.Text1)) {
-        QTest::keyClicks(f.Text1, Name);
+    if (!skip(f.entryPanel().nameBox())) {
+        QTest::keyClicks(f.entryPanel().nameBox(), Name);
     }
-    if (!skip(f.Text2)) {
-        QTest::keyClicks(f.Text2, Height);
+    if (!skip(f.entryPanel().heightBox())) {
+        QTest::keyClicks(f.entryPanel().heightBox(), Height);
     }
-    if (!skip(f.Text3)) {
-        QTest::keyClicks(f.Text3, Weight);
+    if (!skip(f.entryPanel().weightBox())) {
+        QTest::keyClicks(f.entryPanel().weightBox(), Weight);
     }
-    if (!skip(f.Text8)) {
-        QTest::keyClicks(f.Text8, Cost);
+    if (!skip(f.entryPanel().buyingCostBox())) {
+        QTest::keyClicks(f.entryPanel().buyingCostBox(), Cost);
     }
-    if (!skip(f.Text4)) {
-        QTest::keyClicks(f.Text4, DescriptionFirst);
-        QTest::keyClick(f.Text4, Qt::Key_Return);
-        QTest::keyClicks(f.Text4, DescriptionSecond);
+    if (!skip(f.entryPanel().descriptionBox())) {
+        QTest::keyClicks(f.entryPanel().descriptionBox(), DescriptionFirst);
+        QTest::keyClick(f.entryPanel().descriptionBox(), Qt::Key_Return);
+        QTest::keyClicks(f.entryPanel().descriptionBox(), DescriptionSecond);
     }
-    if (!skip(f.Text5)) {
+    if (!skip(f.entryPanel().pictureNameBox())) {
         choosePicture(h, outsidePicture(PictureName, Qt::red));
     }
-    if (!skip(f.Combo2)) {
-        pick(f.Combo2, SizeIndex);
-        if (!skip(f.Combo5)) {
-            pick(f.Combo5, BreedIndex);
+    if (!skip(f.entryPanel().sizeClassBox())) {
+        pick(f.entryPanel().sizeClassBox(), SizeIndex);
+        if (!skip(f.entryPanel().breedBox())) {
+            pick(f.entryPanel().breedBox(), BreedIndex);
         }
     }
-    if (!skip(f.Combo1)) {
-        pick(f.Combo1, AgeIndex);
+    if (!skip(f.entryPanel().ageBox())) {
+        pick(f.entryPanel().ageBox(), AgeIndex);
     }
-    if (!skip(f.Combo3)) {
-        pick(f.Combo3, KindIndex);
+    if (!skip(f.entryPanel().kindBox())) {
+        pick(f.entryPanel().kindBox(), KindIndex);
     }
-    if (!skip(f.Combo4)) {
-        pick(f.Combo4, CountryIndex);
+    if (!skip(f.entryPanel().countryBox())) {
+        pick(f.entryPanel().countryBox(), CountryIndex);
     }
     if (tickClock) {
         tick(h);
@@ -358,7 +364,7 @@ void EntryTest::fillEntry(Harness& h, const QString& except, bool tickClock) {
 qint64 EntryTest::saveDog(Harness& h) {
     fillEntry(h);
     const auto before = h.messageBoxes.shown.size();
-    click(h.form->CmdSaveAll);
+    click(h.form->entryPanel().saveButton());
     if (h.messageBoxes.shown.size() != before + 1) {
         return -1;
     }
@@ -454,7 +460,7 @@ void EntryTest::incompleteEntryIsNotSaved() {
     }
     const QStringList panel = panelState(f);
 
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
 
     if (complete) {
         QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
@@ -467,7 +473,7 @@ void EntryTest::incompleteEntryIsNotSaved() {
         QCOMPARE(h.messageBoxes.shown.front().buttons, Buttons::Ok);
         QVERIFY(readRegister(h.folder.registerPath()).empty());
         QCOMPARE(buttonState(f), Entering);
-        for (const QString& slot : h.module.recordBuffer) {
+        for (const QString& slot : h.entry->recordBuffer()) {
             QVERIFY(slot.isEmpty());
         }
     }
@@ -491,14 +497,14 @@ void EntryTest::saveStoresThePanel() {
     const QStringList before = registerLines(h.folder.registerPath());
 
     fillEntry(h, QString(), ticked);
-    const QString date = f.Label7->Caption();
-    const QString time = f.Label8->Caption();
+    const QString date = f.entryPanel().entryDateLabel()->Caption();
+    const QString time = f.entryPanel().entryTimeLabel()->Caption();
     QCOMPARE(date.isEmpty(), !ticked);
     QCOMPARE(time.isEmpty(), !ticked);
     const QStringList panel = panelState(f);
     QCOMPARE(buttonState(f), Entering);
 
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
 
     const auto rows = readRegister(h.folder.registerPath());
     QCOMPARE(rows.size(), before.size() + 1);
@@ -537,13 +543,13 @@ void EntryTest::saveStoresThePanel() {
     QCOMPARE(buttonState(f), Saved);
     QCOMPARE(panelState(f), panel);
     for (int i = 1; i <= 13; ++i) {
-        QCOMPARE(h.module.recordBuffer[std::size_t(i)], expected[i - 1]);
+        QCOMPARE(h.entry->recordBuffer()[std::size_t(i)], expected[i - 1]);
     }
-    QVERIFY(h.module.recordBuffer[0].isEmpty());
-    QVERIFY(h.module.recordBuffer[14].isEmpty());
+    QVERIFY(h.entry->recordBuffer()[0].isEmpty());
+    QVERIFY(h.entry->recordBuffer()[14].isEmpty());
 
     // A disabled Save cannot be pressed: one filled panel gives one row.
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
     QCOMPARE(readRegister(h.folder.registerPath()).size(), rows.size());
 }
@@ -554,15 +560,16 @@ void EntryTest::savedDogOpensInTheReport() {
     const qint64 number = saveDog(h);
     QVERIFY(number > 0);
 
-    f.Menshow->trigger();
-    click(f.CmdSelall);
-    QCOMPARE(f.List2->ListCount(), 1);
-    QCOMPARE(f.List2->List(0), QStringLiteral("%1.%2").arg(number).arg(Name));
-    f.List2->SetListIndex(0);
+    f.menus().showPanelAction()->trigger();
+    click(f.browsePanel().allButton());
+    QCOMPARE(f.browsePanel().resultList()->ListCount(), 1);
+    QCOMPARE(f.browsePanel().resultList()->List(0), QStringLiteral("%1.%2").arg(number).arg(Name));
+    f.browsePanel().resultList()->SetListIndex(0);
 
-    QCOMPARE(f.List1->ListCount(), 18);
-    QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[%1]").arg(number));
-    QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+    QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
+    QCOMPARE(f.browsePanel().reportList()->List(0),
+             QStringLiteral("File_Number->[%1]").arg(number));
+    QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
 }
 
 void EntryTest::saveThatTheRegisterRefuses_data() {
@@ -603,7 +610,7 @@ void EntryTest::saveThatTheRegisterRefuses() {
     fillEntry(h);
     const QStringList panel = panelState(f);
 
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
     const QString message = h.messageBoxes.shown.front().text;
@@ -637,55 +644,55 @@ void EntryTest::breedListFollowsSizeClass() {
     QFETCH(QStringList, breeds);
     Harness h;
     Form1& f = *h.form;
-    QVERIFY(!f.Combo5->isEnabled());
-    QCOMPARE(f.Combo5->count(), 0);
+    QVERIFY(!f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(f.entryPanel().breedBox()->count(), 0);
 
-    pick(f.Combo2, size);
-    QCOMPARE(f.Combo2->ListIndex(), size);
-    QVERIFY(f.Combo5->isEnabled());
-    QCOMPARE(items(f.Combo5), breeds);
-    QCOMPARE(f.Combo5->Text(), QString());
-    QCOMPARE(f.Combo5->ListIndex(), -1);
+    pick(f.entryPanel().sizeClassBox(), size);
+    QCOMPARE(f.entryPanel().sizeClassBox()->ListIndex(), size);
+    QVERIFY(f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(items(f.entryPanel().breedBox()), breeds);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QString());
+    QCOMPARE(f.entryPanel().breedBox()->ListIndex(), -1);
 
     // From another size class, with a breed picked and one typed over it, the list is
     // replaced whole and the breed emptied; setting the index from the program does the same.
     const int other = (size + 1) % 3;
-    pick(f.Combo2, other);
-    pick(f.Combo5, 2);
-    QTest::keyClicks(f.Combo5, QStringLiteral("x"));
-    f.Combo2->SetListIndex(size);
-    QVERIFY(f.Combo5->isEnabled());
-    QCOMPARE(items(f.Combo5), breeds);
-    QCOMPARE(f.Combo5->Text(), QString());
-    QCOMPARE(f.Combo5->ListIndex(), -1);
+    pick(f.entryPanel().sizeClassBox(), other);
+    pick(f.entryPanel().breedBox(), 2);
+    QTest::keyClicks(f.entryPanel().breedBox(), QStringLiteral("x"));
+    f.entryPanel().sizeClassBox()->SetListIndex(size);
+    QVERIFY(f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(items(f.entryPanel().breedBox()), breeds);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QString());
+    QCOMPARE(f.entryPanel().breedBox()->ListIndex(), -1);
 
     // Picking the same size class again refills the list and empties the breed.
-    pick(f.Combo5, breeds.size() - 1);
-    QCOMPARE(f.Combo5->Text(), breeds.last());
-    pick(f.Combo2, size);
-    QCOMPARE(items(f.Combo5), breeds);
-    QCOMPARE(f.Combo5->Text(), QString());
+    pick(f.entryPanel().breedBox(), breeds.size() - 1);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), breeds.last());
+    pick(f.entryPanel().sizeClassBox(), size);
+    QCOMPARE(items(f.entryPanel().breedBox()), breeds);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QString());
     QVERIFY(h.messageBoxes.shown.empty());
 }
 
 void EntryTest::sizeClassWithoutSelectionParksBreedBox() {
     Harness h;
     Form1& f = *h.form;
-    pick(f.Combo2, 2);
-    pick(f.Combo5, 7);
-    QCOMPARE(f.Combo5->Text(), QStringLiteral("Boxer"));
+    pick(f.entryPanel().sizeClassBox(), 2);
+    pick(f.entryPanel().breedBox(), 7);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QStringLiteral("Boxer"));
 
-    f.Combo2->SetListIndex(-1);
-    QCOMPARE(f.Combo2->Text(), QString());
-    QVERIFY(!f.Combo5->isEnabled());
-    QCOMPARE(items(f.Combo5), LargeBreeds);
-    QCOMPARE(f.Combo5->Text(), QStringLiteral("Boxer"));
-    QCOMPARE(f.Combo5->ListIndex(), 7);
+    f.entryPanel().sizeClassBox()->SetListIndex(-1);
+    QCOMPARE(f.entryPanel().sizeClassBox()->Text(), QString());
+    QVERIFY(!f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(items(f.entryPanel().breedBox()), LargeBreeds);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QStringLiteral("Boxer"));
+    QCOMPARE(f.entryPanel().breedBox()->ListIndex(), 7);
 
-    pick(f.Combo2, 0);
-    QVERIFY(f.Combo5->isEnabled());
-    QCOMPARE(items(f.Combo5), SmallBreeds);
-    QCOMPARE(f.Combo5->Text(), QString());
+    pick(f.entryPanel().sizeClassBox(), 0);
+    QVERIFY(f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(items(f.entryPanel().breedBox()), SmallBreeds);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), QString());
 }
 
 void EntryTest::typingSizeClassChangesNothing_data() {
@@ -699,23 +706,23 @@ void EntryTest::typingSizeClassChangesNothing() {
     Harness h;
     Form1& f = *h.form;
     if (picked >= 0) {
-        pick(f.Combo2, picked);
-        pick(f.Combo5, 0);
+        pick(f.entryPanel().sizeClassBox(), picked);
+        pick(f.entryPanel().breedBox(), 0);
     }
-    const bool enabled = f.Combo5->isEnabled();
-    const QStringList list = items(f.Combo5);
-    const QString breed = f.Combo5->Text();
+    const bool enabled = f.entryPanel().breedBox()->isEnabled();
+    const QStringList list = items(f.entryPanel().breedBox());
+    const QString breed = f.entryPanel().breedBox()->Text();
 
-    QTest::keyClick(f.Combo2, Qt::Key_A, Qt::ControlModifier);
-    typeInto(f.Combo2, QStringLiteral("LARGE-DOG"));
+    QTest::keyClick(f.entryPanel().sizeClassBox(), Qt::Key_A, Qt::ControlModifier);
+    typeInto(f.entryPanel().sizeClassBox(), QStringLiteral("LARGE-DOG"));
     QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(f.Combo2, &focusOut);
+    QApplication::sendEvent(f.entryPanel().sizeClassBox(), &focusOut);
 
-    QCOMPARE(f.Combo2->Text(), QStringLiteral("LARGE-DOG"));
-    QCOMPARE(f.Combo2->ListIndex(), -1);
-    QCOMPARE(f.Combo5->isEnabled(), enabled);
-    QCOMPARE(items(f.Combo5), list);
-    QCOMPARE(f.Combo5->Text(), breed);
+    QCOMPARE(f.entryPanel().sizeClassBox()->Text(), QStringLiteral("LARGE-DOG"));
+    QCOMPARE(f.entryPanel().sizeClassBox()->ListIndex(), -1);
+    QCOMPARE(f.entryPanel().breedBox()->isEnabled(), enabled);
+    QCOMPARE(items(f.entryPanel().breedBox()), list);
+    QCOMPARE(f.entryPanel().breedBox()->Text(), breed);
     QCOMPARE(enabled, picked >= 0);
 }
 
@@ -725,15 +732,15 @@ void EntryTest::pictureFromOutsideIsCopied() {
     Harness h;
     Form1& f = *h.form;
     const QString source = outsidePicture(PictureName, Qt::red);
-    QVERIFY(!f.Text5->isEnabled());
+    QVERIFY(!f.entryPanel().pictureNameBox()->isEnabled());
 
     choosePicture(h, source);
 
     QCOMPARE(h.chooser.filters, QStringList{PictureFilter});
-    QVERIFY(f.Image1->HasPicture());
-    QCOMPARE(f.Image1->Picture(), QImage(source));
-    QCOMPARE(f.Text5->Text(), PictureName);
-    QVERIFY(f.Text5->isEnabled());
+    QVERIFY(f.entryPanel().picturePreview()->HasPicture());
+    QCOMPARE(f.entryPanel().picturePreview()->Picture(), QImage(source));
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
+    QVERIFY(f.entryPanel().pictureNameBox()->isEnabled());
     const QString copy = h.folder.file(QStringLiteral("dogpic/") + PictureName);
     QCOMPARE(fileBytes(copy), fileBytes(source));
     QCOMPARE(folderEntries(h.folder.pictureFolder()),
@@ -754,8 +761,8 @@ void EntryTest::pictureInsideFolderIsNotCopied() {
 
     choosePicture(h, inside);
 
-    QCOMPARE(f.Image1->Picture(), QImage(inside));
-    QCOMPARE(f.Text5->Text(), QStringLiteral("inside.jpg"));
+    QCOMPARE(f.entryPanel().picturePreview()->Picture(), QImage(inside));
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("inside.jpg"));
     QCOMPARE(QFileInfo(inside).lastModified(), written);
     QCOMPARE(fileBytes(inside), bytes);
     QCOMPARE(folderEntries(h.folder.pictureFolder()), entries);
@@ -799,10 +806,10 @@ void EntryTest::choicesThatChangeNothing() {
     fillEntry(h, QStringLiteral("Text5"));
     if (chosenBefore) {
         choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
-        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
+        QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("old.JPG"));
     }
-    const QImage preview = f.Image1->Picture();
-    const QString text5 = f.Text5->Text();
+    const QImage preview = f.entryPanel().picturePreview()->Picture();
+    const QString text5 = f.entryPanel().pictureNameBox()->Text();
     const QString pictures = h.folder.pictureFolder();
     const QString namesake = h.folder.file(QStringLiteral("dogpic/") + PictureName);
     bool asOrdinaryUser = false;
@@ -830,7 +837,7 @@ void EntryTest::choicesThatChangeNothing() {
         choice == QLatin1String("backslash") ? QStringLiteral("a\\b.JPG") : PictureName));
     if (choice == QLatin1String("cancel")) {
         h.chooser.answers.push_back(std::nullopt);
-        click(f.Command8);
+        click(f.entryPanel().chooseButton());
     } else {
         if (choice == QLatin1String("text") || choice == QLatin1String("empty")) {
             source = QDir::toNativeSeparators(m_outside->filePath("notes.JPG"));
@@ -851,7 +858,7 @@ void EntryTest::choicesThatChangeNothing() {
     setMode(pictures, 0755); // lets the folder be cleared away again
 
     QCOMPARE(h.chooser.filters.size(), chosenBefore ? 2 : 1);
-    QVERIFY(f.Text5->isEnabled());
+    QVERIFY(f.entryPanel().pictureNameBox()->isEnabled());
     // A picture that cannot be replaced is not offered for replacing: no question comes.
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(failure ? 1 : 0));
     if (failure) {
@@ -861,20 +868,20 @@ void EntryTest::choicesThatChangeNothing() {
         QVERIFY2(message.text.contains(source), qPrintable(message.text));
         QVERIFY2(message.text.contains(pictures), qPrintable(message.text));
     }
-    QCOMPARE(f.Text5->Text(), text5);
-    QCOMPARE(f.Image1->Picture(), preview);
-    QCOMPARE(f.Image1->HasPicture(), chosenBefore);
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), text5);
+    QCOMPARE(f.entryPanel().picturePreview()->Picture(), preview);
+    QCOMPARE(f.entryPanel().picturePreview()->HasPicture(), chosenBefore);
     QCOMPARE(folderContents(pictures), folder);
     QCOMPARE(fileBytes(m_outside->filePath(QStringLiteral("elsewhere.jpg"))), elsewhere);
 
     // Editing the box and leaving it bring back the previous name, not the failed one.
-    QTest::keyClicks(f.Text5, QStringLiteral("x"));
-    QCOMPARE(f.Text5->Text(), text5);
-    leave(f.Text5);
-    QCOMPARE(f.Text5->Text(), text5);
+    QTest::keyClicks(f.entryPanel().pictureNameBox(), QStringLiteral("x"));
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), text5);
+    leave(f.entryPanel().pictureNameBox());
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), text5);
 
     h.messageBoxes.shown.clear();
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
     if (chosenBefore) {
         QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
         const auto rows = readRegister(h.folder.registerPath());
@@ -897,7 +904,7 @@ void EntryTest::nameTakenByAnotherPicture() {
     Harness h;
     Form1& f = *h.form;
     choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
-    const QImage oldPreview = f.Image1->Picture();
+    const QImage oldPreview = f.entryPanel().picturePreview()->Picture();
     const QString taken = h.folder.file(QStringLiteral("dogpic/") + PictureName);
     writePicture(taken, Qt::blue);
     const QByteArray takenBytes = fileBytes(taken);
@@ -914,15 +921,15 @@ void EntryTest::nameTakenByAnotherPicture() {
              (QStringList{PictureName, QStringLiteral("old.JPG"), QStringLiteral("snoopy.jpg")}));
     if (answer == Answer::Yes) {
         QCOMPARE(fileBytes(taken), fileBytes(source));
-        QCOMPARE(f.Text5->Text(), PictureName);
-        QCOMPARE(f.Image1->Picture(), QImage(source));
+        QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
+        QCOMPARE(f.entryPanel().picturePreview()->Picture(), QImage(source));
     } else {
         QCOMPARE(fileBytes(taken), takenBytes);
-        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
-        QCOMPARE(f.Image1->Picture(), oldPreview);
+        QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("old.JPG"));
+        QCOMPARE(f.entryPanel().picturePreview()->Picture(), oldPreview);
         // The chosen name is still the old one: editing the box brings it back.
-        QTest::keyClicks(f.Text5, QStringLiteral("x"));
-        QCOMPARE(f.Text5->Text(), QStringLiteral("old.JPG"));
+        QTest::keyClicks(f.entryPanel().pictureNameBox(), QStringLiteral("x"));
+        QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("old.JPG"));
     }
 }
 
@@ -958,8 +965,8 @@ void EntryTest::samePictureAlreadyThere() {
     QVERIFY(h.messageBoxes.shown.empty());
     QCOMPARE(QFileInfo(there).lastModified(), written);
     QCOMPARE(fileBytes(there), fileBytes(source));
-    QCOMPARE(f.Text5->Text(), PictureName);
-    QCOMPARE(f.Image1->Picture(), QImage(source));
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
+    QCOMPARE(f.entryPanel().picturePreview()->Picture(), QImage(source));
 }
 
 // A photograph of 12,000 x 12,000 pixels is taken like any other: copied byte for byte,
@@ -975,27 +982,29 @@ void EntryTest::largePhotograph() {
     choosePicture(h, source);
 
     QVERIFY(h.messageBoxes.shown.empty());
-    QCOMPARE(f.Text5->Text(), name);
-    leave(f.Text5);
-    QCOMPARE(f.Text5->Text(), name);
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), name);
+    leave(f.entryPanel().pictureNameBox());
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), name);
     const QString copy = h.folder.file(QStringLiteral("dogpic/") + name);
     QCOMPARE(fileBytes(copy), fileBytes(source));
-    QVERIFY(f.Image1->HasPicture());
-    QCOMPARE(f.Image1->Picture().size(), shownSize(f.Image1, QSize(12000, 12000)));
-    QVERIFY(isReddish(f.Image1->Picture()));
+    QVERIFY(f.entryPanel().picturePreview()->HasPicture());
+    QCOMPARE(f.entryPanel().picturePreview()->Picture().size(),
+             shownSize(f.entryPanel().picturePreview(), QSize(12000, 12000)));
+    QVERIFY(isReddish(f.entryPanel().picturePreview()->Picture()));
 
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
     QCOMPARE(h.messageBoxes.texts(), QStringList{QStringLiteral("File_num:1:Have Save!")});
     QCOMPARE(readRegister(h.folder.registerPath()).front()[6].toString(), name);
 
-    f.Menshow->trigger();
-    click(f.CmdSelall);
-    f.List2->SetListIndex(0);
-    QCOMPARE(f.List1->ListCount(), 18);
-    QCOMPARE(f.Label5->Caption(), QStringLiteral("YOU choice:0.\r\n") + Name);
-    QVERIFY(f.Image2->HasPicture());
-    QVERIFY(isReddish(f.Image2->Picture()));
-    QCOMPARE(f.Image2->Picture().size(), shownSize(f.Image2, QSize(12000, 12000)));
+    f.menus().showPanelAction()->trigger();
+    click(f.browsePanel().allButton());
+    f.browsePanel().resultList()->SetListIndex(0);
+    QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
+    QCOMPARE(f.browsePanel().promptLabel()->Caption(), QStringLiteral("YOU choice:0.\r\n") + Name);
+    QVERIFY(f.browsePanel().reportPicture()->HasPicture());
+    QVERIFY(isReddish(f.browsePanel().reportPicture()->Picture()));
+    QCOMPARE(f.browsePanel().reportPicture()->Picture().size(),
+             shownSize(f.browsePanel().reportPicture(), QSize(12000, 12000)));
 }
 
 void EntryTest::pictureNameCannotBeEdited_data() {
@@ -1014,31 +1023,31 @@ void EntryTest::pictureNameCannotBeEdited() {
     Form1& f = *h.form;
     choosePicture(h, outsidePicture(QStringLiteral("old.JPG"), Qt::green));
     choosePicture(h, outsidePicture(PictureName, Qt::red));
-    QCOMPARE(f.Text5->Text(), PictureName);
-    QVERIFY(f.Text5->isEnabled());
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
+    QVERIFY(f.entryPanel().pictureNameBox()->isEnabled());
 
     if (edit == QLatin1String("type")) {
-        QTest::keyClicks(f.Text5, QStringLiteral("s"));
+        QTest::keyClicks(f.entryPanel().pictureNameBox(), QStringLiteral("s"));
     } else if (edit == QLatin1String("backspace")) {
-        QTest::keyClick(f.Text5, Qt::Key_End);
-        QTest::keyClick(f.Text5, Qt::Key_Backspace);
+        QTest::keyClick(f.entryPanel().pictureNameBox(), Qt::Key_End);
+        QTest::keyClick(f.entryPanel().pictureNameBox(), Qt::Key_Backspace);
     } else if (edit == QLatin1String("empty")) {
-        replaceText(f.Text5, QString());
+        replaceText(f.entryPanel().pictureNameBox(), QString());
     } else if (edit == QLatin1String("paste")) {
-        QTest::keyClick(f.Text5, Qt::Key_A, Qt::ControlModifier);
-        f.Text5->insert(QStringLiteral("other.jpg"));
+        QTest::keyClick(f.entryPanel().pictureNameBox(), Qt::Key_A, Qt::ControlModifier);
+        f.entryPanel().pictureNameBox()->insert(QStringLiteral("other.jpg"));
     } else if (edit == QLatin1String("program")) {
-        f.Text5->SetText(QStringLiteral("other.jpg"));
+        f.entryPanel().pictureNameBox()->SetText(QStringLiteral("other.jpg"));
     } else {
         {
             // A text put there without a change event; losing the focus still corrects it.
-            const QSignalBlocker quiet(f.Text5);
-            f.Text5->setText(QStringLiteral("other.jpg"));
+            const QSignalBlocker quiet(f.entryPanel().pictureNameBox());
+            f.entryPanel().pictureNameBox()->setText(QStringLiteral("other.jpg"));
         }
         QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(f.Text5, &focusOut);
+        QApplication::sendEvent(f.entryPanel().pictureNameBox(), &focusOut);
     }
-    QCOMPARE(f.Text5->Text(), PictureName);
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
     QVERIFY(h.messageBoxes.shown.empty());
 }
 
@@ -1053,47 +1062,50 @@ void EntryTest::newClearsThePanel() {
     choosePicture(h, outsidePicture(QStringLiteral("Max.JPG"), Qt::yellow));
     const QStringList stored = registerLines(h.folder.registerPath());
 
-    click(f.Command7);
+    click(f.entryPanel().newButton());
 
     QCOMPARE(buttonState(f), Entering);
-    for (toolkit::TextBox* box : {f.Text1, f.Text2, f.Text3, f.Text8}) {
+    for (toolkit::TextBox* box : {f.entryPanel().nameBox(), f.entryPanel().heightBox(),
+                                  f.entryPanel().weightBox(), f.entryPanel().buyingCostBox()}) {
         QCOMPARE(box->Text(), QString());
     }
-    QCOMPARE(f.Text4->Text(), QString());
-    QCOMPARE(f.Text5->Text(), QStringLiteral("Max.JPG"));
-    QVERIFY(!f.Text5->isEnabled());
-    for (ComboBox* box : {f.Combo2, f.Combo1, f.Combo5, f.Combo3, f.Combo4}) {
+    QCOMPARE(f.entryPanel().descriptionBox()->Text(), QString());
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), QStringLiteral("Max.JPG"));
+    QVERIFY(!f.entryPanel().pictureNameBox()->isEnabled());
+    for (ComboBox* box :
+         {f.entryPanel().sizeClassBox(), f.entryPanel().ageBox(), f.entryPanel().breedBox(),
+          f.entryPanel().kindBox(), f.entryPanel().countryBox()}) {
         QCOMPARE(box->ListIndex(), -1);
         QCOMPARE(box->Text(), QString());
     }
-    QVERIFY(!f.Combo5->isEnabled());
-    QCOMPARE(items(f.Combo5), MediumBreeds);
-    QCOMPARE(f.Label7->Caption(), QString());
-    QCOMPARE(f.Label8->Caption(), QString());
-    QVERIFY(!f.Image1->HasPicture());
-    for (const QString& slot : h.module.recordBuffer) {
+    QVERIFY(!f.entryPanel().breedBox()->isEnabled());
+    QCOMPARE(items(f.entryPanel().breedBox()), MediumBreeds);
+    QCOMPARE(f.entryPanel().entryDateLabel()->Caption(), QString());
+    QCOMPARE(f.entryPanel().entryTimeLabel()->Caption(), QString());
+    QVERIFY(!f.entryPanel().picturePreview()->HasPicture());
+    for (const QString& slot : h.entry->recordBuffer()) {
         QVERIFY(slot.isEmpty());
     }
     QCOMPARE(registerLines(h.folder.registerPath()), stored);
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
 
     tick(h);
-    QVERIFY(!f.Label7->Caption().isEmpty());
-    QVERIFY(!f.Label8->Caption().isEmpty());
+    QVERIFY(!f.entryPanel().entryDateLabel()->Caption().isEmpty());
+    QVERIFY(!f.entryPanel().entryTimeLabel()->Caption().isEmpty());
 
     // The next dog, entered without a new choice, is saved with the last chosen picture.
-    QTest::keyClicks(f.Text1, QStringLiteral("Bella"));
-    QTest::keyClicks(f.Text2, Height);
-    QTest::keyClicks(f.Text3, Weight);
-    QTest::keyClicks(f.Text8, Cost);
-    QTest::keyClicks(f.Text4, DescriptionFirst);
-    pick(f.Combo2, 0);
-    QVERIFY(f.Combo5->isEnabled());
-    pick(f.Combo5, 1);
-    pick(f.Combo1, 0);
-    pick(f.Combo3, 0);
-    pick(f.Combo4, 0);
-    click(f.CmdSaveAll);
+    QTest::keyClicks(f.entryPanel().nameBox(), QStringLiteral("Bella"));
+    QTest::keyClicks(f.entryPanel().heightBox(), Height);
+    QTest::keyClicks(f.entryPanel().weightBox(), Weight);
+    QTest::keyClicks(f.entryPanel().buyingCostBox(), Cost);
+    QTest::keyClicks(f.entryPanel().descriptionBox(), DescriptionFirst);
+    pick(f.entryPanel().sizeClassBox(), 0);
+    QVERIFY(f.entryPanel().breedBox()->isEnabled());
+    pick(f.entryPanel().breedBox(), 1);
+    pick(f.entryPanel().ageBox(), 0);
+    pick(f.entryPanel().kindBox(), 0);
+    pick(f.entryPanel().countryBox(), 0);
+    click(f.entryPanel().saveButton());
     QCOMPARE(buttonState(f), Saved);
     const auto rows = readRegister(h.folder.registerPath());
     QCOMPARE(rows.size(), std::size_t(2));
@@ -1131,25 +1143,25 @@ void EntryTest::resaveRewritesTheSavedDog() {
     const QStringList panel = panelState(f);
 
     if (change == QLatin1String("weight")) {
-        replaceText(f.Text3, values[0]);
+        replaceText(f.entryPanel().weightBox(), values[0]);
     } else if (change == QLatin1String("name")) {
-        replaceText(f.Text1, QString());
+        replaceText(f.entryPanel().nameBox(), QString());
     } else if (change == QLatin1String("country")) {
-        QTest::keyClick(f.Combo4, Qt::Key_A, Qt::ControlModifier);
-        typeInto(f.Combo4, values[0]);
+        QTest::keyClick(f.entryPanel().countryBox(), Qt::Key_A, Qt::ControlModifier);
+        typeInto(f.entryPanel().countryBox(), values[0]);
     } else {
-        pick(f.Combo2, 2);
+        pick(f.entryPanel().sizeClassBox(), 2);
     }
     tick(h, 3600 + 61);
-    QVERIFY(f.Label8->Caption() != expected[13].toString());
+    QVERIFY(f.entryPanel().entryTimeLabel()->Caption() != expected[13].toString());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         expected[std::size_t(columns[i])] = values[i];
     }
-    expected[12] = f.Label7->Caption();
-    expected[13] = f.Label8->Caption();
+    expected[12] = f.entryPanel().entryDateLabel()->Caption();
+    expected[13] = f.entryPanel().entryTimeLabel()->Caption();
 
-    click(f.CmdReS);
-    click(f.CmdReS); // as often as the assistant likes, always the same dog
+    click(f.entryPanel().resaveButton());
+    click(f.entryPanel().resaveButton()); // as often as the assistant likes, always the same dog
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(1));
     QCOMPARE(buttonState(f), Saved);
@@ -1170,8 +1182,8 @@ void EntryTest::resaveKeepsTheSellingPrice() {
     QVERIFY(number > 0);
     setColumn(h.folder.path(), number, records::SaleColumn, QStringLiteral("450"));
 
-    replaceText(f.Text3, QStringLiteral("13kg"));
-    click(f.CmdReS);
+    replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
+    click(f.entryPanel().resaveButton());
 
     const auto rows = readRegister(h.folder.registerPath());
     QCOMPARE(rows.size(), std::size_t(1));
@@ -1202,8 +1214,8 @@ void EntryTest::resaveAfterTheDogWasDeleted() {
     const QStringList before = registerLines(h.folder.registerPath());
     QCOMPARE(before.size(), others);
 
-    replaceText(f.Text3, QStringLiteral("13kg"));
-    click(f.CmdReS);
+    replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
+    click(f.entryPanel().resaveButton());
 
     QCOMPARE(h.messageBoxes.texts().last(),
              QStringLiteral("File_num:%1:Not found, nothing saved!").arg(number));
@@ -1221,8 +1233,8 @@ void EntryTest::resaveWithAnotherDogAddedAfter() {
     QVERIFY(later > number);
     const QString laterLine = registerLines(h.folder.registerPath()).last();
 
-    replaceText(f.Text3, QStringLiteral("13kg"));
-    click(f.CmdReS);
+    replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
+    click(f.entryPanel().resaveButton());
 
     const auto rows = readRegister(h.folder.registerPath());
     QCOMPARE(rows.size(), std::size_t(2));
@@ -1254,8 +1266,8 @@ void EntryTest::resaveOfARowThatIsNoLongerTheSavedDog() {
         QStringLiteral("UPDATE dogdata SET %1 WHERE file_num=%2").arg(change).arg(number));
     const QStringList before = registerLines(h.folder.registerPath());
 
-    replaceText(f.Text3, QStringLiteral("13kg"));
-    click(f.CmdReS);
+    replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
+    click(f.entryPanel().resaveButton());
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
     QCOMPARE(h.messageBoxes.texts().last(), QStringLiteral("Data changed, please search again!!"));
@@ -1269,7 +1281,7 @@ void EntryTest::resaveThatTheRegisterRefuses() {
     QVERIFY(saveDog(h) > 0);
     QVERIFY(h.folder.removeRegister());
 
-    click(f.CmdReS);
+    click(f.entryPanel().resaveButton());
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(2));
     const QString message = h.messageBoxes.shown.back().text;
@@ -1307,14 +1319,14 @@ void EntryTest::resaveAfterAFailedChoice() {
     }
 
     choosePicture(h, source);
-    leave(f.Text5);
-    click(f.CmdReS);
+    leave(f.entryPanel().pictureNameBox());
+    click(f.entryPanel().resaveButton());
 
     QCOMPARE(h.messageBoxes.shown.size(), std::size_t(failure ? 1 : 0));
     if (failure) {
         QVERIFY(h.messageBoxes.shown.front().text.contains(QString::number(failure)));
     }
-    QCOMPARE(f.Text5->Text(), PictureName);
+    QCOMPARE(f.entryPanel().pictureNameBox()->Text(), PictureName);
     const auto rows = readRegister(h.folder.registerPath());
     QCOMPARE(rows.size(), std::size_t(1));
     QCOMPARE(rows.front()[0].toLongLong(), number);

@@ -34,9 +34,6 @@ using testing_support::setMode;
 using testing_support::TestServer;
 namespace err = core::err;
 
-using Fields = std::vector<records::FieldValue>;
-Q_DECLARE_METATYPE(Fields)
-
 namespace {
 
 int sideCounter = 0;
@@ -185,8 +182,6 @@ private slots:
     void moveToFileNumber();
     void moveToListedRow_data();
     void moveToListedRow();
-    void fillRecordBuffer_data();
-    void fillRecordBuffer();
     void walkReadingLeadingColumns();
     void moveForward_data();
     void moveForward();
@@ -922,71 +917,6 @@ void DogTableTest::moveForward() {
     }
     table.Close();
     QCOMPARE(fileBytes(folder.registerPath()), before);
-}
-
-void DogTableTest::fillRecordBuffer_data() {
-    using records::FieldKind;
-    QTest::addColumn<Fields>("controls");
-    QTest::addColumn<QStringList>("expected");
-
-    Fields entry;
-    QStringList filled = {QString()};
-    for (int t = 0; t <= 5; ++t) {
-        entry.push_back({FieldKind::TextBox, t, QStringLiteral("text%1").arg(t)});
-        filled << QStringLiteral("text%1").arg(t);
-    }
-    for (int t = 6; t <= 10; ++t) {
-        entry.push_back({FieldKind::ComboBox, t, QStringLiteral("combo%1").arg(t)});
-        filled << QStringLiteral("combo%1").arg(t);
-    }
-    for (int t = 11; t <= 12; ++t) {
-        entry.push_back({FieldKind::Label, t, QStringLiteral("label%1").arg(t)});
-        filled << QStringLiteral("label%1").arg(t);
-    }
-    filled << QString();
-    QTest::newRow("the thirteen entry fields") << entry << filled;
-
-    const Fields others = {
-        {FieldKind::TextBox, 6, "text at 6"},     {FieldKind::TextBox, 11, "text at 11"},
-        {FieldKind::TextBox, 13, "text at 13"},   {FieldKind::TextBox, -1, "text at -1"},
-        {FieldKind::ComboBox, 5, "combo at 5"},   {FieldKind::ComboBox, 11, "combo at 11"},
-        {FieldKind::ComboBox, 0, "combo at 0"},   {FieldKind::Label, 10, "label at 10"},
-        {FieldKind::Label, 13, "label at 13"},    {FieldKind::Label, 0, "label at 0"},
-        {FieldKind::Other, 3, "other at 3"},      {FieldKind::Other, 12, "other at 12"},
-        {FieldKind::Other, 14, "other at 14"},    {FieldKind::TextBox, 14, "text at 14"},
-        {FieldKind::ComboBox, 14, "combo at 14"}, {FieldKind::Label, 14, "label at 14"}};
-    QStringList empty;
-    for (int i = 0; i < records::ColumnCount; ++i) {
-        empty << QString();
-    }
-    QTest::newRow("kinds outside their ranges are passed over") << others << empty;
-
-    Fields mixed;
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        mixed.push_back(entry[entry.size() - 1 - i]);
-        mixed.push_back(others[i % others.size()]);
-    }
-    QTest::newRow("in any order, among other controls") << mixed << filled;
-
-    QTest::newRow("no controls") << Fields() << empty;
-
-    QStringList blanks = empty;
-    blanks[1] = QStringLiteral(" ");
-    blanks[5] = QStringLiteral("line\nbreak");
-    QTest::newRow("texts kept exactly") << Fields{{FieldKind::TextBox, 0, " "},
-                                                  {FieldKind::TextBox, 4, "line\nbreak"},
-                                                  {FieldKind::ComboBox, 6, ""},
-                                                  {FieldKind::Label, 11, ""}}
-                                        << blanks;
-}
-
-void DogTableTest::fillRecordBuffer() {
-    QFETCH(Fields, controls);
-    QFETCH(QStringList, expected);
-    records::RecordBuffer buffer;
-    buffer.fill(QStringLiteral("left from before"));
-    records::FillRecordBuffer(buffer, controls);
-    QCOMPARE(QStringList(buffer.begin(), buffer.end()), expected);
 }
 
 QTEST_MAIN(DogTableTest)

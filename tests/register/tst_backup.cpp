@@ -120,15 +120,15 @@ private:
                            sampleDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg")),
                            sampleDog(QStringLiteral("Lucky"), QStringLiteral("snoopy.jpg"))});
     }
-    void backUpNow() { h->form->MenBackUp->trigger(); }
+    void backUpNow() { h->form->menus().backUpAction()->trigger(); }
     // Lists every dog and opens the first one's report.
     void showListing() {
-        h->form->Menshow->trigger();
-        QTest::mouseClick(h->form->CmdSelall, Qt::LeftButton);
-        QVERIFY(h->form->List2->ListCount() > 0);
-        h->form->List2->setCurrentRow(0);
-        QTest::mouseClick(h->form->Command3, Qt::LeftButton);
-        QVERIFY(h->form->Frame7->isVisible());
+        h->form->menus().showPanelAction()->trigger();
+        QTest::mouseClick(h->form->browsePanel().allButton(), Qt::LeftButton);
+        QVERIFY(h->form->browsePanel().resultList()->ListCount() > 0);
+        h->form->browsePanel().resultList()->setCurrentRow(0);
+        QTest::mouseClick(h->form->browsePanel().okButton(), Qt::LeftButton);
+        QVERIFY(h->form->browsePanel().saleFrame()->isVisible());
     }
     // A backup put into the backups folder by hand (as an older version made them), of the
     // register as it is now.
@@ -144,25 +144,25 @@ private:
     void restoreListed(int index, toolkit::Answer answer) {
         h->backupChooser.choices.push_back({toolkit::BackupChoice::Listed, index});
         h->messageBoxes.answers.push_back(answer);
-        h->form->MenRestore->trigger();
+        h->form->menus().restoreAction()->trigger();
     }
     void verifyPanelEmptied() {
-        QVERIFY(h->form->Frame6->isVisible());
-        QVERIFY(!h->form->Frame7->isVisible());
-        QCOMPARE(h->form->List2->ListCount(), 0);
-        QCOMPARE(h->form->List1->ListCount(), 0);
-        QCOMPARE(h->form->Text6->Text(), QString());
-        QCOMPARE(h->form->Text7->Text(), QString());
-        QVERIFY(!h->form->Image2->HasPicture());
-        QCOMPARE(h->form->Label4->Caption(), QString());
-        QVERIFY(h->form->CmdSelall->isEnabled());
+        QVERIFY(h->form->browsePanel().findFrame()->isVisible());
+        QVERIFY(!h->form->browsePanel().saleFrame()->isVisible());
+        QCOMPARE(h->form->browsePanel().resultList()->ListCount(), 0);
+        QCOMPARE(h->form->browsePanel().reportList()->ListCount(), 0);
+        QCOMPARE(h->form->browsePanel().reportDescription()->Text(), QString());
+        QCOMPARE(h->form->browsePanel().keywordBox()->Text(), QString());
+        QVERIFY(!h->form->browsePanel().reportPicture()->HasPicture());
+        QCOMPARE(h->form->browsePanel().saleStatusLabel()->Caption(), QString());
+        QVERIFY(h->form->browsePanel().allButton()->isEnabled());
     }
 
 private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
     }
     void cleanup() { h.reset(); }
 
@@ -539,7 +539,7 @@ private slots:
         QVERIFY(QFile::remove(copiedByHand + QStringLiteral("/dogs.txt")));
         const QByteArray registerBefore = fileBytes(live());
 
-        h->form->MenRestore->trigger(); // the dialog is cancelled
+        h->form->menus().restoreAction()->trigger(); // the dialog is cancelled
         QCOMPARE(h->backupChooser.listings.size(), std::size_t(1));
         const QVector<toolkit::BackupListing> listed = h->backupChooser.listings[0];
         QCOMPARE(listed.size(), 3);
@@ -607,7 +607,7 @@ private slots:
         const QByteArray registerBefore = fileBytes(live());
         const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
         showListing();
-        const QStringList listing = entriesOf(h->form->List2);
+        const QStringList listing = entriesOf(h->form->browsePanel().resultList());
         h->messageBoxes.shown.clear();
 
         restoreListed(0, toolkit::Answer::No);
@@ -615,8 +615,8 @@ private slots:
         QCOMPARE(fileBytes(live()), registerBefore);
         QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
         QCOMPARE(folderEntries(backups()), QStringList{StartName});
-        QCOMPARE(entriesOf(h->form->List2), listing);
-        QVERIFY(h->form->Frame7->isVisible());
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()), listing);
+        QVERIFY(h->form->browsePanel().saleFrame()->isVisible());
     }
 
     void restoreRefusesADamagedBackup_data() {
@@ -665,7 +665,7 @@ private slots:
         const QByteArray registerBefore = fileBytes(live());
         const QMap<QString, QByteArray> picturesBefore = filesUnder(h->folder.pictureFolder());
         showListing();
-        const QStringList listing = entriesOf(h->form->List2);
+        const QStringList listing = entriesOf(h->form->browsePanel().resultList());
         h->messageBoxes.shown.clear();
 
         restoreListed(0, toolkit::Answer::Yes);
@@ -678,7 +678,7 @@ private slots:
         QCOMPARE(fileBytes(live()), registerBefore);
         QCOMPARE(filesUnder(h->folder.pictureFolder()), picturesBefore);
         QCOMPARE(folderEntries(backups()), QStringList{StartName}); // no backup before restoring
-        QCOMPARE(entriesOf(h->form->List2), listing);
+        QCOMPARE(entriesOf(h->form->browsePanel().resultList()), listing);
     }
 
     // A restore never brings back a counter of file numbers lower than one the register has
@@ -827,7 +827,7 @@ private slots:
                  qPrintable(lastText()));
         QVERIFY(QFileInfo::exists(backup(StartName) + QStringLiteral("/before-restore")));
 
-        h->form->MenRestore->trigger(); // the dialog is cancelled
+        h->form->menus().restoreAction()->trigger(); // the dialog is cancelled
         QCOMPARE(h->backupChooser.listings.size(), std::size_t(2));
         const QVector<toolkit::BackupListing> listed = h->backupChooser.listings[1];
         QCOMPARE(listed.size(), 3);
@@ -865,14 +865,14 @@ private slots:
 
         // The folder chooser cancelled: nothing happens.
         h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
-        h->form->MenRestore->trigger();
+        h->form->menus().restoreAction()->trigger();
         QCOMPARE(h->backupChooser.folderRequests, 1);
         QCOMPARE(h->messageBoxes.texts(), QStringList());
 
         h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
         h->backupChooser.folders.push_back(QDir::toNativeSeparators(copy));
         h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
-        h->form->MenRestore->trigger();
+        h->form->menus().restoreAction()->trigger();
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
         QCOMPARE(h->messageBoxes.shown[0].text,
                  QStringLiteral("Restore the register and pictures from the backup of 2026-03-10 "
@@ -920,7 +920,7 @@ private slots:
                  QStringList{QStringLiteral("Rivodi.mdb")});
         // The program goes on with it.
         showListing();
-        QCOMPARE(h->form->List2->ListCount(), 3);
+        QCOMPARE(h->form->browsePanel().resultList()->ListCount(), 3);
     }
 
     void restoreRefusesTheRegisterInUse() {
@@ -928,7 +928,7 @@ private slots:
         const QByteArray registerBefore = fileBytes(live());
         h->backupChooser.choices.push_back({toolkit::BackupChoice::OtherFolder, -1});
         h->backupChooser.folders.push_back(folder());
-        h->form->MenRestore->trigger();
+        h->form->menus().restoreAction()->trigger();
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(2));
         QVERIFY2(
             h->messageBoxes.shown[1].text.contains(QStringLiteral("it is the register in use")),

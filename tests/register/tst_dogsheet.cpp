@@ -66,19 +66,22 @@ private:
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void showReport(int index) {
         Form1& f = *h->form;
-        click(f.CmdSelall);
-        f.List2->scrollToItem(f.List2->item(index));
-        QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, {},
-                          f.List2->visualItemRect(f.List2->item(index)).center());
-        QCOMPARE(f.List1->ListCount(), 18);
+        click(f.browsePanel().allButton());
+        f.browsePanel().resultList()->scrollToItem(f.browsePanel().resultList()->item(index));
+        QTest::mouseClick(f.browsePanel().resultList()->viewport(), Qt::LeftButton, {},
+                          f.browsePanel()
+                              .resultList()
+                              ->visualItemRect(f.browsePanel().resultList()->item(index))
+                              .center());
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
     }
 
 private slots:
     void init() {
         h = std::make_unique<Harness>();
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
-        h->form->Menshow->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
+        h->form->menus().showPanelAction()->trigger();
     }
 
     void cleanup() {
@@ -118,10 +121,10 @@ private slots:
                 {sampleDog(QStringLiteral("Other"), QStringLiteral("snoopy.jpg")), rex});
         showReport(1);
         Form1& f = *h->form;
-        QCOMPARE(f.Label4->Caption(), status);
-        const QStringList report = entriesOf(f.List1);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), status);
+        const QStringList report = entriesOf(f.browsePanel().reportList());
 
-        f.MenPrint->trigger();
+        f.menus().printAction()->trigger();
 
         QVERIFY2(h->messageBoxes.shown.empty(), qPrintable(h->messageBoxes.texts().join('|')));
         QCOMPARE(h->printDialog.requests, 1);
@@ -149,7 +152,7 @@ private slots:
         const QStringList columns = images[0].simplified().split(QLatin1Char(' '));
         // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
         QCOMPARE(columns.value(2), QStringLiteral("image"));
-        const QSize shown = f.Image2->Picture().size();
+        const QSize shown = f.browsePanel().reportPicture()->Picture().size();
         QCOMPARE(columns.value(3).toInt(), shown.width());
         QCOMPARE(columns.value(4).toInt(), shown.height());
         QCOMPARE(columns.value(12), columns.value(13)); // x-ppi and y-ppi: no distortion
@@ -168,21 +171,21 @@ private slots:
         Form1& f = *h->form;
         addDogs(h->folder.path(), {sampleDog(QStringLiteral("Rex"))});
         if (before == QLatin1String("listed")) {
-            click(f.CmdSelall);
+            click(f.browsePanel().allButton());
         } else if (before == QLatin1String("cancelled") || before == QLatin1String("deleted")) {
             showReport(0);
-            click(f.Command3);
+            click(f.browsePanel().okButton());
             if (before == QLatin1String("deleted")) {
                 h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
-                click(f.Command5);
+                click(f.browsePanel().deleteButton());
             } else {
-                click(f.Command6);
+                click(f.browsePanel().cancelButton());
             }
             h->messageBoxes.shown.clear();
         }
-        QCOMPARE(f.List1->ListCount(), 0);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
 
-        f.MenPrint->trigger();
+        f.menus().printAction()->trigger();
 
         QCOMPARE(h->messageBoxes.texts(), QStringList{ChooseFirst});
         QVERIFY(h->messageBoxes.shown[0].buttons == toolkit::Buttons::Ok);
@@ -195,7 +198,7 @@ private slots:
         showReport(0);
         h->printDialog.cancel = true;
 
-        h->form->MenPrint->trigger();
+        h->form->menus().printAction()->trigger();
 
         QCOMPARE(h->printDialog.requests, 1);
         QVERIFY(h->messageBoxes.shown.empty());

@@ -140,7 +140,7 @@ private:
     // Chooses Export to CSV... and answers the save dialog with fileName (nullopt: Cancel).
     void exportTo(const std::optional<QString>& fileName) {
         h->saveChooser.answers.push_back(fileName);
-        h->form->MenExport->trigger();
+        h->form->menus().exportAction()->trigger();
     }
     void verifyOneFailure(const QString& fileName) {
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
@@ -157,7 +157,7 @@ private slots:
         out = std::make_unique<QTemporaryDir>();
         QVERIFY(out->isValid());
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
     }
 
     void cleanup() {

@@ -87,28 +87,31 @@ private:
     // "Delete", Yes; then back to the find frame.
     void deleteThroughWindow(qint64 fileNumber) {
         Form1& f = *h->form;
-        click(f.CmdSelall);
+        click(f.browsePanel().allButton());
         const QString prefix = QString::number(fileNumber) + QLatin1Char('.');
         int index = -1;
-        for (int i = 0; i < f.List2->ListCount(); ++i) {
-            if (f.List2->List(i).startsWith(prefix)) {
+        for (int i = 0; i < f.browsePanel().resultList()->ListCount(); ++i) {
+            if (f.browsePanel().resultList()->List(i).startsWith(prefix)) {
                 index = i;
             }
         }
         QVERIFY2(index >= 0, "the dog to delete is not listed");
-        f.List2->scrollToItem(f.List2->item(index));
-        QTest::mouseClick(f.List2->viewport(), Qt::LeftButton, {},
-                          f.List2->visualItemRect(f.List2->item(index)).center());
-        click(f.Command3);
+        f.browsePanel().resultList()->scrollToItem(f.browsePanel().resultList()->item(index));
+        QTest::mouseClick(f.browsePanel().resultList()->viewport(), Qt::LeftButton, {},
+                          f.browsePanel()
+                              .resultList()
+                              ->visualItemRect(f.browsePanel().resultList()->item(index))
+                              .center());
+        click(f.browsePanel().okButton());
         h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
-        click(f.Command5);
-        click(f.Command6);
+        click(f.browsePanel().deleteButton());
+        click(f.browsePanel().cancelButton());
     }
 
     // Opens "Recover Deleted Dog..." and answers the list with row (or -1, Cancel).
     void recover(int row) {
         h->rowChooser.answers.push_back(row);
-        h->form->MenRecover->trigger();
+        h->form->menus().recoverAction()->trigger();
     }
 
 private slots:
@@ -117,8 +120,8 @@ private slots:
         // A register laid out before deleted_dogs existed: the first deletion makes it.
         runOnRegister(registerPath(), QStringLiteral("DROP TABLE deleted_dogs"));
         h->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h->form.get()));
-        h->form->Menshow->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(h->form));
+        h->form->menus().showPanelAction()->trigger();
     }
 
     void cleanup() {
@@ -161,7 +164,7 @@ private slots:
 
         deleteThroughWindow(numbers[1]);
 
-        QCOMPARE(h->form->Label5->Caption(),
+        QCOMPARE(h->form->browsePanel().promptLabel()->Caption(),
                  QStringLiteral("File:%1Have Delete!!!").arg(numbers[1]));
         before.erase(before.begin() + 1);
         QCOMPARE(stored(), before);
@@ -237,7 +240,7 @@ private slots:
         h->messageBoxes.shown.clear();
         h->rowChooser.requests.clear();
 
-        h->form->MenRecover->trigger();
+        h->form->menus().recoverAction()->trigger();
 
         QCOMPARE(h->messageBoxes.texts(), QStringList{NoDeletedDogs});
         QVERIFY(h->rowChooser.requests.empty());
@@ -333,9 +336,11 @@ private slots:
 
         // The assistant finds it again in its place, with its report.
         Form1& f = *h->form;
-        click(f.CmdSelall);
-        QVERIFY(entriesOf(f.List2).contains(
-            QStringLiteral("%1.%2").arg(numbers[back]).arg(original[back][1].toString())));
+        click(f.browsePanel().allButton());
+        QVERIFY(
+            entriesOf(f.browsePanel().resultList())
+                .contains(
+                    QStringLiteral("%1.%2").arg(numbers[back]).arg(original[back][1].toString())));
     }
 
     void recoveredDogCanBeDeletedAndRecoveredAgain() {
@@ -402,7 +407,7 @@ private slots:
     void missingRegisterIsReported() {
         QVERIFY(h->folder.removeRegister());
 
-        h->form->MenRecover->trigger();
+        h->form->menus().recoverAction()->trigger();
 
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
         const QString text = h->messageBoxes.shown[0].text;

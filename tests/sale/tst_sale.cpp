@@ -49,12 +49,15 @@ struct PanelState {
 };
 
 PanelState stateOf(const Form1& f) {
-    return {entriesOf(f.List2),       f.List2->ListIndex(),    entriesOf(f.List1),
-            f.Text6->Text(),          f.Label4->Caption(),     f.Text7->Text(),
-            f.Label5->Caption(),      f.Text9->Text(),         f.Image2->HasPicture(),
-            f.CmdSelall->isEnabled(), f.Command3->isEnabled(), f.Command1->isEnabled(),
-            f.Command2->isEnabled(),  f.Command4->isEnabled(), f.Command5->isEnabled(),
-            f.List2->isEnabled()};
+    return {
+        entriesOf(f.browsePanel().resultList()),       f.browsePanel().resultList()->ListIndex(),
+        entriesOf(f.browsePanel().reportList()),       f.browsePanel().reportDescription()->Text(),
+        f.browsePanel().saleStatusLabel()->Caption(),  f.browsePanel().keywordBox()->Text(),
+        f.browsePanel().promptLabel()->Caption(),      f.browsePanel().priceBox()->Text(),
+        f.browsePanel().reportPicture()->HasPicture(), f.browsePanel().allButton()->isEnabled(),
+        f.browsePanel().okButton()->isEnabled(),       f.browsePanel().nextButton()->isEnabled(),
+        f.browsePanel().previousButton()->isEnabled(), f.browsePanel().sellButton()->isEnabled(),
+        f.browsePanel().deleteButton()->isEnabled(),   f.browsePanel().resultList()->isEnabled()};
 }
 
 } // namespace
@@ -67,18 +70,18 @@ private:
 
     // Lists every dog, chooses entry i and enters the sale frame.
     void chooseForSale(int i) {
-        click(h->form->CmdSelall);
+        click(h->form->browsePanel().allButton());
         chooseEntry(i);
-        QCOMPARE(h->form->List2->ListIndex(), i);
-        click(h->form->Command3);
+        QCOMPARE(h->form->browsePanel().resultList()->ListIndex(), i);
+        click(h->form->browsePanel().okButton());
     }
     void verifySaleFrame() {
-        QVERIFY(h->form->Frame7->isVisible());
-        QVERIFY(!h->form->Frame6->isVisible());
+        QVERIFY(h->form->browsePanel().saleFrame()->isVisible());
+        QVERIFY(!h->form->browsePanel().findFrame()->isVisible());
     }
     void verifyFindFrame() {
-        QVERIFY(h->form->Frame6->isVisible());
-        QVERIFY(!h->form->Frame7->isVisible());
+        QVERIFY(h->form->browsePanel().findFrame()->isVisible());
+        QVERIFY(!h->form->browsePanel().saleFrame()->isVisible());
     }
 
 private slots:
@@ -96,23 +99,23 @@ private slots:
     void okEntersSaleFrame() {
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
-        retype(f.Text9, QStringLiteral("777"));
-        click(f.CmdSelall);
-        QVERIFY(!f.Command3->isEnabled());
+        retype(f.browsePanel().priceBox(), QStringLiteral("777"));
+        click(f.browsePanel().allButton());
+        QVERIFY(!f.browsePanel().okButton()->isEnabled());
         chooseEntry(1);
         const PanelState before = stateOf(f);
 
-        click(f.Command3);
+        click(f.browsePanel().okButton());
 
         verifySaleFrame();
-        QVERIFY(f.Command4->isEnabled());
-        QVERIFY(f.Command5->isEnabled());
-        QCOMPARE(f.Label5->Caption(), SellOrDeletePrompt);
-        QCOMPARE(f.Text9->Text(), QStringLiteral("777"));
-        QCOMPARE(entriesOf(f.List2), before.results);
-        QCOMPARE(f.List2->ListIndex(), 1);
-        QCOMPARE(entriesOf(f.List1), before.report);
-        QCOMPARE(f.Label4->Caption(), before.status);
+        QVERIFY(f.browsePanel().sellButton()->isEnabled());
+        QVERIFY(f.browsePanel().deleteButton()->isEnabled());
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), SellOrDeletePrompt);
+        QCOMPARE(f.browsePanel().priceBox()->Text(), QStringLiteral("777"));
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), before.results);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.browsePanel().reportList()), before.report);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), before.status);
         QVERIFY(h->messageBoxes.shown.empty());
     }
 
@@ -145,30 +148,31 @@ private slots:
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
-        retype(f.Text9, price);
-        QCOMPARE(f.Text9->Text(), price);
+        retype(f.browsePanel().priceBox(), price);
+        QCOMPARE(f.browsePanel().priceBox()->Text(), price);
         const Register before = stored();
         const PanelState panel = stateOf(f);
 
-        click(f.Command4);
+        click(f.browsePanel().sellButton());
 
         QVERIFY(h->messageBoxes.shown.empty());
-        QCOMPARE(entriesOf(f.List2), panel.results);
-        QCOMPARE(f.List2->ListIndex(), 1);
-        QCOMPARE(entriesOf(f.List1), panel.report);
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.browsePanel().reportList()), panel.report);
         if (accepted) {
             QCOMPARE(stored(), withSale(before, 1, price));
             QCOMPARE(stored()[1][14].toString(), price);
-            QCOMPARE(f.Label5->Caption(), SavePrice);
-            QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$") + price);
-            QVERIFY(!f.Command4->isEnabled());
-            QVERIFY(!f.Command5->isEnabled());
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), SavePrice);
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(),
+                     QStringLiteral("Sell price:$") + price);
+            QVERIFY(!f.browsePanel().sellButton()->isEnabled());
+            QVERIFY(!f.browsePanel().deleteButton()->isEnabled());
         } else {
             QCOMPARE(stored(), before);
-            QCOMPARE(f.Label5->Caption(), BadPrice);
-            QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
-            QVERIFY(f.Command4->isEnabled());
-            QVERIFY(f.Command5->isEnabled());
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), BadPrice);
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+            QVERIFY(f.browsePanel().sellButton()->isEnabled());
+            QVERIFY(f.browsePanel().deleteButton()->isEnabled());
         }
         verifySaleFrame();
     }
@@ -179,61 +183,62 @@ private slots:
             add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max")),
                  describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
-        retype(f.Text9, QStringLiteral("1500"));
+        retype(f.browsePanel().priceBox(), QStringLiteral("1500"));
         const Register before = stored();
         const PanelState panel = stateOf(f);
 
-        click(f.Command4);
+        click(f.browsePanel().sellButton());
 
         QCOMPARE(stored(), withSale(before, 1, QStringLiteral("1500")));
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$1500"));
-        QCOMPARE(f.Label5->Caption(), SavePrice);
-        QVERIFY(!f.Command4->isEnabled());
-        QVERIFY(!f.Command5->isEnabled());
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("Sell price:$1500"));
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), SavePrice);
+        QVERIFY(!f.browsePanel().sellButton()->isEnabled());
+        QVERIFY(!f.browsePanel().deleteButton()->isEnabled());
         // The rest of the panel stays as it was; the report is not read again.
-        QCOMPARE(entriesOf(f.List2), panel.results);
-        QCOMPARE(f.List2->ListIndex(), 1);
-        QCOMPARE(entriesOf(f.List1), panel.report);
-        QCOMPARE(f.Text6->Text(), panel.description);
-        QVERIFY(f.Image2->HasPicture());
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), 1);
+        QCOMPARE(entriesOf(f.browsePanel().reportList()), panel.report);
+        QCOMPARE(f.browsePanel().reportDescription()->Text(), panel.description);
+        QVERIFY(f.browsePanel().reportPicture()->HasPicture());
 
         // A disabled "Sell" cannot sell again.
-        retype(f.Text9, QStringLiteral("3000"));
-        click(f.Command4);
+        retype(f.browsePanel().priceBox(), QStringLiteral("3000"));
+        click(f.browsePanel().sellButton());
         QCOMPARE(stored()[1][14].toString(), QStringLiteral("1500"));
-        QCOMPARE(f.Label5->Caption(), SavePrice);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), SavePrice);
 
         // Back in the find frame, the sold dog's report tells its price.
-        f.Menshow->trigger();
+        f.menus().showPanelAction()->trigger();
         chooseEntry(0);
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
         chooseEntry(1);
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("Have Sell:$1500"));
-        QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[%1]").arg(numbers[1]));
-        QCOMPARE(f.List1->ListCount(), 18);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("Have Sell:$1500"));
+        QCOMPARE(f.browsePanel().reportList()->List(0),
+                 QStringLiteral("File_Number->[%1]").arg(numbers[1]));
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
     }
 
     void sellingSoldDogAgainOverwritesPrice() {
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
-        retype(f.Text9, QStringLiteral("1500"));
-        click(f.Command4);
-        click(f.Command6);
+        retype(f.browsePanel().priceBox(), QStringLiteral("1500"));
+        click(f.browsePanel().sellButton());
+        click(f.browsePanel().cancelButton());
 
         find(QStringLiteral("Max"));
         chooseEntry(0);
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("Have Sell:$1500"));
-        click(f.Command3);
-        QVERIFY(f.Command4->isEnabled());
-        QVERIFY(f.Command5->isEnabled());
-        retype(f.Text9, QStringLiteral("2000"));
-        click(f.Command4);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("Have Sell:$1500"));
+        click(f.browsePanel().okButton());
+        QVERIFY(f.browsePanel().sellButton()->isEnabled());
+        QVERIFY(f.browsePanel().deleteButton()->isEnabled());
+        retype(f.browsePanel().priceBox(), QStringLiteral("2000"));
+        click(f.browsePanel().sellButton());
 
         const Register rows = stored();
         QCOMPARE(rows[1][14].toString(), QStringLiteral("2000"));
         QCOMPARE(rows[0][14].toString(), QString());
-        QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$2000"));
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("Sell price:$2000"));
     }
 
     // The row is found by the entry's row position, not by its text or index.
@@ -247,15 +252,16 @@ private slots:
         }
         const std::vector<qint64> numbers = add(dogs);
         find(QStringLiteral("Max"));
-        QCOMPARE(entriesOf(f.List2), (QStringList{QStringLiteral("%1.Max").arg(numbers[2]),
-                                                  QStringLiteral("%1.Max").arg(numbers[5]),
-                                                  QStringLiteral("%1.Max").arg(numbers[9])}));
+        QCOMPARE(entriesOf(f.browsePanel().resultList()),
+                 (QStringList{QStringLiteral("%1.Max").arg(numbers[2]),
+                              QStringLiteral("%1.Max").arg(numbers[5]),
+                              QStringLiteral("%1.Max").arg(numbers[9])}));
         chooseEntry(1);
-        click(f.Command3);
-        retype(f.Text9, QStringLiteral("700"));
+        click(f.browsePanel().okButton());
+        retype(f.browsePanel().priceBox(), QStringLiteral("700"));
         const Register before = stored();
 
-        click(f.Command4);
+        click(f.browsePanel().sellButton());
 
         QCOMPARE(stored(), withSale(before, 5, QStringLiteral("700")));
     }
@@ -284,39 +290,40 @@ private slots:
         const PanelState panel = stateOf(f);
         h->messageBoxes.answers.push_back(answer);
 
-        click(f.Command5);
+        click(f.browsePanel().deleteButton());
 
         QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
         QCOMPARE(h->messageBoxes.shown[0].text, SureToDelete);
         QVERIFY(h->messageBoxes.shown[0].buttons == toolkit::Buttons::YesNoCancel);
         verifySaleFrame();
         if (answer == toolkit::Answer::Yes) {
-            QCOMPARE(f.Label5->Caption(), QStringLiteral("File:7Have Delete!!!"));
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(),
+                     QStringLiteral("File:7Have Delete!!!"));
             QCOMPARE(stored(), without(before, 6));
-            QCOMPARE(f.List2->ListCount(), 0);
-            QCOMPARE(f.List1->ListCount(), 0);
-            QCOMPARE(f.Text6->Text(), QString());
-            QCOMPARE(f.Label4->Caption(), QString());
-            QVERIFY(!f.Image2->HasPicture());
-            QVERIFY(!f.Command4->isEnabled());
-            QVERIFY(!f.Command5->isEnabled());
+            QCOMPARE(f.browsePanel().resultList()->ListCount(), 0);
+            QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+            QCOMPARE(f.browsePanel().reportDescription()->Text(), QString());
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QString());
+            QVERIFY(!f.browsePanel().reportPicture()->HasPicture());
+            QVERIFY(!f.browsePanel().sellButton()->isEnabled());
+            QVERIFY(!f.browsePanel().deleteButton()->isEnabled());
 
             // A new listing finds the dogs behind the deleted one one place higher.
-            click(f.Command6);
+            click(f.browsePanel().cancelButton());
             chooseForSale(6);
-            QCOMPARE(f.List1->List(0), QStringLiteral("File_Number->[8]"));
-            QCOMPARE(f.Text6->Text(), QStringLiteral("About 7"));
+            QCOMPARE(f.browsePanel().reportList()->List(0), QStringLiteral("File_Number->[8]"));
+            QCOMPARE(f.browsePanel().reportDescription()->Text(), QStringLiteral("About 7"));
         } else {
-            QCOMPARE(f.Label5->Caption(), DeleteMode);
+            QCOMPARE(f.browsePanel().promptLabel()->Caption(), DeleteMode);
             QCOMPARE(stored(), before);
-            QVERIFY(f.Command4->isEnabled());
-            QVERIFY(f.Command5->isEnabled());
-            QCOMPARE(entriesOf(f.List2), panel.results);
-            QCOMPARE(f.List2->ListIndex(), 6);
-            QCOMPARE(entriesOf(f.List1), panel.report);
-            QCOMPARE(f.Text6->Text(), QStringLiteral("About 6"));
-            QCOMPARE(f.Label4->Caption(), QStringLiteral("NOT SALE!"));
-            QVERIFY(f.Image2->HasPicture());
+            QVERIFY(f.browsePanel().sellButton()->isEnabled());
+            QVERIFY(f.browsePanel().deleteButton()->isEnabled());
+            QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
+            QCOMPARE(f.browsePanel().resultList()->ListIndex(), 6);
+            QCOMPARE(entriesOf(f.browsePanel().reportList()), panel.report);
+            QCOMPARE(f.browsePanel().reportDescription()->Text(), QStringLiteral("About 6"));
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("NOT SALE!"));
+            QVERIFY(f.browsePanel().reportPicture()->HasPicture());
         }
     }
 
@@ -338,44 +345,44 @@ private slots:
              describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
         if (before == QLatin1String("refused")) {
-            retype(f.Text9, QStringLiteral("0500"));
-            click(f.Command4);
+            retype(f.browsePanel().priceBox(), QStringLiteral("0500"));
+            click(f.browsePanel().sellButton());
         } else if (before == QLatin1String("sold")) {
-            retype(f.Text9, QStringLiteral("650"));
-            click(f.Command4);
+            retype(f.browsePanel().priceBox(), QStringLiteral("650"));
+            click(f.browsePanel().sellButton());
         } else if (before == QLatin1String("deleted")) {
-            retype(f.Text9, QStringLiteral("42"));
+            retype(f.browsePanel().priceBox(), QStringLiteral("42"));
             h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
-            click(f.Command5);
+            click(f.browsePanel().deleteButton());
         } else if (before == QLatin1String("declined")) {
-            retype(f.Text9, QStringLiteral("43"));
+            retype(f.browsePanel().priceBox(), QStringLiteral("43"));
             h->messageBoxes.answers.push_back(toolkit::Answer::No);
-            click(f.Command5);
+            click(f.browsePanel().deleteButton());
         }
-        QVERIFY(!f.CmdSelall->isEnabled());
+        QVERIFY(!f.browsePanel().allButton()->isEnabled());
         const PanelState was = stateOf(f);
         const Register register_ = stored();
 
-        click(f.Command6);
+        click(f.browsePanel().cancelButton());
 
         verifyFindFrame();
-        QCOMPARE(f.List2->ListCount(), 0);
-        QCOMPARE(f.List1->ListCount(), 0);
-        QCOMPARE(f.Text6->Text(), QString());
-        QCOMPARE(f.Text7->Text(), QString());
-        QCOMPARE(f.Label4->Caption(), QString());
-        QVERIFY(!f.Image2->HasPicture());
-        QVERIFY(f.CmdSelall->isEnabled());
+        QCOMPARE(f.browsePanel().resultList()->ListCount(), 0);
+        QCOMPARE(f.browsePanel().reportList()->ListCount(), 0);
+        QCOMPARE(f.browsePanel().reportDescription()->Text(), QString());
+        QCOMPARE(f.browsePanel().keywordBox()->Text(), QString());
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QString());
+        QVERIFY(!f.browsePanel().reportPicture()->HasPicture());
+        QVERIFY(f.browsePanel().allButton()->isEnabled());
         // Kept as they were.
-        QCOMPARE(f.Label5->Caption(), was.prompt);
-        QCOMPARE(f.Text9->Text(), was.price);
-        QCOMPARE(f.Command3->isEnabled(), was.okEnabled);
-        QVERIFY(f.Command3->isEnabled());
-        QCOMPARE(f.Command1->isEnabled(), was.downEnabled);
-        QCOMPARE(f.Command2->isEnabled(), was.upEnabled);
-        QCOMPARE(f.Command4->isEnabled(), was.sellEnabled);
-        QCOMPARE(f.Command5->isEnabled(), was.deleteEnabled);
-        QCOMPARE(f.List2->isEnabled(), was.listEnabled);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), was.prompt);
+        QCOMPARE(f.browsePanel().priceBox()->Text(), was.price);
+        QCOMPARE(f.browsePanel().okButton()->isEnabled(), was.okEnabled);
+        QVERIFY(f.browsePanel().okButton()->isEnabled());
+        QCOMPARE(f.browsePanel().nextButton()->isEnabled(), was.downEnabled);
+        QCOMPARE(f.browsePanel().previousButton()->isEnabled(), was.upEnabled);
+        QCOMPARE(f.browsePanel().sellButton()->isEnabled(), was.sellEnabled);
+        QCOMPARE(f.browsePanel().deleteButton()->isEnabled(), was.deleteEnabled);
+        QCOMPARE(f.browsePanel().resultList()->isEnabled(), was.listEnabled);
         QCOMPARE(stored(), register_);
     }
 
@@ -400,28 +407,29 @@ private slots:
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(0);
-        click(f.Command6);
+        click(f.browsePanel().cancelButton());
         if (route == QLatin1String("ALL")) {
-            click(f.CmdSelall);
-            QCOMPARE(f.List2->ListCount(), 2);
+            click(f.browsePanel().allButton());
+            QCOMPARE(f.browsePanel().resultList()->ListCount(), 2);
         }
-        QCOMPARE(f.List2->ListIndex(), -1);
-        QVERIFY(f.Command3->isEnabled());
-        click(f.Command3);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), -1);
+        QVERIFY(f.browsePanel().okButton()->isEnabled());
+        click(f.browsePanel().okButton());
         verifySaleFrame();
-        retype(f.Text9, QStringLiteral("500"));
+        retype(f.browsePanel().priceBox(), QStringLiteral("500"));
         const Register before = stored();
         const PanelState panel = stateOf(f);
 
-        click(button == QLatin1String("Sell") ? f.Command4 : f.Command5);
+        click(button == QLatin1String("Sell") ? f.browsePanel().sellButton()
+                                              : f.browsePanel().deleteButton());
 
-        QCOMPARE(f.Label5->Caption(), ChooseFirst);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), ChooseFirst);
         QCOMPARE(stored(), before);
         QVERIFY(h->messageBoxes.shown.empty());
-        QVERIFY(f.Command4->isEnabled());
-        QVERIFY(f.Command5->isEnabled());
-        QCOMPARE(f.Label4->Caption(), panel.status);
-        QCOMPARE(entriesOf(f.List2), panel.results);
+        QVERIFY(f.browsePanel().sellButton()->isEnabled());
+        QVERIFY(f.browsePanel().deleteButton()->isEnabled());
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), panel.status);
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
     }
 
     // ---- The register changed since the listing ------------------------------------------
@@ -444,22 +452,23 @@ private slots:
                  describedDog(QStringLiteral("Bella"))});
         chooseForSale(1);
         removeDog(folder(), numbers[std::size_t(removed)]);
-        retype(f.Text9, QStringLiteral("900"));
+        retype(f.browsePanel().priceBox(), QStringLiteral("900"));
         const Register before = stored();
         const PanelState panel = stateOf(f);
 
-        click(button == QLatin1String("Sell") ? f.Command4 : f.Command5);
+        click(button == QLatin1String("Sell") ? f.browsePanel().sellButton()
+                                              : f.browsePanel().deleteButton());
 
-        QCOMPARE(f.Label5->Caption(), DataChanged);
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), DataChanged);
         QCOMPARE(stored(), before);
         QCOMPARE(before.back()[0].toLongLong(), numbers[2]);
         QCOMPARE(before.back()[14].toString(), QString());
-        QCOMPARE(f.Label4->Caption(), panel.status);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), panel.status);
         if (button == QLatin1String("Sell")) {
             QVERIFY(h->messageBoxes.shown.empty());
         } else {
             QCOMPARE(h->messageBoxes.texts(), QStringList{SureToDelete});
-            QCOMPARE(entriesOf(f.List2), panel.results);
+            QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
         }
     }
 
@@ -476,12 +485,12 @@ private slots:
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
-        retype(f.Text9, QStringLiteral("500"));
+        retype(f.browsePanel().priceBox(), QStringLiteral("500"));
         QVERIFY(h->folder.removeRegister());
         const PanelState panel = stateOf(f);
         const bool sell = button == QLatin1String("Sell");
 
-        click(sell ? f.Command4 : f.Command5);
+        click(sell ? f.browsePanel().sellButton() : f.browsePanel().deleteButton());
 
         const std::size_t confirmations = sell ? 0 : 1;
         QCOMPARE(h->messageBoxes.shown.size(), confirmations + 1);
@@ -496,15 +505,15 @@ private slots:
                  qPrintable(error.text));
 
         QVERIFY(!h->folder.registerExists());
-        QCOMPARE(f.Label5->Caption(), sell ? SavePrice : DeleteMode);
-        QCOMPARE(f.Label4->Caption(), panel.status);
-        QCOMPARE(entriesOf(f.List2), panel.results);
-        QCOMPARE(f.List2->ListIndex(), panel.selected);
-        QCOMPARE(entriesOf(f.List1), panel.report);
-        QCOMPARE(f.Text6->Text(), panel.description);
-        QVERIFY(f.Image2->HasPicture());
-        QVERIFY(f.Command4->isEnabled());
-        QVERIFY(f.Command5->isEnabled());
+        QCOMPARE(f.browsePanel().promptLabel()->Caption(), sell ? SavePrice : DeleteMode);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), panel.status);
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), panel.results);
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), panel.selected);
+        QCOMPARE(entriesOf(f.browsePanel().reportList()), panel.report);
+        QCOMPARE(f.browsePanel().reportDescription()->Text(), panel.description);
+        QVERIFY(f.browsePanel().reportPicture()->HasPicture());
+        QVERIFY(f.browsePanel().sellButton()->isEnabled());
+        QVERIFY(f.browsePanel().deleteButton()->isEnabled());
         verifySaleFrame();
     }
 
@@ -521,14 +530,15 @@ private slots:
         Form1& f = *h->form;
         add({describedDog(QStringLiteral("Rex")), describedDog(QStringLiteral("Max"))});
         chooseForSale(1);
-        retype(f.Text9, QStringLiteral("1500"));
+        retype(f.browsePanel().priceBox(), QStringLiteral("1500"));
         if (sold) {
-            click(f.Command4);
-            QCOMPARE(f.Label4->Caption(), QStringLiteral("Sell price:$1500"));
+            click(f.browsePanel().sellButton());
+            QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(),
+                     QStringLiteral("Sell price:$1500"));
         }
         const PanelState was = stateOf(f);
 
-        f.Menshow->trigger();
+        f.menus().showPanelAction()->trigger();
 
         verifyFindFrame();
         const PanelState now = stateOf(f);

@@ -44,29 +44,29 @@ void click(QWidget* button) {
 // Fills the entry panel with a dog of that name and picture, ready for Save.
 void fillDog(Harness& h, const QString& name, const QString& picture) {
     Form1& f = *h.form;
-    if (!f.CmdSaveAll->isEnabled()) {
-        click(f.Command7); // New
+    if (!f.entryPanel().saveButton()->isEnabled()) {
+        click(f.entryPanel().newButton()); // New
     }
-    f.MenAdd->trigger();
-    f.Text1->SetText(name);
-    f.Text2->SetText(QStringLiteral("45cm"));
-    f.Text3->SetText(QStringLiteral("12kg"));
-    f.Text8->SetText(QStringLiteral("300"));
-    f.Text4->SetText(QStringLiteral("Friendly."));
+    f.menus().addPanelAction()->trigger();
+    f.entryPanel().nameBox()->SetText(name);
+    f.entryPanel().heightBox()->SetText(QStringLiteral("45cm"));
+    f.entryPanel().weightBox()->SetText(QStringLiteral("12kg"));
+    f.entryPanel().buyingCostBox()->SetText(QStringLiteral("300"));
+    f.entryPanel().descriptionBox()->SetText(QStringLiteral("Friendly."));
     h.chooser.answers.push_back(picture);
-    click(f.Command8);
-    f.Combo2->SetListIndex(1);
-    f.Combo5->SetListIndex(0);
-    f.Combo1->SetListIndex(0);
-    f.Combo3->SetListIndex(0);
-    f.Combo4->SetListIndex(0);
+    click(f.entryPanel().chooseButton());
+    f.entryPanel().sizeClassBox()->SetListIndex(1);
+    f.entryPanel().breedBox()->SetListIndex(0);
+    f.entryPanel().ageBox()->SetListIndex(0);
+    f.entryPanel().kindBox()->SetListIndex(0);
+    f.entryPanel().countryBox()->SetListIndex(0);
 }
 
 qint64 save(Harness& h, const QString& name, const QString& picture) {
     Form1& f = *h.form;
     fillDog(h, name, picture);
     const auto before = h.messageBoxes.shown.size();
-    click(f.CmdSaveAll);
+    click(f.entryPanel().saveButton());
     if (h.messageBoxes.shown.size() != before + 1) {
         return -1;
     }
@@ -79,8 +79,8 @@ qint64 save(Harness& h, const QString& name, const QString& picture) {
 
 void listAll(Harness& h) {
     Form1& f = *h.form;
-    click(f.CmdFind); // "ALL" is pressed after "Find"
-    click(f.CmdSelall);
+    click(f.browsePanel().findButton()); // "ALL" is pressed after "Find"
+    click(f.browsePanel().allButton());
 }
 
 QStringList namesIn(const QString& registerPath) {
@@ -129,8 +129,8 @@ private slots:
         // Each till lists every dog, in the same order.
         listAll(*a);
         listAll(*b);
-        QCOMPARE(entriesOf(a->form->List2), expected);
-        QCOMPARE(entriesOf(b->form->List2), expected);
+        QCOMPARE(entriesOf(a->form->browsePanel().resultList()), expected);
+        QCOMPARE(entriesOf(b->form->browsePanel().resultList()), expected);
     }
 
     void soldOnOneDeletedOnTheOther_data() {
@@ -146,30 +146,34 @@ private slots:
         const auto numbers = addDogs(a->folder.path(), {sampleDog("Rex"), sampleDog("Max")});
         for (Harness* t : {a.get(), b.get()}) {
             listAll(*t);
-            t->form->List2->SetListIndex(0); // the report of Rex on both tills
-            QCOMPARE(t->form->List1->List(0), QStringLiteral("File_Number->[%1]").arg(numbers[0]));
-            click(t->form->Command3);
-            t->form->Text9->SetText(QStringLiteral("450"));
+            t->form->browsePanel().resultList()->SetListIndex(0); // the report of Rex on both tills
+            QCOMPARE(t->form->browsePanel().reportList()->List(0),
+                     QStringLiteral("File_Number->[%1]").arg(numbers[0]));
+            click(t->form->browsePanel().okButton());
+            t->form->browsePanel().priceBox()->SetText(QStringLiteral("450"));
         }
         Harness& seller = sellFirst ? *a : *b;
         Harness& deleter = sellFirst ? *b : *a;
         Harness& first = sellFirst ? seller : deleter;
         Harness& second = sellFirst ? deleter : seller;
-        click(sellFirst ? first.form->Command4 : first.form->Command5);
-        click(sellFirst ? second.form->Command5 : second.form->Command4);
+        click(sellFirst ? first.form->browsePanel().sellButton()
+                        : first.form->browsePanel().deleteButton());
+        click(sellFirst ? second.form->browsePanel().deleteButton()
+                        : second.form->browsePanel().sellButton());
 
-        QCOMPARE(second.form->Label5->Caption(), DataChanged);
+        QCOMPARE(second.form->browsePanel().promptLabel()->Caption(), DataChanged);
         const auto rows = readRegister(a->folder.registerPath());
         if (sellFirst) {
             QCOMPARE(rows.size(), std::size_t(2));
             QCOMPARE(rows[0][0].toLongLong(), numbers[0]);
             QCOMPARE(rows[0][14].toString(), QStringLiteral("450"));
-            QCOMPARE(seller.form->Label4->Caption(), QStringLiteral("Sell price:$450"));
+            QCOMPARE(seller.form->browsePanel().saleStatusLabel()->Caption(),
+                     QStringLiteral("Sell price:$450"));
         } else {
             QCOMPARE(rows.size(), std::size_t(1));
             QCOMPARE(rows[0][0].toLongLong(), numbers[1]);
             QCOMPARE(rows[0][14].toString(), QString());
-            QCOMPARE(deleter.form->Label5->Caption(),
+            QCOMPARE(deleter.form->browsePanel().promptLabel()->Caption(),
                      QStringLiteral("File:%1Have Delete!!!").arg(numbers[0]));
         }
         // No message box but the deletion's question: the change is told on the prompt line.
@@ -198,8 +202,8 @@ private slots:
         QVERIFY(theirs > mine);
         const QStringList before = registerLines(a->folder.registerPath());
 
-        a->form->Text3->SetText(QStringLiteral("13kg"));
-        click(a->form->CmdReS);
+        a->form->entryPanel().weightBox()->SetText(QStringLiteral("13kg"));
+        click(a->form->entryPanel().resaveButton());
 
         const auto rows = readRegister(a->folder.registerPath());
         const QStringList after = registerLines(a->folder.registerPath());
@@ -225,24 +229,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(onB));
 
         listAll(*b);
-        b->form->List2->SetListIndex(0);
+        b->form->browsePanel().resultList()->SetListIndex(0);
         QCOMPARE(fileBytes(onB), fileBytes(red));
-        QCOMPARE(b->form->Image2->Picture(), QImage(red));
-        QVERIFY(b->form->Label5->Caption() != QStringLiteral("Load picture promblem!!"));
+        QCOMPARE(b->form->browsePanel().reportPicture()->Picture(), QImage(red));
+        QVERIFY(b->form->browsePanel().promptLabel()->Caption() !=
+                QStringLiteral("Load picture promblem!!"));
 
         // A new picture of that name on till A (the assistant replaces it) reaches till B at
         // its next report.
         const QString blue = outsidePicture(QStringLiteral("rex.jpg"), Qt::blue);
         a->messageBoxes.answers.push_back(toolkit::Answer::Yes);
-        click(a->form->Command7);
+        click(a->form->entryPanel().newButton());
         a->chooser.answers.push_back(blue);
-        click(a->form->Command8);
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
+        click(a->form->entryPanel().chooseButton());
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("rex.jpg"));
         QCOMPARE(fileBytes(a->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(blue));
-        b->form->List2->SetListIndex(-1);
-        b->form->List2->SetListIndex(0);
+        b->form->browsePanel().resultList()->SetListIndex(-1);
+        b->form->browsePanel().resultList()->SetListIndex(0);
         QCOMPARE(fileBytes(onB), fileBytes(blue));
-        QCOMPARE(b->form->Image2->Picture(), QImage(blue));
+        QCOMPARE(b->form->browsePanel().reportPicture()->Picture(), QImage(blue));
     }
 
     void nameClashQuestionCoversOtherTills() {
@@ -253,9 +258,9 @@ private slots:
         // Till B has never seen rex.jpg; choosing another picture of that name still asks.
         const QString green = outsidePicture(QStringLiteral("rex.jpg"), Qt::green);
         b->messageBoxes.answers.push_back(toolkit::Answer::No);
-        b->form->MenAdd->trigger();
+        b->form->menus().addPanelAction()->trigger();
         b->chooser.answers.push_back(green);
-        click(b->form->Command8);
+        click(b->form->entryPanel().chooseButton());
         QCOMPARE(b->messageBoxes.shown.size(), std::size_t(1));
         QVERIFY(b->messageBoxes.shown[0].text.contains(QStringLiteral("rex.jpg")));
         QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
@@ -273,15 +278,15 @@ private slots:
         QVERIFY(addDogs(a->folder.path(), {sampleDog("Rex")}).size() == 1);
         const QString red = outsidePicture(QStringLiteral("rex.jpg"), Qt::red);
         TestServer& server = TestServer::instance();
-        a->form->MenAdd->trigger();
+        a->form->menus().addPanelAction()->trigger();
         // A choice before, which stands.
         a->chooser.answers.push_back(outsidePicture(QStringLiteral("old.jpg"), Qt::green));
-        click(a->form->Command8);
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        click(a->form->entryPanel().chooseButton());
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
         a->messageBoxes.shown.clear();
         server.stop();
         a->chooser.answers.push_back(red);
-        click(a->form->Command8);
+        click(a->form->entryPanel().chooseButton());
         server.start();
         QCOMPARE(a->messageBoxes.shown.size(), std::size_t(1));
         const QString message = a->messageBoxes.shown[0].text;
@@ -290,21 +295,21 @@ private slots:
                  qPrintable(message));
         // The choice is not committed: editing the box or leaving it brings back the previous
         // name, as after any failed choice.
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
-        QTest::keyClicks(a->form->Text5, QStringLiteral("x"));
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
+        QTest::keyClicks(a->form->entryPanel().pictureNameBox(), QStringLiteral("x"));
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
         QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(a->form->Text5, &focusOut);
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("old.jpg"));
+        QApplication::sendEvent(a->form->entryPanel().pictureNameBox(), &focusOut);
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
         a->messageBoxes.shown.clear();
         const auto b = till(a.get());
         QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QVERIFY(!QFileInfo::exists(b->folder.file(QStringLiteral("dogpic/rex.jpg"))));
 
         a->chooser.answers.push_back(red);
-        click(a->form->Command8);
+        click(a->form->entryPanel().chooseButton());
         QVERIFY(a->messageBoxes.shown.empty());
-        QCOMPARE(a->form->Text5->Text(), QStringLiteral("rex.jpg"));
+        QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("rex.jpg"));
         QVERIFY(records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
     }
@@ -322,7 +327,7 @@ private slots:
         reg::BackUpAtStart(*a->form);
         QVERIFY(a->messageBoxes.shown.empty());
         QVERIFY(!QFileInfo::exists(backups));
-        for (QAction* item : {a->form->MenBackUp, a->form->MenRestore}) {
+        for (QAction* item : {a->form->menus().backUpAction(), a->form->menus().restoreAction()}) {
             a->messageBoxes.shown.clear();
             item->trigger();
             QCOMPARE(a->messageBoxes.texts().size(), 1);
@@ -342,7 +347,7 @@ private slots:
         const QString csv = a->folder.file(QStringLiteral("dogs.csv"));
         a->saveChooser.answers.push_back(csv);
         a->messageBoxes.shown.clear();
-        a->form->MenExport->trigger();
+        a->form->menus().exportAction()->trigger();
         QCOMPARE(a->messageBoxes.texts(),
                  QStringList{QStringLiteral("Exported 2 dogs to %1").arg(csv)});
         const QStringList lines = QString::fromUtf8(fileBytes(csv)).split(QStringLiteral("\r\n"));
@@ -410,9 +415,9 @@ private slots:
                 t->rowChooser.answers.push_back(0);
             } else {
                 listAll(*t);
-                f.List2->SetListIndex(0);
-                click(f.Command3);
-                f.Text9->SetText(QStringLiteral("450"));
+                f.browsePanel().resultList()->SetListIndex(0);
+                click(f.browsePanel().okButton());
+                f.browsePanel().priceBox()->SetText(QStringLiteral("450"));
                 t->messageBoxes.answers.push_back(toolkit::Answer::Yes); // the deletion's question
             }
         }
@@ -423,11 +428,13 @@ private slots:
                                                            QStringLiteral("postgres"), QString()});
         cut.arm(CommitCut::When(when), refuse);
         t->messageBoxes.shown.clear();
-        QWidget* button = action == QLatin1String("Save")   ? static_cast<QWidget*>(f.CmdSaveAll)
-                          : action == QLatin1String("Sell") ? static_cast<QWidget*>(f.Command4)
-                                                            : static_cast<QWidget*>(f.Command5);
+        QWidget* button = action == QLatin1String("Save")
+                              ? static_cast<QWidget*>(f.entryPanel().saveButton())
+                          : action == QLatin1String("Sell")
+                              ? static_cast<QWidget*>(f.browsePanel().sellButton())
+                              : static_cast<QWidget*>(f.browsePanel().deleteButton());
         if (action == QLatin1String("Recover")) {
-            f.MenRecover->trigger();
+            f.menus().recoverAction()->trigger();
         } else {
             click(button);
         }
@@ -438,9 +445,10 @@ private slots:
         if (action == QLatin1String("Delete")) {
             messages.removeFirst(); // the question
         }
-        const QString shown = !messages.isEmpty()               ? messages.join(QLatin1Char('|'))
-                              : action == QLatin1String("Sell") ? f.Label4->Caption()
-                                                                : f.Label5->Caption();
+        const QString shown = !messages.isEmpty() ? messages.join(QLatin1Char('|'))
+                              : action == QLatin1String("Sell")
+                                  ? f.browsePanel().saleStatusLabel()->Caption()
+                                  : f.browsePanel().promptLabel()->Caption();
         QVERIFY2(shown.startsWith(said), qPrintable(shown));
         QVERIFY2(messages.size() <= 1, qPrintable(shown));
         if (action != QLatin1String("Recover")) {
@@ -463,7 +471,7 @@ private slots:
             if (stored && said == QLatin1String("File_num:")) {
                 QCOMPARE(shown,
                          QStringLiteral("File_num:%1:Have Save!").arg(rows[0][0].toLongLong()));
-                QVERIFY(f.CmdReS->isEnabled());
+                QVERIFY(f.entryPanel().resaveButton()->isEnabled());
             }
         } else if (action == QLatin1String("Sell")) {
             QCOMPARE(rows.size(), std::size_t(1));
@@ -491,28 +499,30 @@ private slots:
         const QStringList before = registerLines(a->folder.registerPath());
         TestServer& server = TestServer::instance();
 
-        click(a->form->Command7);
+        click(a->form->entryPanel().newButton());
         fillDog(*a, QStringLiteral("Max"), picture);
         server.stop();
         a->messageBoxes.shown.clear();
-        click(a->form->CmdSaveAll);
+        click(a->form->entryPanel().saveButton());
         QCOMPARE(a->messageBoxes.texts().size(), 1);
         const QString message = a->messageBoxes.shown.back().text;
         QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 30")), qPrintable(message));
         QVERIFY2(message.contains(
                      QStringLiteral("on the server %1:%2").arg(server.host()).arg(server.port())),
                  qPrintable(message));
-        QVERIFY(a->form->CmdSaveAll->isEnabled()); // nothing was saved: Save stays offered
+        QVERIFY(a->form->entryPanel()
+                    .saveButton()
+                    ->isEnabled()); // nothing was saved: Save stays offered
         // A search stops the same way.
         a->messageBoxes.shown.clear();
-        click(a->form->CmdFind);
+        click(a->form->browsePanel().findButton());
         QVERIFY2(a->messageBoxes.shown.size() == 1,
                  qPrintable(a->messageBoxes.texts().join(QLatin1Char('|'))));
         QVERIFY(a->messageBoxes.shown[0].text.contains(server.host()));
 
         server.start();
         a->messageBoxes.shown.clear();
-        click(a->form->CmdSaveAll);
+        click(a->form->entryPanel().saveButton());
         QCOMPARE(a->messageBoxes.shown.size(), std::size_t(1));
         QVERIFY2(a->messageBoxes.shown[0].text.endsWith(QStringLiteral(":Have Save!")),
                  qPrintable(a->messageBoxes.shown[0].text));

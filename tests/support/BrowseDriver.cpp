@@ -8,7 +8,7 @@ bool BrowseDriver::start() {
     h = std::make_unique<Harness>();
     writePicture(h->folder.file(QStringLiteral("dogpic/rex.jpg")), QColor(220, 20, 20));
     h->form->show();
-    return QTest::qWaitForWindowExposed(h->form.get());
+    return QTest::qWaitForWindowExposed(h->form);
 }
 
 void BrowseDriver::click(QWidget* button) {
@@ -22,12 +22,12 @@ void BrowseDriver::retype(QLineEdit* box, const QString& text) {
 }
 
 void BrowseDriver::find(const QString& keyword) {
-    retype(h->form->Text7, keyword);
-    click(h->form->CmdFind);
+    retype(h->form->browsePanel().keywordBox(), keyword);
+    click(h->form->browsePanel().findButton());
 }
 
 void BrowseDriver::chooseEntry(int i) {
-    toolkit::ListBox* list = h->form->List2;
+    toolkit::ListBox* list = h->form->browsePanel().resultList();
     list->scrollToItem(list->item(i));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(i)).center());

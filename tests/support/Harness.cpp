@@ -1,14 +1,8 @@
 #include "support/Harness.h"
 
-#include "browse/Browse.h"
-#include "details/Details.h"
-#include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
-#include "register/Backup.h"
-#include "register/Output.h"
-#include "sale/Sale.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -448,14 +442,10 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.rowChooser = &rowChooser;
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
-    form = std::make_unique<Form1>(services);
-    form->Timer1->stop(); // tests tick the clock themselves
-    entry::Connect(*form, module);
-    browse::Connect(*form, module);
-    sale::Connect(*form, module);
-    reg::ConnectOutput(*form, module);
-    reg::ConnectBackups(*form, module);
-    details::Connect(*form, module);
+    window = std::make_unique<program::Window>(services);
+    form = &window->form;
+    entry = &window->entry;
+    form->clockTimer().stop(); // tests tick the clock themselves
 }
 
 Harness::~Harness() = default;

@@ -4,7 +4,7 @@
 // temporary program folder, and the real Form1 wired to its handlers.
 
 #include "app/Form1.h"
-#include "records/Record.h"
+#include "program/Window.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Services.h"
 
@@ -199,7 +199,8 @@ void writeTurnedPhotograph(const QString& path, int orientation, QSize stored);
 // (a 12,000 x 12,000 photograph) is made without holding its pixels; it compresses small.
 void writeLargePicture(const QString& path, const QColor& colour, QSize size);
 
-// The real window, wired to every handler, on a temporary program folder.
+// The real window, wired to every handler by the program's own wiring, on a temporary program
+// folder and scripted services.
 struct Harness {
     explicit Harness(bool withRegister = true);
     ~Harness();
@@ -214,8 +215,9 @@ struct Harness {
     ScriptedBackupChooser backupChooser;
     ProgramFolder folder;
     toolkit::Services services;
-    records::Module1 module;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<program::Window> window;
+    Form1* form = nullptr;                // the window's
+    entry::EntryHandler* entry = nullptr; // its entry handler
 };
 
 // One dog as the tests write it with the table directly: columns 1 to 14; unsold, so its

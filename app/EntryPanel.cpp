@@ -1,0 +1,201 @@
+#include "app/EntryPanel.h"
+
+using namespace toolkit;
+
+namespace app {
+
+namespace {
+
+// The pick lists of the entry panel, in the order the assistant sees them.
+const QStringList SizeClasses = {QStringLiteral("SMALL-DOG"), QStringLiteral("MEDIUM-DOG"),
+                                 QStringLiteral("LARGE-DOG")};
+
+QStringList ages() {
+    QStringList list;
+    for (int year = 0; year <= 20; ++year) {
+        list << QStringLiteral("%1year old").arg(year);
+    }
+    return list;
+}
+
+const QStringList Kinds = {
+    QStringLiteral("Sheep-dog"),    QStringLiteral("Work-dog"),    QStringLiteral("Hunting-dog"),
+    QStringLiteral("Birdhunt-dog"), QStringLiteral("Japan-dog"),   QStringLiteral("Family-dog"),
+    QStringLiteral("Fight-dog"),    QStringLiteral("Playing-dog"), QStringLiteral("Other")};
+
+const QStringList Countries = {
+    QStringLiteral("Mexico"),     QStringLiteral("Alaskan"), QStringLiteral("England"),
+    QStringLiteral("France"),     QStringLiteral("China"),   QStringLiteral("America"),
+    QStringLiteral("Holland"),    QStringLiteral("Egypt"),   QStringLiteral("Japan"),
+    QStringLiteral("Siberia"),    QStringLiteral("Ireland"), QStringLiteral("Germany"),
+    QStringLiteral("Yugoslavia"), QStringLiteral("Italy"),   QStringLiteral("Africa"),
+    QStringLiteral("Other")};
+
+} // namespace
+
+template <typename T> T* EntryPanel::add(T* control) {
+    m_controls.push_back(control);
+    return control;
+}
+
+EntryPanel::EntryPanel(QWidget* parent)
+    : Frame(QStringLiteral("Frame1"), 13, QStringLiteral("Add"), parent) {
+    m_controls.push_back(this);
+
+    m_fieldsFrame = add(new Frame(QStringLiteral("Frame2"), 14, QString(), this));
+    m_fieldsFrame->setGeometry(8, 18, 340, 494);
+
+    static const char* const captions[] = {"DOGNAME:", "DOGAGE:", "PHYSICAL", "KIND OF:",
+                                           "COUNTRY:", "HEIGHT:", "WEIGHT:",  "CLASS",
+                                           "Date:",    "Time:",   "BuyCost"};
+    static const int captionTabIndex[] = {15, 16, 17, 18, 19, 20, 21, 25, 38, 39, 40};
+    for (int i = 0; i < 11; ++i) {
+        m_fieldCaptions.push_back(
+            add(new Label(QStringLiteral("Label1_%1").arg(i), captionTabIndex[i],
+                          QString::fromLatin1(captions[i]), m_fieldsFrame)));
+    }
+
+    m_nameBox = add(new TextBox(QStringLiteral("Text1"), 0, m_fieldsFrame));
+    m_sizeClassBox = add(new ComboBox(QStringLiteral("Combo2"), 6, m_fieldsFrame));
+    m_ageBox = add(new ComboBox(QStringLiteral("Combo1"), 7, m_fieldsFrame));
+    m_breedBox = add(new ComboBox(QStringLiteral("Combo5"), 8, m_fieldsFrame));
+    m_kindBox = add(new ComboBox(QStringLiteral("Combo3"), 9, m_fieldsFrame));
+    m_countryBox = add(new ComboBox(QStringLiteral("Combo4"), 10, m_fieldsFrame));
+    m_heightBox = add(new TextBox(QStringLiteral("Text2"), 1, m_fieldsFrame));
+    m_weightBox = add(new TextBox(QStringLiteral("Text3"), 2, m_fieldsFrame));
+    m_buyingCostBox = add(new TextBox(QStringLiteral("Text8"), 3, m_fieldsFrame));
+    m_entryDateLabel = add(new Label(QStringLiteral("Label7"), 11, QString(), m_fieldsFrame));
+    m_entryTimeLabel = add(new Label(QStringLiteral("Label8"), 12, QString(), m_fieldsFrame));
+
+    m_sizeClassBox->addItems(SizeClasses);
+    m_ageBox->addItems(ages());
+    m_kindBox->addItems(Kinds);
+    m_countryBox->addItems(Countries);
+    m_breedBox->setEnabled(false);
+
+    // One row per entry field, top to bottom, caption at the left.
+    struct Row {
+        int caption;
+        QWidget* field;
+    };
+    const Row rows[] = {{0, m_nameBox},        {2, m_sizeClassBox},  {1, m_ageBox},
+                        {7, m_breedBox},       {3, m_kindBox},       {4, m_countryBox},
+                        {5, m_heightBox},      {6, m_weightBox},     {10, m_buyingCostBox},
+                        {8, m_entryDateLabel}, {9, m_entryTimeLabel}};
+    int y = 16;
+    for (const Row& row : rows) {
+        Label* caption = m_fieldCaptions[row.caption];
+        if (row.field == m_breedBox) {
+            // The breed row: a narrower caption and a wider box that starts further left.
+            caption->setGeometry(10, y + 3, 56, 22);
+            row.field->setGeometry(70, y, 260, 28);
+        } else {
+            caption->setGeometry(10, y + 3, 96, 22);
+            row.field->setGeometry(110, y, 220, 28);
+        }
+        caption->setBuddy(row.field);
+        y += 43;
+    }
+
+    m_actionsFrame = add(new Frame(QStringLiteral("Frame3"), 22, QString(), this));
+    m_actionsFrame->setGeometry(354, 18, 398, 494);
+    m_saveButton = add(new CommandButton(QStringLiteral("CmdSaveAll"), 37, QStringLiteral("Save"),
+                                         false, m_actionsFrame));
+    m_saveButton->setGeometry(10, 14, 90, 32);
+    m_resaveButton = add(new CommandButton(QStringLiteral("CmdReS"), 41, QStringLiteral("ReS"),
+                                           false, m_actionsFrame));
+    m_resaveButton->setGeometry(110, 14, 90, 32);
+    m_resaveButton->setEnabled(false);
+    m_newButton = add(new CommandButton(QStringLiteral("Command7"), 53, QStringLiteral("New"),
+                                        false, m_actionsFrame));
+    m_newButton->setGeometry(210, 14, 90, 32);
+    m_newButton->setEnabled(false);
+    m_descriptionCaption =
+        add(new Label(QStringLiteral("Label2"), 23, QStringLiteral("DESCRPTION:"), m_actionsFrame));
+    m_descriptionCaption->setGeometry(10, 54, 200, 20);
+    m_descriptionBox = add(new MemoBox(QStringLiteral("Text4"), 4, m_actionsFrame));
+    m_descriptionBox->setGeometry(10, 76, 378, 112);
+    m_descriptionCaption->setBuddy(m_descriptionBox);
+    add(new Line(QStringLiteral("Line1"), m_actionsFrame))->setGeometry(6, 194, 386, 4);
+    add(new Line(QStringLiteral("Line2"), m_actionsFrame))->setGeometry(6, 200, 386, 4);
+    m_pictureCaption =
+        add(new Label(QStringLiteral("Label3"), 24, QStringLiteral("PIC:"), m_actionsFrame));
+    m_pictureCaption->setGeometry(10, 215, 40, 22);
+    m_pictureNameBox = add(new TextBox(QStringLiteral("Text5"), 5, m_actionsFrame));
+    m_pictureNameBox->setGeometry(52, 212, 226, 28);
+    m_pictureCaption->setBuddy(m_pictureNameBox);
+    // The picture's name comes only from a choice: the box takes no typing until one is made.
+    m_pictureNameBox->setEnabled(false);
+    m_chooseButton = add(new CommandButton(QStringLiteral("Command8"), 54, QStringLiteral("CHOICE"),
+                                           false, m_actionsFrame));
+    m_chooseButton->setGeometry(288, 210, 100, 32);
+    m_picturePreview = add(new Image(QStringLiteral("Image1"), m_actionsFrame));
+    m_picturePreview->setGeometry(10, 250, 378, 234);
+    m_picturePreview->setToolTip(QStringLiteral("Checked"));
+
+    // Which control carries which column of the register.
+    using namespace core;
+    m_fields = {{m_nameBox, NameColumn},
+                {m_sizeClassBox, SizeClassColumn},
+                {m_ageBox, AgeColumn},
+                {m_breedBox, BreedColumn},
+                {m_kindBox, KindColumn},
+                {m_countryBox, CountryColumn},
+                {m_heightBox, HeightColumn},
+                {m_weightBox, WeightColumn},
+                {m_buyingCostBox, BuyingCostColumn},
+                {m_entryDateLabel, EntryDateColumn},
+                {m_entryTimeLabel, EntryTimeColumn},
+                {m_descriptionBox, DescriptionColumn},
+                {m_pictureNameBox, PictureColumn}};
+}
+
+core::RecordBuffer EntryPanel::record() const {
+    core::RecordBuffer record;
+    for (const Field& field : m_fields) {
+        QString& slot = record[std::size_t(field.column)];
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            slot = text->Text();
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            slot = box->Text();
+        } else if (auto* label = dynamic_cast<Label*>(field.control)) {
+            slot = label->Caption();
+        }
+    }
+    return record;
+}
+
+bool EntryPanel::complete() const {
+    for (const Field& field : m_fields) {
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            if (text->Text().isEmpty()) {
+                return false;
+            }
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            if (box->ListIndex() == -1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void EntryPanel::clearFields() {
+    for (const Field& field : m_fields) {
+        if (auto* text = dynamic_cast<TextControl*>(field.control)) {
+            text->SetText(QString());
+        } else if (auto* box = dynamic_cast<ComboBox*>(field.control)) {
+            box->SetListIndex(-1);
+        } else if (auto* label = dynamic_cast<Label*>(field.control)) {
+            label->SetCaption(QString());
+        }
+    }
+    m_picturePreview->ClearPicture();
+}
+
+void EntryPanel::showClock(const QString& date, const QString& time) {
+    m_entryDateLabel->SetCaption(date);
+    m_entryTimeLabel->SetCaption(time);
+}
+
+} // namespace app

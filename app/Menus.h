@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+
+class QMenuBar;
+
+namespace app {
+
+// The window's menus. Each keeps its design name as its objectName:
+//   Menfile fileMenu: MenExit exitAction
+//   MenFun functionMenu: MenAdd addPanelAction ("Add"), Menshow showPanelAction ("Show")
+//   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenBackUp
+//          backUpAction, MenRestore restoreAction,
+//          MenRecover recoverAction, MenExport exportAction, MenPrint printAction
+//   MenHelp helpMenu: Menmyhelp helpAction
+class Menus {
+public:
+    explicit Menus(QMenuBar* bar);
+
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QAction* exitAction() const { return m_exitAction; }
+    QMenu* functionMenu() const { return m_functionMenu; }
+    QAction* addPanelAction() const { return m_addPanelAction; }
+    QAction* showPanelAction() const { return m_showPanelAction; }
+    QMenu* registerMenu() const { return m_registerMenu; }
+    QAction* detailsAction() const { return m_detailsAction; }
+    QAction* backUpAction() const { return m_backUpAction; }
+    QAction* restoreAction() const { return m_restoreAction; }
+    QAction* recoverAction() const { return m_recoverAction; }
+    QAction* exportAction() const { return m_exportAction; }
+    QAction* printAction() const { return m_printAction; }
+    QMenu* helpMenu() const { return m_helpMenu; }
+    QAction* helpAction() const { return m_helpAction; }
+
+    // Ticks "Add" or "Show" in the Function menu, whichever panel is in view.
+    void markEntryPanelShown();
+    void markBrowsePanelShown();
+
+private:
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_exitAction = nullptr;
+    QMenu* m_functionMenu = nullptr;
+    QAction* m_addPanelAction = nullptr;
+    QAction* m_showPanelAction = nullptr;
+    QMenu* m_registerMenu = nullptr;
+    QAction* m_detailsAction = nullptr;
+    QAction* m_backUpAction = nullptr;
+    QAction* m_restoreAction = nullptr;
+    QAction* m_recoverAction = nullptr;
+    QAction* m_exportAction = nullptr;
+    QAction* m_printAction = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_helpAction = nullptr;
+};
+
+} // namespace app

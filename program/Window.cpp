@@ -1,0 +1,19 @@
+#include "program/Window.h"
+
+#include "browse/Browse.h"
+#include "details/Details.h"
+#include "register/Backup.h"
+#include "register/Output.h"
+#include "sale/Sale.h"
+
+namespace program {
+
+Window::Window(toolkit::Services& services) : form(services), entry(form, form.entryPanel()) {
+    browse::Connect(form, form.browsePanel());
+    sale::Connect(form, form.browsePanel());
+    reg::ConnectOutput(form);
+    reg::ConnectBackups(form);
+    details::Connect(form);
+}
+
+} // namespace program
