@@ -1,0 +1,41 @@
+#pragma once
+
+// Many dogs written into dogdata at once, for the import from CSV: every row in one
+// transaction of the register, each with a "saved" event, so that an import is stored whole or
+// not at all. Failures are thrown as core::Failure.
+
+#include "records/Record.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace records {
+
+// One dog to be written: its file number to keep (0: the register gives a new one), and its
+// columns 1 to 14 (column 0 is not read).
+struct NewDog {
+    qint64 fileNumber = 0;
+    RecordBuffer columns;
+};
+
+// What an import is checked against, read from one opening of the register: every dog of
+// dogdata by file number, and the file numbers of the deleted dogs kept in deleted_dogs.
+struct RegisterDogs {
+    std::map<qint64, RecordBuffer> dogs;
+    std::set<qint64> deleted;
+};
+RegisterDogs ReadRegisterDogs(const QString& programFolder);
+
+// Writes every dog in one transaction: a dog with a file number keeps it (the register's
+// counter then stands at least at it, so it is never given again), the others get new numbers.
+// progress is told after each dog how many are written; when it answers false the transaction
+// is undone and nothing is written, and false is returned. True when everything is stored.
+bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
+                const std::function<bool(qint64 written)>& progress = {},
+                const QDateTime& moment = QDateTime::currentDateTime());
+
+} // namespace records

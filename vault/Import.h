@@ -1,0 +1,71 @@
+#pragma once
+
+// The import of dogs from a CSV file, below the window: the file read and its columns matched
+// to the register's, every row checked against the register, and the ready rows written in one
+// transaction. Reads the program's own export back as well as a shop's own spreadsheet.
+// Failures are core::Failure.
+
+#include "records/Import.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace vault {
+
+// A CSV file's text: UTF-8 (with or without a byte-order mark, which is taken off) when its
+// bytes are UTF-8, else Windows-1252.
+QString DecodeCsv(const QByteArray& bytes);
+
+// One record of a CSV file and the line it begins on (1 for the first).
+struct CsvRecord {
+    qint64 line = 0;
+    QStringList fields;
+};
+// The separator of a CSV text: a comma, a semicolon or a tab, whichever the first line holds
+// most of outside quotes (a comma when it holds none).
+QChar SniffSeparator(const QString& text);
+// The records of a CSV text (RFC 4180: fields in double quotes may hold the separator, line
+// breaks and doubled quotes), lines ended by CR LF, LF or CR. Empty lines are skipped.
+std::vector<CsvRecord> ParseCsv(const QString& text, QChar separator);
+
+// The column of the register a heading of a file stands for, or -1 when none: the export's own
+// headings, and other headings compared without letter case, blanks and accents, with plain
+// synonyms ("Dog name", "Price paid", ...).
+int FieldOfHeading(const QString& heading);
+// The register's fields as the import names them, by column.
+QString FieldName(int column);
+
+// An export's cell back as the register's text: the apostrophe the export puts in front of
+// formula-like text taken off.
+QString RegisterText(const QString& cell);
+
+// A file read and checked against the register, before anything is written.
+struct ImportPlan {
+    QStringList headings;               // the file's column headings
+    std::vector<int> fields;            // each heading's column of the register, -1 for none
+    std::vector<records::NewDog> ready; // the rows to write, in the file's order
+    std::vector<qint64> readyLines;     // the line of each ready row
+    qint64 withErrors = 0;              // rows not to be written
+    qint64 alreadyIn = 0;               // rows identical to a dog of the register
+    QStringList errors;                 // "Line 7: ...", in line order
+};
+
+// Reads the CSV bytes and checks each row against the register of the program folder. fields,
+// when not empty, replaces the match made from the headings (one entry per column of the file).
+// progress is told how many rows are checked out of how many; answering false stops the work
+// and returns an empty plan.
+ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
+                      const std::vector<int>& fields = {},
+                      const std::function<bool(qint64, qint64)>& progress = {});
+// "<n> dogs ready, <m> with errors, <k> already in the register"
+QString PlanSummary(const ImportPlan& plan);
+
+// Writes the plan's ready rows in one transaction; returns false, with nothing written, when
+// progress (told how many are written) answers false.
+bool ImportDogs(const QString& programFolder, const ImportPlan& plan,
+                const std::function<bool(qint64)>& progress = {});
+
+} // namespace vault
