@@ -76,18 +76,35 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         happened.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
                                         "VALUES (?, ?, ?, '')")
                              .arg(QString::fromLatin1(EventsTable)));
+        const bool raiseCounter = !engine.keepFileNumberClause().isEmpty();
+        QSqlQuery counter(db);
+        if (raiseCounter) {
+            counter.prepare(
+                QStringLiteral("SELECT setval(s::regclass, GREATEST(?, "
+                               "COALESCE(pg_sequence_last_value(s::regclass), 0))) "
+                               "FROM pg_get_serial_sequence('dogdata', 'file_num') AS s"));
+        }
         qint64 highestKept = 0;
         qint64 written = 0;
         for (const NewDog& dog : dogs) {
             QSqlQuery& insert = dog.fileNumber > 0 ? kept : fresh;
             if (dog.fileNumber > 0) {
                 insert.addBindValue(dog.fileNumber);
-                highestKept = std::max(highestKept, dog.fileNumber);
             }
             for (int c = 1; c < ColumnCount; ++c) {
-                insert.addBindValue(dog.columns[std::size_t(c)]);
+                // A column the file leaves out holds the empty text, as a new dog's do.
+                const QString& value = dog.columns[std::size_t(c)];
+                insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
             }
             run(engine, insert, what);
+            // A server's counter does not follow the numbers given with the rows (SQLite's
+            // does): it is raised at once, so the dogs after this one are numbered past it.
+            if (raiseCounter && dog.fileNumber > highestKept) {
+                counter.addBindValue(dog.fileNumber);
+                run(engine, counter, what);
+                counter.finish();
+            }
+            highestKept = std::max(highestKept, dog.fileNumber);
             const qint64 number =
                 dog.fileNumber > 0 ? dog.fileNumber : engine.insertedFileNumber(insert);
             insert.finish();
@@ -104,16 +121,6 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             if (progress && !progress(written)) {
                 return false;
             }
-        }
-        // A server's counter does not follow numbers given with the rows (SQLite's does).
-        if (highestKept > 0 && !engine.keepFileNumberClause().isEmpty()) {
-            QSqlQuery counter(db);
-            counter.prepare(
-                QStringLiteral("SELECT setval(s::regclass, GREATEST(?, "
-                               "COALESCE(pg_sequence_last_value(s::regclass), 0))) "
-                               "FROM pg_get_serial_sequence('dogdata', 'file_num') AS s"));
-            counter.addBindValue(highestKept);
-            run(engine, counter, what);
         }
         done = true;
         return true;
