@@ -44,6 +44,7 @@ Menus::Menus(QMenuBar* bar) {
     m_registerMenu->addSeparator();
     m_recoverAction = item(m_registerMenu, "MenRecover", QStringLiteral("Recover Deleted Dog..."));
     m_registerMenu->addSeparator();
+    m_importAction = item(m_registerMenu, "MenImport", QStringLiteral("Import from CSV..."));
     m_exportAction = item(m_registerMenu, "MenExport", QStringLiteral("Export to CSV..."));
     m_printAction = item(m_registerMenu, "MenPrint", QStringLiteral("Print Dog Sheet..."));
 

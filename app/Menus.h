@@ -12,7 +12,8 @@ namespace app {
 //   MenFun functionMenu: MenAdd addPanelAction ("Add"), Menshow showPanelAction ("Show")
 //   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
-//          MenRecover recoverAction, MenExport exportAction, MenPrint printAction
+//          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
+//          printAction
 //   MenHelp helpMenu: Menmyhelp helpAction
 class Menus {
 public:
@@ -28,6 +29,7 @@ public:
     QAction* backUpAction() const { return m_backUpAction; }
     QAction* restoreAction() const { return m_restoreAction; }
     QAction* recoverAction() const { return m_recoverAction; }
+    QAction* importAction() const { return m_importAction; }
     QAction* exportAction() const { return m_exportAction; }
     QAction* printAction() const { return m_printAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
@@ -48,6 +50,7 @@ private:
     QAction* m_backUpAction = nullptr;
     QAction* m_restoreAction = nullptr;
     QAction* m_recoverAction = nullptr;
+    QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_printAction = nullptr;
     QMenu* m_helpMenu = nullptr;

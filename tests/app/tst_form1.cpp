@@ -204,7 +204,8 @@ void Form1Test::startUpMenus() {
     QCOMPARE(itemsOf(f.menus().functionMenu()), QStringList({"Add", "Show"}));
     QCOMPARE(itemsOf(f.menus().registerMenu()),
              QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
-                          "Recover Deleted Dog...", "", "Export to CSV...", "Print Dog Sheet..."}));
+                          "Recover Deleted Dog...", "", "Import from CSV...", "Export to CSV...",
+                          "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
     QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));

@@ -284,9 +284,9 @@ void InstallTest::manualPageFormats() {
           QStringLiteral("--init-postgresql"), QStringLiteral("--copy-register-to-postgresql"),
           QStringLiteral("register.conf"), QStringLiteral("PGPASSFILE"),
           QStringLiteral("Back Up Now"), QStringLiteral("Restore Backup..."),
-          QStringLiteral("Recover Deleted Dog..."), QStringLiteral("Export to CSV..."),
-          QStringLiteral("Print Dog Sheet..."), QStringLiteral("backups/"),
-          QStringLiteral("apostrophe")}) {
+          QStringLiteral("Recover Deleted Dog..."), QStringLiteral("Import from CSV..."),
+          QStringLiteral("Export to CSV..."), QStringLiteral("Print Dog Sheet..."),
+          QStringLiteral("backups/"), QStringLiteral("apostrophe")}) {
         QVERIFY2(page.contains(text), qPrintable(text));
     }
     // Backups are the program's own work, not a copy made by hand.

@@ -1,0 +1,180 @@
+#include "importer/ImportDialog.h"
+
+#include "core/Columns.h"
+#include "core/Failure.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace importer {
+
+namespace {
+
+constexpr int PreviewRows = 20;
+
+// A progress dialog that shows itself once the work has taken half a second, for work done in
+// steps that each let the window answer (and "Cancel" be pressed).
+class Progress {
+public:
+    Progress(QWidget* parent, const QString& label, qint64 total)
+        : m_dialog(label, QStringLiteral("Cancel"), 0, int(std::max<qint64>(total, 1)), parent) {
+        m_dialog.setWindowTitle(QStringLiteral("ZIDUVO"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setValue(0);
+    }
+    // Tells how far the work is; false when "Cancel" was pressed.
+    bool step(qint64 done, qint64 total) {
+        if (total > 0 && m_dialog.maximum() != total) {
+            m_dialog.setMaximum(int(total));
+        }
+        if (done % 100 == 0 || done == total) {
+            m_dialog.setValue(int(std::min<qint64>(done, m_dialog.maximum())));
+            QCoreApplication::processEvents();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
+                           QWidget* parent)
+    : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
+      m_bytes(std::move(bytes)) {
+    setObjectName(QStringLiteral("ImportDogs"));
+    setWindowTitle(QStringLiteral("Import Dogs"));
+    auto* layout = new QVBoxLayout(this);
+
+    m_columns = new QTableWidget(0, 2, this);
+    m_columns->setObjectName(QStringLiteral("ImportColumns"));
+    m_columns->setHorizontalHeaderLabels(
+        {QStringLiteral("Column in file"), QStringLiteral("Field")});
+    m_columns->horizontalHeader()->setStretchLastSection(true);
+    m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_columns);
+
+    m_preview = new QTableWidget(0, core::ColumnCount, this);
+    m_preview->setObjectName(QStringLiteral("ImportPreview"));
+    QStringList headings;
+    for (int c = 0; c < core::ColumnCount; ++c) {
+        headings << vault::FieldName(c);
+    }
+    m_preview->setHorizontalHeaderLabels(headings);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_preview, 1);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("ImportSummary"));
+    layout->addWidget(m_summary);
+    m_errors = new QListWidget(this);
+    m_errors->setObjectName(QStringLiteral("ImportErrors"));
+    layout->addWidget(m_errors);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        try {
+            importReady();
+        } catch (const core::Failure& failure) {
+            m_services.messageBoxes->Show(this,
+                                          QStringLiteral("%1\n%2\nNothing was imported.")
+                                              .arg(failure.number())
+                                              .arg(failure.description()),
+                                          toolkit::Buttons::Ok);
+        }
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(900, 640);
+
+    m_planned = replan({});
+}
+
+bool ImportDialog::replan(const std::vector<int>& fields) {
+    Progress progress(parentWidget(), QStringLiteral("Reading the file..."), 0);
+    vault::ImportPlan plan =
+        vault::PlanImport(m_programFolder, m_bytes, fields,
+                          [&](qint64 done, qint64 total) { return progress.step(done, total); });
+    if (plan.headings.isEmpty() && !m_bytes.trimmed().isEmpty()) {
+        return false; // cancelled
+    }
+    m_plan = std::move(plan);
+    show(m_plan);
+    return true;
+}
+
+void ImportDialog::show(const vault::ImportPlan& plan) {
+    m_columns->clearContents();
+    m_columns->setRowCount(int(plan.headings.size()));
+    for (int i = 0; i < plan.headings.size(); ++i) {
+        m_columns->setItem(i, 0, new QTableWidgetItem(plan.headings[i]));
+        auto* box = new QComboBox(m_columns);
+        box->addItem(QStringLiteral("(not imported)"), -1);
+        for (int c = 0; c < core::ColumnCount; ++c) {
+            box->addItem(vault::FieldName(c), c);
+        }
+        box->setCurrentIndex(box->findData(plan.fields[std::size_t(i)]));
+        connect(box, &QComboBox::activated, this,
+                [this, i, box] { chooseField(i, box->currentData().toInt()); });
+        m_columns->setCellWidget(i, 1, box);
+    }
+    const int shown = int(std::min<std::size_t>(plan.ready.size(), PreviewRows));
+    m_preview->clearContents();
+    m_preview->setRowCount(shown);
+    for (int r = 0; r < shown; ++r) {
+        const records::NewDog& dog = plan.ready[std::size_t(r)];
+        m_preview->setItem(
+            r, 0,
+            new QTableWidgetItem(dog.fileNumber > 0 ? QString::number(dog.fileNumber) : QString()));
+        for (int c = 1; c < core::ColumnCount; ++c) {
+            m_preview->setItem(r, c, new QTableWidgetItem(dog.columns[std::size_t(c)]));
+        }
+    }
+    m_summary->setText(vault::PlanSummary(plan));
+    m_errors->clear();
+    m_errors->addItems(plan.errors);
+    m_import->setEnabled(!plan.ready.empty());
+}
+
+void ImportDialog::chooseField(int column, int field) {
+    std::vector<int> fields = m_plan.fields;
+    if (column < 0 || std::size_t(column) >= fields.size()) {
+        return;
+    }
+    fields[std::size_t(column)] = field;
+    if (!replan(fields)) {
+        reject();
+    }
+}
+
+void ImportDialog::importReady() {
+    const qint64 total = qint64(m_plan.ready.size());
+    bool stored = false;
+    {
+        Progress progress(this, QStringLiteral("Importing the dogs..."), total);
+        stored = vault::ImportDogs(m_programFolder, m_plan,
+                                   [&](qint64 written) { return progress.step(written, total); });
+    }
+    m_services.messageBoxes->Show(this,
+                                  stored ? QStringLiteral("Imported %1 dogs").arg(total)
+                                         : QStringLiteral("Nothing was imported."),
+                                  toolkit::Buttons::Ok);
+    if (stored) {
+        accept();
+    }
+}
+
+} // namespace importer

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "toolkit/Services.h"
+#include "vault/Import.h"
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace importer {
+
+// "Import Dogs": the file's columns each matched to a field of the register ("Column in file",
+// "Field"), the first rows as they will be stored, what is ready and the errors by line.
+// "Import" writes the ready rows in one transaction; "Cancel" writes nothing.
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the file's bytes against the register of programFolder. Long work shows a progress
+    // dialog with "Cancel"; planned() is false when the assistant cancelled the reading.
+    ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
+                 QWidget* parent);
+    bool planned() const { return m_planned; }
+    const vault::ImportPlan& plan() const { return m_plan; }
+
+    QTableWidget* columnsTable() const { return m_columns; }
+    QTableWidget* previewTable() const { return m_preview; }
+    QLabel* summaryLabel() const { return m_summary; }
+    QListWidget* errorList() const { return m_errors; }
+    QPushButton* importButton() const { return m_import; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Chooses the field of a column of the file (-1: "(not imported)") and checks the file again.
+    void chooseField(int column, int field);
+    // "Import": writes the ready rows; says "Imported <n> dogs", or that nothing was imported.
+    void importReady();
+
+private:
+    bool replan(const std::vector<int>& fields);
+    void show(const vault::ImportPlan& plan);
+
+    toolkit::Services& m_services;
+    QString m_programFolder;
+    QByteArray m_bytes;
+    vault::ImportPlan m_plan;
+    bool m_planned = false;
+    QTableWidget* m_columns = nullptr;
+    QTableWidget* m_preview = nullptr;
+    QLabel* m_summary = nullptr;
+    QListWidget* m_errors = nullptr;
+    QPushButton* m_import = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace importer
