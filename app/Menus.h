@@ -13,6 +13,7 @@ namespace app {
 //   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenExport exportAction, MenPrint printAction
+//   MenReports reportsMenu: MenSaleDocument saleDocumentAction, MenShop shopAction
 //   MenHelp helpMenu: Menmyhelp helpAction
 class Menus {
 public:
@@ -30,6 +31,9 @@ public:
     QAction* recoverAction() const { return m_recoverAction; }
     QAction* exportAction() const { return m_exportAction; }
     QAction* printAction() const { return m_printAction; }
+    QMenu* reportsMenu() const { return m_reportsMenu; }
+    QAction* saleDocumentAction() const { return m_saleDocumentAction; }
+    QAction* shopAction() const { return m_shopAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
     QAction* helpAction() const { return m_helpAction; }
 
@@ -50,6 +54,9 @@ private:
     QAction* m_recoverAction = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_printAction = nullptr;
+    QMenu* m_reportsMenu = nullptr;
+    QAction* m_saleDocumentAction = nullptr;
+    QAction* m_shopAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_helpAction = nullptr;
 };

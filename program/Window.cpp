@@ -4,6 +4,7 @@
 #include "details/Details.h"
 #include "register/Backup.h"
 #include "register/Output.h"
+#include "reports/Reports.h"
 #include "sale/Sale.h"
 
 namespace program {
@@ -14,6 +15,7 @@ Window::Window(toolkit::Services& services) : form(services), entry(form, form.e
     reg::ConnectOutput(form);
     reg::ConnectBackups(form);
     details::Connect(form);
+    reports::Connect(form);
 }
 
 } // namespace program

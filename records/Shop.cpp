@@ -135,4 +135,27 @@ std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fi
     return number;
 }
 
+std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
+                                             const QDateTime& moment) {
+    const std::optional<qint64> number = SaleDocumentNumber(programFolder, fileNumber, moment);
+    if (!number) {
+        return std::nullopt;
+    }
+    std::optional<DogRecord> dog = ReadDogRecord(programFolder, fileNumber);
+    if (!dog) {
+        return std::nullopt;
+    }
+    SaleDocument document;
+    document.number = *number;
+    document.shop = ReadShopDetails(programFolder);
+    document.dog = std::move(*dog);
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    if (t.MoveToFileNumber(fileNumber)) {
+        document.breed = t.Field(BreedColumn).toString();
+    }
+    CloseDogTable(t);
+    return document;
+}
+
 } // namespace records

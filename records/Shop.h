@@ -6,6 +6,8 @@
 // (the dog's file number with the moment of its "sold" event) and never given again: a reprint
 // carries the same number, and a later sale of the same dog a new one.
 
+#include "records/Details.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -35,5 +37,19 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop);
 // that file number or the dog is not sold. Failures are thrown as core::Failure.
 std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
                                          const QDateTime& moment = QDateTime::currentDateTime());
+
+// What a sale document shows, read from the register: its number (given now on the first
+// print), the shop, the dog with its full record, its breed and its price.
+struct SaleDocument {
+    qint64 number = 0;
+    ShopDetails shop;
+    DogRecord dog;
+    QString breed;
+};
+// nullopt when no dog of dogdata has that file number or the dog is not sold. Failures are
+// thrown as core::Failure.
+std::optional<SaleDocument>
+ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
+                 const QDateTime& moment = QDateTime::currentDateTime());
 
 } // namespace records

@@ -1,0 +1,16 @@
+#include "reports/Reports.h"
+
+#include "app/Form1.h"
+#include "reports/SaleDocument.h"
+#include "reports/ShopDialog.h"
+
+namespace reports {
+
+void Connect(Form1& form) {
+    Form1* f = &form;
+    form.On(form.menus().saleDocumentAction(), &QAction::triggered,
+            [f] { onSaleDocumentChosen(*f); });
+    form.On(form.menus().shopAction(), &QAction::triggered, [f] { onShopDetailsChosen(*f); });
+}
+
+} // namespace reports
