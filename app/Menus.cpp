@@ -51,6 +51,7 @@ Menus::Menus(QMenuBar* bar) {
     m_reportsMenu = menu(bar, "MenReports", QStringLiteral("Re&ports"));
     m_saleDocumentAction =
         item(m_reportsMenu, "MenSaleDocument", QStringLiteral("Sale Document..."));
+    m_stockAction = item(m_reportsMenu, "MenStock", QStringLiteral("Stock and Profit..."));
     m_reportsMenu->addSeparator();
     m_shopAction = item(m_reportsMenu, "MenShop", QStringLiteral("Shop Details..."));
 

@@ -13,7 +13,8 @@ namespace app {
 //   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenExport exportAction, MenPrint printAction
-//   MenReports reportsMenu: MenSaleDocument saleDocumentAction, MenShop shopAction
+//   MenReports reportsMenu: MenSaleDocument saleDocumentAction,
+//          MenStock stockAction, MenShop shopAction
 //   MenHelp helpMenu: Menmyhelp helpAction
 class Menus {
 public:
@@ -33,6 +34,7 @@ public:
     QAction* printAction() const { return m_printAction; }
     QMenu* reportsMenu() const { return m_reportsMenu; }
     QAction* saleDocumentAction() const { return m_saleDocumentAction; }
+    QAction* stockAction() const { return m_stockAction; }
     QAction* shopAction() const { return m_shopAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
     QAction* helpAction() const { return m_helpAction; }
@@ -56,6 +58,7 @@ private:
     QAction* m_printAction = nullptr;
     QMenu* m_reportsMenu = nullptr;
     QAction* m_saleDocumentAction = nullptr;
+    QAction* m_stockAction = nullptr;
     QAction* m_shopAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_helpAction = nullptr;

@@ -207,7 +207,7 @@ void Form1Test::startUpMenus() {
              QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
                           "Recover Deleted Dog...", "", "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.menus().reportsMenu()),
-             QStringList({"Sale Document...", "", "Shop Details..."}));
+             QStringList({"Sale Document...", "Stock and Profit...", "", "Shop Details..."}));
     QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
     QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));

@@ -8,7 +8,12 @@
 #include "records/DogTable.h"
 #include "records/Shop.h"
 
+#include "core/Amount.h"
 #include <QApplication>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace testing_support;
@@ -220,6 +226,51 @@ private slots:
         QCOMPARE(h->printDialog.requests, 2);
         QCOMPARE(numbers(), given);
         QCOMPARE(pdfText(h->printDialog.pdfPath(1)), first);
+    }
+
+    // The hand-worked register: three unsold dogs costing 300, 400 and 500, two sold in March
+    // (bought for 200, sold for 600; bought for 250, sold for 500), one sold and deleted.
+    void stockAndProfitWindow() {
+        const QDate february(2026, 2, 10);
+        std::vector<DogRow> rows;
+        for (const QString& cost : {"300", "400", "500", "200", "250", "999"}) {
+            DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
+            row[core::BuyingCostColumn] = cost;
+            row[core::EntryDateColumn] = records::ShortDateText(february);
+            rows.push_back(row);
+        }
+        const std::vector<qint64> dogs = addDogs(folder(), rows);
+        sell(dogs[3], QStringLiteral("600"), QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        sell(dogs[4], QStringLiteral("500"), QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+        sell(dogs[5], QStringLiteral("9 hundred"), QDateTime(QDate(2026, 3, 21), QTime(10, 0)));
+        removeDog(folder(), dogs[5]);
+        h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
+        QStringList shown;
+        bool opened = false;
+        onNextModal([&](QWidget* d) {
+            opened = d->objectName() == QStringLiteral("StockAndProfitDialog");
+            const auto text = [d](const char* name) {
+                return d->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            };
+            auto* months = d->findChild<QTableWidget*>(QStringLiteral("Months"));
+            const int march = months->rowCount() - 1;
+            shown << text("InStock") << text("StockValue") << months->item(march, 3)->text()
+                  << months->item(march, 4)->text() << months->item(march, 5)->text();
+            auto* chart = d->findChild<QChartView*>(QStringLiteral("MonthsChart"))->chart();
+            auto* series = qobject_cast<QBarSeries*>(chart->series().value(0));
+            shown << QString::number(series ? series->count() : 0);
+            d->findChild<QDateEdit*>(QStringLiteral("AsOf"))->setDate(QDate(2026, 2, 28));
+            shown << text("InStock") << text("StockValue");
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Close")), Qt::LeftButton);
+        });
+        action("MenStock")->trigger();
+        QVERIFY(opened);
+        QCOMPARE(shown,
+                 QStringList({QStringLiteral("Dogs in stock: 3"),
+                              "Stock value: " + core::AmountText(1200), core::AmountText(1100),
+                              core::AmountText(450), core::AmountText(650), QStringLiteral("3"),
+                              QStringLiteral("Dogs in stock: 5"),
+                              "Stock value: " + core::AmountText(1650)}));
     }
 };
 
