@@ -233,7 +233,7 @@ private slots:
     void stockAndProfitWindow() {
         const QDate february(2026, 2, 10);
         std::vector<DogRow> rows;
-        for (const QString& cost : {"300", "400", "500", "200", "250", "999"}) {
+        for (const char* cost : {"300", "400", "500", "200", "250", "999"}) {
             DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
             row[core::BuyingCostColumn] = cost;
             row[core::EntryDateColumn] = records::ShortDateText(february);
