@@ -48,6 +48,14 @@ Menus::Menus(QMenuBar* bar) {
     m_exportAction = item(m_registerMenu, "MenExport", QStringLiteral("Export to CSV..."));
     m_printAction = item(m_registerMenu, "MenPrint", QStringLiteral("Print Dog Sheet..."));
 
+    // What the shop hands out and keeps: the sale document, and the shop's details on it.
+    m_reportsMenu = menu(bar, "MenReports", QStringLiteral("Re&ports"));
+    m_saleDocumentAction =
+        item(m_reportsMenu, "MenSaleDocument", QStringLiteral("Sale Document..."));
+    m_stockAction = item(m_reportsMenu, "MenStock", QStringLiteral("Stock and Profit..."));
+    m_reportsMenu->addSeparator();
+    m_shopAction = item(m_reportsMenu, "MenShop", QStringLiteral("Shop Details..."));
+
     m_helpMenu = menu(bar, "MenHelp", QStringLiteral("&Help"));
     m_helpAction = item(m_helpMenu, "Menmyhelp", QStringLiteral("Help"));
     m_helpAction->setShortcut(QKeySequence(Qt::Key_F1));

@@ -14,6 +14,8 @@ namespace app {
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
 //          printAction
+//   MenReports reportsMenu: MenSaleDocument saleDocumentAction,
+//          MenStock stockAction, MenShop shopAction
 //   MenHelp helpMenu: Menmyhelp helpAction
 class Menus {
 public:
@@ -32,6 +34,10 @@ public:
     QAction* importAction() const { return m_importAction; }
     QAction* exportAction() const { return m_exportAction; }
     QAction* printAction() const { return m_printAction; }
+    QMenu* reportsMenu() const { return m_reportsMenu; }
+    QAction* saleDocumentAction() const { return m_saleDocumentAction; }
+    QAction* stockAction() const { return m_stockAction; }
+    QAction* shopAction() const { return m_shopAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
     QAction* helpAction() const { return m_helpAction; }
 
@@ -53,6 +59,10 @@ private:
     QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_printAction = nullptr;
+    QMenu* m_reportsMenu = nullptr;
+    QAction* m_saleDocumentAction = nullptr;
+    QAction* m_stockAction = nullptr;
+    QAction* m_shopAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_helpAction = nullptr;
 };

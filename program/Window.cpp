@@ -5,6 +5,7 @@
 #include "importer/Importer.h"
 #include "register/Backup.h"
 #include "register/Output.h"
+#include "reports/Reports.h"
 #include "sale/Sale.h"
 
 namespace program {
@@ -16,6 +17,7 @@ Window::Window(toolkit::Services& services) : form(services), entry(form, form.e
     reg::ConnectBackups(form);
     details::Connect(form);
     importer::Connect(form);
+    reports::Connect(form);
 }
 
 } // namespace program

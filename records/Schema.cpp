@@ -5,6 +5,7 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/Shop.h"
 #include "records/Transaction.h"
 
 #include <QScopeGuard>
@@ -126,6 +127,22 @@ QStringList DetailsDefinition(const Engine& engine) {
     };
 }
 
+QStringList ShopDefinition(const Engine& engine) {
+    return {
+        QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY CHECK (id = 1),name TEXT NOT "
+                       "NULL,address TEXT NOT NULL,phone TEXT NOT NULL,licence TEXT NOT NULL,"
+                       "footer TEXT NOT NULL)")
+            .arg(QString::fromLatin1(ShopTable)),
+        // A number names one sale, the dog's file number with the moment of its "sold" event,
+        // and is never given again, not even when the dog is deleted.
+        QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,sold_at TEXT NOT NULL,"
+                       "printed_at TEXT NOT NULL,UNIQUE (file_num, sold_at))")
+            .arg(QString::fromLatin1(SaleDocumentsTable),
+                 engine.identityKeyDefinition(QStringLiteral("document_no")),
+                 engine.fileNumberType()),
+    };
+}
+
 QString SchemaTableDefinition() {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)")
         .arg(QString::fromLatin1(SchemaTable));
@@ -158,6 +175,7 @@ QStringList NewRegisterStatements(const Engine& engine) {
         statements << WriteMarksDefinition();
     }
     statements << DetailsDefinition(engine);
+    statements << ShopDefinition(engine);
     statements << engine.schemaVersionStatements(SchemaVersion);
     return statements;
 }
@@ -220,6 +238,16 @@ const std::vector<Migration>& Migrations() {
         {3,
          [](SchemaWork& work) {
              for (const QString& statement : DetailsDefinition(work.engine())) {
+                 work.exec(statement);
+             }
+         }},
+        // Version 4 is taken by another change made beside this one; until the two meet, the
+        // step to it changes nothing.
+        {4, [](SchemaWork&) {}},
+        // Version 5: the shop's details and the numbers of the sale documents.
+        {5,
+         [](SchemaWork& work) {
+             for (const QString& statement : ShopDefinition(work.engine())) {
                  work.exec(statement);
              }
          }},

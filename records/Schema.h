@@ -11,7 +11,8 @@
 // deleted_dogs, and on a server dogpictures): a register without a version is read as version
 // 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
 // dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
-// dog_buyer.
+// dog_buyer; version 5 the shop's details and the numbers given to sale documents
+// (records/Shop.h).
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +25,7 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 5;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
@@ -68,6 +69,8 @@ QString PicturesDefinition(const Engine& engine);
 QStringList EventsDefinition(const Engine& engine);
 // The tables of the dog's full record, keyed by the file number, with their indexes.
 QStringList DetailsDefinition(const Engine& engine);
+// The shop's details (one row) and the sale documents' numbers.
+QStringList ShopDefinition(const Engine& engine);
 QString SchemaTableDefinition();
 QString WriteMarksDefinition();
 

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool
   fonts-dejavu-core
   python3 poppler-utils
-  qt6-svg-dev
+  qt6-svg-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   dpkg-dev file desktop-file-utils appstream groff-base
 )
 

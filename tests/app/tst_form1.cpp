@@ -188,11 +188,12 @@ void Form1Test::startUpMenus() {
     Harness h;
     Form1& f = *h.form;
     const QList<QAction*> bar = f.menuBar()->actions();
-    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar.size(), 5);
     QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
     QCOMPARE(bar[1]->text(), QStringLiteral("F&unction"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Register"));
-    QCOMPARE(bar[3]->text(), QStringLiteral("&Help"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("Re&ports"));
+    QCOMPARE(bar[4]->text(), QStringLiteral("&Help"));
     auto itemsOf = [](QMenu* menu) {
         QStringList texts;
         for (QAction* a : menu->actions()) {
@@ -206,6 +207,8 @@ void Form1Test::startUpMenus() {
              QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
                           "Recover Deleted Dog...", "", "Import from CSV...", "Export to CSV...",
                           "Print Dog Sheet..."}));
+    QCOMPARE(itemsOf(f.menus().reportsMenu()),
+             QStringList({"Sale Document...", "Stock and Profit...", "", "Shop Details..."}));
     QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
     QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
@@ -222,6 +225,7 @@ void Form1Test::keyboardOpensMenus_data() {
     QTest::addColumn<QString>("menu");
     QTest::newRow("Alt+F") << int(Qt::Key_F) << "Menfile";
     QTest::newRow("Alt+U") << int(Qt::Key_U) << "MenFun";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "MenReports";
     QTest::newRow("Alt+H") << int(Qt::Key_H) << "MenHelp";
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// The shop's figures, read from one state of the register: what its stock is worth and what
+// it earned. Only the dogs in dogdata count: a deleted dog counts nowhere. A dog is in stock as
+// of a date when it was entered by then (its entry date) and not sold by then (its last "sold"
+// event). Costs and prices are read with core::ReadAmount; a text that cannot be read is left
+// out of every sum, never taken for 0, and listed.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace records {
+
+// One month of the twelve: the dogs entered in it and what they cost, the dogs sold in it, what
+// they brought and what they had cost.
+struct MonthFigures {
+    QDate month; // its first day
+    int bought = 0;
+    double cost = 0;
+    int sold = 0;
+    double revenue = 0;
+    double costOfSold = 0;
+    double profit() const { return revenue - costOfSold; }
+};
+
+// The same over the twelve months, by breed, in the order of the breeds' names.
+struct BreedFigures {
+    QString breed;
+    int bought = 0;
+    double cost = 0;
+    int sold = 0;
+    double revenue = 0;
+    double costOfSold = 0;
+    double profit() const { return revenue - costOfSold; }
+};
+
+struct StockAndProfit {
+    QDate asOf;
+    int inStock = 0;
+    double stockValue = 0;
+    std::vector<MonthFigures> months; // the twelve months up to asOf, oldest first
+    std::vector<BreedFigures> breeds;
+    // The texts that could not be read as amounts, as "File_num:7 price '9 hundred'", by file
+    // number.
+    QStringList unread;
+};
+
+// Failures are thrown as core::Failure.
+StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asOf);
+
+} // namespace records

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "records/Shop.h"
+
+#include <QImage>
+
+class Form1;
+class QPrinter;
+
+namespace reports {
+
+// The sale document as rich text: its number, the shop, the date of sale, the dog (name, breed,
+// sex, date of birth, colour, microchip, registration number, photograph), its origin, its
+// health entries, the price, the buyer, the footer and two signature lines. The photograph is
+// the resource "photo" of the text document it goes into.
+QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto);
+
+// Prints the document on printer (one or two pages).
+void PrintSaleDocument(const records::SaleDocument& document, const QImage& photo,
+                       QPrinter& printer);
+
+// "Sale Document...": for the sold dog whose report the browse panel shows, through the print
+// dialog (which also offers a PDF file); the register numbers the sale on its first print.
+void onSaleDocumentChosen(Form1& form);
+
+} // namespace reports

@@ -1,0 +1,58 @@
+#include "reports/ShopDialog.h"
+
+#include "app/Form1.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+template <typename Field> Field* row(QFormLayout* form, const QString& caption, Field* field) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    return field;
+}
+
+} // namespace
+
+ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ShopDetailsDialog"));
+    setWindowTitle(QStringLiteral("Shop Details"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    m_name = row(form, QStringLiteral("Shop name:"), new QLineEdit(shop.name));
+    m_address = row(form, QStringLiteral("Address:"), new QLineEdit(shop.address));
+    m_phone = row(form, QStringLiteral("Phone:"), new QLineEdit(shop.phone));
+    m_licence = row(form, QStringLiteral("Licence number:"), new QLineEdit(shop.licence));
+    m_footer = row(form, QStringLiteral("Sale document footer:"), new QPlainTextEdit(shop.footer));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+records::ShopDetails ShopDialog::shop() const {
+    return {m_name->text().trimmed(), m_address->text().trimmed(), m_phone->text().trimmed(),
+            m_licence->text().trimmed(), m_footer->toPlainText().trimmed()};
+}
+
+void onShopDetailsChosen(Form1& form) {
+    ShopDialog dialog(records::ReadShopDetails(form.App.Path), &form);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    records::SaveShopDetails(form.App.Path, dialog.shop());
+}
+
+} // namespace reports

@@ -1,0 +1,164 @@
+#include "reports/StockWindow.h"
+
+#include "app/Form1.h"
+#include "core/Amount.h"
+#include "records/Details.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace reports {
+
+namespace {
+
+const QStringList Headings{QStringLiteral("Bought"),
+                           QStringLiteral("Cost"),
+                           QStringLiteral("Sold"),
+                           QStringLiteral("Revenue"),
+                           QStringLiteral("Cost of dogs sold"),
+                           QStringLiteral("Profit")};
+
+template <typename Figures> QStringList cells(const Figures& f) {
+    return {QString::number(f.bought),      core::AmountText(f.cost),
+            QString::number(f.sold),        core::AmountText(f.revenue),
+            core::AmountText(f.costOfSold), core::AmountText(f.profit())};
+}
+
+void fill(QTableWidget* table, int row, const QString& heading, const QStringList& values) {
+    table->setVerticalHeaderItem(row, new QTableWidgetItem(heading));
+    for (int c = 0; c < values.size(); ++c) {
+        auto* item = new QTableWidgetItem(values[c]);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, c, item);
+    }
+}
+
+QTableWidget* table(QWidget* parent, const char* name) {
+    auto* t = new QTableWidget(0, int(Headings.size()), parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setHorizontalHeaderLabels(Headings);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return t;
+}
+
+} // namespace
+
+StockWindow::StockWindow(QString programFolder, const QDate& today, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(programFolder)) {
+    setObjectName(QStringLiteral("StockAndProfitDialog"));
+    setWindowTitle(QStringLiteral("Stock and Profit"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_asOf = new QDateEdit(today, this);
+    m_asOf->setObjectName(QStringLiteral("AsOf"));
+    m_asOf->setCalendarPopup(true);
+    m_asOf->setDisplayFormat(records::ShortDateFormat());
+    auto* asOfLabel = new QLabel(QStringLiteral("As of:"), this);
+    asOfLabel->setBuddy(m_asOf);
+    form->addRow(asOfLabel, m_asOf);
+    layout->addLayout(form);
+    m_inStock = new QLabel(this);
+    m_inStock->setObjectName(QStringLiteral("InStock"));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("StockValue"));
+    m_unreadCount = new QLabel(this);
+    m_unreadCount->setObjectName(QStringLiteral("UnreadCount"));
+    m_unread = new QListWidget(this);
+    m_unread->setObjectName(QStringLiteral("Unread"));
+    m_unread->setMaximumHeight(80);
+    layout->addWidget(m_inStock);
+    layout->addWidget(m_value);
+    layout->addWidget(m_unreadCount);
+    layout->addWidget(m_unread);
+    m_months = table(this, "Months");
+    layout->addWidget(m_months);
+    m_chart = new QChart;
+    auto* view = new QChartView(m_chart, this);
+    view->setObjectName(QStringLiteral("MonthsChart"));
+    view->setMinimumHeight(220);
+    layout->addWidget(view);
+    m_breeds = table(this, "Breeds");
+    layout->addWidget(m_breeds);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Close"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(820, 760);
+    connect(m_asOf, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void StockWindow::refresh() {
+    m_figures = records::ReadStockAndProfit(m_folder, m_asOf->date());
+    m_inStock->setText(QStringLiteral("Dogs in stock: %1").arg(m_figures.inStock));
+    m_value->setText(QStringLiteral("Stock value: %1").arg(core::AmountText(m_figures.stockValue)));
+    m_unreadCount->setText(
+        m_figures.unread.isEmpty()
+            ? QString()
+            : QStringLiteral("Amounts that could not be read: %1").arg(m_figures.unread.size()));
+    m_unread->clear();
+    m_unread->addItems(m_figures.unread);
+    m_unread->setVisible(!m_figures.unread.isEmpty());
+
+    m_months->setRowCount(int(m_figures.months.size()));
+    auto* revenue = new QBarSet(QStringLiteral("Revenue"));
+    auto* cost = new QBarSet(QStringLiteral("Cost"));
+    auto* profit = new QBarSet(QStringLiteral("Profit"));
+    QStringList categories;
+    double low = 0;
+    double high = 0;
+    for (size_t i = 0; i < m_figures.months.size(); ++i) {
+        const records::MonthFigures& m = m_figures.months[i];
+        const QString name = QLocale().toString(m.month, QStringLiteral("MMM yyyy"));
+        fill(m_months, int(i), name, cells(m));
+        categories << name;
+        *revenue << m.revenue;
+        *cost << m.cost;
+        *profit << m.profit();
+        low = std::min({low, m.profit()});
+        high = std::max({high, m.revenue, m.cost, m.profit()});
+    }
+    m_breeds->setRowCount(int(m_figures.breeds.size()));
+    for (size_t i = 0; i < m_figures.breeds.size(); ++i) {
+        fill(m_breeds, int(i), m_figures.breeds[i].breed, cells(m_figures.breeds[i]));
+    }
+
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+    auto* series = new QBarSeries;
+    series->append({revenue, cost, profit});
+    m_chart->addSeries(series);
+    auto* months = new QBarCategoryAxis;
+    months->append(categories);
+    m_chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto* amounts = new QValueAxis;
+    amounts->setRange(low, high > low ? high : low + 1);
+    m_chart->addAxis(amounts, Qt::AlignLeft);
+    series->attachAxis(amounts);
+}
+
+void onStockChosen(Form1& form) {
+    StockWindow window(form.App.Path, form.services().clock->Date(), &form);
+    window.exec();
+}
+
+} // namespace reports

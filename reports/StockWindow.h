@@ -1,0 +1,43 @@
+#pragma once
+
+#include "records/Figures.h"
+
+#include <QDialog>
+
+class Form1;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+
+class QChart;
+
+namespace reports {
+
+// "Stock and Profit...": the dogs in stock and their value as of a date, then for the twelve
+// months up to it a table and a bar chart of the dogs bought, their cost, the dogs sold, the
+// revenue and the profit, and the same by breed. The amounts that could not be read are listed.
+class StockWindow : public QDialog {
+public:
+    StockWindow(QString programFolder, const QDate& today, QWidget* parent);
+
+    // Reads the figures as of the date shown and shows them.
+    void refresh();
+    const records::StockAndProfit& figures() const { return m_figures; }
+
+private:
+    QString m_folder;
+    QDateEdit* m_asOf;
+    QLabel* m_inStock;
+    QLabel* m_value;
+    QLabel* m_unreadCount;
+    QListWidget* m_unread;
+    QTableWidget* m_months;
+    QTableWidget* m_breeds;
+    QChart* m_chart;
+    records::StockAndProfit m_figures;
+};
+
+void onStockChosen(Form1& form);
+
+} // namespace reports
