@@ -11,7 +11,7 @@
 // deleted_dogs, and on a server dogpictures): a register without a version is read as version
 // 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
 // dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
-// dog_buyer.
+// dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h).
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +24,7 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 4;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
@@ -84,6 +84,8 @@ public:
     bool hasTable(const QString& name) const;
     // dogdata's column names as this register declares them, by ordinal.
     QStringList dogColumns() const;
+    // The dog list's search index, filled with every dog.
+    void addSearchIndex() const;
 
 private:
     const Engine& m_engine;
@@ -95,7 +97,7 @@ struct Migration {
     int to;
     std::function<void(SchemaWork&)> apply;
 };
-// The program's migrations, in order: the one to version 2 first, then the one to version 3.
+// The program's migrations, in order: the one to version 2 first, then 3, then 4.
 const std::vector<Migration>& Migrations();
 
 // The schema version of the register on the connection: its stored version, or 1 for a
