@@ -302,7 +302,10 @@ std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64
         order = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ");
         values << name;
     }
-    order += sortExpression(source, query.sortBy) +
+    // Rows without a value (a price not yet given, or no amount) come last either way, on
+    // every engine.
+    const QString sortBy = sortExpression(source, query.sortBy);
+    order += QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, ").arg(sortBy) + sortBy +
              (query.descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ")) + source.key;
     QSqlQuery read =
         run(*m_engine, m_connection,
