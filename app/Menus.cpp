@@ -38,6 +38,8 @@ Menus::Menus(QMenuBar* bar) {
     m_registerMenu = menu(bar, "MenRegister", QStringLiteral("&Register"));
     m_detailsAction = item(m_registerMenu, "MenDetails", QStringLiteral("Dog Details..."));
     m_detailsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_dogListAction = item(m_registerMenu, "MenDogList", QStringLiteral("Dog List..."));
+    m_dogListAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     m_registerMenu->addSeparator();
     m_backUpAction = item(m_registerMenu, "MenBackUp", QStringLiteral("Back Up Now"));
     m_restoreAction = item(m_registerMenu, "MenRestore", QStringLiteral("Restore Backup..."));

@@ -10,7 +10,8 @@ namespace app {
 // The window's menus. Each keeps its design name as its objectName:
 //   Menfile fileMenu: MenExit exitAction
 //   MenFun functionMenu: MenAdd addPanelAction ("Add"), Menshow showPanelAction ("Show")
-//   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenBackUp
+//   MenRegister registerMenu: MenDetails detailsAction ("Dog Details..."), MenDogList
+//          dogListAction ("Dog List..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
 //          printAction
@@ -28,6 +29,7 @@ public:
     QAction* showPanelAction() const { return m_showPanelAction; }
     QMenu* registerMenu() const { return m_registerMenu; }
     QAction* detailsAction() const { return m_detailsAction; }
+    QAction* dogListAction() const { return m_dogListAction; }
     QAction* backUpAction() const { return m_backUpAction; }
     QAction* restoreAction() const { return m_restoreAction; }
     QAction* recoverAction() const { return m_recoverAction; }
@@ -53,6 +55,7 @@ private:
     QAction* m_showPanelAction = nullptr;
     QMenu* m_registerMenu = nullptr;
     QAction* m_detailsAction = nullptr;
+    QAction* m_dogListAction = nullptr;
     QAction* m_backUpAction = nullptr;
     QAction* m_restoreAction = nullptr;
     QAction* m_recoverAction = nullptr;

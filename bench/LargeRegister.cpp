@@ -1,6 +1,8 @@
 #include "LargeRegister.h"
 
+#include "records/DogList.h"
 #include "records/Engine.h"
+#include "records/Transaction.h"
 #include "support/Harness.h"
 
 #include <QFile>
@@ -87,6 +89,21 @@ void FillServerRegister(QSqlDatabase& db) {
 
 } // namespace
 
+namespace {
+
+// The dogs written straight into dogdata get their rows of the dog list's search index, as
+// every write of the program gives them.
+void fillSearchIndex(const QString& registerPath) {
+    const auto engine = records::EngineFor(QFileInfo(registerPath).absolutePath());
+    const QString connection = engine->acquire();
+    const auto release = qScopeGuard([&] { engine->release(connection); });
+    records::Transaction transaction(*engine, connection, QStringLiteral("Filling the index"));
+    records::RebuildSearchIndex(*engine, connection);
+    transaction.commit();
+}
+
+} // namespace
+
 void FillRegister(const QString& registerPath) {
     withRegister(registerPath, [](QSqlDatabase& db) {
         if (db.driverName() == QLatin1String("QPSQL")) {
@@ -131,6 +148,7 @@ void FillRegister(const QString& registerPath) {
             failed(QStringLiteral("Committing"), db.lastError());
         }
     });
+    fillSearchIndex(registerPath);
 }
 
 void FillPictures(const QString& pictureFolder) {

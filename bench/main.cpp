@@ -7,6 +7,8 @@
 #include "LargeRegister.h"
 #include "browse/Browse.h"
 #include "core/Names.h"
+#include "doglist/DogList.h"
+#include "doglist/DogListWindow.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -20,9 +22,11 @@
 #include "vault/Backups.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -349,7 +353,8 @@ void MigrateRegister(benchmark::State& state) {
         const QString connection = engine->acquire();
         for (const char* statement :
              {"DROP TABLE dog_events", "DROP TABLE dog_identity", "DROP TABLE dog_origin",
-              "DROP TABLE dog_health", "DROP TABLE dog_buyer", "PRAGMA user_version = 0"}) {
+              "DROP TABLE dog_health", "DROP TABLE dog_buyer", "DROP TABLE dog_search",
+              "PRAGMA user_version = 0"}) {
             QSqlQuery query(QSqlDatabase::database(connection, false));
             if (!query.exec(QString::fromLatin1(statement))) {
                 state.SkipWithError("cannot take the register back to version 1");
@@ -424,6 +429,44 @@ private:
 
 } // namespace
 
+// "Dog List..." over the register: from the menu command to the window with its first rows,
+// closed again outside the timing.
+void DogListOpen(benchmark::State& state) {
+    Form1& form = shop->form();
+    for (auto _ : state) {
+        doglist::DogListWindow* window = doglist::onDogListChosen(form);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (window->model()->rowCount() == 0) {
+            state.SkipWithError("the list showed no dog");
+        }
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// "bern" typed into "Search:" one character at a time; each iteration is one keystroke's
+// results, shown.
+void DogListSearch(benchmark::State& state) {
+    Form1& form = shop->form();
+    doglist::DogListWindow* window = doglist::onDogListChosen(form);
+    window->showBox()->setCurrentIndex(2); // "All"
+    const QString typed = QStringLiteral("bern");
+    int at = 0;
+    for (auto _ : state) {
+        if (at == typed.size()) {
+            state.PauseTiming();
+            window->searchBox()->clear();
+            at = 0;
+            state.ResumeTiming();
+        }
+        window->searchBox()->insert(typed.mid(at++, 1));
+        QCoreApplication::processEvents();
+    }
+    delete window;
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -473,6 +516,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("DogListOpen", DogListOpen)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("DogListSearch", DogListSearch)->Unit(ms)->UseRealTime();
     if (!onServer) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include "browse/Browse.h"
 #include "details/Details.h"
+#include "doglist/DogList.h"
 #include "importer/Importer.h"
 #include "register/Backup.h"
 #include "register/Output.h"
@@ -16,6 +17,7 @@ Window::Window(toolkit::Services& services) : form(services), entry(form, form.e
     reg::ConnectOutput(form);
     reg::ConnectBackups(form);
     details::Connect(form);
+    doglist::Connect(form);
     importer::Connect(form);
     reports::Connect(form);
 }

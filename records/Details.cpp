@@ -1,4 +1,5 @@
 #include "records/Details.h"
+#include "records/DogList.h"
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
@@ -450,6 +451,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
              QStringLiteral("")},
             what);
+        RefreshSearchRow(t.engine(), t.database().connectionName(), fileNumber, what);
         return true;
     });
     CloseDogTable(t);

@@ -1,4 +1,5 @@
 #include "records/DogTable.h"
+#include "records/DogList.h"
 
 #include "core/Failure.h"
 #include "records/Engine.h"
@@ -573,6 +574,7 @@ void DogTable::recordEvent(qint64 fileNumber, const Event& happened, const QStri
     query.addBindValue(QString::fromLatin1(happened.kind));
     query.addBindValue(happened.detail.isNull() ? QStringLiteral("") : happened.detail);
     exec(query, what);
+    RefreshSearchRow(*m_engine, m_connection, fileNumber, what);
 }
 
 // Runs one write of one row as a transaction of its own, before running first inside the same

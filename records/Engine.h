@@ -107,6 +107,11 @@ public:
     // before versions were kept), and the statements that set it, run inside a transaction.
     virtual int storedSchemaVersion(const QString& connection) const = 0;
     virtual QStringList schemaVersionStatements(int version) const = 0;
+    // The dog list's search table under that name (records/DogList.h): its key, the dog's file
+    // number, is searchKeyColumn; its text column body is searched with LIKE through a trigram
+    // index.
+    virtual QStringList searchTableStatements(const QString& table) const = 0;
+    virtual QString searchKeyColumn() const = 0;
 
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;

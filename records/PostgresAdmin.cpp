@@ -1,4 +1,5 @@
 #include "records/PostgresAdmin.h"
+#include "records/DogList.h"
 
 #include "core/Failure.h"
 #include "records/Details.h"
@@ -27,9 +28,9 @@ namespace records {
 namespace {
 
 // The tables a new register has; none may be there before --init-postgresql.
-const char* const Tables[] = {DogdataTable,  PicturesTable,  DeletedDogsTable, EventsTable,
-                              IdentityTable, OriginTable,    HealthTable,      BuyerTable,
-                              SchemaTable,   WriteMarksTable};
+const char* const Tables[] = {DogdataTable,  PicturesTable,   DeletedDogsTable, EventsTable,
+                              IdentityTable, OriginTable,     HealthTable,      BuyerTable,
+                              SchemaTable,   WriteMarksTable, SearchTable};
 
 // One transaction on a connection of its own to the server register.conf names.
 class ServerWork {
@@ -100,6 +101,9 @@ public:
     // Brings a register laid out by an older Ziduvo up to date, in this transaction.
     void migrate() { ApplyMigrations(*m_engine, m_connection); }
 
+    // The dog list's search rows of the dogs copied.
+    void rebuildSearch() { RebuildSearchIndex(*m_engine, m_connection); }
+
     void commit() { m_transaction->commit(); }
 
 private:
@@ -123,7 +127,8 @@ QString InitPostgresRegister(const QString& dataFolder) {
     work.makeSchema();
     work.commit();
     return QStringLiteral("Made the tables dogdata, dogpictures, deleted_dogs, dog_events, "
-                          "dog_identity, dog_origin, dog_health and dog_buyer (schema version %2) "
+                          "dog_identity, dog_origin, dog_health, dog_buyer and dog_search (schema "
+                          "version %2) "
                           "in the register %1")
         .arg(work.where())
         .arg(SchemaVersion);
@@ -481,6 +486,7 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
                   {picture.fileName(), bytes, PictureHash(bytes)});
         ++pictures;
     }
+    work.rebuildSearch();
     work.commit();
     return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
                           "of their history, %9 rows of their details and %3 pictures from %4 "

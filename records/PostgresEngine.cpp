@@ -329,6 +329,18 @@ public:
         }
         return query.value(0).toInt();
     }
+    // pg_trgm's GIN index serves LIKE '%...%' on body.
+    QStringList searchTableStatements(const QString& table) const override {
+        return {
+            QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+            QStringLiteral("CREATE TABLE %1 (file_num BIGINT PRIMARY KEY, body TEXT NOT NULL, "
+                           "name TEXT NOT NULL, cost DOUBLE PRECISION, price DOUBLE "
+                           "PRECISION, entered TEXT NOT NULL)")
+                .arg(table),
+            QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
+    }
+    QString searchKeyColumn() const override { return QStringLiteral("file_num"); }
+
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);
         return {SchemaTableDefinition(), QStringLiteral("DELETE FROM %1").arg(table),

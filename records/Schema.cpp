@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "records/Details.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
@@ -175,6 +176,7 @@ QStringList NewRegisterStatements(const Engine& engine) {
         statements << WriteMarksDefinition();
     }
     statements << DetailsDefinition(engine);
+    statements << SearchDefinition(engine);
     statements << ShopDefinition(engine);
     statements << engine.schemaVersionStatements(SchemaVersion);
     return statements;
@@ -203,6 +205,10 @@ bool SchemaWork::hasTable(const QString& name) const {
         throw m_engine.failure(query.lastError(), QStringLiteral("Reading the register's tables"));
     }
     return query.next();
+}
+
+void SchemaWork::addSearchIndex() const {
+    AddSearchIndex(m_engine, m_connection);
 }
 
 QStringList SchemaWork::dogColumns() const {
@@ -241,9 +247,8 @@ const std::vector<Migration>& Migrations() {
                  work.exec(statement);
              }
          }},
-        // Version 4 is taken by another change made beside this one; until the two meet, the
-        // step to it changes nothing.
-        {4, [](SchemaWork&) {}},
+        // Version 4: the dog list's search index, with a row for every dog.
+        {4, [](SchemaWork& work) { work.addSearchIndex(); }},
         // Version 5: the shop's details and the numbers of the sale documents.
         {5,
          [](SchemaWork& work) {

@@ -11,8 +11,8 @@
 // deleted_dogs, and on a server dogpictures): a register without a version is read as version
 // 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
 // dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
-// dog_buyer; version 5 the shop's details and the numbers given to sale documents
-// (records/Shop.h).
+// dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h); version 5
+// the shop's details and the numbers given to sale documents (records/Shop.h).
 
 #include <QDateTime>
 #include <QString>
@@ -87,6 +87,8 @@ public:
     bool hasTable(const QString& name) const;
     // dogdata's column names as this register declares them, by ordinal.
     QStringList dogColumns() const;
+    // The dog list's search index, filled with every dog.
+    void addSearchIndex() const;
 
 private:
     const Engine& m_engine;
@@ -98,7 +100,7 @@ struct Migration {
     int to;
     std::function<void(SchemaWork&)> apply;
 };
-// The program's migrations, in order: the one to version 2 first, then the one to version 3.
+// The program's migrations, in order: the one to version 2 first, then 3, then 4.
 const std::vector<Migration>& Migrations();
 
 // The schema version of the register on the connection: its stored version, or 1 for a

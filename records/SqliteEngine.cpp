@@ -296,6 +296,16 @@ public:
         }
         return query.value(0).toInt();
     }
+    // FTS5 with the trigram tokenizer: LIKE '%...%' on body reads the index for three or more
+    // characters.
+    QStringList searchTableStatements(const QString& table) const override {
+        return {QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(body, name UNINDEXED, cost "
+                               "UNINDEXED, price UNINDEXED, entered UNINDEXED, tokenize = "
+                               "'trigram')")
+                    .arg(table)};
+    }
+    QString searchKeyColumn() const override { return QStringLiteral("rowid"); }
+
     QStringList schemaVersionStatements(int version) const override {
         return {QStringLiteral("PRAGMA user_version = %1").arg(version)};
     }

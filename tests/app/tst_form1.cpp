@@ -204,15 +204,16 @@ void Form1Test::startUpMenus() {
     QCOMPARE(itemsOf(f.menus().fileMenu()), QStringList({"Exit"}));
     QCOMPARE(itemsOf(f.menus().functionMenu()), QStringList({"Add", "Show"}));
     QCOMPARE(itemsOf(f.menus().registerMenu()),
-             QStringList({"Dog Details...", "", "Back Up Now", "Restore Backup...", "",
-                          "Recover Deleted Dog...", "", "Import from CSV...", "Export to CSV...",
-                          "Print Dog Sheet..."}));
+             QStringList({"Dog Details...", "Dog List...", "", "Back Up Now", "Restore Backup...",
+                          "", "Recover Deleted Dog...", "", "Import from CSV...",
+                          "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.menus().reportsMenu()),
              QStringList({"Sale Document...", "Stock and Profit...", "", "Shop Details..."}));
     QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
     QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(f.menus().detailsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QCOMPARE(f.menus().dogListAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     for (QAction* a : {f.menus().addPanelAction(), f.menus().showPanelAction()}) {
         QVERIFY(a->shortcut().isEmpty());
     }

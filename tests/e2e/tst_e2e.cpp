@@ -334,7 +334,7 @@ void EndToEndTest::backupAtStartAndBackUpNow() {
     QCOMPARE(int(testing_support::readRegister(automatic + QStringLiteral("/Rivodi.mdb")).size()),
              1);
 
-    chooseMenu(m_layout->form->menus().registerMenu(), 1); // Register, Back Up Now
+    chooseMenu(m_layout->form->menus().registerMenu(), 2); // Register, Back Up Now
     answerMessageBox();                                    // "Backup made: <folder>"
     QStringList now = made();
     QCOMPARE(now.size(), 2);

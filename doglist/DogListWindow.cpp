@@ -1,0 +1,270 @@
+#include "doglist/DogListWindow.h"
+
+#include "records/Details.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace doglist {
+
+using records::ListColumn;
+
+DogListModel::DogListModel(const QString& programFolder,
+                           std::function<void(const std::exception&)> onFailure, QObject* parent)
+    : QAbstractTableModel(parent), m_list(std::make_unique<records::DogList>(programFolder)),
+      m_onFailure(std::move(onFailure)) {}
+
+DogListModel::~DogListModel() = default;
+
+void DogListModel::setQuery(const records::ListQuery& query) {
+    m_query = query;
+    refresh();
+}
+
+void DogListModel::refresh() {
+    beginResetModel();
+    m_rows.clear();
+    m_summary = records::ListSummary();
+    try {
+        m_summary = m_list->summary(m_query);
+        m_rows = m_list->rows(m_query, 0, PageSize);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+const records::ListRow* DogListModel::rowAt(int row) const {
+    return row >= 0 && std::size_t(row) < m_rows.size() ? &m_rows[std::size_t(row)] : nullptr;
+}
+
+int DogListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DogListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : records::ListColumnCount;
+}
+
+QVariant DogListModel::data(const QModelIndex& index, int role) const {
+    const records::ListRow* row = rowAt(index.row());
+    if (!row || role != Qt::DisplayRole) {
+        if (row && role == Qt::TextAlignmentRole) {
+            switch (ListColumn(index.column())) {
+            case ListColumn::FileNumber:
+            case ListColumn::Cost:
+            case ListColumn::Price:
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                break;
+            }
+        }
+        return QVariant();
+    }
+    switch (ListColumn(index.column())) {
+    case ListColumn::FileNumber:
+        return QString::number(row->fileNumber);
+    case ListColumn::Name:
+        return row->name;
+    case ListColumn::Breed:
+        return row->breed;
+    case ListColumn::Sex:
+        return row->sex;
+    case ListColumn::Born:
+        return records::ShortDateText(row->born);
+    case ListColumn::Microchip:
+        return row->microchip;
+    case ListColumn::Status:
+        return row->sold ? QStringLiteral("Sold") : QStringLiteral("In stock");
+    case ListColumn::Cost:
+        return row->cost;
+    case ListColumn::Price:
+        return row->price;
+    case ListColumn::Entered:
+        return records::ShortDateText(row->entered);
+    case ListColumn::SoldOn:
+        return row->soldOn.isValid() ? records::ShortDateText(row->soldOn.date()) : QString();
+    case ListColumn::Supplier:
+        return row->supplier;
+    case ListColumn::Buyer:
+        return row->buyer;
+    }
+    return QVariant();
+}
+
+QVariant DogListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return records::ListColumnNames().value(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DogListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && qint64(m_rows.size()) < m_summary.dogs;
+}
+
+void DogListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) {
+        return;
+    }
+    try {
+        std::vector<records::ListRow> more = m_list->rows(m_query, qint64(m_rows.size()), PageSize);
+        if (more.empty()) {
+            m_summary.dogs = qint64(m_rows.size()); // fewer than counted: another till deleted
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + more.size()) - 1);
+        for (records::ListRow& row : more) {
+            m_rows.push_back(std::move(row));
+        }
+        endInsertRows();
+    } catch (const std::exception& e) {
+        m_summary.dogs = qint64(m_rows.size());
+        m_onFailure(e);
+    }
+}
+
+void DogListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= records::ListColumnCount) {
+        return;
+    }
+    m_query.sortBy = ListColumn(column);
+    m_query.descending = order == Qt::DescendingOrder;
+    try {
+        refresh();
+    } catch (const std::exception& e) {
+        m_onFailure(e);
+    }
+}
+
+DogListWindow::DogListWindow(const QString& programFolder,
+                             std::function<void(const std::exception&)> onFailure, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("DogList"));
+    setWindowTitle(QStringLiteral("Dog List"));
+    m_model = new DogListModel(programFolder, onFailure, this);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("searchBox"));
+    m_show = new QComboBox(this);
+    m_show->setObjectName(QStringLiteral("showBox"));
+    m_show->addItems({QStringLiteral("In stock"), QStringLiteral("Sold"), QStringLiteral("All")});
+    m_refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+
+    auto* top = new QHBoxLayout;
+    auto* searchCaption = new QLabel(QStringLiteral("Search:"), this);
+    searchCaption->setBuddy(m_search);
+    auto* showCaption = new QLabel(QStringLiteral("Show:"), this);
+    showCaption->setBuddy(m_show);
+    top->addWidget(searchCaption);
+    top->addWidget(m_search, 1);
+    top->addWidget(showCaption);
+    top->addWidget(m_show);
+    top->addWidget(m_refresh);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("dogTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSortIndicatorShown(true);
+    m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    // The row's context menu: the row under the pointer is the current one when it opens.
+    m_detailsAction = new QAction(QStringLiteral("Dog Details..."), m_table);
+    m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
+    m_table->addAction(m_detailsAction);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->installEventFilter(this);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("countLabel"));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("valueLabel"));
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(m_count);
+    footer->addStretch(1);
+    footer->addWidget(m_value);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(footer);
+    resize(1000, 500);
+
+    const auto reread = [this, onFailure] {
+        try {
+            this->reread();
+        } catch (const std::exception& e) {
+            onFailure(e);
+        }
+    };
+    connect(m_search, &QLineEdit::textChanged, this, reread);
+    connect(m_show, &QComboBox::currentIndexChanged, this, reread);
+    connect(m_refresh, &QPushButton::clicked, this, reread);
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                m_model->sort(column, order);
+                updateFooter();
+            });
+    connect(m_table, &QTableView::doubleClicked, this, &DogListWindow::rowChosen);
+    connect(m_detailsAction, &QAction::triggered, this, [this] {
+        if (const records::ListRow* row = m_model->rowAt(m_table->currentIndex().row())) {
+            emit showDetails(row->fileNumber, row->name);
+        }
+    });
+}
+
+DogListWindow::~DogListWindow() = default;
+
+void DogListWindow::reread() {
+    records::ListQuery query = m_model->query();
+    query.search = m_search->text();
+    query.shown = records::Shown(m_show->currentIndex());
+    m_model->setQuery(query);
+    updateFooter();
+}
+
+void DogListWindow::updateFooter() {
+    const records::ListSummary& summary = m_model->summary();
+    m_count->setText(QStringLiteral("%1 dogs").arg(summary.dogs));
+    QString value =
+        QStringLiteral("stock value %1").arg(QLocale().toString(summary.stockValue, 'f', 2));
+    if (summary.unreadableCosts > 0) {
+        value += QStringLiteral(" (%1 costs not read as amounts)").arg(summary.unreadableCosts);
+    }
+    m_value->setText(value);
+}
+
+void DogListWindow::rowChosen(const QModelIndex& index) {
+    if (const records::ListRow* row = m_model->rowAt(index.row())) {
+        emit showDog(row->fileNumber, row->name);
+    }
+}
+
+bool DogListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            rowChosen(m_table->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace doglist

@@ -1,0 +1,345 @@
+#include "records/DogList.h"
+
+#include "core/Amount.h"
+#include "core/Failure.h"
+#include "records/Details.h"
+#include "records/Engine.h"
+#include "records/Record.h"
+#include "records/Schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+using core::Failure;
+
+namespace records {
+
+QString SearchText(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            kept += c;
+        }
+    }
+    return kept.toCaseFolded();
+}
+
+QStringList SearchDefinition(const Engine& engine) {
+    return engine.searchTableStatements(QString::fromLatin1(SearchTable));
+}
+
+const QStringList& ListColumnNames() {
+    static const QStringList names{
+        QStringLiteral("File No."), QStringLiteral("Name"),    QStringLiteral("Breed"),
+        QStringLiteral("Sex"),      QStringLiteral("Born"),    QStringLiteral("Microchip"),
+        QStringLiteral("Status"),   QStringLiteral("Cost"),    QStringLiteral("Price"),
+        QStringLiteral("Entered"),  QStringLiteral("Sold on"), QStringLiteral("Supplier"),
+        QStringLiteral("Buyer")};
+    return names;
+}
+
+namespace {
+
+QSqlQuery run(const Engine& engine, const QString& connection, const QString& sql,
+              const QVariantList& values, const QString& what) {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    // A statement without values is run as it is: a server cannot prepare a definition.
+    if (values.isEmpty()) {
+        if (!query.exec(sql)) {
+            throw engine.failure(query.lastError(), what);
+        }
+        return query;
+    }
+    if (!query.prepare(sql)) {
+        throw engine.failure(query.lastError(), what);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        throw engine.failure(query.lastError(), what);
+    }
+    return query;
+}
+
+QString table(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+// dogdata with its full record and its search row, as the list and the index read it: d, i, o,
+// b and s.
+struct Source {
+    QString key;     // dogdata's file number, qualified
+    QStringList dog; // dogdata's columns by ordinal, qualified
+    QString from;
+};
+
+Source sourceOf(const Engine& engine, const QString& connection, bool withSearch) {
+    const QSqlRecord record = QSqlDatabase::database(connection, false).record(table(DogdataTable));
+    Source source;
+    for (int i = 0; i < record.count(); ++i) {
+        source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
+    }
+    if (source.dog.size() != ColumnCount) {
+        source.dog = QStringList();
+        for (const QString& name : DogColumnNames()) {
+            source.dog << QStringLiteral("d.") + QuotedName(name);
+        }
+    }
+    source.key = QStringLiteral("d.") + engine.keyColumn();
+    source.from = QStringLiteral("%1 d").arg(table(DogdataTable));
+    if (withSearch) {
+        source.from += QStringLiteral(" JOIN %1 s ON s.%2 = %3")
+                           .arg(table(SearchTable), engine.searchKeyColumn(), source.key);
+    }
+    source.from +=
+        QStringLiteral(" LEFT JOIN %1 i ON i.file_num = %4 LEFT JOIN %2 o ON "
+                       "o.file_num = %4 LEFT JOIN %3 b ON b.file_num = %4")
+            .arg(table(IdentityTable), table(OriginTable), table(BuyerTable), source.key);
+    return source;
+}
+
+QString text(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+QVariant number(const QString& amount) {
+    const std::optional<double> read = core::ReadAmount(amount);
+    return read ? QVariant(*read) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// Writes the search rows of the dogs the condition on dogdata picks (none or one with a file
+// number bound, all without).
+void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
+                     const QVariantList& values, const QString& what) {
+    const Source source = sourceOf(engine, connection, false);
+    QSqlQuery dogs = run(engine, connection,
+                         QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
+                                        "i.registration,o.supplier,b.name FROM %9 %10")
+                             .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
+                                  source.dog[KindColumn], source.dog[CountryColumn],
+                                  source.dog[BuyingCostColumn], source.dog[SaleColumn],
+                                  source.dog[EntryDateColumn], source.from)
+                             .arg(condition),
+                         values, what);
+    QVariantList keys, bodies, names, costs, prices, entered;
+    while (dogs.next()) {
+        QStringList texts;
+        for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
+            texts << text(dogs.value(c));
+        }
+        keys << dogs.value(0).toLongLong();
+        bodies << SearchText(texts.join(QLatin1Char('\n')));
+        names << SearchText(text(dogs.value(1)));
+        costs << number(text(dogs.value(5)));
+        prices << number(text(dogs.value(6)));
+        entered << StoredDate(EntryDateOf(text(dogs.value(7))));
+    }
+    dogs.finish();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        run(engine, connection,
+            QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) VALUES "
+                           "(?, ?, ?, ?, ?, ?)")
+                .arg(table(SearchTable), engine.searchKeyColumn()),
+            {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}, what);
+    }
+}
+
+} // namespace
+
+void AddSearchIndex(const Engine& engine, const QString& connection) {
+    const QString what = QStringLiteral("Making the dog list's search index");
+    for (const QString& statement : SearchDefinition(engine)) {
+        try {
+            run(engine, connection, statement, {}, what);
+        } catch (const Failure& failure) {
+            if (!statement.startsWith(QStringLiteral("CREATE EXTENSION"))) {
+                throw;
+            }
+            throw Failure(failure.number(),
+                          QStringLiteral("The server of the register %1 did not add the "
+                                         "extension pg_trgm, which the dog list's search needs: "
+                                         "the register's role may not add extensions. Ask the "
+                                         "server's administrator to run \"CREATE EXTENSION "
+                                         "pg_trgm\" in the register's database, then start "
+                                         "Ziduvo again. The register was not changed.\n%2")
+                              .arg(engine.where(), failure.description()));
+        }
+    }
+    writeSearchRows(engine, connection, QString(), {}, what);
+}
+
+void RebuildSearchIndex(const Engine& engine, const QString& connection) {
+    const QString what = QStringLiteral("Making the dog list's search index");
+    run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
+    writeSearchRows(engine, connection, QString(), {}, what);
+}
+
+void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
+                      const QString& what) {
+    run(engine, connection,
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+            .arg(table(SearchTable), engine.searchKeyColumn()),
+        {fileNumber}, what);
+    writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
+                    {fileNumber}, what);
+}
+
+DogList::DogList(const QString& programFolder)
+    : m_engine(EngineFor(programFolder)), m_connection(m_engine->acquire()) {}
+
+DogList::~DogList() {
+    m_engine->release(m_connection);
+}
+
+namespace {
+
+const QString Reading = QStringLiteral("Reading the dog list");
+
+// The words of a search, each as the search compares it. The characters LIKE reads as
+// wildcards part words as blanks do.
+QStringList searchWords(const QString& search) {
+    QString plain = SearchText(search);
+    plain.replace(QLatin1Char('%'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    plain.replace(QLatin1Char('\\'), QLatin1Char(' '));
+    return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString soldCondition(const Source& source) {
+    return QStringLiteral("COALESCE(%1, '') <> ''").arg(source.dog[SaleColumn]);
+}
+
+// The WHERE clause of a query and the values it binds.
+QString whereOf(const Source& source, const ListQuery& query, QVariantList& values) {
+    QStringList conditions;
+    if (query.shown == Shown::InStock) {
+        conditions << QStringLiteral("NOT (%1)").arg(soldCondition(source));
+    } else if (query.shown == Shown::Sold) {
+        conditions << soldCondition(source);
+    }
+    for (const QString& word : searchWords(query.search)) {
+        conditions << QStringLiteral("s.body LIKE ?");
+        values << QLatin1Char('%') + word + QLatin1Char('%');
+    }
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QString soldOnExpression(const Source& source) {
+    return QStringLiteral("(SELECT MAX(e.happened_at) FROM %1 e WHERE e.file_num = %2 AND "
+                          "e.kind = '%3')")
+        .arg(table(EventsTable), source.key, QString::fromLatin1(event::Sold));
+}
+
+QString sortExpression(const Source& source, ListColumn column) {
+    switch (column) {
+    case ListColumn::FileNumber:
+        return source.key;
+    case ListColumn::Name:
+        return source.dog[NameColumn];
+    case ListColumn::Breed:
+        return source.dog[BreedColumn];
+    case ListColumn::Sex:
+        return QStringLiteral("i.sex");
+    case ListColumn::Born:
+        return QStringLiteral("i.born");
+    case ListColumn::Microchip:
+        return QStringLiteral("i.microchip");
+    case ListColumn::Status:
+        return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(soldCondition(source));
+    case ListColumn::Cost:
+        return QStringLiteral("s.cost");
+    case ListColumn::Price:
+        return QStringLiteral("s.price");
+    case ListColumn::Entered:
+        return QStringLiteral("s.entered");
+    case ListColumn::SoldOn:
+        return soldOnExpression(source);
+    case ListColumn::Supplier:
+        return QStringLiteral("o.supplier");
+    case ListColumn::Buyer:
+        return QStringLiteral("b.name");
+    }
+    return source.key;
+}
+
+} // namespace
+
+ListSummary DogList::summary(const ListQuery& query) {
+    const Source source = sourceOf(*m_engine, m_connection, true);
+    QVariantList values;
+    const QString where = whereOf(source, query, values);
+    const QString inStock = QStringLiteral("NOT (%1)").arg(soldCondition(source));
+    QSqlQuery read = run(*m_engine, m_connection,
+                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN s.cost END), "
+                                        "SUM(CASE WHEN %1 AND s.cost IS NULL THEN 1 ELSE 0 END) "
+                                        "FROM %2%3")
+                             .arg(inStock, source.from, where),
+                         values, Reading);
+    ListSummary summary;
+    if (read.next()) {
+        summary.dogs = read.value(0).toLongLong();
+        summary.stockValue = read.value(1).toDouble();
+        summary.unreadableCosts = read.value(2).toLongLong();
+    }
+    return summary;
+}
+
+std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64 limit) {
+    const Source source = sourceOf(*m_engine, m_connection, true);
+    QVariantList values;
+    const QString where = whereOf(source, query, values);
+    QString order;
+    const QString name = SearchText(query.search).simplified();
+    if (!name.isEmpty()) {
+        order = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ");
+        values << name;
+    }
+    // Rows without a value (a price not yet given, or no amount) come last either way, on
+    // every engine.
+    const QString sortBy = sortExpression(source, query.sortBy);
+    order += QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, ").arg(sortBy) + sortBy +
+             (query.descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ")) + source.key;
+    QSqlQuery read =
+        run(*m_engine, m_connection,
+            QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name "
+                           "FROM %8%9 ORDER BY %10 LIMIT %11 OFFSET %12")
+                .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
+                     source.dog[SaleColumn], source.dog[BuyingCostColumn],
+                     source.dog[EntryDateColumn], soldOnExpression(source), source.from)
+                .arg(where, order)
+                .arg(limit)
+                .arg(offset),
+            values, Reading);
+    std::vector<ListRow> rows;
+    while (read.next()) {
+        ListRow row;
+        row.fileNumber = read.value(0).toLongLong();
+        row.name = text(read.value(1));
+        row.breed = text(read.value(2));
+        row.sex = text(read.value(3));
+        row.born = DateFromStore(text(read.value(4)));
+        row.microchip = text(read.value(5));
+        row.price = text(read.value(6));
+        row.sold = !row.price.isEmpty();
+        row.cost = text(read.value(7));
+        row.entered = EntryDateOf(text(read.value(8)));
+        const QString soldOn = text(read.value(9));
+        if (!soldOn.isEmpty()) {
+            row.soldOn = QDateTime::fromString(soldOn, Qt::ISODateWithMs).toLocalTime();
+        }
+        row.supplier = text(read.value(10));
+        row.buyer = text(read.value(11));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace records

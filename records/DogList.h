@@ -1,0 +1,113 @@
+#pragma once
+
+// Every dog of dogdata as the dog list shows it, found by any part of any of its names, and the
+// search index that makes that fast (schema version 4): one row per dog in the table dog_search
+// holding its searchable texts as one text, accent-stripped and case-folded (SearchText), with
+// its cost, price and entry date read as a number and a date for sorting. On SQLite an FTS5
+// table with the trigram tokenizer, on a server a table with a trigram index (pg_trgm). Every
+// write of a dog refreshes its row in the same transaction (RefreshSearchRow).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace records {
+
+class Engine;
+
+inline const char* const SearchTable = "dog_search";
+
+// A text as the search compares it: decomposed, without its accents, case-folded, so that
+// "Münsterländer" and "MUNSTERLANDER" read the same.
+QString SearchText(const QString& text);
+
+// The search table's definition on the engine, and the migration's step to version 4: the table
+// and a row for every dog of dogdata.
+QStringList SearchDefinition(const Engine& engine);
+void AddSearchIndex(const Engine& engine, const QString& connection);
+
+// Inside a write's transaction: the dog's row of the search table made again from its columns
+// and its full record, or removed when the dog is no longer in dogdata.
+void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
+                      const QString& what);
+// Inside a transaction: every dog's row made again (after a copy of a register).
+void RebuildSearchIndex(const Engine& engine, const QString& connection);
+
+// The list's columns, in order.
+enum class ListColumn {
+    FileNumber,
+    Name,
+    Breed,
+    Sex,
+    Born,
+    Microchip,
+    Status,
+    Cost,
+    Price,
+    Entered,
+    SoldOn,
+    Supplier,
+    Buyer,
+};
+inline constexpr int ListColumnCount = 13;
+const QStringList& ListColumnNames();
+
+enum class Shown { InStock, Sold, All };
+
+// What the list shows: the dogs whose texts hold every word of search (any part of a name,
+// ignoring case and accents), of the stock shown, sorted by a column. Dogs whose name is the
+// search text come first.
+struct ListQuery {
+    QString search;
+    Shown shown = Shown::InStock;
+    ListColumn sortBy = ListColumn::FileNumber;
+    bool descending = false;
+};
+
+struct ListRow {
+    qint64 fileNumber = 0;
+    QString name;
+    QString breed;
+    QString sex;
+    QDate born;
+    QString microchip;
+    bool sold = false;
+    QString cost;  // as stored
+    QString price; // as stored; empty while in stock
+    QDate entered;
+    QDateTime soldOn; // local time; null when no sale is recorded
+    QString supplier;
+    QString buyer;
+};
+
+// The count of the dogs a query shows and the summed cost of those of them in stock; costs that
+// cannot be read as an amount are left out of the sum and counted.
+struct ListSummary {
+    qint64 dogs = 0;
+    double stockValue = 0;
+    qint64 unreadableCosts = 0;
+};
+
+// The dog list on the register of a program folder, on a connection of its own, kept while it
+// lives. Failures are thrown as core::Failure.
+class DogList {
+public:
+    explicit DogList(const QString& programFolder);
+    ~DogList();
+    DogList(const DogList&) = delete;
+    DogList& operator=(const DogList&) = delete;
+
+    ListSummary summary(const ListQuery& query);
+    // Up to limit rows of the query from offset on.
+    std::vector<ListRow> rows(const ListQuery& query, qint64 offset, qint64 limit);
+
+private:
+    std::unique_ptr<Engine> m_engine;
+    QString m_connection;
+};
+
+} // namespace records

@@ -1,0 +1,278 @@
+// "Dog List...": the list window over the real window, on each store: search as typed over
+// every name of a dog ignoring case and accents, exact names first, the stock filter, sorting by
+// a header, the footer, and a row leading to the browse panel's report and its sale.
+
+#include "support/Harness.h"
+#include "support/Modal.h"
+
+#include "doglist/DogListWindow.h"
+#include "records/Details.h"
+#include "records/DogTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+#include <QtTest>
+
+using namespace testing_support;
+using doglist::DogListWindow;
+
+namespace {
+
+struct Dog {
+    QString name, breed, country, cost, microchip, buyer;
+};
+
+const std::vector<Dog> Dogs{
+    {"BERNIE", "Poodle", "France", "1.500", "", ""},
+    {"Rex", "Bernese", "Switzerland", "250,50", "", ""},
+    {"Zoé", "Kleiner Münsterländer", "Germany", "300", "276098106543210", "Anna Kowalski"},
+    {"bern", "Beagle", "England", "100", "", ""},
+    {"Rex", "Munsterlander", "Germany", "ask", "", ""},
+};
+
+} // namespace
+
+class DogListTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Harness> h;
+    DogListWindow* w = nullptr;
+
+    QString folder() const { return h->folder.path(); }
+
+    void addTheDogs() {
+        std::vector<DogRow> rows;
+        for (const Dog& dog : Dogs) {
+            DogRow row = sampleDog(dog.name);
+            row[4] = dog.cost;
+            row[9] = dog.breed;
+            row[11] = dog.country;
+            rows.push_back(row);
+        }
+        const std::vector<qint64> numbers = addDogs(folder(), rows);
+        for (std::size_t i = 0; i < Dogs.size(); ++i) {
+            if (Dogs[i].microchip.isEmpty()) {
+                continue;
+            }
+            records::DogDetails details;
+            details.microchip = Dogs[i].microchip;
+            details.buyer = Dogs[i].buyer;
+            QCOMPARE(records::SaveDogDetails(folder(), numbers[i], records::DogDetails(), details)
+                         .outcome,
+                     records::DetailsSaved::Saved);
+        }
+    }
+
+    void openList() {
+        QAction* menuItem = h->form->findChild<QAction*>(QStringLiteral("MenDogList"));
+        QVERIFY(menuItem);
+        menuItem->trigger();
+        w = h->form->findChild<DogListWindow*>(QStringLiteral("DogList"));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void type(const QString& text) {
+        w->searchBox()->selectAll();
+        QTest::keyClick(w->searchBox(), Qt::Key_Delete);
+        // One key at a time, as typed; a letter the test's keyboard has no key for comes as
+        // the text of a key press.
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(w->searchBox(), c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w->searchBox(), &press);
+            }
+        }
+    }
+
+    static QString amount(double value) { return QLocale().toString(value, 'f', 2); }
+
+    void show(const QString& choice) {
+        QComboBox* box = w->showBox();
+        box->setCurrentIndex(box->findText(choice));
+    }
+
+    QStringList column(int c) const {
+        QStringList cells;
+        QAbstractItemModel* model = w->table()->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            cells << model->index(r, c).data().toString();
+        }
+        return cells;
+    }
+
+    QRect rowRect(int row) const {
+        return w->table()->visualRect(w->table()->model()->index(row, 1));
+    }
+
+    void clickHeader(int section) {
+        QHeaderView* header = w->table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+private slots:
+    void init() {
+        h = std::make_unique<Harness>();
+        addTheDogs();
+        openList();
+    }
+    void cleanup() {
+        w = nullptr;
+        h.reset();
+    }
+
+    void opensBesideTheWindow() {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dog List"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isModal());
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->showBox()->currentText(), QStringLiteral("In stock"));
+        QStringList headings;
+        for (int c = 0; c < w->table()->model()->columnCount(); ++c) {
+            headings << w->table()->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        QCOMPARE(headings,
+                 (QStringList{"File No.", "Name", "Breed", "Sex", "Born", "Microchip", "Status",
+                              "Cost", "Price", "Entered", "Sold on", "Supplier", "Buyer"}));
+        QCOMPARE(column(1), (QStringList{"BERNIE", "Rex", "Zoé", "bern", "Rex"}));
+        QCOMPARE(column(6), QStringList(5, QStringLiteral("In stock")));
+        QCOMPARE(w->countLabel()->text(), QStringLiteral("5 dogs"));
+        // "1.500" + "250,50" + "300" + "100"; "ask" is no amount and is said so.
+        QCOMPARE(
+            w->valueLabel()->text(),
+            QStringLiteral("stock value %1 (1 costs not read as amounts)").arg(amount(2150.5)));
+    }
+
+    void searchesAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("part, exact name first") << "bern" << QStringList{"bern", "BERNIE", "Rex"};
+        QTest::newRow("capitals") << "BERN" << QStringList{"bern", "BERNIE", "Rex"};
+        QTest::newRow("plain letters find accents") << "munsterlander" << QStringList{"Zoé", "Rex"};
+        QTest::newRow("accents find plain letters") << "Münsterländer" << QStringList{"Zoé", "Rex"};
+        QTest::newRow("zoe") << "zoe" << QStringList{"Zoé"};
+        QTest::newRow("several words") << "bernese switz" << QStringList{"Rex"};
+        QTest::newRow("words in no one dog") << "bernese germany" << QStringList{};
+        QTest::newRow("microchip digits") << "981065" << QStringList{"Zoé"};
+        QTest::newRow("buyer's surname") << "KOWALSKI" << QStringList{"Zoé"};
+        QTest::newRow("nothing found") << "xyz" << QStringList{};
+    }
+
+    void searchesAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        type(typed);
+        QCOMPARE(column(1), names);
+        QCOMPARE(w->countLabel()->text(), QStringLiteral("%1 dogs").arg(names.size()));
+    }
+
+    void filtersSortsAndFollowsChanges() {
+        // Sell two dogs in the main window's register, then look again.
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(1));
+            table.SetField(14, QStringLiteral("1,500"));
+            table.Update();
+            QVERIFY(table.MoveToFileNumber(4));
+            table.SetField(14, QStringLiteral("90.50"));
+            table.Update();
+            QVERIFY(table.MoveToFileNumber(3));
+            table.SetField(14, QStringLiteral("250"));
+            table.Update();
+            records::CloseDogTable(table);
+        }
+        QCOMPARE(column(1), (QStringList{"BERNIE", "Rex", "Zoé", "bern", "Rex"}));
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        QCOMPARE(column(1), (QStringList{"Rex", "Rex"}));
+        QCOMPARE(w->valueLabel()->text(),
+                 QStringLiteral("stock value %1 (1 costs not read as amounts)").arg(amount(250.5)));
+        show(QStringLiteral("Sold"));
+        QCOMPARE(column(0), (QStringList{"1", "3", "4"}));
+        QCOMPARE(column(6), QStringList(3, QStringLiteral("Sold")));
+        QCOMPARE(w->countLabel()->text(), QStringLiteral("3 dogs"));
+        clickHeader(8); // "Price": as amounts, not as texts
+        QCOMPARE(column(8), (QStringList{"90.50", "250", "1,500"}));
+        clickHeader(8);
+        QCOMPARE(column(8), (QStringList{"1,500", "250", "90.50"}));
+        show(QStringLiteral("All"));
+        QCOMPARE(column(1).size(), 5);
+        QCOMPARE(column(8).first(), QStringLiteral("1,500"));
+    }
+
+    void doubleClickShowsTheDogFoundAndSellWorks() {
+        type(QStringLiteral("Rex"));
+        QCOMPARE(column(0), (QStringList{"2", "5"}));
+        // A double click: the first click, then the second, which QTest sends as the double.
+        const QPoint at = rowRect(1).center();
+        QTest::mousePress(w->table()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w->table()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->table()->viewport(), Qt::LeftButton, {}, at);
+
+        Form1& f = *h->form;
+        QVERIFY(!f.browsePanel().isHidden());
+        QVERIFY(f.entryPanel().isHidden());
+        QCOMPARE(f.browsePanel().keywordBox()->Text(), QStringLiteral("Rex"));
+        QCOMPARE(entriesOf(f.browsePanel().resultList()), (QStringList{"2.Rex", "5.Rex"}));
+        QCOMPARE(f.browsePanel().resultList()->ListIndex(), 1);
+        QVERIFY(f.browsePanel().shownDog());
+        QCOMPARE(f.browsePanel().shownDog()->record[0], QStringLiteral("5"));
+        QVERIFY(entriesOf(f.browsePanel().reportList()).join('\n').contains("Munsterlander"));
+
+        QTest::mouseClick(f.browsePanel().okButton(), Qt::LeftButton);
+        f.browsePanel().priceBox()->selectAll();
+        QTest::keyClick(f.browsePanel().priceBox(), Qt::Key_Delete);
+        QTest::keyClicks(f.browsePanel().priceBox(), QStringLiteral("700"));
+        QTest::mouseClick(f.browsePanel().sellButton(), Qt::LeftButton);
+        QCOMPARE(f.browsePanel().saleStatusLabel()->Caption(), QStringLiteral("Sell price:$700"));
+        const auto stored = readRows(h->folder.registerPath(),
+                                     QStringLiteral("SELECT sale_price FROM dogdata ORDER BY 1"));
+        QStringList prices;
+        for (const auto& row : stored) {
+            prices << row[0].toString();
+        }
+        QVERIFY(prices.contains(QStringLiteral("700")));
+        QVERIFY(h->messageBoxes.shown.empty());
+
+        // The list follows when it is searched again: the dog sold is no longer in stock.
+        type(QStringLiteral("Rex"));
+        QCOMPARE(column(0), QStringList{"2"});
+    }
+
+    void enterShowsTheDogAndTheMenuOpensItsDetails() {
+        type(QStringLiteral("zoe"));
+        w->table()->setCurrentIndex(w->table()->model()->index(0, 1));
+        QTest::keyClick(w->table(), Qt::Key_Return);
+        QCOMPARE(h->form->browsePanel().shownDog()->record[0], QStringLiteral("3"));
+
+        QVERIFY(w->table()->actions().contains(w->detailsAction()));
+        QCOMPARE(w->detailsAction()->text(), QStringLiteral("Dog Details..."));
+        QString microchip;
+        onNextModal([&](QWidget* dialog) {
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                if (edit->text().contains(QStringLiteral("276098106543210"))) {
+                    microchip = edit->text();
+                }
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        w->detailsAction()->trigger();
+        QVERIFY(!microchip.isEmpty());
+    }
+};
+
+QTEST_MAIN(DogListTest)
+#include "tst_doglist.moc"

@@ -1,0 +1,232 @@
+// The dog list's reading of the register: any part of any name found ignoring case and accents,
+// exact names first, the stock filter, sorting by amounts as numbers, the footer's figures, a
+// search index kept by every write, and a register of an older version given its index.
+
+#include "support/Harness.h"
+
+#include "records/Details.h"
+#include "records/DogList.h"
+#include "records/DogTable.h"
+#include "records/Schema.h"
+
+#include <QtTest>
+
+using namespace testing_support;
+using records::DogTable;
+using records::ListColumn;
+using records::ListQuery;
+using records::Shown;
+
+namespace {
+
+const QDateTime Moment(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::LocalTime);
+
+struct Dog {
+    QString name, breed, kind, country, cost, price;
+    QString microchip, supplier, buyer;
+};
+
+// The test's dogs, by file number 1 to 6.
+const std::vector<Dog>& Dogs() {
+    static const std::vector<Dog> dogs{
+        {"BERNIE", "Poodle", "Toy", "France", "1.500", "", "", "", ""},
+        {"Rex", "Bernese", "Working", "Switzerland", "250,50", "", "", "Zwinger Müller", ""},
+        {"Zoé", "Kleiner Münsterländer", "Gun dog", "Germany", "300", "1,500", "276098106543210",
+         "Hof Ährenfeld", "Anna Kowalski"},
+        {"Fido", "Munsterlander", "Gun dog", "Germany", "ask", "", "", "", ""},
+        {"bern", "Beagle", "Hound", "England", "100", "90.50", "", "", "Bob Stone"},
+        {"Zoe", "Husky", "Working", "Canada", "50", "250", "", "", ""},
+    };
+    return dogs;
+}
+
+void addDogs(const QString& folder) {
+    DogTable table;
+    records::OpenDogTable(table, folder);
+    for (const Dog& dog : Dogs()) {
+        table.AddNew();
+        const QStringList fields{
+            dog.name,   "50",         "20",        dog.cost,
+            "A dog",    "snoopy.jpg", "Medium",    "2",
+            dog.breed,  dog.kind,     dog.country, records::ShortDateText(QDate(2026, 3, 14)),
+            "09:26:53", QString()};
+        for (int i = 0; i < fields.size(); ++i) {
+            table.SetField(i + 1, fields[i]);
+        }
+        table.Update(Moment);
+        const qint64 fileNumber = table.Field(0).toLongLong();
+        if (!dog.price.isEmpty()) {
+            table.SetField(14, dog.price);
+            table.Update(Moment.addDays(1));
+        }
+        records::DogDetails details;
+        details.microchip = dog.microchip;
+        details.supplier = dog.supplier;
+        details.buyer = dog.buyer;
+        if (details != records::DogDetails()) {
+            const auto saved =
+                records::SaveDogDetails(folder, fileNumber, records::DogDetails(), details, Moment);
+            if (saved.outcome != records::DetailsSaved::Saved) {
+                throw std::runtime_error("details not saved");
+            }
+        }
+    }
+    records::CloseDogTable(table);
+}
+
+QStringList namesOf(const QString& folder, const ListQuery& query) {
+    records::DogList list(folder);
+    QStringList names;
+    for (const records::ListRow& row : list.rows(query, 0, 100)) {
+        names << row.name;
+    }
+    return names;
+}
+
+QStringList found(const QString& folder, const QString& search) {
+    return namesOf(folder, ListQuery{search, Shown::All, ListColumn::FileNumber, false});
+}
+
+} // namespace
+
+class TestDogList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsAnyPartOfAnyName_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all{"BERNIE", "Rex", "Zoé", "Fido", "bern", "Zoe"};
+        QTest::newRow("nothing typed") << QString() << all;
+        QTest::newRow("part, exact name first") << "bern" << QStringList{"bern", "BERNIE", "Rex"};
+        QTest::newRow("capitals") << "BERN" << QStringList{"bern", "BERNIE", "Rex"};
+        QTest::newRow("plain letters find accents")
+            << "munsterlander" << QStringList{"Zoé", "Fido"};
+        QTest::newRow("accents find plain letters")
+            << "Münsterländer" << QStringList{"Zoé", "Fido"};
+        QTest::newRow("zoe finds both") << "zoe" << QStringList{"Zoé", "Zoe"};
+        QTest::newRow("accented search") << "ZOÉ" << QStringList{"Zoé", "Zoe"};
+        QTest::newRow("several words") << "bernese switz" << QStringList{"Rex"};
+        QTest::newRow("words in no one dog") << "bernese france" << QStringList{};
+        QTest::newRow("microchip digits") << "0981065" << QStringList{"Zoé"};
+        QTest::newRow("buyer's surname") << "kowalski" << QStringList{"Zoé"};
+        QTest::newRow("supplier") << "ahrenf" << QStringList{"Zoé"};
+        QTest::newRow("supplier with umlaut") << "MÜLLER" << QStringList{"Rex"};
+        QTest::newRow("two letters") << "gu" << QStringList{"Zoé", "Fido"};
+        QTest::newRow("wildcards are no wildcards")
+            << "b%n" << QStringList{"BERNIE", "Rex", "bern"};
+        QTest::newRow("nothing") << "xyz" << QStringList{};
+    }
+
+    void findsAnyPartOfAnyName() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, names);
+        ProgramFolder folder;
+        addDogs(folder.path());
+        QCOMPARE(found(folder.path(), search), names);
+    }
+
+    void filtersAndSortsAndSums() {
+        ProgramFolder folder;
+        addDogs(folder.path());
+        const QString path = folder.path();
+        QCOMPARE(namesOf(path, ListQuery{QString(), Shown::InStock, ListColumn::FileNumber, false}),
+                 (QStringList{"BERNIE", "Rex", "Fido"}));
+        QCOMPARE(namesOf(path, ListQuery{QString(), Shown::Sold, ListColumn::FileNumber, false}),
+                 (QStringList{"Zoé", "bern", "Zoe"}));
+        // "90.50" < "250" < "1,500" as amounts, not as texts.
+        QCOMPARE(namesOf(path, ListQuery{QString(), Shown::Sold, ListColumn::Price, false}),
+                 (QStringList{"bern", "Zoe", "Zoé"}));
+        QCOMPARE(namesOf(path, ListQuery{QString(), Shown::Sold, ListColumn::Price, true}),
+                 (QStringList{"Zoé", "Zoe", "bern"}));
+        QCOMPARE(namesOf(path, ListQuery{"bern", Shown::InStock, ListColumn::FileNumber, true}),
+                 (QStringList{"Rex", "BERNIE"}));
+
+        records::DogList list(path);
+        const records::ListSummary stock =
+            list.summary(ListQuery{QString(), Shown::InStock, ListColumn::FileNumber, false});
+        QCOMPARE(stock.dogs, qint64(3));
+        QCOMPARE(stock.stockValue, 1750.5); // "1.500" + "250,50"; "ask" is no amount
+        QCOMPARE(stock.unreadableCosts, qint64(1));
+        const records::ListSummary all =
+            list.summary(ListQuery{QStringLiteral("zoe"), Shown::All, ListColumn::Name, false});
+        QCOMPARE(all.dogs, qint64(2));
+        QCOMPARE(all.stockValue, 0.0);
+
+        const auto rows =
+            list.rows(ListQuery{"kowalski", Shown::All, ListColumn::Name, false}, 0, 10);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].fileNumber, qint64(3));
+        QCOMPARE(rows[0].microchip, QStringLiteral("276098106543210"));
+        QCOMPARE(rows[0].supplier, QStringLiteral("Hof Ährenfeld"));
+        QCOMPARE(rows[0].buyer, QStringLiteral("Anna Kowalski"));
+        QVERIFY(rows[0].sold);
+        QCOMPARE(rows[0].price, QStringLiteral("1,500"));
+        QCOMPARE(rows[0].entered, QDate(2026, 3, 14));
+        QCOMPARE(rows[0].soldOn, Moment.addDays(1));
+
+        // Pages: the rows from an offset on.
+        QCOMPARE(list.rows(ListQuery{QString(), Shown::All, ListColumn::FileNumber, false}, 4, 10)
+                     .size(),
+                 std::size_t(2));
+    }
+
+    // Re-saving, deleting, recovering and the details each keep the index in step.
+    void everyWriteKeepsTheIndex() {
+        ProgramFolder folder;
+        addDogs(folder.path());
+        const QString path = folder.path();
+        DogTable table;
+        records::OpenDogTable(table, path);
+        QVERIFY(table.MoveToFileNumber(2));
+        table.SetField(1, QStringLiteral("Ringo"));
+        table.Update(Moment);
+        QCOMPARE(found(path, "ringo"), QStringList{"Ringo"});
+        QCOMPARE(found(path, "rex"), QStringList{});
+
+        QVERIFY(table.MoveToFileNumber(2));
+        table.Delete(Moment);
+        QCOMPARE(found(path, "ringo"), QStringList{});
+        const auto deleted = table.DeletedDogs();
+        QCOMPARE(deleted.size(), std::size_t(1));
+        table.Recover(deleted.front().archiveId, Moment);
+        records::CloseDogTable(table);
+        QCOMPARE(found(path, "ringo"), QStringList{"Ringo"});
+        QCOMPARE(found(path, "MULLER"), QStringList{"Ringo"});
+
+        const auto record = records::ReadDogRecord(path, 1);
+        QVERIFY(record.has_value());
+        records::DogDetails details = record->details;
+        details.colour = QStringLiteral("Café au lait");
+        QCOMPARE(records::SaveDogDetails(path, 1, record->details, details, Moment).outcome,
+                 records::DetailsSaved::Saved);
+        QCOMPARE(found(path, "cafe"), QStringList{"BERNIE"});
+    }
+
+    // A register of version 3, as the previous Ziduvo left it, gets its index for every dog.
+    void olderRegisterGetsItsIndex() {
+        try {
+            olderRegister();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+private:
+    void olderRegister() {
+        ProgramFolder folder;
+        addDogs(folder.path());
+        runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE dog_search"));
+        runOnRegister(folder.registerPath(),
+                      onServer() ? QStringLiteral("UPDATE ziduvo_schema SET version = 3")
+                                 : QStringLiteral("PRAGMA user_version = 3"));
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 3);
+        QCOMPARE(records::MigrateRegister(folder.path()), 3);
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(found(folder.path(), "bern"), (QStringList{"bern", "BERNIE", "Rex"}));
+        QCOMPARE(found(folder.path(), "munsterlander"), (QStringList{"Zoé", "Fido"}));
+    }
+};
+
+QTEST_MAIN(TestDogList)
+#include "tst_doglist.moc"
