@@ -216,7 +216,11 @@ private:
     void olderRegister() {
         ProgramFolder folder;
         addDogs(folder.path());
-        runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE dog_search"));
+        // Back to version 3: without the search index, nor what later versions add.
+        for (const char* table : {"dog_search", "sale_documents", "shop_details"}) {
+            runOnRegister(folder.registerPath(),
+                          QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        }
         runOnRegister(folder.registerPath(),
                       onServer() ? QStringLiteral("UPDATE ziduvo_schema SET version = 3")
                                  : QStringLiteral("PRAGMA user_version = 3"));

@@ -239,9 +239,8 @@ private slots:
         QVERIFY2(said.contains(dbname), qPrintable(said));
         QCOMPARE(tablesOf(dbname),
                  (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
-                              "dog_identity", "dog_origin", "dog_search", "dogdata",
-                              "dogpictures", "sale_documents", "shop_details", "till_writes",
-                              "ziduvo_schema"}));
+                              "dog_identity", "dog_origin", "dog_search", "dogdata", "dogpictures",
+                              "sale_documents", "shop_details", "till_writes", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -575,9 +574,8 @@ private slots:
                     .contains(QStringLiteral("Made the tables")));
         QCOMPARE(tablesOf(empty),
                  (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
-                              "dog_identity", "dog_origin", "dog_search", "dogdata",
-                              "dogpictures", "sale_documents", "shop_details", "till_writes",
-                              "ziduvo_schema"}));
+                              "dog_identity", "dog_origin", "dog_search", "dogdata", "dogpictures",
+                              "sale_documents", "shop_details", "till_writes", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);
