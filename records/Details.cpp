@@ -208,30 +208,8 @@ namespace {
 
 const QString Reading = QStringLiteral("Reading the dog's details");
 
-// One statement on the opening's connection with its bound values, run; failures thrown.
-QSqlQuery run(const DogTable& table, const QString& sql, const QVariantList& values,
-              const QString& what) {
-    QSqlQuery query(table.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        throw table.engine().failure(query.lastError(), what);
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        throw table.engine().failure(query.lastError(), what);
-    }
-    return query;
-}
-
 QString table(const char* name) {
     return QString::fromLatin1(name);
-}
-
-// A text bound for a TEXT NOT NULL column: a null QString would be bound as no value.
-QVariant text(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
 }
 
 QDateTime momentFromStore(const QString& text) {
@@ -284,30 +262,29 @@ DogDetails readDetails(const DogTable& t, qint64 fileNumber, bool* originKept,
                        const QString& what) {
     DogDetails d;
     const QString where = QStringLiteral(" WHERE file_num = ?");
-    QSqlQuery identity = run(
-        t, QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
+    QSqlQuery identity = t.Run(
+        QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
         {fileNumber}, what);
     if (identity.next()) {
         identityFrom(identity, 0, d);
     }
     QSqlQuery origin =
-        run(t, QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
-            {fileNumber}, what);
+        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
+              {fileNumber}, what);
     *originKept = origin.next();
     if (*originKept) {
         originFrom(origin, 0, d);
     }
     QSqlQuery health =
-        run(t,
-            QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
-                QStringLiteral(" ORDER BY entry_id"),
-            {fileNumber}, what);
+        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
+                  QStringLiteral(" ORDER BY entry_id"),
+              {fileNumber}, what);
     while (health.next()) {
         d.health.push_back(healthFrom(health, 0));
     }
     QSqlQuery buyer =
-        run(t, QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
-            {fileNumber}, what);
+        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
+              {fileNumber}, what);
     if (buyer.next()) {
         buyerFrom(buyer, 0, d);
     }
@@ -317,7 +294,7 @@ DogDetails readDetails(const DogTable& t, qint64 fileNumber, bool* originKept,
 // Whether the register keeps a table: a register of an older version, only read, lacks the
 // full record's tables (and before version 2 dog_events).
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
-    QSqlQuery query = run(t, t.engine().tableExistsStatement(), {table(name)}, what);
+    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
     return query.next();
 }
 
@@ -325,18 +302,16 @@ bool hasTable(const DogTable& t, const char* name, const QString& what) {
 QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
     const QString key = QuotedName(t.ColumnNames().value(FileNumberColumn));
     const QString name = QuotedName(t.ColumnNames().value(NameColumn));
-    QSqlQuery here = run(t,
-                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(name, table(DogdataTable), t.engine().keyColumn()),
-                         {fileNumber}, what);
+    QSqlQuery here = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(name, table(DogdataTable), t.engine().keyColumn()),
+                           {fileNumber}, what);
     if (here.next()) {
         return here.value(0).toString();
     }
-    QSqlQuery kept = run(t,
-                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC")
-                             .arg(name, QuotedName(table(DeletedDogsTable)), key,
-                                  QuotedName(table(DeletedAtColumn))),
-                         {fileNumber}, what);
+    QSqlQuery kept = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC")
+                               .arg(name, QuotedName(table(DeletedDogsTable)), key,
+                                    QuotedName(table(DeletedAtColumn))),
+                           {fileNumber}, what);
     return kept.next() ? kept.value(0).toString() : QString();
 }
 
@@ -359,11 +334,10 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     }
     record.details = readDetails(t, fileNumber, &record.originKept, Reading);
     QSqlQuery sold =
-        run(t,
-            QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND kind = ? "
-                           "ORDER BY happened_at DESC")
-                .arg(table(EventsTable)),
-            {fileNumber, QString::fromLatin1(event::Sold)}, Reading);
+        t.Run(QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND kind = ? "
+                             "ORDER BY happened_at DESC")
+                  .arg(table(EventsTable)),
+              {fileNumber, QString::fromLatin1(event::Sold)}, Reading);
     if (sold.next()) {
         record.soldAt = momentFromStore(sold.value(0).toString());
     }
@@ -386,11 +360,10 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
     t.Write(what, [&] {
         // The dog's row, held against other writers until the transaction ends: two tills
         // saving the same dog's details one after the other, never at once.
-        QSqlQuery dog = run(t,
-                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                    .arg(table(DogdataTable), t.engine().keyColumn()) +
-                                t.engine().lockRowTail(),
-                            {fileNumber}, what);
+        QSqlQuery dog = t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                      .arg(table(DogdataTable), t.engine().keyColumn()) +
+                                  t.engine().lockRowTail(),
+                              {fileNumber}, what);
         if (!dog.next()) {
             result.outcome = DetailsSaved::Gone;
             return false;
@@ -402,11 +375,10 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             return false;
         }
         if (!details.microchip.isEmpty()) {
-            QSqlQuery chip = run(t,
-                                 QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
-                                                "file_num <> ? ORDER BY file_num")
-                                     .arg(table(IdentityTable)),
-                                 {details.microchip, fileNumber}, what);
+            QSqlQuery chip = t.Run(QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
+                                                  "file_num <> ? ORDER BY file_num")
+                                       .arg(table(IdentityTable)),
+                                   {details.microchip, fileNumber}, what);
             if (chip.next()) {
                 result.outcome = DetailsSaved::MicrochipTaken;
                 result.otherFileNumber = chip.value(0).toLongLong();
@@ -416,8 +388,8 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             }
         }
         for (const char* name : {IdentityTable, OriginTable, HealthTable, BuyerTable}) {
-            run(t, QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
-                {fileNumber}, what);
+            t.Run(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
+                  {fileNumber}, what);
         }
         const auto insert = [&](const char* name, const QString& columns,
                                 const QVariantList& values) {
@@ -425,32 +397,31 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             for (qsizetype i = 0; i <= values.size(); ++i) {
                 marks << QStringLiteral("?");
             }
-            run(t,
-                QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
-                    .arg(table(name), columns, marks.join(QLatin1Char(','))),
-                QVariantList{fileNumber} + values, what);
+            t.Run(QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
+                      .arg(table(name), columns, marks.join(QLatin1Char(','))),
+                  QVariantList{fileNumber} + values, what);
         };
         insert(IdentityTable, IdentityColumns,
-               {text(details.sex), StoredDate(details.born), text(details.colour),
-                text(details.microchip), text(details.registration)});
+               {BoundText(details.sex), StoredDate(details.born), BoundText(details.colour),
+                BoundText(details.microchip), BoundText(details.registration)});
         insert(OriginTable, OriginColumns,
-               {text(details.supplier), text(details.supplierAddress), text(details.supplierPhone),
-                text(details.supplierLicence), StoredDate(details.acquired)});
+               {BoundText(details.supplier), BoundText(details.supplierAddress),
+                BoundText(details.supplierPhone), BoundText(details.supplierLicence),
+                StoredDate(details.acquired)});
         for (const HealthEntry& entry : details.health) {
             insert(HealthTable, HealthColumns,
-                   {StoredDate(entry.date), text(entry.kind), text(entry.product),
-                    text(entry.givenBy), StoredDate(entry.nextDue), text(entry.note)});
+                   {StoredDate(entry.date), BoundText(entry.kind), BoundText(entry.product),
+                    BoundText(entry.givenBy), StoredDate(entry.nextDue), BoundText(entry.note)});
         }
         insert(BuyerTable, BuyerColumns,
-               {text(details.buyer), text(details.buyerAddress), text(details.buyerPhone),
-                text(details.buyerEmail)});
-        run(t,
-            QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
-                           "(?, ?, ?, ?)")
-                .arg(table(EventsTable)),
-            {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
-             QStringLiteral("")},
-            what);
+               {BoundText(details.buyer), BoundText(details.buyerAddress),
+                BoundText(details.buyerPhone), BoundText(details.buyerEmail)});
+        t.Run(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
+                             "(?, ?, ?, ?)")
+                  .arg(table(EventsTable)),
+              {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
+               QStringLiteral("")},
+              what);
         RefreshSearchRow(t.engine(), t.database().connectionName(), fileNumber, what);
         return true;
     });
@@ -467,36 +438,35 @@ AllDetails ReadAllDetails(const QString& programFolder) {
         CloseDogTable(t);
         return all;
     }
-    QSqlQuery identity = run(
-        t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, table(IdentityTable)),
-        {}, what);
+    QSqlQuery identity = t.Run(
+        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, table(IdentityTable)), {},
+        what);
     while (identity.next()) {
         identityFrom(identity, 1, all.details[identity.value(0).toLongLong()]);
     }
     QSqlQuery origin =
-        run(t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, table(OriginTable)),
-            {}, what);
+        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, table(OriginTable)),
+              {}, what);
     while (origin.next()) {
         originFrom(origin, 1, all.details[origin.value(0).toLongLong()]);
     }
-    QSqlQuery health = run(t,
-                           QStringLiteral("SELECT file_num,%1 FROM %2 ORDER BY entry_id")
-                               .arg(HealthColumns, table(HealthTable)),
-                           {}, what);
+    QSqlQuery health = t.Run(QStringLiteral("SELECT file_num,%1 FROM %2 ORDER BY entry_id")
+                                 .arg(HealthColumns, table(HealthTable)),
+                             {}, what);
     while (health.next()) {
         all.details[health.value(0).toLongLong()].health.push_back(healthFrom(health, 1));
     }
     QSqlQuery buyer =
-        run(t, QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, table(BuyerTable)),
-            {}, what);
+        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, table(BuyerTable)), {},
+              what);
     while (buyer.next()) {
         buyerFrom(buyer, 1, all.details[buyer.value(0).toLongLong()]);
     }
-    QSqlQuery sold = run(t,
-                         QStringLiteral("SELECT file_num, max(happened_at) FROM %1 WHERE kind = ? "
-                                        "GROUP BY file_num")
-                             .arg(table(EventsTable)),
-                         {QString::fromLatin1(event::Sold)}, what);
+    QSqlQuery sold =
+        t.Run(QStringLiteral("SELECT file_num, max(happened_at) FROM %1 WHERE kind = ? "
+                             "GROUP BY file_num")
+                  .arg(table(EventsTable)),
+              {QString::fromLatin1(event::Sold)}, what);
     while (sold.next()) {
         all.soldAt[sold.value(0).toLongLong()] = momentFromStore(sold.value(1).toString());
     }

@@ -798,6 +798,25 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
     return Recovery::Recovered;
 }
 
+QSqlQuery DogTable::Run(const QString& sql, const QVariantList& values, const QString& what) const {
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        throw engine().failure(query.lastError(), what);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        throw engine().failure(query.lastError(), what);
+    }
+    return query;
+}
+
+QVariant BoundText(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 void OpenDogTable(DogTable& table, const QString& programFolder, int columnsRead) {
     table.Open(programFolder, columnsRead);
 }

@@ -145,6 +145,9 @@ public:
     // lost. body runs inside it and returns false to write nothing.
     const Engine& engine() const { return *m_engine; }
     QSqlDatabase database() const;
+    // Runs one statement with its bound values on this opening's connection (inside whatever
+    // transaction it holds) and hands back the query to read; a failure is thrown, naming what.
+    QSqlQuery Run(const QString& sql, const QVariantList& values, const QString& what) const;
     bool Write(const QString& what, const std::function<bool()>& body);
 
 private:
@@ -198,6 +201,9 @@ private:
     std::vector<bool> m_dirty;
     mutable QByteArray m_text; // a value of a row held in memory, as Walk hands it on
 };
+
+// A text bound for a TEXT NOT NULL column: a null QString would be bound as no value.
+QVariant BoundText(const QString& value);
 
 // The common opening and closing of the table in every record procedure.
 void OpenDogTable(DogTable& table, const QString& programFolder,

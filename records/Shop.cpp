@@ -13,28 +13,8 @@ namespace records {
 
 namespace {
 
-QSqlQuery run(const DogTable& table, const QString& sql, const QVariantList& values,
-              const QString& what) {
-    QSqlQuery query(table.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        throw table.engine().failure(query.lastError(), what);
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        throw table.engine().failure(query.lastError(), what);
-    }
-    return query;
-}
-
 QString table(const char* name) {
     return QString::fromLatin1(name);
-}
-
-QVariant text(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
 }
 
 } // namespace
@@ -44,10 +24,9 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     OpenDogTable(t, programFolder, 1);
     ShopDetails shop;
     QSqlQuery row =
-        run(t,
-            QStringLiteral("SELECT name, address, phone, licence, footer FROM %1 WHERE id = 1")
-                .arg(table(ShopTable)),
-            {}, QStringLiteral("Reading the shop's details"));
+        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer FROM %1 WHERE id = 1")
+                  .arg(table(ShopTable)),
+              {}, QStringLiteral("Reading the shop's details"));
     if (row.next()) {
         shop.name = row.value(0).toString();
         shop.address = row.value(1).toString();
@@ -65,14 +44,13 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     t.Write(what, [&] {
-        run(t, QStringLiteral("DELETE FROM %1").arg(table(ShopTable)), {}, what);
-        run(t,
-            QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer) VALUES "
-                           "(1, ?, ?, ?, ?, ?)")
-                .arg(table(ShopTable)),
-            {text(shop.name), text(shop.address), text(shop.phone), text(shop.licence),
-             text(shop.footer)},
-            what);
+        t.Run(QStringLiteral("DELETE FROM %1").arg(table(ShopTable)), {}, what);
+        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer) VALUES "
+                             "(1, ?, ?, ?, ?, ?)")
+                  .arg(table(ShopTable)),
+              {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
+               BoundText(shop.licence), BoundText(shop.footer)},
+              what);
         return true;
     });
     CloseDogTable(t);
@@ -87,44 +65,39 @@ std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fi
     t.Write(what, [&] {
         // The dog's row, held until the number is stored: two tills printing the same sale
         // at once get one number.
-        QSqlQuery dog = run(t,
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                    .arg(QuotedName(t.ColumnNames().value(SaleColumn)),
-                                         table(DogdataTable), t.engine().keyColumn()) +
-                                t.engine().lockRowTail(),
-                            {fileNumber}, what);
+        QSqlQuery dog = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(QuotedName(t.ColumnNames().value(SaleColumn)),
+                                           table(DogdataTable), t.engine().keyColumn()) +
+                                  t.engine().lockRowTail(),
+                              {fileNumber}, what);
         if (!dog.next() || dog.value(0).toString().isEmpty()) {
             return false;
         }
         dog.finish();
         // The sale is named by its "sold" event; a dog sold before events were kept has none,
         // and its sale is named by the empty text.
-        QSqlQuery sold = run(t,
-                             QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND "
-                                            "kind = ? ORDER BY happened_at DESC")
-                                 .arg(table(EventsTable)),
-                             {fileNumber, QString::fromLatin1(event::Sold)}, what);
+        QSqlQuery sold = t.Run(QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND "
+                                              "kind = ? ORDER BY happened_at DESC")
+                                   .arg(table(EventsTable)),
+                               {fileNumber, QString::fromLatin1(event::Sold)}, what);
         const QString soldAt = sold.next() ? sold.value(0).toString() : QStringLiteral("");
         sold.finish();
-        QSqlQuery given = run(t,
-                              QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
-                                             "sold_at = ?")
-                                  .arg(table(SaleDocumentsTable)),
-                              {fileNumber, soldAt}, what);
+        QSqlQuery given = t.Run(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
+                                               "sold_at = ?")
+                                    .arg(table(SaleDocumentsTable)),
+                                {fileNumber, soldAt}, what);
         if (given.next()) {
             number = given.value(0).toLongLong();
             return false;
         }
         given.finish();
-        run(t,
-            QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
-                .arg(table(SaleDocumentsTable)),
-            {fileNumber, soldAt, StoredMoment(moment)}, what);
-        QSqlQuery made = run(t,
-                             QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
-                                            "sold_at = ?")
-                                 .arg(table(SaleDocumentsTable)),
-                             {fileNumber, soldAt}, what);
+        t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
+                  .arg(table(SaleDocumentsTable)),
+              {fileNumber, soldAt, StoredMoment(moment)}, what);
+        QSqlQuery made = t.Run(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
+                                              "sold_at = ?")
+                                   .arg(table(SaleDocumentsTable)),
+                               {fileNumber, soldAt}, what);
         if (made.next()) {
             number = made.value(0).toLongLong();
         }
