@@ -91,7 +91,9 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
     const QDate lastMonth(asOf.year(), asOf.month(), 1);
     const QDate firstMonth = lastMonth.addMonths(-11);
     for (int i = 0; i < 12; ++i) {
-        figures.months.push_back({firstMonth.addMonths(i)});
+        MonthFigures month;
+        month.month = firstMonth.addMonths(i);
+        figures.months.push_back(month);
     }
     std::map<QString, BreedFigures> breeds;
     std::map<qint64, QStringList> unread;
@@ -128,27 +130,25 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         BreedFigures& breed = breeds[dog.breed];
         breed.breed = dog.breed;
         if (MonthFigures* month = monthOf(dog.entered)) {
-            ++month->bought;
-            ++breed.bought;
-            if (const auto cost = amount(dog, QStringLiteral("cost"), dog.cost)) {
-                month->cost += *cost;
-                breed.cost += *cost;
+            const auto cost = amount(dog, QStringLiteral("cost"), dog.cost);
+            for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
+                ++tally->bought;
+                tally->cost += cost.value_or(0);
             }
         }
         if (!soldBy) {
             continue;
         }
         if (MonthFigures* month = monthOf(dog.soldOn)) {
-            ++month->sold;
-            ++breed.sold;
             const auto price = amount(dog, QStringLiteral("price"), dog.price);
             const auto cost = amount(dog, QStringLiteral("cost"), dog.cost);
-            // A sale counts towards the profit only with both its price and its cost known.
-            if (price && cost) {
-                month->revenue += *price;
-                month->costOfSold += *cost;
-                breed.revenue += *price;
-                breed.costOfSold += *cost;
+            for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
+                ++tally->sold;
+                // A sale counts towards the profit only with both its price and its cost known.
+                if (price && cost) {
+                    tally->revenue += *price;
+                    tally->costOfSold += *cost;
+                }
             }
         }
     }

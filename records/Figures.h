@@ -13,10 +13,9 @@
 
 namespace records {
 
-// One month of the twelve: the dogs entered in it and what they cost, the dogs sold in it, what
-// they brought and what they had cost.
-struct MonthFigures {
-    QDate month; // its first day
+// What a span of dogs comes to: the dogs entered and what they cost, the dogs sold, what they
+// brought and what they had cost.
+struct Tally {
     int bought = 0;
     double cost = 0;
     int sold = 0;
@@ -25,15 +24,14 @@ struct MonthFigures {
     double profit() const { return revenue - costOfSold; }
 };
 
+// One month of the twelve.
+struct MonthFigures : Tally {
+    QDate month; // its first day
+};
+
 // The same over the twelve months, by breed, in the order of the breeds' names.
-struct BreedFigures {
+struct BreedFigures : Tally {
     QString breed;
-    int bought = 0;
-    double cost = 0;
-    int sold = 0;
-    double revenue = 0;
-    double costOfSold = 0;
-    double profit() const { return revenue - costOfSold; }
 };
 
 struct StockAndProfit {
