@@ -206,8 +206,7 @@ void TestToolkit::listUserClickRaisesClickOnce() {
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QSignalSpy clicks(&list, &ListBox::Click);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.EntryRect(1).center());
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(list.ListIndex(), 1);
     QTest::keyClick(&list, Qt::Key_Down);
