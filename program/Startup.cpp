@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace program {
 
@@ -52,6 +54,21 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         break;
     }
 
+    // Reading the system's font configuration is the largest single part of the start, and
+    // the window needs it for its first caption. It is read on a thread of its own while the
+    // window system is reached and the register is checked, and waited for before the window
+    // is built; the font database then finds it ready.
+    std::thread fonts([] { FcInit(); });
+    struct JoinFonts {
+        std::thread& thread;
+        ~JoinFonts() { join(); }
+        void join() {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    } fontsRead{fonts};
+
     QApplication app(argc, argv);
     SetUpApplication(app);
 
@@ -67,6 +84,7 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         return 1; // the assistant was told why, or chose to end
     }
 
+    fontsRead.join();
     Shop shop(dataFolder);
     // The day's first start backs up the register and pictures before the window takes input.
     reg::BackUpAtStart(shop.window.form);
