@@ -19,10 +19,10 @@ void SetUpApplication(QApplication& app) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
-Shop::Shop(const QString& programFolder)
+Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty)
     : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
                &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
-      window(services) {}
+      window(services, whileEmpty) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
@@ -84,8 +84,14 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         return 1; // the assistant was told why, or chose to end
     }
 
-    fontsRead.join();
-    Shop shop(dataFolder);
+    // The window goes on screen as soon as it is known the program will run, and its panels
+    // and menus are built while the window system maps it; the first thing drawn in it is the
+    // whole window.
+    Shop shop(dataFolder, [&fontsRead](Form1& form) {
+        form.show();
+        QGuiApplication::sync();
+        fontsRead.join();
+    });
     // The day's first start backs up the register and pictures before the window takes input.
     reg::BackUpAtStart(shop.window.form);
     shop.window.form.show();
