@@ -85,13 +85,15 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     }
 
     // The window goes on screen as soon as it is known the program will run, and its panels
-    // and menus are built while the window system maps it; the first thing drawn in it is the
-    // whole window.
+    // and menus are built while the window system maps it. It draws nothing until they are
+    // there, so the first thing drawn in it is the whole window.
     Shop shop(dataFolder, [&fontsRead](Form1& form) {
+        form.setUpdatesEnabled(false);
         form.show();
         QGuiApplication::sync();
         fontsRead.join();
     });
+    shop.window.form.setUpdatesEnabled(true);
     // The day's first start backs up the register and pictures before the window takes input.
     reg::BackUpAtStart(shop.window.form);
     shop.window.form.show();
