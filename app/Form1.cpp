@@ -30,12 +30,27 @@ constexpr int PanelHeight = 520;
 } // namespace
 
 Form1::Form1(Services& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
+    setUpFrame();
+    build();
+}
+
+Form1::Form1(Services& services, Empty) : QMainWindow(nullptr), m_services(services) {
+    setUpFrame();
+}
+
+void Form1::setUpFrame() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ziduvo"));
-    App.Path = services.programFolder;
+    App.Path = m_services.programFolder;
     App.HelpFile = HelpFilePath();
+    resize(PanelWidth + 10, PanelHeight + 10);
+}
 
-    m_commonDialog = std::make_unique<CommonDialog>(services, this);
+void Form1::build() {
+    if (m_entryPanel) {
+        return;
+    }
+    m_commonDialog = std::make_unique<CommonDialog>(m_services, this);
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
     m_clockTimer->setInterval(1000);
@@ -56,6 +71,11 @@ Form1::Form1(Services& services, QWidget* parent) : QMainWindow(parent), m_servi
     m_menus = std::make_unique<app::Menus>(menuBar());
     setTabOrderByTabIndex();
     wireWindowEvents();
+    if (isVisible()) {
+        // A window already on screen shows what is added to it only when told to.
+        area->show();
+        menuBar()->show();
+    }
     m_clockTimer->start();
 }
 

@@ -20,8 +20,15 @@
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
+    // The whole window at once.
     explicit Form1(toolkit::Services& services, QWidget* parent = nullptr);
+    // The window without its panels and menus, of its title and the size of its panels, so
+    // that it can go on screen while build() adds them.
+    struct Empty {};
+    Form1(toolkit::Services& services, Empty);
     ~Form1() override;
+    // Adds the panels and the menus to an empty window, once.
+    void build();
 
     app::EntryPanel& entryPanel() const { return *m_entryPanel; }
     app::BrowsePanel& browsePanel() const { return *m_browsePanel; }
@@ -61,6 +68,7 @@ public:
     void onClockTick();
 
 private:
+    void setUpFrame();
     void setTabOrderByTabIndex();
     void wireWindowEvents();
     void onButtonHovered(toolkit::CommandButton* button);

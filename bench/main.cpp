@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -207,6 +208,58 @@ void StartupBareWindow(benchmark::State& state) {
 void StartupProgram(benchmark::State& state) {
     const testing_support::ProgramFolder folder;
     startWindow(state, {QStringLiteral("ziduvo"), QStringLiteral("--data-dir"), folder.path()});
+}
+
+// Anonymous memory (RssAnon, so the register's mapped pages do not count) of the whole program
+// after "ALL" over the register, against a bare main window of the program's size, each a
+// process of its own on the X display. One iteration; the figures are counters, in MB.
+void MemoryAfterAll(benchmark::State& state) {
+    if (!display) {
+        state.SkipWithError("no X display for the memory figures (is Xvfb there?)");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display->name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // "[Entries <n>] RssAnon <kB> VmHWM <kB>" from the probe, or nothing when it did not get
+    // there; the program's run must have listed every dog.
+    auto measure = [&](const QStringList& arguments) -> std::pair<double, double> {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.setStandardErrorFile(QProcess::nullDevice());
+        probe.start(QStringLiteral(ZIDUVO_STARTUP_PROBE), arguments);
+        if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+            probe.kill();
+            probe.waitForFinished();
+            return {-1, -1};
+        }
+        QList<QByteArray> words = probe.readAllStandardOutput().simplified().split(' ');
+        if (words.size() == 6) {
+            if (words[0] != "Entries" || words[1].toInt() != bench::RegisterSize) {
+                return {-1, -1};
+            }
+            words = words.mid(2);
+        }
+        if (words.size() != 4) {
+            return {-1, -1};
+        }
+        return {words[1].toDouble() / 1024, words[3].toDouble() / 1024};
+    };
+    const QStringList program = {QStringLiteral("ziduvo-all"), QStringLiteral("--data-dir"),
+                                 shop->form().App.Path};
+    std::pair<double, double> ours, bare;
+    for (auto _ : state) {
+        ours = measure(program);
+        bare = measure({QStringLiteral("bare-window")});
+    }
+    if (ours.first < 0 || bare.first < 0) {
+        state.SkipWithError("a memory probe did not finish");
+        return;
+    }
+    state.counters["ProgramRssAnonMB"] = ours.first;
+    state.counters["BareRssAnonMB"] = bare.first;
+    state.counters["AboveBareMB"] = ours.first - bare.first;
+    state.counters["ProgramPeakRssMB"] = ours.second;
 }
 
 void ReportOfLastDog(benchmark::State& state) {
@@ -512,6 +565,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FindOneName", FindOneName)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("StartupBareWindow", StartupBareWindow)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("StartupProgram", StartupProgram)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("MemoryAfterAll", MemoryAfterAll)
+        ->Unit(ms)
+        ->UseRealTime()
+        ->Iterations(1);
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();

@@ -4,7 +4,17 @@
 // style, a menu bar with four menus, the same size, and nothing else). The start-up benchmark
 // times this process from its start to its end. It ends at once, without taking down what it
 // built, so that only the start is timed.
+//
+// For the memory figures: "ziduvo-all" starts the program the same way, presses "ALL" once the
+// window is shown and prints the entries listed, the process's anonymous memory (RssAnon) and its
+// peak resident size (VmHWM) in kB; "bare-window" does the same for a bare QMainWindow of the
+// program's size (no style, no menus: the yardstick's own), once it is shown.
+#include "app/BrowsePanel.h"
+#include "app/Form1.h"
+#include "app/Menus.h"
 #include "program/Startup.h"
+
+#include <QFile>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -32,6 +42,47 @@ void quitWhenExposed(QWidget* window) {
     poll->start(0);
 }
 
+// Prints the memory figures of this process: "RssAnon <kB> VmHWM <kB>".
+void printMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    QByteArray anon = "?", peak = "?";
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+            if (line.startsWith("RssAnon:")) {
+                anon = value.split(' ').value(0);
+            } else if (line.startsWith("VmHWM:")) {
+                peak = value.split(' ').value(0);
+            }
+        }
+    }
+    std::printf("RssAnon %s VmHWM %s\n", anon.constData(), peak.constData());
+    std::fflush(nullptr);
+}
+
+// Once the window is exposed: "ALL" pressed as the assistant presses it, then the figures.
+void listEverythingWhenExposed(QWidget* window) {
+    window->show();
+    auto* poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll] {
+        if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+            return;
+        }
+        poll->stop();
+        auto* form = qobject_cast<Form1*>(window);
+        if (!form) {
+            std::_Exit(3);
+        }
+        form->menus().showPanelAction()->trigger();
+        form->browsePanel().allButton()->click();
+        QCoreApplication::processEvents();
+        std::printf("Entries %d ", form->browsePanel().resultList()->ListCount());
+        printMemory();
+        std::_Exit(0);
+    });
+    poll->start(0);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,6 +90,25 @@ int main(int argc, char* argv[]) {
         // The program's own arguments: its name, then what follows "ziduvo".
         argv[1] = argv[0];
         return program::Main(argc - 1, argv + 1, quitWhenExposed);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "ziduvo-all") == 0) {
+        argv[1] = argv[0];
+        return program::Main(argc - 1, argv + 1, listEverythingWhenExposed);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "bare-window") == 0) {
+        QApplication app(argc, argv);
+        QMainWindow window;
+        window.resize(780, 560);
+        window.show();
+        auto* poll = new QTimer(&window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&window] {
+            if (window.windowHandle() && window.windowHandle()->isExposed()) {
+                printMemory();
+                std::_Exit(0);
+            }
+        });
+        poll->start(0);
+        return QApplication::exec();
     }
     QApplication app(argc, argv);
     {

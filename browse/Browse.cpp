@@ -8,7 +8,6 @@
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
-#include <QVarLengthArray>
 #include <charconv>
 #include <cstring>
 
@@ -40,36 +39,35 @@ void onAllClicked(Form1& form, app::BrowsePanel& panel) {
 namespace {
 
 // Entries wait here and go into the result list in one step, also when the listing stops
-// part-way, so the list always holds exactly the entries whose rows are recorded.
+// part-way, so the list always holds exactly the entries whose rows are recorded. Each entry is
+// its file number, a full stop and its name, made from the name as the store keeps it (UTF-8)
+// straight into the list's own text.
 class PendingEntries {
 public:
     explicit PendingEntries(ListBox* list) : m_list(list) {}
     ~PendingEntries() { flush(); }
-    void add(QString entry) { m_entries.push_back(std::move(entry)); }
+    void reserve(qsizetype entries) { m_entries.reserve(entries, entries * 16); }
+    void add(qint64 fileNumber, QByteArrayView name) {
+        char* const begin = m_entries.extend(24 + name.size());
+        char* end = std::to_chars(begin, begin + 24, fileNumber).ptr;
+        *end++ = '.';
+        if (!name.isEmpty()) {
+            std::memcpy(end, name.data(), std::size_t(name.size()));
+            end += name.size();
+        }
+        m_entries.commit(end);
+    }
     void flush() {
         if (!m_entries.isEmpty()) {
-            m_list->addItems(m_entries);
+            m_list->AddItems(std::move(m_entries));
             m_entries.clear();
         }
     }
 
 private:
     ListBox* m_list;
-    QStringList m_entries;
+    ListEntries m_entries;
 };
-
-// A dog's entry in the result list: its file number, a full stop and its name, made from the
-// name as the store keeps it (UTF-8) with a single conversion and a single allocation.
-QString EntryText(qint64 fileNumber, QByteArrayView name) {
-    QVarLengthArray<char, 256> bytes(24 + name.size());
-    char* end = std::to_chars(bytes.data(), bytes.data() + 24, fileNumber).ptr;
-    *end++ = '.';
-    if (!name.isEmpty()) {
-        std::memcpy(end, name.data(), std::size_t(name.size()));
-        end += name.size();
-    }
-    return QString::fromUtf8(bytes.data(), end - bytes.data());
-}
 
 } // namespace
 
@@ -86,13 +84,13 @@ void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
             const QByteArray name = keyword.toUtf8();
             panel.setRows(table.RowsWithText(records::NameColumn, keyword));
             for (const records::RowRef& row : panel.rows()) {
-                entries.add(EntryText(row.fileNumber, name));
+                entries.add(row.fileNumber, name);
             }
         } else {
             qint64 row = 0;
             table.Walk(records::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
                 panel.addRow({row++, fileNumber});
-                entries.add(EntryText(fileNumber, name));
+                entries.add(fileNumber, name);
             });
         }
     }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace program {
 
@@ -17,10 +19,10 @@ void SetUpApplication(QApplication& app) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
-Shop::Shop(const QString& programFolder)
+Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty)
     : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
                &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
-      window(services) {}
+      window(services, whileEmpty) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
@@ -52,6 +54,21 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         break;
     }
 
+    // Reading the system's font configuration is the largest single part of the start, and
+    // the window needs it for its first caption. It is read on a thread of its own while the
+    // window system is reached and the register is checked, and waited for before the window
+    // is built; the font database then finds it ready.
+    std::thread fonts([] { FcInit(); });
+    struct JoinFonts {
+        std::thread& thread;
+        ~JoinFonts() { join(); }
+        void join() {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    } fontsRead{fonts};
+
     QApplication app(argc, argv);
     SetUpApplication(app);
 
@@ -67,7 +84,16 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         return 1; // the assistant was told why, or chose to end
     }
 
-    Shop shop(dataFolder);
+    // The window goes on screen as soon as it is known the program will run, and its panels
+    // and menus are built while the window system maps it. It draws nothing until they are
+    // there, so the first thing drawn in it is the whole window.
+    Shop shop(dataFolder, [&fontsRead](Form1& form) {
+        form.setUpdatesEnabled(false);
+        form.show();
+        QGuiApplication::sync();
+        fontsRead.join();
+    });
+    shop.window.form.setUpdatesEnabled(true);
     // The day's first start backs up the register and pictures before the window takes input.
     reg::BackUpAtStart(shop.window.form);
     shop.window.form.show();

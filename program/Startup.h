@@ -22,7 +22,8 @@ void SetUpApplication(QApplication& app);
 // The running shop: the real message boxes, file chooser, help viewer and clock, and the window
 // wired to every handler, on one program folder.
 struct Shop {
-    explicit Shop(const QString& programFolder);
+    // whileEmpty: as for Window.
+    explicit Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty = {});
 
     toolkit::QtMessageBoxes messageBoxes;
     toolkit::QtFileChooser fileChooser;

@@ -11,7 +11,13 @@
 
 namespace program {
 
-Window::Window(toolkit::Services& services) : form(services), entry(form, form.entryPanel()) {
+Window::Window(toolkit::Services& services, const std::function<void(Form1&)>& whileEmpty)
+    : form(services, Form1::Empty{}) {
+    if (whileEmpty) {
+        whileEmpty(form);
+    }
+    form.build();
+    entry.emplace(form, form.entryPanel());
     browse::Connect(form, form.browsePanel());
     sale::Connect(form, form.browsePanel());
     reg::ConnectOutput(form);

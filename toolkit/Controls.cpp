@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <algorithm>
 
 using core::Failure;
 namespace err = core::err;
@@ -148,18 +149,110 @@ void ComboBox::userPicked(int index) {
 
 // ---- ListBox ---------------------------------------------------------------------------
 
+void ListEntries::reserve(qsizetype entries, qsizetype bytes) {
+    m_ends.reserve(std::size_t(entries));
+    m_text.reserve(bytes);
+}
+
+void ListEntries::add(QByteArrayView utf8) {
+    m_text.append(utf8);
+    m_ends.push_back(m_text.size());
+}
+
+char* ListEntries::extend(qsizetype maxBytes) {
+    const qsizetype at = m_text.size();
+    if (m_text.capacity() < at + maxBytes) {
+        m_text.reserve(std::max(2 * m_text.capacity(), at + maxBytes));
+    }
+    m_text.resize(at + maxBytes);
+    return m_text.data() + at;
+}
+
+void ListEntries::commit(const char* end) {
+    m_text.resize(end - m_text.constData());
+    m_ends.push_back(m_text.size());
+}
+
+QString ListEntries::at(qsizetype index) const {
+    if (index < 0 || index >= size()) {
+        return QString();
+    }
+    const qsizetype from = start(index);
+    return QString::fromUtf8(m_text.constData() + from, m_ends[std::size_t(index)] - from);
+}
+
+void ListEntries::append(ListEntries&& more) {
+    if (isEmpty()) {
+        *this = std::move(more);
+        return;
+    }
+    const qsizetype offset = m_text.size();
+    m_text.append(more.m_text);
+    m_ends.reserve(m_ends.size() + more.m_ends.size());
+    for (const qsizetype end : more.m_ends) {
+        m_ends.push_back(offset + end);
+    }
+    more.clear();
+}
+
+void ListEntries::clear() {
+    m_text = QByteArray();
+    m_ends = std::vector<qsizetype>();
+}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)) {
+        return QVariant();
+    }
+    return m_entries.at(index.row());
+}
+
+void ListBoxModel::append(ListEntries&& entries) {
+    if (entries.isEmpty()) {
+        return;
+    }
+    const int first = int(m_entries.size());
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    m_entries.append(std::move(entries));
+    endInsertRows();
+}
+
+void ListBoxModel::clear() {
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}
+
 ListBox::ListBox(const QString& name, int tabIndex, QWidget* parent)
-    : QListWidget(parent), Control(Kind::ListBox, tabIndex) {
+    : QListView(parent), Control(Kind::ListBox, tabIndex), m_model(new ListBoxModel(this)) {
     setObjectName(name);
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::selectionChangedByUser);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListBox::selectionChangedByUser);
 }
 
 void ListBox::Clear() {
     m_settingIndex = true;
-    clear();
+    m_model->clear();
     m_settingIndex = false;
+}
+
+void ListBox::AddItem(const QString& item) {
+    ListEntries one;
+    one.add(item);
+    m_model->append(std::move(one));
+}
+
+void ListBox::AddItems(ListEntries&& entries) {
+    m_model->append(std::move(entries));
 }
 
 int ListBox::ListIndex() const {
@@ -168,19 +261,25 @@ int ListBox::ListIndex() const {
 }
 
 QString ListBox::List(int index) const {
-    const QListWidgetItem* it = item(index);
-    return it ? it->text() : QString();
+    return m_model->text(index);
+}
+
+QRect ListBox::EntryRect(int index) {
+    const QModelIndex at = m_model->index(index, 0);
+    scrollTo(at);
+    return visualRect(at);
 }
 
 void ListBox::SetListIndex(int index) {
-    checkIndex(this, index, count());
+    checkIndex(this, index, ListCount());
     m_settingIndex = true;
     if (index == -1) {
         clearSelection();
         setCurrentIndex(QModelIndex());
     } else {
-        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(index));
+        const QModelIndex at = m_model->index(index, 0);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        scrollTo(at);
     }
     m_settingIndex = false;
     emit Click();

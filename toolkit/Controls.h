@@ -2,16 +2,18 @@
 
 #include "toolkit/Colors.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <vector>
 
 namespace toolkit {
 
@@ -110,26 +112,69 @@ private:
     QString m_textBeforeInsert;
 };
 
+// The entries of a list box, kept as one run of UTF-8 text and where each entry ends: a list
+// of 100,000 dogs takes a few megabytes and goes into its list box in one step.
+class ListEntries {
+public:
+    void reserve(qsizetype entries, qsizetype bytes);
+    void add(QByteArrayView utf8);
+    void add(const QString& text) { add(QByteArrayView(text.toUtf8())); }
+    // Appends room for an entry of at most maxBytes; the caller writes it and says where it
+    // ends with commit().
+    char* extend(qsizetype maxBytes);
+    void commit(const char* end);
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    bool isEmpty() const { return m_ends.empty(); }
+    QString at(qsizetype index) const;
+    void append(ListEntries&& more);
+    void clear();
+
+private:
+    qsizetype start(qsizetype index) const { return index == 0 ? 0 : m_ends[index - 1]; }
+    QByteArray m_text;
+    std::vector<qsizetype> m_ends;
+};
+
+// What a list box shows: its entries, each made into text only when it is drawn or asked for.
+class ListBoxModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void append(ListEntries&& entries);
+    void clear();
+    QString text(int row) const { return m_entries.at(row); }
+
+private:
+    ListEntries m_entries;
+};
+
 // List box with single selection. Setting its list index always raises Click; a selection
 // made by the user raises Click once. Taking the focus selects nothing.
-class ListBox : public QListWidget, public Control {
+class ListBox : public QListView, public Control {
     Q_OBJECT
 public:
     ListBox(const QString& name, int tabIndex, QWidget* parent);
     QWidget* widget() override { return this; }
 
     void Clear();
-    void AddItem(const QString& item) { addItem(item); }
-    int ListCount() const { return count(); }
+    void AddItem(const QString& item);
+    // Adds many entries at once.
+    void AddItems(ListEntries&& entries);
+    int ListCount() const { return m_model->rowCount(); }
     int ListIndex() const;
     void SetListIndex(int index);
     QString List(int index) const;
+    // Where an entry lies in the viewport, after scrolling it into view.
+    QRect EntryRect(int index);
 
 signals:
     void Click();
 
 private:
     void selectionChangedByUser();
+    ListBoxModel* m_model;
     bool m_settingIndex = false;
 };
 

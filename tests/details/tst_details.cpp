@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
@@ -213,11 +212,11 @@ private:
         return found;
     }
     QAction* action(const char* name) const { return named<QAction>(name); }
-    QListWidget* list(const char* name) const { return named<QListWidget>(name); }
+    toolkit::ListBox* list(const char* name) const { return named<toolkit::ListBox>(name); }
     QStringList reportLines() const {
         QStringList lines;
-        for (int i = 0; i < list("List1")->count(); ++i) {
-            lines << list("List1")->item(i)->text();
+        for (int i = 0; i < list("List1")->ListCount(); ++i) {
+            lines << list("List1")->List(i);
         }
         return lines;
     }
@@ -228,10 +227,9 @@ private:
     void showReport(int index) {
         action("Menshow")->trigger();
         click(named("CmdSelall"));
-        QListWidget* results = list("List2");
-        results->scrollToItem(results->item(index));
+        toolkit::ListBox* results = list("List2");
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
-                          results->visualItemRect(results->item(index)).center());
+                          results->EntryRect(index).center());
     }
 
     // Opens "Dog Details..." and runs act on the dialog; a dialog act leaves open is cancelled.

@@ -126,7 +126,7 @@ private:
         h->form->menus().showPanelAction()->trigger();
         QTest::mouseClick(h->form->browsePanel().allButton(), Qt::LeftButton);
         QVERIFY(h->form->browsePanel().resultList()->ListCount() > 0);
-        h->form->browsePanel().resultList()->setCurrentRow(0);
+        h->form->browsePanel().resultList()->SetListIndex(0);
         QTest::mouseClick(h->form->browsePanel().okButton(), Qt::LeftButton);
         QVERIFY(h->form->browsePanel().saleFrame()->isVisible());
     }

@@ -67,12 +67,8 @@ private:
     void showReport(int index) {
         Form1& f = *h->form;
         click(f.browsePanel().allButton());
-        f.browsePanel().resultList()->scrollToItem(f.browsePanel().resultList()->item(index));
         QTest::mouseClick(f.browsePanel().resultList()->viewport(), Qt::LeftButton, {},
-                          f.browsePanel()
-                              .resultList()
-                              ->visualItemRect(f.browsePanel().resultList()->item(index))
-                              .center());
+                          f.browsePanel().resultList()->EntryRect(index).center());
         QCOMPARE(f.browsePanel().reportList()->ListCount(), 18);
     }
 

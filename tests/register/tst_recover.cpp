@@ -96,12 +96,8 @@ private:
             }
         }
         QVERIFY2(index >= 0, "the dog to delete is not listed");
-        f.browsePanel().resultList()->scrollToItem(f.browsePanel().resultList()->item(index));
         QTest::mouseClick(f.browsePanel().resultList()->viewport(), Qt::LeftButton, {},
-                          f.browsePanel()
-                              .resultList()
-                              ->visualItemRect(f.browsePanel().resultList()->item(index))
-                              .center());
+                          f.browsePanel().resultList()->EntryRect(index).center());
         click(f.browsePanel().okButton());
         h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
         click(f.browsePanel().deleteButton());

@@ -17,7 +17,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -83,10 +82,9 @@ private:
     void showReport(int index) {
         action("Menshow")->trigger();
         QTest::mouseClick(named("CmdSelall"), Qt::LeftButton);
-        auto* results = named<QListWidget>("List2");
-        results->scrollToItem(results->item(index));
+        auto* results = named<toolkit::ListBox>("List2");
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
-                          results->visualItemRect(results->item(index)).center());
+                          results->EntryRect(index).center());
     }
 
     void sell(qint64 fileNumber, const QString& price, const QDateTime& moment) {

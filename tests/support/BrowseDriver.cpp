@@ -28,9 +28,7 @@ void BrowseDriver::find(const QString& keyword) {
 
 void BrowseDriver::chooseEntry(int i) {
     toolkit::ListBox* list = h->form->browsePanel().resultList();
-    list->scrollToItem(list->item(i));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(i)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->EntryRect(i).center());
 }
 
 DogRow describedDog(const QString& name, const QString& description) {

@@ -444,7 +444,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.backupChooser = &backupChooser;
     window = std::make_unique<program::Window>(services);
     form = &window->form;
-    entry = &window->entry;
+    entry = &*window->entry;
     form->clockTimer().stop(); // tests tick the clock themselves
 }
 

@@ -54,6 +54,7 @@ private slots:
     void listListIndexAlwaysRaisesClick();
     void listUserClickRaisesClickOnce();
     void listFocusSelectsNothing();
+    void listKeepsEntriesAddedOneByOneAndInBatches();
 
     void textChangeOnlyOnRealChange_data();
     void textChangeOnlyOnRealChange();
@@ -206,8 +207,7 @@ void TestToolkit::listUserClickRaisesClickOnce() {
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QSignalSpy clicks(&list, &ListBox::Click);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.EntryRect(1).center());
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(list.ListIndex(), 1);
     QTest::keyClick(&list, Qt::Key_Down);
@@ -227,6 +227,43 @@ void TestToolkit::listFocusSelectsNothing() {
     QTRY_VERIFY(list.hasFocus());
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(list.ListIndex(), -1);
+}
+
+// Entries added alone and in batches, empty and non-Latin ones among them, read back in order
+// through the list box and through what the view shows.
+void TestToolkit::listKeepsEntriesAddedOneByOneAndInBatches() {
+    QWidget parent;
+    ListBox list(QStringLiteral("List2"), 42, &parent);
+    const QStringList expected = {
+        QStringLiteral("1.Rex"),   QStringLiteral("2.Zoé"),    QString(),
+        QStringLiteral("4.Шарик"), QStringLiteral("5.ハチ公"), QStringLiteral("6.Max")};
+    list.AddItem(expected[0]);
+    ListEntries batch;
+    batch.add(expected[1]);
+    batch.add(expected[2]);
+    batch.add(QByteArrayView(expected[3].toUtf8()));
+    list.AddItems(std::move(batch));
+    QVERIFY(batch.isEmpty());
+    ListEntries second;
+    second.add(expected[4]);
+    list.AddItems(std::move(second));
+    list.AddItem(expected[5]);
+    list.AddItems(ListEntries());
+
+    QCOMPARE(list.ListCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(list.List(i), expected[i]);
+        QCOMPARE(list.model()->index(i, 0).data().toString(), expected[i]);
+    }
+    QCOMPARE(list.List(expected.size()), QString());
+    QCOMPARE(list.List(-1), QString());
+    list.SetListIndex(5);
+    QCOMPARE(list.ListIndex(), 5);
+    list.Clear();
+    QCOMPARE(list.ListCount(), 0);
+    QCOMPARE(list.ListIndex(), -1);
+    list.AddItem(QStringLiteral("1.Rex"));
+    QCOMPARE(list.List(0), QStringLiteral("1.Rex"));
 }
 
 void TestToolkit::textChangeOnlyOnRealChange_data() {
