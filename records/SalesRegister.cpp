@@ -3,6 +3,7 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
 
@@ -25,22 +26,6 @@ QDateTime momentFromStore(const QString& text) {
     return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
 }
 
-// Entry dates repeat (every dog of a day carries the same text), and reading one in the
-// locale's format is slow next to a hash look-up.
-class EntryDates {
-public:
-    QDate of(const QString& stored) {
-        const auto found = m_read.constFind(stored);
-        if (found != m_read.constEnd()) {
-            return *found;
-        }
-        return *m_read.insert(stored, EntryDateOf(stored));
-    }
-
-private:
-    QHash<QString, QDate> m_read;
-};
-
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
     QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
     return query.next();
@@ -56,13 +41,22 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     // The moment of every dog's last sale, and the period as moments kept in the register.
     std::map<qint64, QDate> soldOn;
     {
-        QSqlQuery sold =
-            t.Run(QStringLiteral("SELECT file_num, MAX(happened_at) FROM %1 WHERE kind = ? "
-                                 "GROUP BY file_num")
-                      .arg(table(EventsTable)),
-                  {QString::fromLatin1(event::Sold)}, what);
+        // Read as they lie, without grouping, which would walk the events by their index on
+        // the file number.
+        QSqlQuery sold = t.Run(QStringLiteral("SELECT file_num, happened_at FROM %1 WHERE kind = ?")
+                                   .arg(table(EventsTable)),
+                               {QString::fromLatin1(event::Sold)}, what);
+        std::map<qint64, QString> last;
         while (sold.next()) {
-            soldOn[sold.value(0).toLongLong()] = momentFromStore(sold.value(1).toString()).date();
+            QString& moment = last[sold.value(0).toLongLong()];
+            const QString at = sold.value(1).toString();
+            if (at > moment) {
+                moment = at;
+            }
+        }
+        LocalDays days;
+        for (const auto& [fileNumber, moment] : last) {
+            soldOn.emplace_hint(soldOn.end(), fileNumber, days.of(moment));
         }
     }
     const QString firstMoment = StoredMoment(QDateTime(from, QTime(0, 0)));

@@ -5,13 +5,14 @@
 #include "records/Details.h"
 #include "reports/ReportOutput.h"
 
+#include <QAbstractTableModel>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -44,6 +45,49 @@ QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const
     return edit;
 }
 
+// The rows of the window, their texts made as they come into view: a year of a large shop is
+// tens of thousands of rows.
+class RowsModel : public QAbstractTableModel {
+public:
+    RowsModel(const std::vector<records::SalesRegisterRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), m_rows(rows) {}
+
+    // The rows were read again.
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(SalesRegisterWindow::Headings().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || size_t(index.row()) >= m_rows.size()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return SalesRegisterWindow::ShownCell(m_rows[size_t(index.row())], index.column());
+        }
+        if (role == Qt::TextAlignmentRole &&
+            (index.column() == 0 || index.column() == 7 || index.column() == 11)) {
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return SalesRegisterWindow::Headings().value(section);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const std::vector<records::SalesRegisterRow>& m_rows;
+};
+
 } // namespace
 
 const QStringList& SalesRegisterWindow::Headings() {
@@ -70,12 +114,15 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Count"));
     layout->addWidget(m_count);
-    m_table = new QTableWidget(0, int(Headings().size()), this);
+    m_model = new RowsModel(m_rows, this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Rows"));
-    m_table->setHorizontalHeaderLabels(Headings());
+    m_table->setModel(m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row as high as one line, so the view never measures them all.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(m_table);
     auto* buttons = new QDialogButtonBox(this);
     auto* print = buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
@@ -96,39 +143,67 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
 
 void SalesRegisterWindow::refresh() {
     m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
-    const QList<QStringList> shown = shownRows();
-    m_table->setRowCount(int(shown.size()));
-    for (int r = 0; r < int(shown.size()); ++r) {
-        for (int c = 0; c < int(shown[r].size()); ++c) {
-            auto* item = new QTableWidgetItem(shown[r][c]);
-            if (c == 0 || c == 7 || c == 11) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            m_table->setItem(r, c, item);
-        }
-    }
+    static_cast<RowsModel*>(m_model)->reset();
+    // Columns as wide as the rows in view need.
+    m_table->resizeColumnsToContents();
     m_count->setText(QStringLiteral("Dogs acquired or sold: %1").arg(m_rows.size()));
+}
+
+void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->blockSignals(true);
+    }
+    m_from->setDate(from);
+    m_to->setDate(to);
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->blockSignals(false);
+    }
+    refresh();
+}
+
+QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row.fileNumber);
+    case 1:
+        return row.name;
+    case 2:
+        return row.breed;
+    case 3:
+        return row.sex;
+    case 4:
+        return row.microchip;
+    case 5:
+        return row.supplier;
+    case 6:
+        return records::ShortDateText(row.acquired);
+    case 7:
+        return shownAmount(row.cost);
+    case 8:
+        return records::ShortDateText(row.soldOn);
+    case 9:
+        return row.buyer;
+    case 10:
+        return row.buyerPhone;
+    case 11:
+        return row.price.isEmpty() ? QString() : shownAmount(row.price);
+    case 12:
+        return row.deletedAt.isValid()
+                   ? QStringLiteral("Deleted ") + records::ShortDateText(row.deletedAt.date())
+                   : QString();
+    default:
+        return QString();
+    }
 }
 
 QList<QStringList> SalesRegisterWindow::shownRows() const {
     QList<QStringList> shown;
     for (const records::SalesRegisterRow& row : m_rows) {
-        shown << QStringList{QString::number(row.fileNumber),
-                             row.name,
-                             row.breed,
-                             row.sex,
-                             row.microchip,
-                             row.supplier,
-                             records::ShortDateText(row.acquired),
-                             shownAmount(row.cost),
-                             records::ShortDateText(row.soldOn),
-                             row.buyer,
-                             row.buyerPhone,
-                             row.price.isEmpty() ? QString() : shownAmount(row.price),
-                             row.deletedAt.isValid()
-                                 ? QStringLiteral("Deleted ") +
-                                       records::ShortDateText(row.deletedAt.date())
-                                 : QString()};
+        QStringList cells;
+        for (int c = 0; c < int(Headings().size()); ++c) {
+            cells << ShownCell(row, c);
+        }
+        shown << cells;
     }
     return shown;
 }

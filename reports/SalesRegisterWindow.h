@@ -9,7 +9,8 @@
 class Form1;
 class QDateEdit;
 class QLabel;
-class QTableWidget;
+class QTableView;
+class QAbstractTableModel;
 
 namespace reports {
 
@@ -21,11 +22,15 @@ public:
 
     // Reads the rows of the period shown and shows them.
     void refresh();
+    // Shows the period from..to, read once.
+    void setPeriod(const QDate& from, const QDate& to);
     const std::vector<records::SalesRegisterRow>& rows() const { return m_rows; }
 
     // The column headings; the rows as the window shows them, and as the CSV file holds them
     // (dates as 2026-03-14, amounts that can be read as plain numbers).
     static const QStringList& Headings();
+    // One cell as the window shows it.
+    static QString ShownCell(const records::SalesRegisterRow& row, int column);
     QList<QStringList> shownRows() const;
     QList<QStringList> csvRows() const;
 
@@ -37,7 +42,8 @@ private:
     QDateEdit* m_from;
     QDateEdit* m_to;
     QLabel* m_count;
-    QTableWidget* m_table;
+    QTableView* m_table;
+    QAbstractTableModel* m_model;
     std::vector<records::SalesRegisterRow> m_rows;
 };
 

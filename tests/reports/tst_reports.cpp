@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -97,13 +98,14 @@ print(json.dumps(rows))
     return rows;
 }
 
-// The texts of a table widget's rows.
-QVector<QStringList> tableRows(const QTableWidget* table) {
+// The texts of a table's rows, as its view shows them.
+QVector<QStringList> tableRows(const QAbstractItemView* view) {
+    const QAbstractItemModel* model = view->model();
     QVector<QStringList> rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
+    for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) {
-            cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        for (int c = 0; c < model->columnCount(); ++c) {
+            cells << model->index(r, c).data().toString();
         }
         rows.push_back(cells);
     }
@@ -419,7 +421,7 @@ private slots:
                               ->date()
                               .toString(Qt::ISODate);
             }
-            shown = tableRows(d->findChild<QTableWidget*>(QStringLiteral("Rows")));
+            shown = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
             QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
             QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
         });
@@ -486,7 +488,7 @@ private slots:
         QVector<QStringList> march;
         QVector<QStringList> april;
         inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
-            auto* rows = d->findChild<QTableWidget*>(QStringLiteral("Rows"));
+            auto* rows = d->findChild<QTableView*>(QStringLiteral("Rows"));
             march = tableRows(rows);
             d->findChild<QDateEdit*>(QStringLiteral("To"))->setDate(QDate(2026, 4, 30));
             d->findChild<QDateEdit*>(QStringLiteral("From"))->setDate(QDate(2026, 4, 1));
