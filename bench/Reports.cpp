@@ -15,7 +15,6 @@
 
 #include "records/SalesRegister.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>

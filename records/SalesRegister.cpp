@@ -89,14 +89,14 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                               firstMoment, afterMoment};
     EntryDates entryDates;
     std::map<qint64, SalesRegisterRow> rows;
-    const auto read = [&](QSqlQuery& query, bool deleted) {
+    const auto read = [&](RowReader& query, bool deleted) {
         while (query.next()) {
             SalesRegisterRow row;
             row.fileNumber = query.value(0).toLongLong();
-            const QString acquired = query.value(6).toString();
-            row.acquired = acquired.isEmpty() ? entryDates.of(query.value(4).toString())
-                                              : DateFromStore(acquired);
-            row.price = query.value(5).toString();
+            const QString acquired = query.string(6);
+            row.acquired =
+                acquired.isEmpty() ? entryDates.of(query.string(4)) : DateFromStore(acquired);
+            row.price = query.string(5);
             if (!row.price.isEmpty()) {
                 const auto sold = soldOn.find(row.fileNumber);
                 if (sold != soldOn.end()) {
@@ -112,35 +112,37 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                 }
                 continue;
             }
-            row.name = query.value(1).toString();
-            row.breed = query.value(2).toString();
-            row.cost = query.value(3).toString();
-            row.sex = query.value(7).toString();
-            row.microchip = query.value(8).toString();
-            row.supplier = query.value(9).toString();
-            row.buyer = query.value(10).toString();
-            row.buyerPhone = query.value(11).toString();
+            row.name = query.string(1);
+            row.breed = query.string(2);
+            row.cost = query.string(3);
+            row.sex = query.string(7);
+            row.microchip = query.string(8);
+            row.supplier = query.string(9);
+            row.buyer = query.string(10);
+            row.buyerPhone = query.string(11);
             if (deleted) {
-                row.deletedAt = momentFromStore(query.value(12).toString());
+                row.deletedAt = momentFromStore(query.string(12));
             }
             rows[row.fileNumber] = std::move(row);
         }
     };
     {
-        QSqlQuery here =
-            t.Run(select(table(DogdataTable), QStringLiteral("NULL"), QString()), period, what);
-        read(here, false);
+        const std::unique_ptr<RowReader> here = t.engine().readQuery(
+            t.database().connectionName(),
+            select(table(DogdataTable), QStringLiteral("NULL"), QString()), period, what);
+        read(*here, false);
     }
     if (hasTable(t, DeletedDogsTable, what)) {
         // The kept copies of the dogs not back in dogdata, oldest deletion first, so that the
         // latest copy of a dog deleted twice is the one that stays.
         const QString deletedAt = QuotedName(table(DeletedAtColumn));
-        QSqlQuery kept =
-            t.Run(select(QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
-                         QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) ORDER BY d.%3")
-                             .arg(key, table(DogdataTable), deletedAt)),
-                  period, what);
-        read(kept, true);
+        const std::unique_ptr<RowReader> kept = t.engine().readQuery(
+            t.database().connectionName(),
+            select(QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+                   QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) ORDER BY d.%3")
+                       .arg(key, table(DogdataTable), deletedAt)),
+            period, what);
+        read(*kept, true);
     }
     CloseDogTable(t);
     std::vector<SalesRegisterRow> listed;
