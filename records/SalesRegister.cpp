@@ -107,9 +107,6 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                 return date.isValid() && date >= from && date <= to;
             };
             if (!within(row.acquired) && !within(row.soldOn)) {
-                if (deleted) {
-                    rows.erase(row.fileNumber); // an older kept copy no longer counts
-                }
                 continue;
             }
             row.name = query.string(1);
@@ -133,14 +130,15 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
         read(*here, false);
     }
     if (hasTable(t, DeletedDogsTable, what)) {
-        // The kept copies of the dogs not back in dogdata, oldest deletion first, so that the
-        // latest copy of a dog deleted twice is the one that stays.
+        // The latest kept copy of each dog not back in dogdata.
         const QString deletedAt = QuotedName(table(DeletedAtColumn));
         const std::unique_ptr<RowReader> kept = t.engine().readQuery(
             t.database().connectionName(),
-            select(QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
-                   QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) ORDER BY d.%3")
-                       .arg(key, table(DogdataTable), deletedAt)),
+            select(
+                QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+                QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
+                               "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1) ORDER BY d.%3")
+                    .arg(key, table(DogdataTable), deletedAt, QuotedName(table(DeletedDogsTable)))),
             period, what);
         read(*kept, true);
     }
