@@ -1,6 +1,5 @@
 #include "records/Figures.h"
 
-#include "core/Amount.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
