@@ -50,11 +50,16 @@ Menus::Menus(QMenuBar* bar) {
     m_exportAction = item(m_registerMenu, "MenExport", QStringLiteral("Export to CSV..."));
     m_printAction = item(m_registerMenu, "MenPrint", QStringLiteral("Print Dog Sheet..."));
 
-    // What the shop hands out and keeps: the sale document, and the shop's details on it.
+    // What the shop hands out and keeps: the sale document, the register of the dogs bought and
+    // sold, the stock and what it earned, the health treatments coming due, and the shop's
+    // details on the documents.
     m_reportsMenu = menu(bar, "MenReports", QStringLiteral("Re&ports"));
     m_saleDocumentAction =
         item(m_reportsMenu, "MenSaleDocument", QStringLiteral("Sale Document..."));
+    m_salesRegisterAction =
+        item(m_reportsMenu, "MenSalesRegister", QStringLiteral("Purchases and Sales Register..."));
     m_stockAction = item(m_reportsMenu, "MenStock", QStringLiteral("Stock and Profit..."));
+    m_vaccinationsDueAction = item(m_reportsMenu, "MenDue", QStringLiteral("Vaccinations Due..."));
     m_reportsMenu->addSeparator();
     m_shopAction = item(m_reportsMenu, "MenShop", QStringLiteral("Shop Details..."));
 

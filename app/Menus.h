@@ -15,8 +15,9 @@ namespace app {
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
 //          printAction
-//   MenReports reportsMenu: MenSaleDocument saleDocumentAction,
-//          MenStock stockAction, MenShop shopAction
+//   MenReports reportsMenu: MenSaleDocument saleDocumentAction, MenSalesRegister
+//          salesRegisterAction, MenStock stockAction, MenDue vaccinationsDueAction,
+//          MenShop shopAction
 //   MenHelp helpMenu: Menmyhelp helpAction
 class Menus {
 public:
@@ -38,7 +39,9 @@ public:
     QAction* printAction() const { return m_printAction; }
     QMenu* reportsMenu() const { return m_reportsMenu; }
     QAction* saleDocumentAction() const { return m_saleDocumentAction; }
+    QAction* salesRegisterAction() const { return m_salesRegisterAction; }
     QAction* stockAction() const { return m_stockAction; }
+    QAction* vaccinationsDueAction() const { return m_vaccinationsDueAction; }
     QAction* shopAction() const { return m_shopAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
     QAction* helpAction() const { return m_helpAction; }
@@ -64,7 +67,9 @@ private:
     QAction* m_printAction = nullptr;
     QMenu* m_reportsMenu = nullptr;
     QAction* m_saleDocumentAction = nullptr;
+    QAction* m_salesRegisterAction = nullptr;
     QAction* m_stockAction = nullptr;
+    QAction* m_vaccinationsDueAction = nullptr;
     QAction* m_shopAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_helpAction = nullptr;

@@ -26,8 +26,8 @@ namespace {
     throw std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());
 }
 
-// Runs work on a connection of its own to the register, closed again afterwards: the file at
-// registerPath, or the server database its folder's register.conf names.
+} // namespace
+
 void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work) {
     const QString folder = QFileInfo(registerPath).absolutePath();
     if (records::ReadRegisterConf(folder)) {
@@ -50,6 +50,8 @@ void withRegister(const QString& registerPath, const std::function<void(QSqlData
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+namespace {
 
 // On the server the dogs are made by the server itself from one statement: the same dogs as
 // below, without 100,000 round trips.

@@ -3,6 +3,9 @@
 // A register of many dogs for the timings, written fast in one transaction.
 
 #include <QString>
+#include <functional>
+
+class QSqlDatabase;
 
 namespace bench {
 
@@ -22,7 +25,11 @@ void FillRegister(const QString& registerPath);
 inline constexpr int PictureCount = 1'000;
 void FillPictures(const QString& pictureFolder);
 
-// The names of columns 0 and 1 of dogdata, as the table declares them.
+// Runs work on a connection of its own to the register, closed again afterwards: the file at
+// registerPath, or the server database its folder's register.conf names.
+void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work);
+
+// The name of a column of dogdata by its ordinal, as the table declares it.
 QString ColumnName(const QString& registerPath, int ordinal);
 
 // Removes every dog whose file number lies above lastKept.

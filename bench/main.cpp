@@ -5,6 +5,7 @@
 // (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb.
 
 #include "LargeRegister.h"
+#include "Reports.h"
 #include "browse/Browse.h"
 #include "core/Names.h"
 #include "doglist/DogList.h"
@@ -588,6 +589,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    // Last: they add sales to the register, which the timings above do not expect.
+    bench::RegisterReportBenchmarks(shop->form(), shop->registerPath);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

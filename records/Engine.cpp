@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <algorithm>
 #include <iterator>
@@ -23,6 +27,46 @@ QByteArrayView RowReader::text(int ordinal) const {
     }
     m_text = stored.toString().toUtf8();
     return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
+namespace {
+
+// A statement's rows through Qt SQL.
+class QueryReader : public RowReader {
+public:
+    explicit QueryReader(QSqlQuery query) : m_query(std::move(query)) {}
+    bool next() override { return m_query.next(); }
+    QVariant value(int ordinal) const override { return m_query.value(ordinal); }
+    QStringList columnNames() const override {
+        QStringList names;
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i) {
+            names << record.fieldName(i);
+        }
+        return names;
+    }
+
+private:
+    QSqlQuery m_query;
+};
+
+} // namespace
+
+std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QString& sql,
+                                             const QVariantList& values,
+                                             const QString& what) const {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        throw failure(query.lastError(), what);
+    }
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        throw failure(query.lastError(), what);
+    }
+    return std::make_unique<QueryReader>(std::move(query));
 }
 
 QString ServerSettings::describe() const {

@@ -35,6 +35,8 @@ public:
     // or the next call: null bytes when the column holds no value. An engine that can hand the
     // bytes it holds without converting them does so; the others convert the value.
     virtual QByteArrayView text(int ordinal) const;
+    // Column ordinal of the current row as text; the empty text when it holds no value.
+    virtual QString string(int ordinal) const { return value(ordinal).toString(); }
     // The names of the columns read, by ordinal.
     virtual QStringList columnNames() const = 0;
 
@@ -61,6 +63,13 @@ public:
     // `skip` of them; only the columns named in `selected` ("*" for all) are read.
     virtual std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
                                                  qint64 after, qint64 skip) const = 0;
+    // Runs one statement that reads, with its bound values, on the connection (inside whatever
+    // transaction it holds), and reads its rows forward: through Qt SQL, or the engine's own
+    // statement where that saves converting every value of every row. A failure is thrown,
+    // naming what.
+    virtual std::unique_ptr<RowReader> readQuery(const QString& connection, const QString& sql,
+                                                 const QVariantList& values,
+                                                 const QString& what) const;
     // The statement that begins a write: it waits for, or fails on, another writer.
     virtual QString beginWrite() const = 0;
     // Text added to an INSERT so that insertedFileNumber can tell the file number given.

@@ -1,16 +1,18 @@
 #include "records/Figures.h"
 
-#include "core/Amount.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace records {
@@ -44,45 +46,57 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
     OpenDogTable(t, programFolder, 1);
     std::vector<Dog> dogs;
     {
+        // dogdata walked by the engine's own reader, which on SQLite hands the stored bytes
+        // without the round of conversions of a query; in file-number order.
         const QStringList& columns = t.ColumnNames();
-        QSqlQuery rows =
-            run(t,
-                QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
-                    .arg(QuotedName(columns.value(FileNumberColumn)),
-                         QuotedName(columns.value(BuyingCostColumn)),
-                         QuotedName(columns.value(BreedColumn)),
-                         QuotedName(columns.value(EntryDateColumn)),
-                         QuotedName(columns.value(SaleColumn)), QString::fromLatin1(DogdataTable)),
-                what);
-        std::map<qint64, size_t> at;
-        while (rows.next()) {
+        const std::unique_ptr<RowReader> rows =
+            t.engine().readAfter(t.database().connectionName(),
+                                 QStringLiteral("%1, %2, %3, %4, %5")
+                                     .arg(QuotedName(columns.value(FileNumberColumn)),
+                                          QuotedName(columns.value(BuyingCostColumn)),
+                                          QuotedName(columns.value(BreedColumn)),
+                                          QuotedName(columns.value(EntryDateColumn)),
+                                          QuotedName(columns.value(SaleColumn))),
+                                 0, 0);
+        EntryDates entryDates;
+        while (rows->next()) {
             Dog dog;
-            dog.fileNumber = rows.value(0).toLongLong();
-            dog.cost = rows.value(1).toString();
-            dog.breed = rows.value(2).toString();
-            dog.entered = EntryDateOf(rows.value(3).toString());
-            dog.price = rows.value(4).toString();
+            dog.fileNumber = rows->value(0).toLongLong();
+            dog.cost = QString::fromUtf8(rows->text(1));
+            dog.breed = QString::fromUtf8(rows->text(2));
+            dog.entered = entryDates.of(QString::fromUtf8(rows->text(3)));
+            dog.price = QString::fromUtf8(rows->text(4));
             dog.sold = !dog.price.isEmpty();
-            at[dog.fileNumber] = dogs.size();
             dogs.push_back(std::move(dog));
         }
-        rows.finish();
+        // Every sale; the last of a dog's counts. Read as they lie, without grouping, which
+        // would walk the events by their index on the file number.
         QSqlQuery sales =
             run(t,
-                QStringLiteral("SELECT file_num, MAX(happened_at) FROM %1 WHERE "
-                               "kind = '%2' GROUP BY file_num")
+                QStringLiteral("SELECT file_num, happened_at FROM %1 WHERE kind = '%2'")
                     .arg(QString::fromLatin1(EventsTable), QString::fromLatin1(event::Sold)),
                 what);
+        LocalDays days;
+        std::vector<QString> lastSale(dogs.size());
         while (sales.next()) {
-            const auto found = at.find(sales.value(0).toLongLong());
-            if (found != at.end()) {
-                dogs[found->second].soldOn =
-                    QDateTime::fromString(sales.value(1).toString(), Qt::ISODateWithMs)
-                        .toLocalTime()
-                        .date();
+            const qint64 fileNumber = sales.value(0).toLongLong();
+            const auto found = std::lower_bound(
+                dogs.begin(), dogs.end(), fileNumber,
+                [](const Dog& dog, qint64 number) { return dog.fileNumber < number; });
+            if (found != dogs.end() && found->fileNumber == fileNumber) {
+                QString& last = lastSale[size_t(found - dogs.begin())];
+                const QString moment = sales.value(1).toString();
+                if (moment > last) {
+                    last = moment;
+                }
             }
         }
         sales.finish();
+        for (size_t i = 0; i < dogs.size(); ++i) {
+            if (!lastSale[i].isEmpty()) {
+                dogs[i].soldOn = days.of(lastSale[i]);
+            }
+        }
     }
     CloseDogTable(t);
 
@@ -97,9 +111,10 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
     }
     std::map<QString, BreedFigures> breeds;
     std::map<qint64, QStringList> unread;
+    Amounts amounts;
     const auto amount = [&](const Dog& dog, const QString& kind,
                             const QString& text) -> std::optional<double> {
-        const std::optional<double> read = core::ReadAmount(text);
+        const std::optional<double> read = amounts.of(text);
         if (!read) {
             const QString listed =
                 QStringLiteral("File_num:%1 %2 '%3'").arg(dog.fileNumber).arg(kind, text);

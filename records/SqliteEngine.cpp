@@ -89,6 +89,8 @@ public:
                      : QByteArrayView();
     }
 
+    QString string(int ordinal) const override { return QString::fromUtf8(text(ordinal)); }
+
     QStringList columnNames() const override {
         QStringList names;
         for (int i = 0; i < sqlite3_column_count(m_statement); ++i) {
@@ -157,6 +159,51 @@ public:
     }
 
     QString keyColumn() const override { return QStringLiteral("rowid"); }
+
+    // The statement stepped by SQLite itself: its values are read as they are asked for, not
+    // each converted for Qt SQL on every step.
+    std::unique_ptr<RowReader> readQuery(const QString& connection, const QString& sql,
+                                         const QVariantList& values,
+                                         const QString& what) const override {
+        sqlite3* engine = engineOf(connection);
+        if (!engine) {
+            return Engine::readQuery(connection, sql, values, what);
+        }
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        int rc =
+            sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
+        for (int i = 0; rc == SQLITE_OK && i < int(values.size()); ++i) {
+            const QVariant& value = values[i];
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+                break;
+            default:
+                if (value.isNull()) {
+                    rc = sqlite3_bind_null(statement, i + 1);
+                } else {
+                    const QByteArray bound = value.toString().toUtf8();
+                    rc = sqlite3_bind_text(statement, i + 1, bound.constData(), int(bound.size()),
+                                           SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+            sqlite3_finalize(statement);
+            throw Failure(
+                err::DatabaseBase + (rc & 0xFF),
+                QStringLiteral("%1 failed on the register %2: %3").arg(what, where(), why));
+        }
+        return std::make_unique<SqliteReader>(statement, where());
+    }
 
     std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
                                          qint64 after, qint64 skip) const override {

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
+#include "reports/ReportOutput.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -58,8 +59,8 @@ QTableWidget* table(QWidget* parent, const char* name) {
 
 } // namespace
 
-StockWindow::StockWindow(QString programFolder, const QDate& today, QWidget* parent)
-    : QDialog(parent), m_folder(std::move(programFolder)) {
+StockWindow::StockWindow(Form1& owner, QWidget* parent) : QDialog(parent), m_form(owner) {
+    const QDate today = owner.services().clock->Date();
     setObjectName(QStringLiteral("StockAndProfitDialog"));
     setWindowTitle(QStringLiteral("Stock and Profit"));
     auto* layout = new QVBoxLayout(this);
@@ -94,17 +95,23 @@ StockWindow::StockWindow(QString programFolder, const QDate& today, QWidget* par
     layout->addWidget(view);
     m_breeds = table(this, "Breeds");
     layout->addWidget(m_breeds);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Close"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* print = buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
+    auto* exportCsv =
+        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
+    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] { m_form.Run([this] { this->print(); }); });
+    connect(exportCsv, &QPushButton::clicked, this,
+            [this] { m_form.Run([this] { this->exportCsv(); }); });
     layout->addWidget(buttons);
     resize(820, 760);
-    connect(m_asOf, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    connect(m_asOf, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });
     refresh();
 }
 
 void StockWindow::refresh() {
-    m_figures = records::ReadStockAndProfit(m_folder, m_asOf->date());
+    m_figures = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
     m_inStock->setText(QStringLiteral("Dogs in stock: %1").arg(m_figures.inStock));
     m_value->setText(QStringLiteral("Stock value: %1").arg(core::AmountText(m_figures.stockValue)));
     m_unreadCount->setText(
@@ -156,8 +163,51 @@ void StockWindow::refresh() {
     series->attachAxis(amounts);
 }
 
+QList<QStringList> StockWindow::csvRows() const {
+    const auto number = [](double amount) { return QString::number(amount, 'f', 2); };
+    const auto tally = [&](const records::Tally& t) {
+        return QStringList{QString::number(t.bought), number(t.cost),       QString::number(t.sold),
+                           number(t.revenue),         number(t.costOfSold), number(t.profit())};
+    };
+    QList<QStringList> rows{{QStringLiteral("As of"), records::StoredDate(m_figures.asOf)},
+                            {QStringLiteral("Dogs in stock"), QString::number(m_figures.inStock)},
+                            {QStringLiteral("Stock value"), number(m_figures.stockValue)},
+                            {QStringLiteral("Amounts that could not be read"),
+                             QString::number(m_figures.unread.size())}};
+    for (const QString& unread : m_figures.unread) {
+        rows << QStringList{QString(), unread};
+    }
+    rows << QStringList{} << QStringList{QStringLiteral("Month")} + Headings;
+    for (const records::MonthFigures& m : m_figures.months) {
+        rows << QStringList{m.month.toString(QStringLiteral("yyyy-MM"))} + tally(m);
+    }
+    rows << QStringList{} << QStringList{QStringLiteral("Breed")} + Headings;
+    for (const records::BreedFigures& b : m_figures.breeds) {
+        rows << QStringList{b.breed} + tally(b);
+    }
+    return rows;
+}
+
+void StockWindow::print() {
+    QStringList lines{QStringLiteral("As of: ") + records::ShortDateText(m_figures.asOf),
+                      m_inStock->text(), m_value->text()};
+    if (!m_figures.unread.isEmpty()) {
+        lines << m_unreadCount->text() << m_figures.unread;
+    }
+    PrintChosen(m_form, this, windowTitle(), lines,
+                {TableOf(*m_months, QStringLiteral("The twelve months"), QStringLiteral("Month")),
+                 TableOf(*m_breeds, QStringLiteral("By breed"), QStringLiteral("Breed"))},
+                false);
+}
+
+void StockWindow::exportCsv() {
+    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+                 QStringLiteral("stock-and-profit-%1").arg(m_figures.asOf.toString(Qt::ISODate)),
+                 csvRows());
+}
+
 void onStockChosen(Form1& form) {
-    StockWindow window(form.App.Path, form.services().clock->Date(), &form);
+    StockWindow window(form, &form);
     window.exec();
 }
 

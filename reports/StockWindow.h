@@ -17,16 +17,24 @@ namespace reports {
 // "Stock and Profit...": the dogs in stock and their value as of a date, then for the twelve
 // months up to it a table and a bar chart of the dogs bought, their cost, the dogs sold, the
 // revenue and the profit, and the same by breed. The amounts that could not be read are listed.
+// "Print..." prints it all but the chart; "Export CSV..." writes it to a CSV file.
 class StockWindow : public QDialog {
 public:
-    StockWindow(QString programFolder, const QDate& today, QWidget* parent);
+    StockWindow(Form1& form, QWidget* parent);
 
     // Reads the figures as of the date shown and shows them.
     void refresh();
     const records::StockAndProfit& figures() const { return m_figures; }
 
+    // What "Export CSV..." writes: the figures, the amounts that could not be read, the month
+    // table and the breed table, each under a heading row, amounts as plain numbers.
+    QList<QStringList> csvRows() const;
+
 private:
-    QString m_folder;
+    void print();
+    void exportCsv();
+
+    Form1& m_form;
     QDateEdit* m_asOf;
     QLabel* m_inStock;
     QLabel* m_value;

@@ -55,9 +55,30 @@ bool startsLikeAFormula(const QString& value) {
     }
 }
 
-[[noreturn]] void writeFailed(const QString& fileName, const QString& why) {
-    throw Failure(err::PathFileAccess, QStringLiteral("The dogs could not be exported to %1: %2")
-                                           .arg(QDir::toNativeSeparators(fileName), why));
+[[noreturn]] void writeFailed(const QString& fileName, const QString& why,
+                              const QString& subject = QStringLiteral("The dogs")) {
+    throw Failure(err::PathFileAccess, QStringLiteral("%1 could not be exported to %2: %3")
+                                           .arg(subject, QDir::toNativeSeparators(fileName), why));
+}
+
+const QString TableSubject = QStringLiteral("The report");
+
+// Writes text to out as UTF-8 and empties it; a failed write is thrown naming target.
+void flushTo(QIODevice& out, QString& text, const QString& target, const QString& subject) {
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (out.write(bytes) != bytes.size()) {
+        // A file device keeps the system's reason for a failed write to itself when it is a
+        // QSaveFile; errno has it.
+        const int code = errno;
+        const auto* file = qobject_cast<QFileDevice*>(&out);
+        writeFailed(target,
+                    file && file->error() == QFileDevice::NoError && code != 0
+                        ? QString::fromLocal8Bit(std::strerror(code))
+                        : out.errorString(),
+                    subject);
+    }
+    text.clear();
 }
 
 constexpr qsizetype ChunkSize = 1 << 16; // characters gathered before one write
@@ -93,20 +114,7 @@ qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& targe
     records::OpenDogTable(table, dataFolder);
     // The dogs' full records go in the columns after the fifteen.
     const records::AllDetails details = records::ReadAllDetails(dataFolder);
-    auto flush = [&](QString& text) {
-        const QByteArray bytes = text.toUtf8();
-        errno = 0;
-        if (out.write(bytes) != bytes.size()) {
-            // A file device keeps the system's reason for a failed write to itself when it is a
-            // QSaveFile; errno has it.
-            const int code = errno;
-            const auto* file = qobject_cast<QFileDevice*>(&out);
-            writeFailed(target, file && file->error() == QFileDevice::NoError && code != 0
-                                    ? QString::fromLocal8Bit(std::strerror(code))
-                                    : out.errorString());
-        }
-        text.clear();
-    };
+    auto flush = [&](QString& text) { flushTo(out, text, target, QStringLiteral("The dogs")); };
 
     QString text;
     text.reserve(ChunkSize + 4096);
@@ -171,6 +179,35 @@ qint64 ExportDogs(const QString& dataFolder, const QString& fileName) {
         writeFailed(fileName, file.errorString());
     }
     return dogs;
+}
+
+void WriteCsvTable(QIODevice& out, const QList<QStringList>& rows, const QString& target) {
+    QString text;
+    text += QChar(0xFEFF);
+    for (const QStringList& row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                text += QLatin1Char(',');
+            }
+            AppendCsvField(text, CsvCellText(row[i]));
+        }
+        text += QLatin1String("\r\n");
+        if (text.size() >= ChunkSize) {
+            flushTo(out, text, target, TableSubject);
+        }
+    }
+    flushTo(out, text, target, TableSubject);
+}
+
+void ExportCsvTable(const QString& fileName, const QList<QStringList>& rows) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        writeFailed(fileName, file.errorString(), TableSubject);
+    }
+    WriteCsvTable(file, rows, fileName);
+    if (!file.commit()) {
+        writeFailed(fileName, file.errorString(), TableSubject);
+    }
 }
 
 } // namespace vault

@@ -2,7 +2,9 @@
 
 // The export of the register to CSV, below the window. Failures are core::Failure.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -18,6 +20,13 @@ qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& targe
 // WriteDogs to the file fileName, through a temporary file that replaces fileName only once
 // complete, so a failed export leaves no half file and an earlier file at that place as it was.
 qint64 ExportDogs(const QString& dataFolder, const QString& fileName);
+
+// Writes a table (its heading row first) to out as CSV the way WriteDogs writes: UTF-8 with a
+// byte-order mark, CR LF, each cell as CsvCellText gives it; rows may differ in length. target
+// names it in the description of a failure.
+void WriteCsvTable(QIODevice& out, const QList<QStringList>& rows, const QString& target);
+// WriteCsvTable to the file fileName, through a temporary file as ExportDogs writes.
+void ExportCsvTable(const QString& fileName, const QList<QStringList>& rows);
 
 // A register's text as an export's cell holds it: without NUL characters, and with an apostrophe
 // in front when it begins with '=', '+', '-', '@', a tab or a carriage return and is not a plain

@@ -208,7 +208,8 @@ void Form1Test::startUpMenus() {
                           "", "Recover Deleted Dog...", "", "Import from CSV...",
                           "Export to CSV...", "Print Dog Sheet..."}));
     QCOMPARE(itemsOf(f.menus().reportsMenu()),
-             QStringList({"Sale Document...", "Stock and Profit...", "", "Shop Details..."}));
+             QStringList({"Sale Document...", "Purchases and Sales Register...",
+                          "Stock and Profit...", "Vaccinations Due...", "", "Shop Details..."}));
     QCOMPARE(itemsOf(f.menus().helpMenu()), QStringList({"Help"}));
     QCOMPARE(f.menus().exitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(f.menus().helpAction()->shortcut(), QKeySequence(Qt::Key_F1));

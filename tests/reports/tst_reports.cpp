@@ -1,10 +1,12 @@
-// The Reports menu through the real window: the shop's details kept in the register, and the
-// sale document printed to PDF and read back, with the number the register gives on its first
-// print and shows again on every reprint. On both stores.
+// The Reports menu through the real window: the shop's details kept in the register, the sale
+// document printed to PDF and read back, with the number the register gives on its first print
+// and shows again on every reprint, the purchases and sales register, the stock and profit and
+// the vaccinations due, with their printouts and CSV files read back. On both stores.
 
 #include "support/Harness.h"
 #include "support/Modal.h"
 
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Shop.h"
 
@@ -15,11 +17,14 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -59,6 +64,59 @@ QString pdfText(const QString& path) {
         throw std::runtime_error("pdftotext failed");
     }
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+// Reads a CSV file the way a spreadsheet's importer would, with Python's own csv reader (strict:
+// a badly quoted field is an error); the first cell of the first row starts with "BOM" when the
+// file began with the UTF-8 byte-order mark.
+QVector<QStringList> csvRows(const QString& path) {
+    const char* const reader = R"(
+import csv, json, sys
+raw = open(sys.argv[1], 'rb').read()
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f, strict=True))
+if raw.startswith(b'\xef\xbb\xbf') and rows and rows[0]:
+    rows[0][0] = 'BOM' + rows[0][0]
+print(json.dumps(rows))
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(reader), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        throw std::runtime_error("python3 could not read the CSV file: " +
+                                 python.readAllStandardError().toStdString());
+    }
+    QVector<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray()) {
+            cells << cell.toString();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The texts of a table's rows, as its view shows them.
+QVector<QStringList> tableRows(const QAbstractItemView* view) {
+    const QAbstractItemModel* model = view->model();
+    QVector<QStringList> rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            cells << model->index(r, c).data().toString();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+QStringList column(const QVector<QStringList>& rows, int c) {
+    QStringList cells;
+    for (const QStringList& row : rows) {
+        cells << row.value(c);
+    }
+    return cells;
 }
 
 } // namespace
@@ -117,6 +175,44 @@ private:
         });
         action("MenShop")->trigger();
         QVERIFY(opened);
+    }
+
+    // Opens a window of the Reports menu, runs act on it and closes it; fails the test when the
+    // window did not open or act threw.
+    void inWindow(const char* actionName, const QString& dialogName,
+                  const std::function<void(QDialog*)>& act) {
+        bool opened = false;
+        QString failure;
+        onNextModal([&](QWidget* d) {
+            opened = d->objectName() == dialogName;
+            try {
+                act(static_cast<QDialog*>(d));
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            if (d->isVisible()) {
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        action(actionName)->trigger();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(opened);
+    }
+
+    // Dogs entered on the days given (by their entry date, the fixture's), each with its cost.
+    std::vector<qint64> dogsEntered(const std::vector<std::pair<QString, QDate>>& dogs) {
+        std::vector<DogRow> rows;
+        for (const auto& [name, entered] : dogs) {
+            DogRow row = sampleDog(name);
+            row[core::EntryDateColumn] = records::ShortDateText(entered);
+            rows.push_back(row);
+        }
+        return addDogs(folder(), rows);
+    }
+
+    void saveDetails(qint64 fileNumber, const records::DogDetails& details) {
+        QCOMPARE(records::SaveDogDetails(folder(), fileNumber, {}, details).outcome,
+                 records::DetailsSaved::Saved);
     }
 
     std::vector<std::vector<QVariant>> numbers() const {
@@ -269,6 +365,260 @@ private slots:
                               core::AmountText(450), core::AmountText(650), QStringLiteral("3"),
                               QStringLiteral("Dogs in stock: 5"),
                               "Stock value: " + core::AmountText(1650)}));
+    }
+
+    // The purchases and sales register of March 2026: acquired by the date acquired of the
+    // origin details when given, else by the entry date; sold by the day of the sale in local
+    // time; both ends of the period included; a deleted dog listed and marked.
+    void salesRegister() {
+        const QDate feb10(2026, 2, 10);
+        const std::vector<qint64> dogs = dogsEntered({
+            {"Acquired first day", feb10},            // 0: acquired 2026-03-01 by its origin
+            {"Entered last day", QDate(2026, 3, 31)}, // 1: no origin: its entry date
+            {"Sold last evening", feb10},             // 2: sold 2026-03-31 23:30
+            {"Sold in April", feb10},                 // 3: sold 2026-04-01 00:10
+            {"Entered before", QDate(2026, 2, 28)},   // 4: unsold, entered in February
+            {"Sold and deleted", feb10},              // 5: sold 2026-03-05, then deleted
+            {"Acquired before", QDate(2026, 3, 5)},   // 6: acquired 2026-02-28 by its origin
+            {"Sold at midnight", feb10},              // 7: sold 2026-03-01 00:00
+            {"Acquired after", feb10},                // 8: acquired 2026-04-01 by its origin
+        });
+        records::DogDetails acquiredFirstDay;
+        acquiredFirstDay.acquired = QDate(2026, 3, 1);
+        acquiredFirstDay.supplier = QStringLiteral("Hill Farm Kennels");
+        saveDetails(dogs[0], acquiredFirstDay);
+        records::DogDetails sold;
+        sold.sex = QStringLiteral("Female");
+        sold.microchip = QStringLiteral("985112003456789");
+        sold.supplier = QStringLiteral("Moor, Kennels \"North\"");
+        sold.buyer = QStringLiteral("Cara Lee");
+        sold.buyerPhone = QStringLiteral("01904 000000");
+        saveDetails(dogs[2], sold);
+        records::DogDetails before;
+        before.acquired = QDate(2026, 2, 28);
+        saveDetails(dogs[6], before);
+        records::DogDetails after;
+        after.acquired = QDate(2026, 4, 1);
+        saveDetails(dogs[8], after);
+        sell(dogs[2], QStringLiteral("1,500"), QDateTime(QDate(2026, 3, 31), QTime(23, 30)));
+        sell(dogs[3], QStringLiteral("700"), QDateTime(QDate(2026, 4, 1), QTime(0, 10)));
+        sell(dogs[5], QStringLiteral("=1+2"), QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
+        sell(dogs[7], QStringLiteral("650"), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        removeDog(folder(), dogs[5]);
+        h->clock.now = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+        const QString csv = folder() + QStringLiteral("/march.csv");
+        h->saveChooser.answers.push_back(csv);
+
+        const auto n = [](qint64 fileNumber) { return QString::number(fileNumber); };
+        QVector<QStringList> shown;
+        QStringList period;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            // This month at first.
+            for (const char* name : {"From", "To"}) {
+                period << d->findChild<QDateEdit*>(QString::fromLatin1(name))
+                              ->date()
+                              .toString(Qt::ISODate);
+            }
+            shown = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        QCOMPARE(period, QStringList({QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")}));
+        QCOMPARE(column(shown, 0),
+                 QStringList({n(dogs[0]), n(dogs[1]), n(dogs[2]), n(dogs[5]), n(dogs[7])}));
+        const QStringList soldRow = shown.value(2);
+        QCOMPARE(soldRow,
+                 QStringList(
+                     {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
+                      QStringLiteral("Female"), QStringLiteral("985112003456789"),
+                      QStringLiteral("Moor, Kennels \"North\""), records::ShortDateText(feb10),
+                      core::AmountText(300), records::ShortDateText(QDate(2026, 3, 31)),
+                      QStringLiteral("Cara Lee"), QStringLiteral("01904 000000"),
+                      core::AmountText(1500), QString()}));
+        QCOMPARE(shown.value(0).value(6), records::ShortDateText(QDate(2026, 3, 1)));
+        QCOMPARE(shown.value(1).value(6), records::ShortDateText(QDate(2026, 3, 31)));
+        // Only the deleted dog is marked; its unreadable price is shown as typed.
+        QCOMPARE(column(shown, 12).filter(QStringLiteral("Deleted")).size(), 1);
+        QVERIFY(shown.value(3).value(12).startsWith(QStringLiteral("Deleted ")));
+        QCOMPARE(shown.value(3).value(11), QStringLiteral("=1+2"));
+
+        // The CSV file, read back as a spreadsheet would.
+        QCOMPARE(h->saveChooser.requests.size(), size_t(1));
+        QVERIFY(h->saveChooser.requests[0].suggested.endsWith(
+            QStringLiteral("register-2026-03-01-2026-03-31.csv")));
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(file.size(), 6);
+        QCOMPARE(file[0], QStringList({QStringLiteral("BOMFile No."), "Name", "Breed", "Sex",
+                                       "Microchip", "Supplier", "Acquired on", "Cost", "Sold on",
+                                       "Buyer", "Buyer phone", "Price", "Deleted"}));
+        QCOMPARE(column(file.mid(1), 0),
+                 QStringList({n(dogs[0]), n(dogs[1]), n(dogs[2]), n(dogs[5]), n(dogs[7])}));
+        QCOMPARE(
+            file[3],
+            QStringList(
+                {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
+                 QStringLiteral("Female"), QStringLiteral("985112003456789"),
+                 QStringLiteral("Moor, Kennels \"North\""), QStringLiteral("2026-02-10"),
+                 QStringLiteral("300.00"), QStringLiteral("2026-03-31"), QStringLiteral("Cara Lee"),
+                 QStringLiteral("01904 000000"), QStringLiteral("1500.00"), QString()}));
+        // A price that a spreadsheet would run as a formula is kept as text.
+        QCOMPARE(file[4][11], QStringLiteral("'=1+2"));
+        QVERIFY(QDateTime::fromString(file[4][12], QStringLiteral("yyyy-MM-dd HH:mm")).isValid());
+
+        // The printout.
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        for (const QString& text :
+             {QStringLiteral("Purchases and Sales Register"),
+              QStringLiteral("Dogs acquired or sold: 5"), QStringLiteral("Cara Lee"),
+              core::AmountText(1500), core::AmountText(650), QStringLiteral("Deleted")}) {
+            QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
+        }
+        QVERIFY(!printed.contains(core::AmountText(700)));
+    }
+
+    // Another period typed into "From:" and "To:" reads the register again.
+    void salesRegisterOtherPeriod() {
+        const std::vector<qint64> dogs =
+            dogsEntered({{"March", QDate(2026, 3, 10)}, {"April", QDate(2026, 4, 2)}});
+        sell(dogs[0], QStringLiteral("500"), QDateTime(QDate(2026, 4, 30), QTime(17, 0)));
+        h->clock.now = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+        QVector<QStringList> march;
+        QVector<QStringList> april;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            auto* rows = d->findChild<QTableView*>(QStringLiteral("Rows"));
+            march = tableRows(rows);
+            d->findChild<QDateEdit*>(QStringLiteral("To"))->setDate(QDate(2026, 4, 30));
+            d->findChild<QDateEdit*>(QStringLiteral("From"))->setDate(QDate(2026, 4, 1));
+            april = tableRows(rows);
+        });
+        QCOMPARE(column(march, 1), QStringList{QStringLiteral("March")});
+        // A row shows the dog's acquisition and its sale, whichever of them is in the period.
+        QCOMPARE(column(march, 8), QStringList{records::ShortDateText(QDate(2026, 4, 30))});
+        QCOMPARE(column(april, 1), QStringList({QStringLiteral("March"), QStringLiteral("April")}));
+        QCOMPARE(april.value(0).value(8), records::ShortDateText(QDate(2026, 4, 30)));
+    }
+
+    // The dogs in stock with a treatment due within 14 days or past, soonest first; not one due
+    // in 15 days, nor a sold or deleted dog's, nor an entry given again since.
+    void vaccinationsDue() {
+        const QDate today(2026, 3, 15);
+        const std::vector<qint64> dogs = dogsEntered({{"In two weeks", today},
+                                                      {"Overdue", today},
+                                                      {"Fifteen days", today},
+                                                      {"Sold", today},
+                                                      {"Given again", today},
+                                                      {"Deleted", today}});
+        const auto entry = [](const char* kind, const char* product, const QDate& given,
+                              const QDate& due) {
+            return records::HealthEntry{given,
+                                        QString::fromLatin1(kind),
+                                        QString::fromLatin1(product),
+                                        QStringLiteral("Dr Moss"),
+                                        due,
+                                        QString()};
+        };
+        const QDate lastYear(2025, 3, 1);
+        const auto healthOf = [&](qint64 fileNumber, std::vector<records::HealthEntry> health) {
+            records::DogDetails d;
+            d.health = std::move(health);
+            saveDetails(fileNumber, d);
+        };
+        healthOf(dogs[0], {entry("Vaccination", "Rabies", lastYear, today.addDays(14))});
+        healthOf(dogs[1], {entry("Worming", "Drontal", lastYear, today.addDays(-5))});
+        healthOf(dogs[2], {entry("Vaccination", "Rabies", lastYear, today.addDays(15))});
+        healthOf(dogs[3], {entry("Vaccination", "Rabies", lastYear, today.addDays(1))});
+        healthOf(dogs[4], {entry("Vaccination", "DHPP", lastYear, QDate(2026, 3, 1)),
+                           entry("Flea treatment", "Frontline", lastYear, today.addDays(5)),
+                           entry("Vaccination", "dhpp", QDate(2026, 3, 2), QDate(2027, 3, 2))});
+        healthOf(dogs[5], {entry("Vaccination", "Rabies", lastYear, today.addDays(2))});
+        sell(dogs[3], QStringLiteral("600"), QDateTime(today, QTime(10, 0)));
+        removeDog(folder(), dogs[5]);
+        h->clock.now = QDateTime(today, QTime(9, 0));
+        QVector<QStringList> shown;
+        inWindow("MenDue", QStringLiteral("VaccinationsDueDialog"), [&](QDialog* d) {
+            shown = tableRows(d->findChild<QTableWidget*>(QStringLiteral("Due")));
+        });
+        const auto row = [](const QDate& due, qint64 fileNumber, const char* name, const char* kind,
+                            const char* product) {
+            return QStringList{records::ShortDateText(due),
+                               QString::number(fileNumber),
+                               QString::fromLatin1(name),
+                               QStringLiteral("Dalmatian"),
+                               QString::fromLatin1(kind),
+                               QString::fromLatin1(product),
+                               records::ShortDateText(QDate(2025, 3, 1))};
+        };
+        QCOMPARE(shown,
+                 QVector<QStringList>(
+                     {row(today.addDays(-5), dogs[1], "Overdue", "Worming", "Drontal"),
+                      row(today.addDays(5), dogs[4], "Given again", "Flea treatment", "Frontline"),
+                      row(today.addDays(14), dogs[0], "In two weeks", "Vaccination", "Rabies")}));
+    }
+
+    // "Export CSV..." and "Print..." of the stock and profit: the figures, the amount that could
+    // not be read, the twelve months and the breeds.
+    void stockAndProfitExportedAndPrinted() {
+        const QDate february(2026, 2, 10);
+        std::vector<DogRow> rows;
+        for (const char* cost : {"300", "400", "500", "200", "250", "9 hundred"}) {
+            DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
+            row[core::BuyingCostColumn] = cost;
+            row[core::EntryDateColumn] = records::ShortDateText(february);
+            rows.push_back(row);
+        }
+        rows[0][core::BreedColumn] = QStringLiteral("Beagle");
+        const std::vector<qint64> dogs = addDogs(folder(), rows);
+        sell(dogs[3], QStringLiteral("600"), QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        sell(dogs[4], QStringLiteral("500"), QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+        h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
+        const QString csv = folder() + QStringLiteral("/stock.csv");
+        h->saveChooser.answers.push_back(csv);
+        inWindow("MenStock", QStringLiteral("StockAndProfitDialog"), [&](QDialog* d) {
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        const QVector<QStringList> file = csvRows(csv);
+        const auto rowOf = [&](const QString& first) {
+            for (const QStringList& row : file) {
+                if (row.value(0) == first) {
+                    return row;
+                }
+            }
+            return QStringList{};
+        };
+        QCOMPARE(file.value(0), QStringList({QStringLiteral("BOMAs of"), "2026-03-31"}));
+        QCOMPARE(rowOf("Dogs in stock"), QStringList({"Dogs in stock", "4"}));
+        QCOMPARE(rowOf("Stock value"), QStringList({"Stock value", "1200.00"}));
+        QCOMPARE(rowOf("Amounts that could not be read"),
+                 QStringList({"Amounts that could not be read", "1"}));
+        QVERIFY(file.contains(
+            QStringList({QString(), QStringLiteral("File_num:%1 cost '9 hundred'").arg(dogs[5])})));
+        QCOMPARE(rowOf("Month"), QStringList({"Month", "Bought", "Cost", "Sold", "Revenue",
+                                              "Cost of dogs sold", "Profit"}));
+        QCOMPARE(rowOf("2026-02"),
+                 QStringList({"2026-02", "6", "1650.00", "0", "0.00", "0.00", "0.00"}));
+        QCOMPARE(rowOf("2026-03"),
+                 QStringList({"2026-03", "0", "0.00", "2", "1100.00", "450.00", "650.00"}));
+        QCOMPARE(rowOf("2025-04"),
+                 QStringList({"2025-04", "0", "0.00", "0", "0.00", "0.00", "0.00"}));
+        QCOMPARE(rowOf("Breed"), QStringList({"Breed", "Bought", "Cost", "Sold", "Revenue",
+                                              "Cost of dogs sold", "Profit"}));
+        QCOMPARE(rowOf("Beagle"),
+                 QStringList({"Beagle", "1", "300.00", "0", "0.00", "0.00", "0.00"}));
+        QCOMPARE(rowOf("Dalmatian"),
+                 QStringList({"Dalmatian", "5", "1350.00", "2", "1100.00", "450.00", "650.00"}));
+
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        for (const QString& text :
+             {QStringLiteral("As of: ") + records::ShortDateText(QDate(2026, 3, 31)),
+              QStringLiteral("Dogs in stock: 4"),
+              QStringLiteral("Stock value: ") + core::AmountText(1200),
+              QStringLiteral("File_num:%1 cost '9 hundred'").arg(dogs[5]),
+              QStringLiteral("By breed"), QStringLiteral("Beagle"), core::AmountText(650)}) {
+            QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
+        }
     }
 };
 

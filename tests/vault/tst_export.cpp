@@ -1,5 +1,6 @@
 // The export's data work without a window: every dog written to a QBuffer, from a register of
-// the program's version or an older one, and a device that takes no bytes.
+// the program's version or an older one, and a device that takes no bytes; a report's table
+// written the same way.
 
 #include "core/Failure.h"
 #include "support/Harness.h"
@@ -97,6 +98,38 @@ private slots:
             QCOMPARE(failure.number(), core::err::PathFileAccess);
             QVERIFY2(failure.description().startsWith(
                          QStringLiteral("The dogs could not be exported to the stick: ")),
+                     qPrintable(failure.description()));
+        }
+        QVERIFY(bytes.isEmpty());
+    }
+
+    // A report's table: the same byte-order mark, line ends, quoting and formula guard as the
+    // export of the dogs, rows of any length.
+    void tableWrittenAsTheExportWrites() {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        vault::WriteCsvTable(buffer,
+                             {{QStringLiteral("Month"), QStringLiteral("Cost")},
+                              {QStringLiteral("2026-03"), QStringLiteral("1500.00")},
+                              {},
+                              {QStringLiteral("Moor, \"North\""), QStringLiteral("=1+2"),
+                               QStringLiteral("-12"), QStringLiteral("a\nb")}},
+                             QStringLiteral("the buffer"));
+        QCOMPARE(buffer.data(), QByteArray("\xef\xbb\xbfMonth,Cost\r\n2026-03,1500.00\r\n\r\n"
+                                           "\"Moor, \"\"North\"\"\",'=1+2,-12,\"a\nb\"\r\n"));
+    }
+
+    void aTableOnADeviceThatTakesNothingFails() {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        try {
+            vault::WriteCsvTable(buffer, {{QStringLiteral("Month")}}, QStringLiteral("the stick"));
+            QFAIL("the export did not fail");
+        } catch (const core::Failure& failure) {
+            QCOMPARE(failure.number(), core::err::PathFileAccess);
+            QVERIFY2(failure.description().startsWith(
+                         QStringLiteral("The report could not be exported to the stick: ")),
                      qPrintable(failure.description()));
         }
         QVERIFY(bytes.isEmpty());

@@ -1,0 +1,202 @@
+#include "records/SalesRegister.h"
+
+#include "records/Details.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Readings.h"
+#include "records/Record.h"
+#include "records/Schema.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace records {
+
+namespace {
+
+QString table(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+QDateTime momentFromStore(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+bool hasTable(const DogTable& t, const char* name, const QString& what) {
+    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
+    return query.next();
+}
+
+} // namespace
+
+std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
+                                                const QDate& to) {
+    const QString what = QStringLiteral("Reading the purchases and sales register");
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    // The moment of every dog's last sale, and the period as moments kept in the register.
+    std::map<qint64, QDate> soldOn;
+    {
+        // Read as they lie, without grouping, which would walk the events by their index on
+        // the file number.
+        QSqlQuery sold = t.Run(QStringLiteral("SELECT file_num, happened_at FROM %1 WHERE kind = ?")
+                                   .arg(table(EventsTable)),
+                               {QString::fromLatin1(event::Sold)}, what);
+        std::map<qint64, QString> last;
+        while (sold.next()) {
+            QString& moment = last[sold.value(0).toLongLong()];
+            const QString at = sold.value(1).toString();
+            if (at > moment) {
+                moment = at;
+            }
+        }
+        LocalDays days;
+        for (const auto& [fileNumber, moment] : last) {
+            soldOn.emplace_hint(soldOn.end(), fileNumber, days.of(moment));
+        }
+    }
+    const QString firstMoment = StoredMoment(QDateTime(from, QTime(0, 0)));
+    const QString afterMoment = StoredMoment(QDateTime(to.addDays(1), QTime(0, 0)));
+
+    const QStringList& columns = t.ColumnNames();
+    const QString key = QuotedName(columns.value(FileNumberColumn));
+    // The dogs of one table (dogdata, or the kept copies of deleted_dogs) that can belong to the
+    // period: acquired in it by their origin details, without a date acquired (their entry date
+    // is read below), or sold in it. The rest is decided here.
+    const auto select = [&](const QString& dogs, const QString& deletedAt, const QString& extra) {
+        return QStringLiteral(
+                   "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, o.acquired, i.sex, i.microchip, "
+                   "o.supplier, b.name, b.phone, %7 FROM %8 d "
+                   "LEFT JOIN %9 o ON o.file_num = d.%1 "
+                   "LEFT JOIN %10 i ON i.file_num = d.%1 "
+                   "LEFT JOIN %11 b ON b.file_num = d.%1 "
+                   "WHERE (o.acquired IS NULL OR o.acquired = '' OR "
+                   "(o.acquired >= ? AND o.acquired <= ?) OR d.%1 IN (SELECT file_num FROM %12 "
+                   "WHERE kind = ? AND happened_at >= ? AND happened_at < ?))")
+                   .arg(key, QuotedName(columns.value(NameColumn)),
+                        QuotedName(columns.value(BreedColumn)),
+                        QuotedName(columns.value(BuyingCostColumn)),
+                        QuotedName(columns.value(EntryDateColumn)),
+                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs, table(OriginTable))
+                   .arg(table(IdentityTable), table(BuyerTable), table(EventsTable)) +
+               extra;
+    };
+    const QVariantList period{StoredDate(from), StoredDate(to), QString::fromLatin1(event::Sold),
+                              firstMoment, afterMoment};
+    EntryDates entryDates;
+    std::map<qint64, SalesRegisterRow> rows;
+    const auto read = [&](RowReader& query, bool deleted) {
+        while (query.next()) {
+            SalesRegisterRow row;
+            row.fileNumber = query.value(0).toLongLong();
+            const QString acquired = query.string(6);
+            row.acquired =
+                acquired.isEmpty() ? entryDates.of(query.string(4)) : DateFromStore(acquired);
+            row.price = query.string(5);
+            if (!row.price.isEmpty()) {
+                const auto sold = soldOn.find(row.fileNumber);
+                if (sold != soldOn.end()) {
+                    row.soldOn = sold->second;
+                }
+            }
+            const auto within = [&](const QDate& date) {
+                return date.isValid() && date >= from && date <= to;
+            };
+            if (!within(row.acquired) && !within(row.soldOn)) {
+                continue;
+            }
+            row.name = query.string(1);
+            row.breed = query.string(2);
+            row.cost = query.string(3);
+            row.sex = query.string(7);
+            row.microchip = query.string(8);
+            row.supplier = query.string(9);
+            row.buyer = query.string(10);
+            row.buyerPhone = query.string(11);
+            if (deleted) {
+                row.deletedAt = momentFromStore(query.string(12));
+            }
+            rows[row.fileNumber] = std::move(row);
+        }
+    };
+    {
+        const std::unique_ptr<RowReader> here = t.engine().readQuery(
+            t.database().connectionName(),
+            select(table(DogdataTable), QStringLiteral("NULL"), QString()), period, what);
+        read(*here, false);
+    }
+    if (hasTable(t, DeletedDogsTable, what)) {
+        // The latest kept copy of each dog not back in dogdata.
+        const QString deletedAt = QuotedName(table(DeletedAtColumn));
+        const std::unique_ptr<RowReader> kept = t.engine().readQuery(
+            t.database().connectionName(),
+            select(
+                QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+                QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
+                               "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1) ORDER BY d.%3")
+                    .arg(key, table(DogdataTable), deletedAt, QuotedName(table(DeletedDogsTable)))),
+            period, what);
+        read(*kept, true);
+    }
+    CloseDogTable(t);
+    std::vector<SalesRegisterRow> listed;
+    listed.reserve(rows.size());
+    for (auto& [fileNumber, row] : rows) {
+        listed.push_back(std::move(row));
+    }
+    return listed;
+}
+
+std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today) {
+    const QString what = QStringLiteral("Reading the vaccinations due");
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    const QStringList& columns = t.ColumnNames();
+    const QString key = QuotedName(columns.value(FileNumberColumn));
+    const QString sale = QuotedName(columns.value(SaleColumn));
+    QSqlQuery health = t.Run(
+        QStringLiteral("SELECT h.file_num, d.%1, d.%2, h.given_on, h.kind, h.product, h.next_due "
+                       "FROM %3 h JOIN %4 d ON d.%5 = h.file_num "
+                       "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY h.file_num, h.entry_id")
+            .arg(QuotedName(columns.value(NameColumn)), QuotedName(columns.value(BreedColumn)),
+                 table(HealthTable), table(DogdataTable), key, sale),
+        {}, what);
+    // The latest entry of each dog's kind and product, by the date given and then the order
+    // entered (the rows come in that order).
+    std::map<std::tuple<qint64, QString, QString>, DueEntry> latest;
+    while (health.next()) {
+        DueEntry entry;
+        entry.fileNumber = health.value(0).toLongLong();
+        entry.name = health.value(1).toString();
+        entry.breed = health.value(2).toString();
+        entry.given = DateFromStore(health.value(3).toString());
+        entry.kind = health.value(4).toString();
+        entry.product = health.value(5).toString();
+        entry.nextDue = DateFromStore(health.value(6).toString());
+        auto [at, added] = latest.try_emplace(
+            {entry.fileNumber, entry.kind.toCaseFolded(), entry.product.trimmed().toCaseFolded()},
+            entry);
+        if (!added && !(entry.given < at->second.given)) {
+            at->second = std::move(entry);
+        }
+    }
+    health.finish();
+    CloseDogTable(t);
+    const QDate last = today.addDays(DueWithinDays);
+    std::vector<DueEntry> due;
+    for (auto& [which, entry] : latest) {
+        if (entry.nextDue.isValid() && entry.nextDue <= last) {
+            due.push_back(std::move(entry));
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const DueEntry& a, const DueEntry& b) {
+        return std::tie(a.nextDue, a.fileNumber) < std::tie(b.nextDue, b.fileNumber);
+    });
+    return due;
+}
+
+} // namespace records

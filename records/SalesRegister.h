@@ -1,0 +1,59 @@
+#pragma once
+
+// The register of purchases and sales an inspector asks for: one row per dog acquired or sold in
+// a period, deleted dogs included. A dog is acquired on the date acquired of its origin details,
+// or, when none is given, on its entry date (the day it was entered, which for a dog entered as
+// it arrives is the same day). It is sold on the day of its last "sold" event, in local time; a
+// dog sold before sales were recorded with their moment has no date of sale and is listed only
+// for its acquisition. Both ends of the period count. A deleted dog is its latest kept copy in
+// deleted_dogs, listed with the moment of its deletion, unless it is back in dogdata.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace records {
+
+struct SalesRegisterRow {
+    qint64 fileNumber = 0;
+    QString name;
+    QString breed;
+    QString sex;
+    QString microchip;
+    QString supplier;
+    QDate acquired; // the date acquired, else the entry date; null when neither can be read
+    QString cost;   // as typed
+    QDate soldOn;   // null while unsold, or for a sale made before sales had their moment
+    QString buyer;
+    QString buyerPhone;
+    QString price;       // as typed; empty while unsold
+    QDateTime deletedAt; // local time; null for a dog in dogdata
+};
+
+// The rows of the period from..to (both included), in file-number order. Failures are thrown as
+// core::Failure.
+std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
+                                                const QDate& to);
+
+// A health entry coming due: the dogs in stock (in dogdata, not sold), each entry whose next due
+// date is at most DueWithinDays after today, or past. Only the latest entry of a kind and product
+// counts for a dog (by the date given, then the order entered): a vaccination given again has
+// its earlier due date behind it.
+inline constexpr int DueWithinDays = 14;
+
+struct DueEntry {
+    qint64 fileNumber = 0;
+    QString name;
+    QString breed;
+    QDate given;
+    QString kind;
+    QString product;
+    QDate nextDue;
+};
+
+// The entries due, soonest first (then by file number). Failures are thrown as core::Failure.
+std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today);
+
+} // namespace records

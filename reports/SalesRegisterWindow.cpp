@@ -1,0 +1,253 @@
+#include "reports/SalesRegisterWindow.h"
+
+#include "app/Form1.h"
+#include "core/Amount.h"
+#include "records/Details.h"
+#include "reports/ReportOutput.h"
+
+#include <QAbstractTableModel>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+const QString Title = QStringLiteral("Purchases and Sales Register");
+
+// An amount as typed, shown with two decimals in the system's number format when it reads as
+// one.
+QString shownAmount(const QString& typed) {
+    const std::optional<double> amount = core::ReadAmount(typed);
+    return amount ? core::AmountText(*amount) : typed;
+}
+
+QString csvAmount(const QString& typed) {
+    const std::optional<double> amount = core::ReadAmount(typed);
+    return amount ? QString::number(*amount, 'f', 2) : typed;
+}
+
+QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const QString& caption,
+                     const QDate& date) {
+    auto* edit = new QDateEdit(date, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(records::ShortDateFormat());
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+    return edit;
+}
+
+// The rows of the window, their texts made as they come into view: a year of a large shop is
+// tens of thousands of rows.
+class RowsModel : public QAbstractTableModel {
+public:
+    RowsModel(const std::vector<records::SalesRegisterRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), m_rows(rows) {}
+
+    // The rows were read again.
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(SalesRegisterWindow::Headings().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || size_t(index.row()) >= m_rows.size()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return SalesRegisterWindow::ShownCell(m_rows[size_t(index.row())], index.column());
+        }
+        if (role == Qt::TextAlignmentRole &&
+            (index.column() == 0 || index.column() == 7 || index.column() == 11)) {
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return SalesRegisterWindow::Headings().value(section);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const std::vector<records::SalesRegisterRow>& m_rows;
+};
+
+} // namespace
+
+const QStringList& SalesRegisterWindow::Headings() {
+    static const QStringList headings{
+        QStringLiteral("File No."),    QStringLiteral("Name"),        QStringLiteral("Breed"),
+        QStringLiteral("Sex"),         QStringLiteral("Microchip"),   QStringLiteral("Supplier"),
+        QStringLiteral("Acquired on"), QStringLiteral("Cost"),        QStringLiteral("Sold on"),
+        QStringLiteral("Buyer"),       QStringLiteral("Buyer phone"), QStringLiteral("Price"),
+        QStringLiteral("Deleted")};
+    return headings;
+}
+
+SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
+    : QDialog(parent), m_form(form) {
+    setObjectName(QStringLiteral("SalesRegisterDialog"));
+    setWindowTitle(Title);
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    const QDate today = form.services().clock->Date();
+    const QDate first(today.year(), today.month(), 1);
+    m_from = dateField(this, fields, "From", QStringLiteral("From:"), first);
+    m_to = dateField(this, fields, "To", QStringLiteral("To:"), first.addMonths(1).addDays(-1));
+    layout->addLayout(fields);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Count"));
+    layout->addWidget(m_count);
+    m_model = new RowsModel(m_rows, this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("Rows"));
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    // Every row as high as one line, so the view never measures them all.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    layout->addWidget(m_table);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* print = buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
+    auto* exportCsv =
+        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
+    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] { m_form.Run([this] { this->print(); }); });
+    connect(exportCsv, &QPushButton::clicked, this,
+            [this] { m_form.Run([this] { this->exportCsv(); }); });
+    layout->addWidget(buttons);
+    resize(1100, 600);
+    for (QDateEdit* edit : {m_from, m_to}) {
+        connect(edit, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });
+    }
+    refresh();
+}
+
+void SalesRegisterWindow::refresh() {
+    m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
+    static_cast<RowsModel*>(m_model)->reset();
+    // Columns as wide as the rows in view need.
+    m_table->resizeColumnsToContents();
+    m_count->setText(QStringLiteral("Dogs acquired or sold: %1").arg(m_rows.size()));
+}
+
+void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->blockSignals(true);
+    }
+    m_from->setDate(from);
+    m_to->setDate(to);
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->blockSignals(false);
+    }
+    refresh();
+}
+
+QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int column) {
+    switch (column) {
+    case 0:
+        return QString::number(row.fileNumber);
+    case 1:
+        return row.name;
+    case 2:
+        return row.breed;
+    case 3:
+        return row.sex;
+    case 4:
+        return row.microchip;
+    case 5:
+        return row.supplier;
+    case 6:
+        return records::ShortDateText(row.acquired);
+    case 7:
+        return shownAmount(row.cost);
+    case 8:
+        return records::ShortDateText(row.soldOn);
+    case 9:
+        return row.buyer;
+    case 10:
+        return row.buyerPhone;
+    case 11:
+        return row.price.isEmpty() ? QString() : shownAmount(row.price);
+    case 12:
+        return row.deletedAt.isValid()
+                   ? QStringLiteral("Deleted ") + records::ShortDateText(row.deletedAt.date())
+                   : QString();
+    default:
+        return QString();
+    }
+}
+
+QList<QStringList> SalesRegisterWindow::shownRows() const {
+    QList<QStringList> shown;
+    for (const records::SalesRegisterRow& row : m_rows) {
+        QStringList cells;
+        for (int c = 0; c < int(Headings().size()); ++c) {
+            cells << ShownCell(row, c);
+        }
+        shown << cells;
+    }
+    return shown;
+}
+
+QList<QStringList> SalesRegisterWindow::csvRows() const {
+    QList<QStringList> rows{Headings()};
+    for (const records::SalesRegisterRow& row : m_rows) {
+        rows << QStringList{QString::number(row.fileNumber),
+                            row.name,
+                            row.breed,
+                            row.sex,
+                            row.microchip,
+                            row.supplier,
+                            records::StoredDate(row.acquired),
+                            csvAmount(row.cost),
+                            records::StoredDate(row.soldOn),
+                            row.buyer,
+                            row.buyerPhone,
+                            row.price.isEmpty() ? QString() : csvAmount(row.price),
+                            row.deletedAt.isValid()
+                                ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                : QString()};
+    }
+    return rows;
+}
+
+void SalesRegisterWindow::print() {
+    const QString period =
+        QStringLiteral("From %1 to %2")
+            .arg(records::ShortDateText(m_from->date()), records::ShortDateText(m_to->date()));
+    PrintChosen(m_form, this, Title, {period, m_count->text()},
+                {ReportTable{QString(), Headings(), shownRows()}}, true);
+}
+
+void SalesRegisterWindow::exportCsv() {
+    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+                 QStringLiteral("register-%1-%2")
+                     .arg(m_from->date().toString(Qt::ISODate), m_to->date().toString(Qt::ISODate)),
+                 csvRows());
+}
+
+void onSalesRegisterChosen(Form1& form) {
+    SalesRegisterWindow window(form, &form);
+    window.exec();
+}
+
+} // namespace reports

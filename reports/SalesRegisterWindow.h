@@ -1,0 +1,52 @@
+#pragma once
+
+#include "records/SalesRegister.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class Form1;
+class QDateEdit;
+class QLabel;
+class QTableView;
+class QAbstractTableModel;
+
+namespace reports {
+
+// "Purchases and Sales Register...": the dogs acquired or sold between "From:" and "To:" (this
+// month at first), deleted dogs included and marked, with "Print..." and "Export CSV...".
+class SalesRegisterWindow : public QDialog {
+public:
+    SalesRegisterWindow(Form1& form, QWidget* parent);
+
+    // Reads the rows of the period shown and shows them.
+    void refresh();
+    // Shows the period from..to, read once.
+    void setPeriod(const QDate& from, const QDate& to);
+    const std::vector<records::SalesRegisterRow>& rows() const { return m_rows; }
+
+    // The column headings; the rows as the window shows them, and as the CSV file holds them
+    // (dates as 2026-03-14, amounts that can be read as plain numbers).
+    static const QStringList& Headings();
+    // One cell as the window shows it.
+    static QString ShownCell(const records::SalesRegisterRow& row, int column);
+    QList<QStringList> shownRows() const;
+    QList<QStringList> csvRows() const;
+
+private:
+    void print();
+    void exportCsv();
+
+    Form1& m_form;
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QLabel* m_count;
+    QTableView* m_table;
+    QAbstractTableModel* m_model;
+    std::vector<records::SalesRegisterRow> m_rows;
+};
+
+void onSalesRegisterChosen(Form1& form);
+
+} // namespace reports
