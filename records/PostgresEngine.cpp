@@ -335,11 +335,16 @@ public:
             QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
             QStringLiteral("CREATE TABLE %1 (file_num BIGINT PRIMARY KEY, body TEXT NOT NULL, "
                            "name TEXT NOT NULL, cost DOUBLE PRECISION, price DOUBLE "
-                           "PRECISION, entered TEXT NOT NULL)")
+                           "PRECISION, entered TEXT NOT NULL, sold INTEGER NOT NULL)")
                 .arg(table),
             QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
     }
-    QString searchKeyColumn() const override { return QStringLiteral("file_num"); }
+    QStringList dropSearchTableStatements(const QString& table) const override {
+        return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
+    }
+    QString searchWordCondition(const QString&, const QString& alias, qsizetype) const override {
+        return alias + QStringLiteral(".body LIKE ?");
+    }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);
