@@ -228,9 +228,10 @@ QString whereOf(const Engine& engine, const ListQuery& query, QVariantList& valu
         conditions << QStringLiteral("s.sold <> 0");
     }
     for (const QString& word : searchWords(query.search)) {
-        conditions << engine.searchWordCondition(table(SearchTable), QStringLiteral("s"),
-                                                 word.size());
-        values << QLatin1Char('%') + word + QLatin1Char('%');
+        conditions << QLatin1Char('(') +
+                          engine.searchWordCondition(table(SearchTable), QStringLiteral("s"), word,
+                                                     values) +
+                          QLatin1Char(')');
     }
     return conditions.isEmpty()
                ? QString()

@@ -112,10 +112,10 @@ public:
     // the statements that make it and those that remove it with its index.
     virtual QStringList searchTableStatements(const QString& table) const = 0;
     virtual QStringList dropSearchTableStatements(const QString& table) const = 0;
-    // The condition, with one value to bind (the pattern), that the row of the search table
-    // under alias holds a word of length characters.
+    // The condition that the row of the search table under alias holds word (without LIKE's
+    // wildcards) somewhere in its body; the values it binds are added to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,
-                                        qsizetype length) const = 0;
+                                        const QString& word, QVariantList& values) const = 0;
 
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;

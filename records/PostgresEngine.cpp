@@ -342,7 +342,9 @@ public:
     QStringList dropSearchTableStatements(const QString& table) const override {
         return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
     }
-    QString searchWordCondition(const QString&, const QString& alias, qsizetype) const override {
+    QString searchWordCondition(const QString&, const QString& alias, const QString& word,
+                                QVariantList& values) const override {
+        values << QLatin1Char('%') + word + QLatin1Char('%');
         return alias + QStringLiteral(".body LIKE ?");
     }
 

@@ -325,13 +325,24 @@ public:
         return {QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(table),
                 QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
     }
-    QString searchWordCondition(const QString& table, const QString& alias,
-                                qsizetype length) const override {
-        if (length < 3) {
-            return alias + QStringLiteral(".body LIKE ?");
+    // A word of three or more characters is looked up as a phrase of its trigrams, which
+    // reads the index alone, and the row's text checked after; a shorter one has no trigram, and
+    // the plain table's texts are read.
+    QString searchWordCondition(const QString& table, const QString& alias, const QString& word,
+                                QVariantList& values) const override {
+        const QString like = alias + QStringLiteral(".body LIKE ?");
+        if (word.toUcs4().size() < 3) {
+            values << QLatin1Char('%') + word + QLatin1Char('%');
+            return like;
         }
-        return QStringLiteral("%2.file_num IN (SELECT rowid FROM %1_text WHERE body LIKE ?)")
-            .arg(table, alias);
+        QString phrase = word;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        values << QLatin1Char('"') + phrase + QLatin1Char('"')
+               << QLatin1Char('%') + word + QLatin1Char('%');
+        return QStringLiteral("%2.file_num IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?) "
+                              "AND ")
+                   .arg(table, alias) +
+               like;
     }
 
     QStringList schemaVersionStatements(int version) const override {
