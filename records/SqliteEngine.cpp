@@ -298,8 +298,8 @@ public:
     }
     // A plain table, scanned fast for the list's count and sums and for searches of one or two
     // characters, and beside it <table>_text, an FTS5 index of its body with the trigram
-    // tokenizer, kept by triggers in the statement that writes the row: LIKE '%...%' on that
-    // index's body reads the index for three or more characters.
+    // tokenizer (its texts are the plain table's), kept by triggers in the statement that writes
+    // the row.
     QStringList searchTableStatements(const QString& table) const override {
         return {QStringLiteral("CREATE TABLE %1 (file_num INTEGER PRIMARY KEY, body TEXT NOT NULL, "
                                "name TEXT NOT NULL, cost REAL, price REAL, entered TEXT NOT NULL, "
