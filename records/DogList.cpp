@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 
 using core::Failure;
 
@@ -143,12 +144,36 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         sold << (text(dogs.value(6)).isEmpty() ? 0 : 1);
     }
     dogs.finish();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        run(engine, connection,
-            QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                .arg(table(SearchTable)),
-            {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]}, what);
+    // RowsPerInsert rows a statement, prepared once: a migration over every dog of a register on
+    // a server makes a few hundred round trips rather than one a dog.
+    constexpr qsizetype RowsPerInsert = 500;
+    const auto statement = [](qsizetype rows) {
+        QStringList marks;
+        for (qsizetype i = 0; i < rows; ++i) {
+            marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+        }
+        return QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
+                              "VALUES %2")
+            .arg(table(SearchTable), marks.join(QStringLiteral(", ")));
+    };
+    QSqlQuery full(QSqlDatabase::database(connection, false));
+    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
+        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
+        QSqlQuery rest(QSqlDatabase::database(connection, false));
+        QSqlQuery& insert = rows == RowsPerInsert ? full : rest;
+        if ((rows != RowsPerInsert || first == 0) && !insert.prepare(statement(rows))) {
+            throw engine.failure(insert.lastError(), what);
+        }
+        int at = 0;
+        for (qsizetype i = first; i < first + rows; ++i) {
+            for (const QVariant& value :
+                 {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]}) {
+                insert.bindValue(at++, value);
+            }
+        }
+        if (!insert.exec()) {
+            throw engine.failure(insert.lastError(), what);
+        }
     }
 }
 
