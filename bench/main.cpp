@@ -32,8 +32,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -407,8 +409,9 @@ void MigrateRegister(benchmark::State& state) {
         const QString connection = engine->acquire();
         for (const char* statement :
              {"DROP TABLE dog_events", "DROP TABLE dog_identity", "DROP TABLE dog_origin",
-              "DROP TABLE dog_health", "DROP TABLE dog_buyer", "DROP TABLE dog_search",
-              "DROP TABLE sale_documents", "DROP TABLE shop_details", "PRAGMA user_version = 0"}) {
+              "DROP TABLE dog_health", "DROP TABLE dog_buyer", "DROP TABLE dog_search_text",
+              "DROP TABLE dog_search", "DROP TABLE sale_documents", "DROP TABLE shop_details",
+              "PRAGMA user_version = 0"}) {
             QSqlQuery query(QSqlDatabase::database(connection, false));
             if (!query.exec(QString::fromLatin1(statement))) {
                 state.SkipWithError("cannot take the register back to version 1");
@@ -521,6 +524,49 @@ void DogListSearch(benchmark::State& state) {
     delete window;
 }
 
+// The process's anonymous resident memory (RssAnon in /proc/self/status), in MB: the heap and
+// whatever else is not a mapped file. 0 where the system does not say.
+double AnonymousMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:")) {
+            return line.mid(8).simplified().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+// The menu command opening the list over every dog, the memory measured before and after: the
+// counters say what the program held before the list was first opened, the most it held after
+// an opening, and the difference (what the list added: its first page and whatever it keeps).
+// The heap's free memory is given back to the system before each opening (malloc_trim), so that
+// what earlier work freed is not reused unseen.
+void DogListMemory(benchmark::State& state) {
+    Form1& form = shop->form();
+    malloc_trim(0);
+    static const double before = AnonymousMegabytes();
+    double most = before;
+    for (auto _ : state) {
+        doglist::DogListWindow* window = doglist::onDogListChosen(form);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        most = std::max(most, AnonymousMegabytes());
+        if (window->model()->rowCount() == 0) {
+            state.SkipWithError("the list showed no dog");
+        }
+        delete window;
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.counters["before_MB"] = before;
+    state.counters["after_MB"] = most;
+    state.counters["added_MB"] = most - before;
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -574,6 +620,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
+    // First of the three, so that what it finds before is the program before any list.
+    benchmark::RegisterBenchmark("DogListMemory", DogListMemory)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListOpen", DogListOpen)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListSearch", DogListSearch)->Unit(ms)->UseRealTime();
     if (!onServer) {

@@ -37,7 +37,10 @@ void DogListModel::refresh() {
     m_summary = records::ListSummary();
     try {
         m_summary = m_list->summary(m_query);
-        m_rows = m_list->rows(m_query, 0, PageSize);
+        // Nothing counted, nothing to read: a search that finds no dog costs one statement.
+        if (m_summary.dogs > 0) {
+            m_rows = m_list->rows(m_query, 0, PageSize);
+        }
     } catch (...) {
         endResetModel();
         throw;

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 
 using core::Failure;
 
@@ -95,8 +96,8 @@ Source sourceOf(const Engine& engine, const QString& connection, bool withSearch
     source.key = QStringLiteral("d.") + engine.keyColumn();
     source.from = QStringLiteral("%1 d").arg(table(DogdataTable));
     if (withSearch) {
-        source.from += QStringLiteral(" JOIN %1 s ON s.%2 = %3")
-                           .arg(table(SearchTable), engine.searchKeyColumn(), source.key);
+        source.from +=
+            QStringLiteral(" JOIN %1 s ON s.file_num = %2").arg(table(SearchTable), source.key);
     }
     source.from +=
         QStringLiteral(" LEFT JOIN %1 i ON i.file_num = %4 LEFT JOIN %2 o ON "
@@ -128,7 +129,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                                   source.dog[EntryDateColumn], source.from)
                              .arg(condition),
                          values, what);
-    QVariantList keys, bodies, names, costs, prices, entered;
+    QVariantList keys, bodies, names, costs, prices, entered, sold;
     while (dogs.next()) {
         QStringList texts;
         for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
@@ -140,18 +141,58 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         costs << number(text(dogs.value(5)));
         prices << number(text(dogs.value(6)));
         entered << StoredDate(EntryDateOf(text(dogs.value(7))));
+        sold << (text(dogs.value(6)).isEmpty() ? 0 : 1);
     }
     dogs.finish();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        run(engine, connection,
-            QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) VALUES "
-                           "(?, ?, ?, ?, ?, ?)")
-                .arg(table(SearchTable), engine.searchKeyColumn()),
-            {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}, what);
+    // RowsPerInsert rows a statement, prepared once: a migration over every dog of a register on
+    // a server makes a few hundred round trips rather than one a dog.
+    constexpr qsizetype RowsPerInsert = 500;
+    const auto statement = [](qsizetype rows) {
+        QStringList marks;
+        for (qsizetype i = 0; i < rows; ++i) {
+            marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+        }
+        return QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
+                              "VALUES %2")
+            .arg(table(SearchTable), marks.join(QStringLiteral(", ")));
+    };
+    QSqlQuery full(QSqlDatabase::database(connection, false));
+    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
+        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
+        QSqlQuery rest(QSqlDatabase::database(connection, false));
+        QSqlQuery& insert = rows == RowsPerInsert ? full : rest;
+        if ((rows != RowsPerInsert || first == 0) && !insert.prepare(statement(rows))) {
+            throw engine.failure(insert.lastError(), what);
+        }
+        int at = 0;
+        for (qsizetype i = first; i < first + rows; ++i) {
+            for (const QVariant& value :
+                 {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]}) {
+                insert.bindValue(at++, value);
+            }
+        }
+        if (!insert.exec()) {
+            throw engine.failure(insert.lastError(), what);
+        }
     }
 }
 
 } // namespace
+
+bool MakesAnExtension(const QString& statement) {
+    return statement.startsWith(QStringLiteral("CREATE EXTENSION"));
+}
+
+Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
+    return Failure(failure.number(),
+                   QStringLiteral("The server of the register %1 did not add the extension "
+                                  "pg_trgm, which the dog list's search needs: the register's "
+                                  "role may not add extensions. Ask the server's administrator "
+                                  "to run \"CREATE EXTENSION pg_trgm\" as a superuser in the "
+                                  "register's database, then try again. The register was not "
+                                  "changed.\n%2")
+                       .arg(engine.where(), failure.description()));
+}
 
 void AddSearchIndex(const Engine& engine, const QString& connection) {
     const QString what = QStringLiteral("Making the dog list's search index");
@@ -159,17 +200,10 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
         try {
             run(engine, connection, statement, {}, what);
         } catch (const Failure& failure) {
-            if (!statement.startsWith(QStringLiteral("CREATE EXTENSION"))) {
+            if (!MakesAnExtension(statement)) {
                 throw;
             }
-            throw Failure(failure.number(),
-                          QStringLiteral("The server of the register %1 did not add the "
-                                         "extension pg_trgm, which the dog list's search needs: "
-                                         "the register's role may not add extensions. Ask the "
-                                         "server's administrator to run \"CREATE EXTENSION "
-                                         "pg_trgm\" in the register's database, then start "
-                                         "Ziduvo again. The register was not changed.\n%2")
-                              .arg(engine.where(), failure.description()));
+            throw ExtensionRefused(engine, failure);
         }
     }
     writeSearchRows(engine, connection, QString(), {}, what);
@@ -184,9 +218,8 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
                       const QString& what) {
     run(engine, connection,
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(table(SearchTable), engine.searchKeyColumn()),
-        {fileNumber}, what);
+        QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(SearchTable)), {fileNumber},
+        what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what);
 }
@@ -211,21 +244,19 @@ QStringList searchWords(const QString& search) {
     return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-QString soldCondition(const Source& source) {
-    return QStringLiteral("COALESCE(%1, '') <> ''").arg(source.dog[SaleColumn]);
-}
-
-// The WHERE clause of a query and the values it binds.
-QString whereOf(const Source& source, const ListQuery& query, QVariantList& values) {
+// The WHERE clause of a query on the search table s and the values it binds.
+QString whereOf(const Engine& engine, const ListQuery& query, QVariantList& values) {
     QStringList conditions;
     if (query.shown == Shown::InStock) {
-        conditions << QStringLiteral("NOT (%1)").arg(soldCondition(source));
+        conditions << QStringLiteral("s.sold = 0");
     } else if (query.shown == Shown::Sold) {
-        conditions << soldCondition(source);
+        conditions << QStringLiteral("s.sold <> 0");
     }
     for (const QString& word : searchWords(query.search)) {
-        conditions << QStringLiteral("s.body LIKE ?");
-        values << QLatin1Char('%') + word + QLatin1Char('%');
+        conditions << QLatin1Char('(') +
+                          engine.searchWordCondition(table(SearchTable), QStringLiteral("s"), word,
+                                                     values) +
+                          QLatin1Char(')');
     }
     return conditions.isEmpty()
                ? QString()
@@ -253,7 +284,7 @@ QString sortExpression(const Source& source, ListColumn column) {
     case ListColumn::Microchip:
         return QStringLiteral("i.microchip");
     case ListColumn::Status:
-        return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(soldCondition(source));
+        return QStringLiteral("s.sold");
     case ListColumn::Cost:
         return QStringLiteral("s.cost");
     case ListColumn::Price:
@@ -272,16 +303,17 @@ QString sortExpression(const Source& source, ListColumn column) {
 
 } // namespace
 
+// The count and the stock value read from the search table alone, which keeps every dog's
+// cost as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
+// dogdata is read.
 ListSummary DogList::summary(const ListQuery& query) {
-    const Source source = sourceOf(*m_engine, m_connection, true);
     QVariantList values;
-    const QString where = whereOf(source, query, values);
-    const QString inStock = QStringLiteral("NOT (%1)").arg(soldCondition(source));
+    const QString where = whereOf(*m_engine, query, values);
     QSqlQuery read = run(*m_engine, m_connection,
-                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN s.cost END), "
-                                        "SUM(CASE WHEN %1 AND s.cost IS NULL THEN 1 ELSE 0 END) "
-                                        "FROM %2%3")
-                             .arg(inStock, source.from, where),
+                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost "
+                                        "END), SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 "
+                                        "ELSE 0 END) FROM %1 s%2")
+                             .arg(table(SearchTable), where),
                          values, Reading);
     ListSummary summary;
     if (read.next()) {
@@ -295,7 +327,7 @@ ListSummary DogList::summary(const ListQuery& query) {
 std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64 limit) {
     const Source source = sourceOf(*m_engine, m_connection, true);
     QVariantList values;
-    const QString where = whereOf(source, query, values);
+    const QString where = whereOf(*m_engine, query, values);
     QString order;
     const QString name = SearchText(query.search).simplified();
     if (!name.isEmpty()) {
@@ -303,10 +335,18 @@ std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64
         values << name;
     }
     // Rows without a value (a price not yet given, or no amount) come last either way, on
-    // every engine.
+    // every engine. The file number and the sale state always have one: sorted by them alone,
+    // the engine reads the first page in the key's order and stops there.
     const QString sortBy = sortExpression(source, query.sortBy);
-    order += QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, ").arg(sortBy) + sortBy +
-             (query.descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ")) + source.key;
+    const bool alwaysThere =
+        query.sortBy == ListColumn::FileNumber || query.sortBy == ListColumn::Status;
+    if (!alwaysThere) {
+        order += QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END, ").arg(sortBy);
+    }
+    order += sortBy + (query.descending ? QStringLiteral(" DESC") : QString());
+    if (query.sortBy != ListColumn::FileNumber) {
+        order += QStringLiteral(", ") + source.key;
+    }
     QSqlQuery read =
         run(*m_engine, m_connection,
             QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name "

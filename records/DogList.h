@@ -1,11 +1,15 @@
 #pragma once
 
 // Every dog of dogdata as the dog list shows it, found by any part of any of its names, and the
-// search index that makes that fast (schema version 4): one row per dog in the table dog_search
+// search index that makes that fast (schema version 6): one row per dog in the table dog_search
 // holding its searchable texts as one text, accent-stripped and case-folded (SearchText), with
-// its cost, price and entry date read as a number and a date for sorting. On SQLite an FTS5
-// table with the trigram tokenizer, on a server a table with a trigram index (pg_trgm). Every
-// write of a dog refreshes its row in the same transaction (RefreshSearchRow).
+// its cost, price and entry date read as a number and a date for sorting, and whether it is
+// sold. The list's count and stock value are read from that table alone. On SQLite a plain table
+// beside an FTS5 index of its text with the trigram tokenizer, on a server a table with a
+// trigram index (pg_trgm). Every write of a dog refreshes its row in the same transaction
+// (RefreshSearchRow).
+
+#include "core/Failure.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,6 +33,11 @@ QString SearchText(const QString& text);
 // and a row for every dog of dogdata.
 QStringList SearchDefinition(const Engine& engine);
 void AddSearchIndex(const Engine& engine, const QString& connection);
+
+// A statement of the definition that adds an extension to a server (pg_trgm), and its failure
+// told as what the server's administrator must do.
+bool MakesAnExtension(const QString& statement);
+core::Failure ExtensionRefused(const Engine& engine, const core::Failure& failure);
 
 // Inside a write's transaction: the dog's row of the search table made again from its columns
 // and its full record, or removed when the dog is no longer in dogdata.

@@ -116,11 +116,15 @@ public:
     // before versions were kept), and the statements that set it, run inside a transaction.
     virtual int storedSchemaVersion(const QString& connection) const = 0;
     virtual QStringList schemaVersionStatements(int version) const = 0;
-    // The dog list's search table under that name (records/DogList.h): its key, the dog's file
-    // number, is searchKeyColumn; its text column body is searched with LIKE through a trigram
-    // index.
+    // The dog list's search table under that name (records/DogList.h), keyed by the dog's file
+    // number, file_num, with whatever index makes LIKE '%...%' on its text column body fast;
+    // the statements that make it and those that remove it with its index.
     virtual QStringList searchTableStatements(const QString& table) const = 0;
-    virtual QString searchKeyColumn() const = 0;
+    virtual QStringList dropSearchTableStatements(const QString& table) const = 0;
+    // The condition that the row of the search table under alias holds word (without LIKE's
+    // wildcards) somewhere in its body; the values it binds are added to values.
+    virtual QString searchWordCondition(const QString& table, const QString& alias,
+                                        const QString& word, QVariantList& values) const = 0;
 
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;

@@ -94,7 +94,14 @@ public:
     // Lays out a new register at the newest schema version.
     void makeSchema() {
         for (const QString& statement : NewRegisterStatements(*m_engine)) {
-            exec(statement, QStringLiteral("Making the tables"));
+            try {
+                exec(statement, QStringLiteral("Making the tables"));
+            } catch (const Failure& failure) {
+                if (!MakesAnExtension(statement)) {
+                    throw;
+                }
+                throw ExtensionRefused(*m_engine, failure);
+            }
         }
     }
 

@@ -335,11 +335,18 @@ public:
             QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
             QStringLiteral("CREATE TABLE %1 (file_num BIGINT PRIMARY KEY, body TEXT NOT NULL, "
                            "name TEXT NOT NULL, cost DOUBLE PRECISION, price DOUBLE "
-                           "PRECISION, entered TEXT NOT NULL)")
+                           "PRECISION, entered TEXT NOT NULL, sold INTEGER NOT NULL)")
                 .arg(table),
             QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
     }
-    QString searchKeyColumn() const override { return QStringLiteral("file_num"); }
+    QStringList dropSearchTableStatements(const QString& table) const override {
+        return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
+    }
+    QString searchWordCondition(const QString&, const QString& alias, const QString& word,
+                                QVariantList& values) const override {
+        values << QLatin1Char('%') + word + QLatin1Char('%');
+        return alias + QStringLiteral(".body LIKE ?");
+    }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);

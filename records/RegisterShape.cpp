@@ -1,6 +1,7 @@
 #include "records/RegisterShape.h"
 
 #include "core/Failure.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Schema.h"
@@ -59,16 +60,17 @@ bool columnsOf(sqlite3* db, const QString& table, std::vector<TableColumn>* colu
         error);
 }
 
-// The program's own register of the newest version, laid out in memory from the one
-// definition of its tables (records/Schema.h): what a register brought back must look like.
+// A register laid out in memory from statements: by default the program's own register of the
+// newest version, from the one definition of its tables (records/Schema.h), what a register
+// brought back must look like.
 class Reference {
 public:
-    Reference() {
+    Reference() : Reference(NewRegisterStatements(*SqliteEngineFor(QString()))) {}
+    explicit Reference(const QStringList& statements) {
         if (sqlite3_open(":memory:", &m_db) != SQLITE_OK) {
             throw Failure(err::Internal, QStringLiteral("The register's shape cannot be laid out"));
         }
-        const std::unique_ptr<Engine> engine = SqliteEngineFor(QString());
-        for (const QString& statement : NewRegisterStatements(*engine)) {
+        for (const QString& statement : statements) {
             char* message = nullptr;
             if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &message) !=
                 SQLITE_OK) {
@@ -98,9 +100,34 @@ public:
         return table;
     }
 
+    // The statement an object of that type and name was made by; empty when the program makes
+    // none.
+    QString definitionOf(const QString& type, const QString& name) const {
+        QString sql;
+        QString error;
+        eachRow(
+            m_db,
+            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = '%1' AND name = '%2'")
+                .arg(type, name),
+            [&sql](sqlite3_stmt* row) { sql = textOf(row, 0); }, &error);
+        return sql;
+    }
+
 private:
     sqlite3* m_db = nullptr;
 };
+
+// The dog list's search index as versions 4 and 5 laid it out, one FTS5 table holding the
+// texts and the figures, which the step to version 6 replaces: what a register of those versions
+// holds besides what the program makes now.
+const QStringList& FormerSearchIndex() {
+    static const QStringList statements{
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(body, name UNINDEXED, cost UNINDEXED, "
+                       "price UNINDEXED, entered UNINDEXED, tokenize = 'trigram')")
+            .arg(QString::fromLatin1(SearchTable))};
+    return statements;
+}
+constexpr int FormerSearchIndexUntil = 5;
 
 void checkDogData(sqlite3* db, const Reference& reference, QStringList* differences) {
     std::vector<TableColumn> columns;
@@ -206,30 +233,38 @@ QStringList CheckRegisterShape(sqlite3* db) {
                     .arg(version)
                     .arg(SchemaVersion)};
     }
-    const Reference reference;
-    checkDogData(db, reference, &differences);
+    const Reference newest;
+    checkDogData(db, newest, &differences);
     if (!differences.isEmpty()) {
         return differences;
+    }
+    std::unique_ptr<Reference> former;
+    if (version <= FormerSearchIndexUntil) {
+        former = std::make_unique<Reference>(FormerSearchIndex());
     }
     struct Object {
         QString type;
         QString name;
         QString table;
+        QString sql;
     };
     std::vector<Object> objects;
     if (!eachRow(
-            db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_schema ORDER BY rowid"),
+            db,
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid"),
             [&objects](sqlite3_stmt* row) {
-                objects.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2)});
+                objects.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2), textOf(row, 3)});
             },
             &error)) {
         return {QStringLiteral("its register cannot be read (%1)").arg(error)};
     }
     // A register of an older version lacks what later versions add (a migration brings it); it
-    // holds nothing the program does not make.
+    // holds nothing the program does not make, or made at its version.
     bool counter = false;
     for (const Object& object : objects) {
         const bool engines = object.name.startsWith(QStringLiteral("sqlite_"));
+        const Reference& reference =
+            former && !former->tableOf(object.type, object.name).isEmpty() ? *former : newest;
         const bool programs = !reference.tableOf(object.type, object.name).isEmpty();
         if (object.type == QStringLiteral("table")) {
             if (object.name == QString::fromLatin1(CounterTable)) {
@@ -250,9 +285,14 @@ QStringList CheckRegisterShape(sqlite3* db) {
                                    "program's")
                                    .arg(object.name, object.table);
             }
+        } else if (object.type == QStringLiteral("trigger") && programs &&
+                   reference.tableOf(object.type, object.name) == object.table &&
+                   reference.definitionOf(object.type, object.name) == object.sql) {
+            // One of the triggers that keep the search index's full-text part, word for word
+            // as the program makes it.
         } else {
-            // A trigger runs with every write of the program, a view is read as a table: the
-            // program makes neither.
+            // Any other trigger runs with every write of the program, a view is read as a
+            // table: the program makes neither.
             differences << (object.type == QStringLiteral("trigger")
                                 ? QStringLiteral("its register holds a trigger %1 on %2")
                                       .arg(object.name, object.table)

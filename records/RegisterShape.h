@@ -17,7 +17,8 @@ inline const char* const JournalMode = "delete";
 // version (records/Schema.h) or an older one, one text per difference ("the
 // column 3 of dogdata is weight_kg instead of weight", "a trigger empty_on_insert"); empty when it
 // has the shape. Only the engine's own tables and indexes (named sqlite_...) are allowed besides
-// the program's; a trigger or a view never is. A register that cannot be read is a difference.
+// the program's; a view never is, nor a trigger other than the program's own, word for word. A
+// register that cannot be read is a difference.
 QStringList CheckRegisterShape(sqlite3* db);
 
 // The highest file number the register open on db has ever given: the engine's counter, or a

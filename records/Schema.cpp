@@ -207,7 +207,11 @@ bool SchemaWork::hasTable(const QString& name) const {
     return query.next();
 }
 
-void SchemaWork::addSearchIndex() const {
+void SchemaWork::replaceSearchIndex() const {
+    for (const QString& statement :
+         m_engine.dropSearchTableStatements(QString::fromLatin1(SearchTable))) {
+        exec(statement);
+    }
     AddSearchIndex(m_engine, m_connection);
 }
 
@@ -247,8 +251,9 @@ const std::vector<Migration>& Migrations() {
                  work.exec(statement);
              }
          }},
-        // Version 4: the dog list's search index, with a row for every dog.
-        {4, [](SchemaWork& work) { work.addSearchIndex(); }},
+        // Version 4: the dog list's search index, with a row for every dog. Laid out as version
+        // 6 keeps it by that step, which every register of version 3 goes through as well.
+        {4, [](SchemaWork&) {}},
         // Version 5: the shop's details and the numbers of the sale documents.
         {5,
          [](SchemaWork& work) {
@@ -256,6 +261,10 @@ const std::vector<Migration>& Migrations() {
                  work.exec(statement);
              }
          }},
+        // Version 6: the search index laid out again, with whether each dog is sold, so that
+        // the list's count and stock value read it alone; on SQLite a plain table beside its
+        // full-text index.
+        {6, [](SchemaWork& work) { work.replaceSearchIndex(); }},
     };
     return migrations;
 }

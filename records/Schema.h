@@ -12,7 +12,8 @@
 // 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
 // dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
 // dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h); version 5
-// the shop's details and the numbers given to sale documents (records/Shop.h).
+// the shop's details and the numbers given to sale documents (records/Shop.h); version 6 the
+// search index laid out again with each dog's sale state.
 
 #include <QDateTime>
 #include <QString>
@@ -25,7 +26,7 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 5;
+inline constexpr int SchemaVersion = 6;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
@@ -87,8 +88,9 @@ public:
     bool hasTable(const QString& name) const;
     // dogdata's column names as this register declares them, by ordinal.
     QStringList dogColumns() const;
-    // The dog list's search index, filled with every dog.
-    void addSearchIndex() const;
+    // The dog list's search index, made anew (whatever an older version had removed first) and
+    // filled with every dog.
+    void replaceSearchIndex() const;
 
 private:
     const Engine& m_engine;
@@ -100,7 +102,7 @@ struct Migration {
     int to;
     std::function<void(SchemaWork&)> apply;
 };
-// The program's migrations, in order: the one to version 2 first, then 3, then 4.
+// The program's migrations, in order: the one to version 2 first, then 3, and so on.
 const std::vector<Migration>& Migrations();
 
 // The schema version of the register on the connection: its stored version, or 1 for a

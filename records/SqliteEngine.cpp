@@ -343,15 +343,54 @@ public:
         }
         return query.value(0).toInt();
     }
-    // FTS5 with the trigram tokenizer: LIKE '%...%' on body reads the index for three or more
-    // characters.
+    // A plain table, scanned fast for the list's count and sums and for searches of one or two
+    // characters, and beside it <table>_text, an FTS5 index of its body with the trigram
+    // tokenizer (its texts are the plain table's), kept by triggers in the statement that writes
+    // the row.
     QStringList searchTableStatements(const QString& table) const override {
-        return {QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(body, name UNINDEXED, cost "
-                               "UNINDEXED, price UNINDEXED, entered UNINDEXED, tokenize = "
-                               "'trigram')")
+        return {QStringLiteral("CREATE TABLE %1 (file_num INTEGER PRIMARY KEY, body TEXT NOT NULL, "
+                               "name TEXT NOT NULL, cost REAL, price REAL, entered TEXT NOT NULL, "
+                               "sold INTEGER NOT NULL)")
+                    .arg(table),
+                QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(body, content = '%1', "
+                               "content_rowid = 'file_num', tokenize = 'trigram')")
+                    .arg(table),
+                QStringLiteral("CREATE TRIGGER %1_added AFTER INSERT ON %1 BEGIN INSERT INTO "
+                               "%1_text (rowid, body) VALUES (new.file_num, new.body); END")
+                    .arg(table),
+                QStringLiteral("CREATE TRIGGER %1_removed AFTER DELETE ON %1 BEGIN INSERT INTO "
+                               "%1_text (%1_text, rowid, body) VALUES ('delete', old.file_num, "
+                               "old.body); END")
+                    .arg(table),
+                QStringLiteral("CREATE TRIGGER %1_changed AFTER UPDATE ON %1 BEGIN INSERT INTO "
+                               "%1_text (%1_text, rowid, body) VALUES ('delete', old.file_num, "
+                               "old.body); INSERT INTO %1_text (rowid, body) VALUES (new.file_num, "
+                               "new.body); END")
                     .arg(table)};
     }
-    QString searchKeyColumn() const override { return QStringLiteral("rowid"); }
+    QStringList dropSearchTableStatements(const QString& table) const override {
+        return {QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(table),
+                QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
+    }
+    // A word of three or more characters is looked up as a phrase of its trigrams, which
+    // reads the index alone, and the row's text checked after; a shorter one has no trigram, and
+    // the plain table's texts are read.
+    QString searchWordCondition(const QString& table, const QString& alias, const QString& word,
+                                QVariantList& values) const override {
+        const QString like = alias + QStringLiteral(".body LIKE ?");
+        if (word.toUcs4().size() < 3) {
+            values << QLatin1Char('%') + word + QLatin1Char('%');
+            return like;
+        }
+        QString phrase = word;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        values << QLatin1Char('"') + phrase + QLatin1Char('"')
+               << QLatin1Char('%') + word + QLatin1Char('%');
+        return QStringLiteral("%2.file_num IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?) "
+                              "AND ")
+                   .arg(table, alias) +
+               like;
+    }
 
     QStringList schemaVersionStatements(int version) const override {
         return {QStringLiteral("PRAGMA user_version = %1").arg(version)};

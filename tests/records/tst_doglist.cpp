@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("supplier") << "ahrenf" << QStringList{"Zoé"};
         QTest::newRow("supplier with umlaut") << "MÜLLER" << QStringList{"Rex"};
         QTest::newRow("two letters") << "gu" << QStringList{"Zoé", "Fido"};
+        QTest::newRow("two letters and a longer word") << "zo germ" << QStringList{"Zoé"};
         QTest::newRow("wildcards are no wildcards")
             << "b%n" << QStringList{"BERNIE", "Rex", "bern"};
         QTest::newRow("nothing") << "xyz" << QStringList{};
@@ -203,32 +204,62 @@ private slots:
         QCOMPARE(found(path, "cafe"), QStringList{"BERNIE"});
     }
 
-    // A register of version 3, as the previous Ziduvo left it, gets its index for every dog.
+    // A register of version 3 (before the index) or of version 5 (the index without the dogs'
+    // sale state), as earlier Ziduvos left it, gets its index for every dog, and the list's
+    // figures read it.
+    void olderRegisterGetsItsIndex_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 3") << 3;
+        QTest::newRow("version 5") << 5;
+    }
+
     void olderRegisterGetsItsIndex() {
+        QFETCH(int, version);
         try {
-            olderRegister();
+            olderRegister(version);
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }
     }
 
 private:
-    void olderRegister() {
+    void olderRegister(int version) {
         ProgramFolder folder;
         addDogs(folder.path());
-        // Back to version 3: without the search index, nor what later versions add.
-        for (const char* table : {"dog_search", "sale_documents", "shop_details"}) {
-            runOnRegister(folder.registerPath(),
-                          QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        QStringList statements;
+        if (version == 3) {
+            // Without the search index, nor what later versions add.
+            for (const char* table : {"dog_search", "sale_documents", "shop_details"}) {
+                statements << QStringLiteral("DROP TABLE %1").arg(QLatin1String(table));
+            }
+        } else if (onServer()) {
+            statements << QStringLiteral("ALTER TABLE dog_search DROP COLUMN sold");
+        } else {
+            // Version 5's index: one FTS5 table holding the texts and the figures.
+            statements << QStringLiteral("DROP TABLE dog_search_text")
+                       << QStringLiteral("DROP TABLE dog_search")
+                       << QStringLiteral("CREATE VIRTUAL TABLE dog_search USING fts5(body, name "
+                                         "UNINDEXED, cost UNINDEXED, price UNINDEXED, entered "
+                                         "UNINDEXED, tokenize = 'trigram')");
         }
-        runOnRegister(folder.registerPath(),
-                      onServer() ? QStringLiteral("UPDATE ziduvo_schema SET version = 3")
-                                 : QStringLiteral("PRAGMA user_version = 3"));
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 3);
-        QCOMPARE(records::MigrateRegister(folder.path()), 3);
+        statements << (onServer()
+                           ? QStringLiteral("UPDATE ziduvo_schema SET version = %1").arg(version)
+                           : QStringLiteral("PRAGMA user_version = %1").arg(version));
+        for (const QString& statement : statements) {
+            runOnRegister(folder.registerPath(), statement);
+        }
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
+        QCOMPARE(records::MigrateRegister(folder.path()), version);
         QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
         QCOMPARE(found(folder.path(), "bern"), (QStringList{"bern", "BERNIE", "Rex"}));
         QCOMPARE(found(folder.path(), "munsterlander"), (QStringList{"Zoé", "Fido"}));
+        QCOMPARE(found(folder.path(), "gu"), (QStringList{"Zoé", "Fido"}));
+        records::DogList list(folder.path());
+        const records::ListSummary stock =
+            list.summary(ListQuery{QString(), Shown::InStock, ListColumn::FileNumber, false});
+        QCOMPARE(stock.dogs, qint64(3));
+        QCOMPARE(stock.stockValue, 1750.5);
+        QCOMPARE(stock.unreadableCosts, qint64(1));
     }
 };
 

@@ -254,6 +254,66 @@ private slots:
         TestServer::instance().dropDatabase(dbname);
     }
 
+    // A role that may make tables but not add extensions (no CREATE on the database): making
+    // the register and bringing one up to date both stop with a message naming pg_trgm and what
+    // the administrator must run, and change nothing; once the administrator has added it, the
+    // same role goes through.
+    void roleThatMayNotAddTheExtension() {
+        TestServer& server = TestServer::instance();
+        const QString role = QStringLiteral("till_clerk");
+        const QString made = server.exec(QStringLiteral("postgres"),
+                                         QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        QVERIFY2(made.isEmpty() || made.contains(QStringLiteral("already exists")),
+                 qPrintable(made));
+        ProgramFolder folder(false);
+        const QString dbname = server.newDatabase();
+        QCOMPARE(
+            server.exec(dbname, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(role)),
+            QString());
+        folder.useDatabase(dbname);
+        records::WriteRegisterConf(
+            folder.path(),
+            records::ServerSettings{server.host(), server.port(), dbname, role, QString()});
+        const auto checkRefusal = [&](const std::optional<core::Failure>& failure) {
+            QVERIFY(failure);
+            QVERIFY(failure->number() != 0);
+            for (const char* said : {"pg_trgm", "CREATE EXTENSION pg_trgm", "superuser",
+                                     "administrator", "was not changed"}) {
+                QVERIFY2(failure->description().contains(QLatin1String(said)),
+                         qPrintable(failure->description()));
+            }
+        };
+
+        checkRefusal(failureOf([&] { records::InitPostgresRegister(folder.path()); }));
+        QCOMPARE(tablesOf(dbname), QStringList());
+
+        // The administrator adds it: the role makes the register, then the register is taken
+        // back to version 3 and the extension removed again.
+        QCOMPARE(server.exec(dbname, QStringLiteral("CREATE EXTENSION pg_trgm")), QString());
+        records::InitPostgresRegister(folder.path());
+        addDogs(folder.path(), {sampleDog("Ada")});
+        records::CloseIdleConnections();
+        for (const char* sql :
+             {"DROP TABLE dog_search", "DROP TABLE shop_details", "DROP TABLE sale_documents",
+              "DROP EXTENSION pg_trgm", "UPDATE ziduvo_schema SET version = 3"}) {
+            QCOMPARE(server.exec(dbname, QString::fromLatin1(sql)), QString());
+        }
+        checkRefusal(failureOf([&] { records::MigrateRegister(folder.path()); }));
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 3);
+        QVERIFY(!tablesOf(dbname).contains(QStringLiteral("dog_search")));
+
+        QCOMPARE(server.exec(dbname, QStringLiteral("CREATE EXTENSION pg_trgm")), QString());
+        QCOMPARE(records::MigrateRegister(folder.path()), 3);
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(readRows(folder.registerPath(), QStringLiteral("SELECT count(*) FROM dog_search"))
+                     .front()
+                     .front()
+                     .toInt(),
+                 1);
+        records::CloseIdleConnections();
+        server.dropDatabase(dbname);
+    }
+
     void copyKeepsFileNumbersAndPictures_data() {
         QTest::addColumn<bool>("tablesMadeFirst");
         QTest::newRow("into an empty database") << false;

@@ -2,6 +2,7 @@
 // register, an old backup restored and brought up to date, and the start's backup when due.
 
 #include "core/Failure.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
 #include "support/Harness.h"
@@ -40,6 +41,34 @@ class VaultBackupsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A register of version 5 holds the dog list's search index as one FTS5 table: its backup
+    // passes the check, and restored it gets the index of the program's version with every dog.
+    void aBackupWithTheFormerSearchIndexRestores() {
+        ProgramFolder old;
+        addDogs(old.path(), {sampleDog(QStringLiteral("Ada")), sampleDog(QStringLiteral("Bo"))});
+        for (const char* sql :
+             {"DROP TABLE dog_search_text", "DROP TABLE dog_search",
+              "CREATE VIRTUAL TABLE dog_search USING fts5(body, name UNINDEXED, cost UNINDEXED, "
+              "price UNINDEXED, entered UNINDEXED, tokenize = 'trigram')",
+              "INSERT INTO dog_search (rowid, body, name, cost, price, entered) VALUES (1, 'ada', "
+              "'ada', 300, NULL, '2026-03-14'), (2, 'bo', 'bo', 300, NULL, '2026-03-14')",
+              "PRAGMA user_version = 5"}) {
+            runOnRegister(old.registerPath(), QString::fromLatin1(sql));
+        }
+        const Rows dogs = readRegister(old.registerPath());
+        const QString backup = vault::MakeBackup(old.path(), Moment, vault::BackupKind::ByHand);
+        QCOMPARE(records::RegisterSchemaVersion(backup), 5);
+
+        ProgramFolder live;
+        vault::CheckBackup(backup, live.path());
+        vault::ReplaceRegister(live.path(), backup, Moment.addSecs(60));
+        QCOMPARE(records::RegisterSchemaVersion(live.path()), records::SchemaVersion);
+        QCOMPARE(readRegister(live.registerPath()), dogs);
+        records::DogList list(live.path());
+        QCOMPARE(list.summary(records::ListQuery{QStringLiteral("ada")}).dogs, qint64(1));
+        QCOMPARE(list.summary(records::ListQuery{}).stockValue, 600.0);
+    }
+
     // A register left by a Ziduvo of schema version 1, backed up (as the start does before it
     // brings the register up to date), then restored into a register of the program's version:
     // the live register is of the program's version after it, with every dog, deleted dog and
