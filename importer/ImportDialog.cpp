@@ -123,7 +123,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
         m_columns->setItem(i, 0, new QTableWidgetItem(plan.headings[i]));
         auto* box = new QComboBox(m_columns);
         box->addItem(QStringLiteral("(not imported)"), -1);
-        for (int c = 0; c < core::ColumnCount; ++c) {
+        for (int c = 0; c < vault::FieldCount(); ++c) {
             box->addItem(vault::FieldName(c), c);
         }
         box->setCurrentIndex(box->findData(plan.fields[std::size_t(i)]));

@@ -142,12 +142,25 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         entered << StoredDate(EntryDateOf(text(dogs.value(7))));
     }
     dogs.finish();
+    if (keys.isEmpty()) {
+        return;
+    }
+    // One statement prepared once for every row: a register's worth of rows is written after a
+    // copy or an import.
+    QSqlQuery insert(QSqlDatabase::database(connection, false));
+    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)")
+                            .arg(table(SearchTable), engine.searchKeyColumn()))) {
+        throw engine.failure(insert.lastError(), what);
+    }
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        run(engine, connection,
-            QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) VALUES "
-                           "(?, ?, ?, ?, ?, ?)")
-                .arg(table(SearchTable), engine.searchKeyColumn()),
-            {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}, what);
+        for (const QVariant& value :
+             {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}) {
+            insert.addBindValue(value);
+        }
+        if (!insert.exec()) {
+            throw engine.failure(insert.lastError(), what);
+        }
     }
 }
 
@@ -189,6 +202,28 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
         {fileNumber}, what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what);
+}
+
+void RefreshSearchRows(const Engine& engine, const QString& connection,
+                       const std::vector<qint64>& fileNumbers, const QString& what) {
+    constexpr std::size_t Batch = 500;
+    for (std::size_t first = 0; first < fileNumbers.size(); first += Batch) {
+        const std::size_t count = std::min(Batch, fileNumbers.size() - first);
+        QStringList marks;
+        QVariantList values;
+        for (std::size_t i = first; i < first + count; ++i) {
+            marks << QStringLiteral("?");
+            values << fileNumbers[i];
+        }
+        const QString list = marks.join(QLatin1Char(','));
+        run(engine, connection,
+            QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                .arg(table(SearchTable), engine.searchKeyColumn(), list),
+            values, what);
+        writeSearchRows(engine, connection,
+                        QStringLiteral("WHERE d.%1 IN (%2)").arg(engine.keyColumn(), list), values,
+                        what);
+    }
 }
 
 DogList::DogList(const QString& programFolder)

@@ -87,7 +87,7 @@ private slots:
             afterChange = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
             // And back.
             breed = qobject_cast<QComboBox*>(columns->cellWidget(1, 1));
-            breed->setCurrentIndex(breed->findText(QStringLiteral("breed")));
+            breed->setCurrentIndex(breed->findText(QStringLiteral("Breed")));
             emit breed->activated(breed->currentIndex());
             QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Import")), Qt::LeftButton);
         });
@@ -95,8 +95,8 @@ private slots:
 
         QCOMPARE(headings.size(), qsizetype(11));
         QCOMPARE(fields,
-                 (QStringList{"dog_name", "breed", "kind", "size_class", "age", "country", "height",
-                              "weight", "buy_cost", "description", "(not imported)"}));
+                 (QStringList{"Name", "Breed", "Kind", "Size class", "Age", "Country", "Height",
+                              "Weight", "Buying cost", "Description", "Colour and markings"}));
         QCOMPARE(summary, QStringLiteral("2 dogs ready, 1 with errors, 0 already in the register"));
         QCOMPARE(errors, QStringList{"Line 3: no breed"});
         QCOMPARE(previewRows, 2);
