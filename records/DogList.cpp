@@ -7,6 +7,7 @@
 #include "records/Record.h"
 #include "records/Schema.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,8 +115,8 @@ QVariant number(const QString& amount) {
     return read ? QVariant(*read) : QVariant(QMetaType(QMetaType::Double));
 }
 
-// Writes the search rows of the dogs the condition on dogdata picks (none or one with a file
-// number bound, all without).
+// Writes the search rows of the dogs the condition on dogdata picks (one with a file number
+// bound, those of a list of numbers, or all without a condition).
 void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
                      const QVariantList& values, const QString& what) {
     const Source source = sourceOf(engine, connection, false);
@@ -129,6 +130,8 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                              .arg(condition),
                          values, what);
     QVariantList keys, bodies, names, costs, prices, entered;
+    // Most dogs written together share their entry date: each text is read as a date once.
+    QHash<QString, QString> dates;
     while (dogs.next()) {
         QStringList texts;
         for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
@@ -139,7 +142,12 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         names << SearchText(text(dogs.value(1)));
         costs << number(text(dogs.value(5)));
         prices << number(text(dogs.value(6)));
-        entered << StoredDate(EntryDateOf(text(dogs.value(7))));
+        const QString entry = text(dogs.value(7));
+        auto date = dates.find(entry);
+        if (date == dates.end()) {
+            date = dates.insert(entry, StoredDate(EntryDateOf(entry)));
+        }
+        entered << *date;
     }
     dogs.finish();
     if (keys.isEmpty()) {
@@ -204,25 +212,20 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
                     {fileNumber}, what);
 }
 
-void RefreshSearchRows(const Engine& engine, const QString& connection,
-                       const std::vector<qint64>& fileNumbers, const QString& what) {
+void AddSearchRows(const Engine& engine, const QString& connection,
+                   const std::vector<qint64>& fileNumbers, const QString& what) {
+    // The numbers are written into the statement (they are numbers, not texts a person typed):
+    // binding a value costs more than reading the row it picks.
     constexpr std::size_t Batch = 500;
     for (std::size_t first = 0; first < fileNumbers.size(); first += Batch) {
-        const std::size_t count = std::min(Batch, fileNumbers.size() - first);
-        QStringList marks;
-        QVariantList values;
-        for (std::size_t i = first; i < first + count; ++i) {
-            marks << QStringLiteral("?");
-            values << fileNumbers[i];
+        QStringList list;
+        for (std::size_t i = first; i < std::min(fileNumbers.size(), first + Batch); ++i) {
+            list << QString::number(fileNumbers[i]);
         }
-        const QString list = marks.join(QLatin1Char(','));
-        run(engine, connection,
-            QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                .arg(table(SearchTable), engine.searchKeyColumn(), list),
-            values, what);
         writeSearchRows(engine, connection,
-                        QStringLiteral("WHERE d.%1 IN (%2)").arg(engine.keyColumn(), list), values,
-                        what);
+                        QStringLiteral("WHERE d.%1 IN (%2)")
+                            .arg(engine.keyColumn(), list.join(QLatin1Char(','))),
+                        {}, what);
     }
 }
 

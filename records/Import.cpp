@@ -158,10 +158,6 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                               QStringLiteral("%1: the register %2 gave the dog no file number")
                                   .arg(what, table.path()));
             }
-            happened.addBindValue(number);
-            happened.addBindValue(stamp);
-            happened.addBindValue(QString::fromLatin1(event::Saved));
-            run(engine, happened, what);
             if (dog.details) {
                 const DogDetails& d = *dog.details;
                 bind(identity, number,
@@ -193,7 +189,24 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             }
         }
         raise();
-        RefreshSearchRows(engine, db.connectionName(), numbers, what);
+        // Every dog's "saved" event, many dogs to a statement.
+        constexpr std::size_t Batch = 500;
+        for (std::size_t first = 0; first < numbers.size(); first += Batch) {
+            QStringList list;
+            for (std::size_t i = first; i < std::min(numbers.size(), first + Batch); ++i) {
+                list << QString::number(numbers[i]);
+            }
+            QSqlQuery batch(db);
+            batch.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
+                                         "SELECT %2, ?, ?, '' FROM dogdata WHERE %2 IN (%3) "
+                                         "ORDER BY %2")
+                              .arg(QString::fromLatin1(EventsTable), engine.keyColumn(),
+                                   list.join(QLatin1Char(','))));
+            batch.addBindValue(stamp);
+            batch.addBindValue(QString::fromLatin1(event::Saved));
+            run(engine, batch, what);
+        }
+        AddSearchRows(engine, db.connectionName(), numbers, what);
         done = true;
         return true;
     });

@@ -169,6 +169,9 @@ const std::map<QString, int>& headingFields() {
 // format; null when the text is none.
 QDate readDate(const QString& text) {
     const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return QDate();
+    }
     const QDate stored = QDate::fromString(trimmed, Qt::ISODate);
     return stored.isValid() ? stored : records::ReadShortDate(trimmed);
 }
@@ -312,6 +315,9 @@ int FieldCount() {
 
 std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate) {
     std::vector<records::HealthEntry> entries;
+    if (cell.trimmed().isEmpty()) {
+        return entries;
+    }
     const auto dateOf = [&](const QString& text) {
         const QDate date = readDate(text);
         if (!date.isValid() && badDate->isEmpty()) {
@@ -319,9 +325,9 @@ std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString
         }
         return date;
     };
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
     static const QRegularExpression leadingDate(QStringLiteral("\\A(\\d{4}-\\d{1,2}-\\d{1,2})"));
-    for (const QString& line :
-         cell.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")), Qt::SkipEmptyParts)) {
+    for (const QString& line : cell.split(lineBreak, Qt::SkipEmptyParts)) {
         if (line.trimmed().isEmpty()) {
             continue;
         }
