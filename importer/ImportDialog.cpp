@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,33 +18,6 @@ namespace importer {
 namespace {
 
 constexpr int PreviewRows = 20;
-
-// A progress dialog that shows itself once the work has taken half a second, for work done in
-// steps that each let the window answer (and "Cancel" be pressed).
-class Progress {
-public:
-    Progress(QWidget* parent, const QString& label, qint64 total)
-        : m_dialog(label, QStringLiteral("Cancel"), 0, int(std::max<qint64>(total, 1)), parent) {
-        m_dialog.setWindowTitle(QStringLiteral("ZIDUVO"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setValue(0);
-    }
-    // Tells how far the work is; false when "Cancel" was pressed.
-    bool step(qint64 done, qint64 total) {
-        if (total > 0 && m_dialog.maximum() != total) {
-            m_dialog.setMaximum(int(total));
-        }
-        if (done % 100 == 0 || done == total) {
-            m_dialog.setValue(int(std::min<qint64>(done, m_dialog.maximum())));
-            QCoreApplication::processEvents();
-        }
-        return !m_dialog.wasCanceled();
-    }
-
-private:
-    QProgressDialog m_dialog;
-};
 
 } // namespace
 
@@ -103,11 +75,19 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_planned = replan({});
 }
 
+std::unique_ptr<toolkit::Progress> ImportDialog::startProgress(QWidget* owner, const QString& label,
+                                                               qint64 total) {
+    static toolkit::QtProgressShower qtProgress;
+    toolkit::ProgressShower* shower = m_services.progress ? m_services.progress : &qtProgress;
+    return shower->Start(owner, label, total);
+}
+
 bool ImportDialog::replan(const std::vector<int>& fields) {
-    Progress progress(parentWidget(), QStringLiteral("Reading the file..."), 0);
+    const std::unique_ptr<toolkit::Progress> progress =
+        startProgress(parentWidget(), QStringLiteral("Reading the file..."), 0);
     vault::ImportPlan plan =
         vault::PlanImport(m_programFolder, m_bytes, fields,
-                          [&](qint64 done, qint64 total) { return progress.step(done, total); });
+                          [&](qint64 done, qint64 total) { return progress->Step(done, total); });
     if (plan.headings.isEmpty() && !m_bytes.trimmed().isEmpty()) {
         return false; // cancelled
     }
@@ -164,9 +144,10 @@ void ImportDialog::importReady() {
     const qint64 total = qint64(m_plan.ready.size());
     bool stored = false;
     {
-        Progress progress(this, QStringLiteral("Importing the dogs..."), total);
+        const std::unique_ptr<toolkit::Progress> progress =
+            startProgress(this, QStringLiteral("Importing the dogs..."), total);
         stored = vault::ImportDogs(m_programFolder, m_plan,
-                                   [&](qint64 written) { return progress.step(written, total); });
+                                   [&](qint64 written) { return progress->Step(written, total); });
     }
     m_services.messageBoxes->Show(this,
                                   stored ? QStringLiteral("Imported %1 dogs").arg(total)

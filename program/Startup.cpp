@@ -18,8 +18,8 @@ void SetUpApplication(QApplication& app) {
 }
 
 Shop::Shop(const QString& programFolder)
-    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
-               &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
+    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,         programFolder,
+               &saveChooser,  &rowChooser,  &printDialog, &backupChooser, &progress},
       window(services) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
