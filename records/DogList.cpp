@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <optional>
 
 using core::Failure;
 
@@ -153,18 +154,38 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     if (keys.isEmpty()) {
         return;
     }
-    // One statement prepared once for every row: a register's worth of rows is written after a
-    // copy or an import.
-    QSqlQuery insert(QSqlDatabase::database(connection, false));
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(table(SearchTable), engine.searchKeyColumn()))) {
-        throw engine.failure(insert.lastError(), what);
-    }
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        for (const QVariant& value :
-             {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}) {
-            insert.addBindValue(value);
+    // Many rows to a statement, each statement prepared once: a register's worth of rows is
+    // written after a copy or an import, and to a server each statement is a round trip.
+    constexpr qsizetype RowsPerInsert = 100;
+    const auto statement = [&](qsizetype rows) {
+        QStringList values;
+        for (qsizetype r = 0; r < rows; ++r) {
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+        }
+        QSqlQuery insert(QSqlDatabase::database(connection, false));
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2, body, name, cost, price, entered) "
+                                           "VALUES %3")
+                                .arg(table(SearchTable), engine.searchKeyColumn(),
+                                     values.join(QLatin1Char(','))))) {
+            throw engine.failure(insert.lastError(), what);
+        }
+        return insert;
+    };
+    std::optional<QSqlQuery> full;
+    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
+        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
+        std::optional<QSqlQuery> rest;
+        if (rows == RowsPerInsert && !full) {
+            full = statement(rows);
+        } else if (rows < RowsPerInsert) {
+            rest = statement(rows);
+        }
+        QSqlQuery& insert = rows == RowsPerInsert ? *full : *rest;
+        for (qsizetype i = first; i < first + rows; ++i) {
+            for (const QVariant& value :
+                 {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i]}) {
+                insert.addBindValue(value);
+            }
         }
         if (!insert.exec()) {
             throw engine.failure(insert.lastError(), what);
