@@ -154,9 +154,9 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     if (keys.isEmpty()) {
         return;
     }
-    // Many rows to a statement, each statement prepared once: a register's worth of rows is
-    // written after a copy or an import, and to a server each statement is a round trip.
-    constexpr qsizetype RowsPerInsert = 100;
+    // Each statement prepared once, many rows to it on a server: a register's worth of rows is
+    // written after a copy or an import.
+    const qsizetype RowsPerInsert = engine.rowsPerStatement();
     const auto statement = [&](qsizetype rows) {
         QStringList values;
         for (qsizetype r = 0; r < rows; ++r) {

@@ -340,6 +340,7 @@ public:
             QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
     }
     QString searchKeyColumn() const override { return QStringLiteral("file_num"); }
+    int rowsPerStatement() const override { return 100; }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);
