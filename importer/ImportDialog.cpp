@@ -37,10 +37,11 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_columns);
 
-    m_preview = new QTableWidget(0, core::ColumnCount, this);
+    // The register's columns, then the full record's fields.
+    m_preview = new QTableWidget(0, vault::FieldCount(), this);
     m_preview->setObjectName(QStringLiteral("ImportPreview"));
     QStringList headings;
-    for (int c = 0; c < core::ColumnCount; ++c) {
+    for (int c = 0; c < vault::FieldCount(); ++c) {
         headings << vault::FieldName(c);
     }
     m_preview->setHorizontalHeaderLabels(headings);
@@ -121,6 +122,11 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
             new QTableWidgetItem(dog.fileNumber > 0 ? QString::number(dog.fileNumber) : QString()));
         for (int c = 1; c < core::ColumnCount; ++c) {
             m_preview->setItem(r, c, new QTableWidgetItem(dog.columns[std::size_t(c)]));
+        }
+        const QStringList details =
+            records::DetailsCells(dog.details.value_or(records::DogDetails{}), dog.soldAt);
+        for (int d = 0; d < details.size(); ++d) {
+            m_preview->setItem(r, vault::FirstDetailsField + d, new QTableWidgetItem(details[d]));
         }
     }
     m_summary->setText(vault::PlanSummary(plan));

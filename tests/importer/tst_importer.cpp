@@ -77,6 +77,7 @@ private slots:
         QString summary;
         QStringList errors;
         int previewRows = -1;
+        QString previewColour; // of the second dog ready
         QString afterChange;
         h->chooser.answers.push_back(file);
         onNextModal([&](QWidget* dialog) {
@@ -93,8 +94,14 @@ private slots:
             for (int i = 0; i < list->count(); ++i) {
                 errors << list->item(i)->text();
             }
-            previewRows =
-                dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"))->rowCount();
+            auto* preview = dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+            previewRows = preview->rowCount();
+            for (int c = 0; c < preview->columnCount(); ++c) {
+                if (preview->horizontalHeaderItem(c)->text() ==
+                    QStringLiteral("Colour and markings")) {
+                    previewColour = preview->item(1, c)->text();
+                }
+            }
             // The breed left out: every row now lacks it.
             auto* breed = qobject_cast<QComboBox*>(columns->cellWidget(1, 1));
             breed->setCurrentIndex(0);
@@ -115,6 +122,7 @@ private slots:
         QCOMPARE(summary, QStringLiteral("2 dogs ready, 1 with errors, 0 already in the register"));
         QCOMPARE(errors, QStringList{"Line 3: no breed"});
         QCOMPARE(previewRows, 2);
+        QCOMPARE(previewColour, QStringLiteral("fawn"));
         QCOMPARE(afterChange,
                  QStringLiteral("0 dogs ready, 3 with errors, 0 already in the register"));
         QCOMPARE(h->messageBoxes.texts(), QStringList{"Imported 2 dogs"});
