@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "records/Details.h"
 #include "records/DogList.h"
+#include "records/DogTable.h"
 #include "records/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
@@ -91,6 +92,15 @@ private slots:
         chipOnly.microchip = QStringLiteral("123456789");
         QVERIFY(records::SaveDogDetails(from.path(), numbers[2], {}, chipOnly).outcome ==
                 records::DetailsSaved::Saved);
+        // A dog sold through the register: its moment of sale goes with it.
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, from.path());
+            QVERIFY(table.MoveToFileNumber(numbers[4]));
+            table.SetField(core::SaleColumn, QStringLiteral("500"));
+            table.Update(QDateTime(QDate(2026, 3, 14), QTime(9, 26)));
+            records::CloseDogTable(table);
+        }
         // A gap in the numbers: the import keeps them as they are.
         removeDog(from.path(), numbers[1]);
         const std::vector<std::vector<QVariant>> rows = readRegister(from.registerPath());
@@ -107,6 +117,8 @@ private slots:
         // The full records and the moment of sale came back too.
         QCOMPARE(records::ReadAllDetails(to.path()).details,
                  records::ReadAllDetails(from.path()).details);
+        QCOMPARE(records::ReadAllDetails(to.path()).soldAt,
+                 records::ReadAllDetails(from.path()).soldAt);
         QCOMPARE(exportOf(to.path()), file);
 
         // Again: everything is there already.
