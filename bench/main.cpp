@@ -4,6 +4,7 @@
 // ZIDUVO_BENCH_STORE=postgresql puts the register on a PostgreSQL server of the benchmark's own
 // (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb.
 
+#include "Import.h"
 #include "LargeRegister.h"
 #include "Reports.h"
 #include "browse/Browse.h"
@@ -624,6 +625,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("DogListMemory", DogListMemory)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListOpen", DogListOpen)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListSearch", DogListSearch)->Unit(ms)->UseRealTime();
+    bench::RegisterImportBenchmarks(shop->form().App.Path);
     if (!onServer) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();

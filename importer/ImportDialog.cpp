@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,33 +18,6 @@ namespace importer {
 namespace {
 
 constexpr int PreviewRows = 20;
-
-// A progress dialog that shows itself once the work has taken half a second, for work done in
-// steps that each let the window answer (and "Cancel" be pressed).
-class Progress {
-public:
-    Progress(QWidget* parent, const QString& label, qint64 total)
-        : m_dialog(label, QStringLiteral("Cancel"), 0, int(std::max<qint64>(total, 1)), parent) {
-        m_dialog.setWindowTitle(QStringLiteral("ZIDUVO"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
-        m_dialog.setValue(0);
-    }
-    // Tells how far the work is; false when "Cancel" was pressed.
-    bool step(qint64 done, qint64 total) {
-        if (total > 0 && m_dialog.maximum() != total) {
-            m_dialog.setMaximum(int(total));
-        }
-        if (done % 100 == 0 || done == total) {
-            m_dialog.setValue(int(std::min<qint64>(done, m_dialog.maximum())));
-            QCoreApplication::processEvents();
-        }
-        return !m_dialog.wasCanceled();
-    }
-
-private:
-    QProgressDialog m_dialog;
-};
 
 } // namespace
 
@@ -65,10 +37,11 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_columns);
 
-    m_preview = new QTableWidget(0, core::ColumnCount, this);
+    // The register's columns, then the full record's fields.
+    m_preview = new QTableWidget(0, vault::FieldCount(), this);
     m_preview->setObjectName(QStringLiteral("ImportPreview"));
     QStringList headings;
-    for (int c = 0; c < core::ColumnCount; ++c) {
+    for (int c = 0; c < vault::FieldCount(); ++c) {
         headings << vault::FieldName(c);
     }
     m_preview->setHorizontalHeaderLabels(headings);
@@ -103,11 +76,19 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_planned = replan({});
 }
 
+std::unique_ptr<toolkit::Progress> ImportDialog::startProgress(QWidget* owner, const QString& label,
+                                                               qint64 total) {
+    static toolkit::QtProgressShower qtProgress;
+    toolkit::ProgressShower* shower = m_services.progress ? m_services.progress : &qtProgress;
+    return shower->Start(owner, label, total);
+}
+
 bool ImportDialog::replan(const std::vector<int>& fields) {
-    Progress progress(parentWidget(), QStringLiteral("Reading the file..."), 0);
+    const std::unique_ptr<toolkit::Progress> progress =
+        startProgress(parentWidget(), QStringLiteral("Reading the file..."), 0);
     vault::ImportPlan plan =
         vault::PlanImport(m_programFolder, m_bytes, fields,
-                          [&](qint64 done, qint64 total) { return progress.step(done, total); });
+                          [&](qint64 done, qint64 total) { return progress->Step(done, total); });
     if (plan.headings.isEmpty() && !m_bytes.trimmed().isEmpty()) {
         return false; // cancelled
     }
@@ -123,7 +104,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
         m_columns->setItem(i, 0, new QTableWidgetItem(plan.headings[i]));
         auto* box = new QComboBox(m_columns);
         box->addItem(QStringLiteral("(not imported)"), -1);
-        for (int c = 0; c < core::ColumnCount; ++c) {
+        for (int c = 0; c < vault::FieldCount(); ++c) {
             box->addItem(vault::FieldName(c), c);
         }
         box->setCurrentIndex(box->findData(plan.fields[std::size_t(i)]));
@@ -141,6 +122,11 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
             new QTableWidgetItem(dog.fileNumber > 0 ? QString::number(dog.fileNumber) : QString()));
         for (int c = 1; c < core::ColumnCount; ++c) {
             m_preview->setItem(r, c, new QTableWidgetItem(dog.columns[std::size_t(c)]));
+        }
+        const QStringList details =
+            records::DetailsCells(dog.details.value_or(records::DogDetails{}), dog.soldAt);
+        for (int d = 0; d < details.size(); ++d) {
+            m_preview->setItem(r, vault::FirstDetailsField + d, new QTableWidgetItem(details[d]));
         }
     }
     m_summary->setText(vault::PlanSummary(plan));
@@ -164,9 +150,10 @@ void ImportDialog::importReady() {
     const qint64 total = qint64(m_plan.ready.size());
     bool stored = false;
     {
-        Progress progress(this, QStringLiteral("Importing the dogs..."), total);
+        const std::unique_ptr<toolkit::Progress> progress =
+            startProgress(this, QStringLiteral("Importing the dogs..."), total);
         stored = vault::ImportDogs(m_programFolder, m_plan,
-                                   [&](qint64 written) { return progress.step(written, total); });
+                                   [&](qint64 written) { return progress->Step(written, total); });
     }
     m_services.messageBoxes->Show(this,
                                   stored ? QStringLiteral("Imported %1 dogs").arg(total)

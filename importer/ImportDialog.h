@@ -38,6 +38,8 @@ public:
     void importReady();
 
 private:
+    std::unique_ptr<toolkit::Progress> startProgress(QWidget* owner, const QString& label,
+                                                     qint64 total);
     bool replan(const std::vector<int>& fields);
     void show(const vault::ImportPlan& plan);
 

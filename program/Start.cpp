@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <cstdio>
+#include <unistd.h>
 
 namespace program {
 
@@ -231,7 +233,7 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
         const QString done = commandLine.action == CommandLine::Action::InitPostgresql
                                  ? records::InitPostgresRegister(folder)
-                                 : records::CopyRegisterToPostgres(folder);
+                                 : records::CopyRegisterToPostgres(folder, CopyProgressOn(stderr));
         std::printf("%s\n", qUtf8Printable(done));
         std::fflush(stdout);
         return 0;
@@ -240,6 +242,18 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
                      qUtf8Printable(failure.description()));
         return 1;
     }
+}
+
+records::CopyProgress CopyProgressOn(std::FILE* stream) {
+    if (!isatty(fileno(stream))) {
+        return {};
+    }
+    return [stream](qint64 copied, qint64 total) {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        std::fprintf(stream, "\rCopied %s of %s dogs%s", qUtf8Printable(english.toString(copied)),
+                     qUtf8Printable(english.toString(total)), copied >= total ? "\n" : "");
+        std::fflush(stream);
+    };
 }
 
 QIcon ProgramIcon() {

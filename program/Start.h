@@ -1,8 +1,11 @@
 #pragma once
 
+#include "records/PostgresAdmin.h"
+
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 namespace toolkit {
 class Clock;
@@ -60,6 +63,11 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
 // per-user one), without a window: prints what was done to stdout and gives 0, or prints the
 // failure (then nothing was changed) to stderr and gives 1.
 int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder);
+
+// The copy's progress written to stream as one line rewritten in place ("Copied 12,500 of
+// 100,000 dogs"), ended once every dog is copied, when stream is a terminal; none (an empty
+// function) when it is not, so that a log or a pipe gets only the closing sentence.
+records::CopyProgress CopyProgressOn(std::FILE* stream);
 
 // The program's icon for its window: the drawing the desktop shows for it, at the size window
 // lists and title bars use.

@@ -20,8 +20,8 @@ void SetUpApplication(QApplication& app) {
 }
 
 Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty)
-    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,        programFolder,
-               &saveChooser,  &rowChooser,  &printDialog, &backupChooser},
+    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,         programFolder,
+               &saveChooser,  &rowChooser,  &printDialog, &backupChooser, &progress},
       window(services, whileEmpty) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {

@@ -33,6 +33,7 @@ struct Shop {
     toolkit::QtRowChooser rowChooser;
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
+    toolkit::QtProgressShower progress;
     toolkit::Services services;
     Window window;
 };

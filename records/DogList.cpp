@@ -4,15 +4,18 @@
 #include "core/Failure.h"
 #include "records/Details.h"
 #include "records/Engine.h"
+#include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 using core::Failure;
 
@@ -115,8 +118,8 @@ QVariant number(const QString& amount) {
     return read ? QVariant(*read) : QVariant(QMetaType(QMetaType::Double));
 }
 
-// Writes the search rows of the dogs the condition on dogdata picks (none or one with a file
-// number bound, all without).
+// Writes the search rows of the dogs the condition on dogdata picks (one with a file number
+// bound, those of a list of numbers, or all without a condition).
 void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
                      const QVariantList& values, const QString& what) {
     const Source source = sourceOf(engine, connection, false);
@@ -130,6 +133,14 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                              .arg(condition),
                          values, what);
     QVariantList keys, bodies, names, costs, prices, entered, sold;
+    // Most dogs written together share their entry day with others, and their costs and prices
+    // with many: each text is read once.
+    EntryDates entryDates;
+    Amounts amounts;
+    const auto amount = [&amounts](const QString& stored) {
+        const std::optional<double> value = amounts.of(stored);
+        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+    };
     while (dogs.next()) {
         QStringList texts;
         for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
@@ -138,37 +149,45 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         keys << dogs.value(0).toLongLong();
         bodies << SearchText(texts.join(QLatin1Char('\n')));
         names << SearchText(text(dogs.value(1)));
-        costs << number(text(dogs.value(5)));
-        prices << number(text(dogs.value(6)));
-        entered << StoredDate(EntryDateOf(text(dogs.value(7))));
+        costs << amount(text(dogs.value(5)));
+        prices << amount(text(dogs.value(6)));
+        entered << StoredDate(entryDates.of(text(dogs.value(7))));
         sold << (text(dogs.value(6)).isEmpty() ? 0 : 1);
     }
     dogs.finish();
-    // RowsPerInsert rows a statement, prepared once: a migration over every dog of a register on
-    // a server makes a few hundred round trips rather than one a dog.
-    constexpr qsizetype RowsPerInsert = 500;
-    const auto statement = [](qsizetype rows) {
+    if (keys.isEmpty()) {
+        return;
+    }
+    // Each statement prepared once, as many rows to it as suits the engine: a migration, a copy
+    // or an import writes a register's worth of rows.
+    const qsizetype RowsPerInsert = engine.rowsPerStatement();
+    const auto statement = [&](qsizetype rows) {
         QStringList marks;
-        for (qsizetype i = 0; i < rows; ++i) {
+        for (qsizetype r = 0; r < rows; ++r) {
             marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
         }
-        return QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
-                              "VALUES %2")
-            .arg(table(SearchTable), marks.join(QStringLiteral(", ")));
-    };
-    QSqlQuery full(QSqlDatabase::database(connection, false));
-    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
-        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
-        QSqlQuery rest(QSqlDatabase::database(connection, false));
-        QSqlQuery& insert = rows == RowsPerInsert ? full : rest;
-        if ((rows != RowsPerInsert || first == 0) && !insert.prepare(statement(rows))) {
+        QSqlQuery insert(QSqlDatabase::database(connection, false));
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, "
+                                           "entered, sold) VALUES %2")
+                                .arg(table(SearchTable), marks.join(QLatin1Char(','))))) {
             throw engine.failure(insert.lastError(), what);
         }
-        int at = 0;
+        return insert;
+    };
+    std::optional<QSqlQuery> full;
+    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
+        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
+        std::optional<QSqlQuery> rest;
+        if (rows == RowsPerInsert && !full) {
+            full = statement(rows);
+        } else if (rows < RowsPerInsert) {
+            rest = statement(rows);
+        }
+        QSqlQuery& insert = rows == RowsPerInsert ? *full : *rest;
         for (qsizetype i = first; i < first + rows; ++i) {
             for (const QVariant& value :
                  {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]}) {
-                insert.bindValue(at++, value);
+                insert.addBindValue(value);
             }
         }
         if (!insert.exec()) {
@@ -222,6 +241,23 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
         what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what);
+}
+
+void AddSearchRows(const Engine& engine, const QString& connection,
+                   const std::vector<qint64>& fileNumbers, const QString& what) {
+    // The numbers are written into the statement (they are numbers, not texts a person typed):
+    // binding a value costs more than reading the row it picks.
+    constexpr std::size_t Batch = 500;
+    for (std::size_t first = 0; first < fileNumbers.size(); first += Batch) {
+        QStringList list;
+        for (std::size_t i = first; i < std::min(fileNumbers.size(), first + Batch); ++i) {
+            list << QString::number(fileNumbers[i]);
+        }
+        writeSearchRows(engine, connection,
+                        QStringLiteral("WHERE d.%1 IN (%2)")
+                            .arg(engine.keyColumn(), list.join(QLatin1Char(','))),
+                        {}, what);
+    }
 }
 
 DogList::DogList(const QString& programFolder)

@@ -43,6 +43,10 @@ core::Failure ExtensionRefused(const Engine& engine, const core::Failure& failur
 // and its full record, or removed when the dog is no longer in dogdata.
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
                       const QString& what);
+// Inside a write's transaction: the rows of dogs just added to dogdata (which have none yet),
+// made from their columns and full records, many at a time (after an import).
+void AddSearchRows(const Engine& engine, const QString& connection,
+                   const std::vector<qint64>& fileNumbers, const QString& what);
 // Inside a transaction: every dog's row made again (after a copy of a register).
 void RebuildSearchIndex(const Engine& engine, const QString& connection);
 

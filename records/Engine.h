@@ -136,6 +136,9 @@ public:
     virtual QString writeMarkStatement() const { return QString(); }
     // Run in the write's transaction before the mark: makes the marks' table when it is missing.
     virtual QString writeMarkTableStatement() const { return QString(); }
+    // How many rows a write of many rows puts in one statement: a server answers each
+    // statement after a round trip, while SQLite's statements are calls, cheapest one row each.
+    virtual int rowsPerStatement() const { return 1; }
     // True when error says the connection broke, so a COMMIT may have happened or not.
     virtual bool connectionLost(const QSqlError&) const { return false; }
     // Asks the register again, on a connection of its own, whether the write marked with token

@@ -1,6 +1,7 @@
 #include "records/Import.h"
 
 #include "core/Failure.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Schema.h"
@@ -41,8 +42,15 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
     }
     for (const DeletedDog& dog : table.DeletedDogs()) {
         read.deleted.insert(dog.fileNumber);
+        read.deletedNames[dog.fileNumber] = dog.name;
     }
     CloseDogTable(table);
+    read.details = ReadAllDetails(programFolder).details;
+    for (const auto& [fileNumber, details] : read.details) {
+        if (!details.microchip.isEmpty()) {
+            read.microchips.emplace(details.microchip, fileNumber);
+        }
+    }
     return read;
 }
 
@@ -84,9 +92,53 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                                "COALESCE(pg_sequence_last_value(s::regclass), 0))) "
                                "FROM pg_get_serial_sequence('dogdata', 'file_num') AS s"));
         }
+        // The full record, as the details dialog stores it.
+        const auto prepared = [&](const char* name, const QString& columns, int count) {
+            QStringList marks;
+            for (int i = 0; i <= count; ++i) {
+                marks << QStringLiteral("?");
+            }
+            QSqlQuery query(db);
+            query.prepare(
+                QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
+                    .arg(QString::fromLatin1(name), columns, marks.join(QLatin1Char(','))));
+            return query;
+        };
+        QSqlQuery identity =
+            prepared(IdentityTable, QStringLiteral("sex,born,colour,microchip,registration"), 5);
+        QSqlQuery origin = prepared(
+            OriginTable,
+            QStringLiteral("supplier,supplier_address,supplier_phone,supplier_licence,acquired"),
+            5);
+        QSqlQuery health = prepared(
+            HealthTable, QStringLiteral("given_on,kind,product,given_by,next_due,note"), 6);
+        QSqlQuery buyer = prepared(BuyerTable, QStringLiteral("name,address,phone,email"), 4);
+        const auto bind = [&](QSqlQuery& query, qint64 number, const QVariantList& values) {
+            query.addBindValue(number);
+            for (const QVariant& value : values) {
+                query.addBindValue(value);
+            }
+            run(engine, query, what);
+        };
+        std::vector<qint64> numbers;
+        numbers.reserve(dogs.size());
         qint64 highestKept = 0;
+        qint64 raisedTo = 0;
+        // A server's counter does not follow the numbers given with the rows (SQLite's does):
+        // it is raised past them before the register gives a number, and at the end.
+        const auto raise = [&] {
+            if (raiseCounter && highestKept > raisedTo) {
+                counter.addBindValue(highestKept);
+                run(engine, counter, what);
+                counter.finish();
+                raisedTo = highestKept;
+            }
+        };
         qint64 written = 0;
         for (const NewDog& dog : dogs) {
+            if (dog.fileNumber <= 0) {
+                raise();
+            }
             QSqlQuery& insert = dog.fileNumber > 0 ? kept : fresh;
             if (dog.fileNumber > 0) {
                 insert.addBindValue(dog.fileNumber);
@@ -97,13 +149,6 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                 insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
             }
             run(engine, insert, what);
-            // A server's counter does not follow the numbers given with the rows (SQLite's
-            // does): it is raised at once, so the dogs after this one are numbered past it.
-            if (raiseCounter && dog.fileNumber > highestKept) {
-                counter.addBindValue(dog.fileNumber);
-                run(engine, counter, what);
-                counter.finish();
-            }
             highestKept = std::max(highestKept, dog.fileNumber);
             const qint64 number =
                 dog.fileNumber > 0 ? dog.fileNumber : engine.insertedFileNumber(insert);
@@ -113,15 +158,55 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                               QStringLiteral("%1: the register %2 gave the dog no file number")
                                   .arg(what, table.path()));
             }
-            happened.addBindValue(number);
-            happened.addBindValue(stamp);
-            happened.addBindValue(QString::fromLatin1(event::Saved));
-            run(engine, happened, what);
+            if (dog.details) {
+                const DogDetails& d = *dog.details;
+                bind(identity, number,
+                     {BoundText(d.sex), StoredDate(d.born), BoundText(d.colour),
+                      BoundText(d.microchip), BoundText(d.registration)});
+                bind(origin, number,
+                     {BoundText(d.supplier), BoundText(d.supplierAddress),
+                      BoundText(d.supplierPhone), BoundText(d.supplierLicence),
+                      StoredDate(d.acquired)});
+                for (const HealthEntry& e : d.health) {
+                    bind(health, number,
+                         {StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
+                          BoundText(e.givenBy), StoredDate(e.nextDue), BoundText(e.note)});
+                }
+                bind(buyer, number,
+                     {BoundText(d.buyer), BoundText(d.buyerAddress), BoundText(d.buyerPhone),
+                      BoundText(d.buyerEmail)});
+            }
+            if (dog.soldAt.isValid()) {
+                happened.addBindValue(number);
+                happened.addBindValue(StoredMoment(dog.soldAt));
+                happened.addBindValue(QString::fromLatin1(event::Sold));
+                run(engine, happened, what);
+            }
+            numbers.push_back(number);
             ++written;
             if (progress && !progress(written)) {
                 return false;
             }
         }
+        raise();
+        // Every dog's "saved" event, many dogs to a statement.
+        constexpr std::size_t Batch = 500;
+        for (std::size_t first = 0; first < numbers.size(); first += Batch) {
+            QStringList list;
+            for (std::size_t i = first; i < std::min(numbers.size(), first + Batch); ++i) {
+                list << QString::number(numbers[i]);
+            }
+            QSqlQuery batch(db);
+            batch.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
+                                         "SELECT %2, ?, ?, '' FROM dogdata WHERE %2 IN (%3) "
+                                         "ORDER BY %2")
+                              .arg(QString::fromLatin1(EventsTable), engine.keyColumn(),
+                                   list.join(QLatin1Char(','))));
+            batch.addBindValue(stamp);
+            batch.addBindValue(QString::fromLatin1(event::Saved));
+            run(engine, batch, what);
+        }
+        AddSearchRows(engine, db.connectionName(), numbers, what);
         done = true;
         return true;
     });

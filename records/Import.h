@@ -4,34 +4,45 @@
 // transaction of the register, each with a "saved" event, so that an import is stored whole or
 // not at all. Failures are thrown as core::Failure.
 
+#include "records/Details.h"
 #include "records/Record.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace records {
 
-// One dog to be written: its file number to keep (0: the register gives a new one), and its
-// columns 1 to 14 (column 0 is not read).
+// One dog to be written: its file number to keep (0: the register gives a new one), its
+// columns 1 to 14 (column 0 is not read), its full record when it has one, and the moment it
+// was sold when that is known.
 struct NewDog {
     qint64 fileNumber = 0;
     RecordBuffer columns;
+    std::optional<DogDetails> details;
+    QDateTime soldAt;
 };
 
 // What an import is checked against, read from one opening of the register: every dog of
-// dogdata by file number, and the file numbers of the deleted dogs kept in deleted_dogs.
+// dogdata by file number, the file numbers and names of the deleted dogs kept in deleted_dogs,
+// every full record kept (a deleted dog's too) and which dog carries each microchip.
 struct RegisterDogs {
     std::map<qint64, RecordBuffer> dogs;
     std::set<qint64> deleted;
+    std::map<qint64, QString> deletedNames;
+    std::map<qint64, DogDetails> details;
+    std::map<QString, qint64> microchips;
 };
 RegisterDogs ReadRegisterDogs(const QString& programFolder);
 
 // Writes every dog in one transaction: a dog with a file number keeps it (the register's
-// counter then stands at least at it, so it is never given again), the others get new numbers.
+// counter then stands at least at it, so it is never given again), the others get new numbers;
+// each dog's full record and its sale go in the same transaction, and its row of the dog
+// list's search index.
 // progress is told after each dog how many are written; when it answers false the transaction
 // is undone and nothing is written, and false is returned. True when everything is stored.
 bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,

@@ -150,7 +150,8 @@ constexpr int RowsPerInsert = 500;
 // Inserts the rows a query on the file gives into a table of the server, RowsPerInsert at a
 // time; names are the columns, quoted, the rows give in that order. Returns the rows written.
 qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
-                       const QStringList& names, const QString& clause, const QString& what) {
+                       const QStringList& names, const QString& clause, const QString& what,
+                       const std::function<void(qint64 written)>& sent = {}) {
     const qsizetype columns = names.size();
     QStringList marks;
     for (qsizetype i = 0; i < columns; ++i) {
@@ -184,6 +185,9 @@ qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
         }
         written += count;
         values.clear();
+        if (sent) {
+            sent(written);
+        }
     };
     int pending = 0;
     while (rows.next()) {
@@ -272,7 +276,7 @@ const char* const FileNumberCounter = "pg_get_serial_sequence('dogdata', 'file_n
 
 } // namespace
 
-QString CopyRegisterToPostgres(const QString& dataFolder) {
+QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress) {
     const QString registerPath = RegisterPath(dataFolder);
     if (!QFileInfo::exists(registerPath)) {
         throw Failure(err::FileNotFound, QStringLiteral("The register %1 was not found")
@@ -407,10 +411,16 @@ QString CopyRegisterToPostgres(const QString& dataFolder) {
     for (int i = 0; i < ColumnCount; ++i) {
         dogNames << QLatin1Char('"') + rows.record().fieldName(i) + QLatin1Char('"');
     }
+    const qint64 total =
+        progress ? number(read(QStringLiteral("SELECT count(*) FROM dogdata"), readingDogs)) : 0;
     rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
-    const qint64 copied =
-        insertInBatches(work, rows, QStringLiteral("dogdata"), dogNames,
-                        QStringLiteral(" OVERRIDING SYSTEM VALUE"), QStringLiteral("Copying dogs"));
+    const qint64 copied = insertInBatches(work, rows, QStringLiteral("dogdata"), dogNames,
+                                          QStringLiteral(" OVERRIDING SYSTEM VALUE"),
+                                          QStringLiteral("Copying dogs"), [&](qint64 written) {
+                                              if (progress) {
+                                                  progress(written, total);
+                                              }
+                                          });
     // The server's counter only ever goes up: numbers it gave already are not given again
     // either.
     if (highest > 0) {

@@ -5,6 +5,7 @@
 // it was. Each returns what it did, in a sentence for the person who ran it.
 
 #include <QString>
+#include <functional>
 
 namespace records {
 
@@ -18,7 +19,9 @@ QString InitPostgresRegister(const QString& dataFolder);
 // exactly what the copy would write (a copy made before) is left as it is, and that is what the
 // sentence returned says. File numbers given later continue above every number Rivodi.mdb ever
 // gave and every number the server gave already: the server's counter is only ever raised.
-// Rows go to the server in batches of several hundred.
-QString CopyRegisterToPostgres(const QString& dataFolder);
+// Rows go to the server in batches of several hundred; progress, when given, is told after each
+// batch of dogs how many are copied out of how many.
+using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
+QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress = {});
 
 } // namespace records

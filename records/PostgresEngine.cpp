@@ -347,6 +347,7 @@ public:
         values << QLatin1Char('%') + word + QLatin1Char('%');
         return alias + QStringLiteral(".body LIKE ?");
     }
+    int rowsPerStatement() const override { return 100; }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);

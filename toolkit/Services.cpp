@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextBrowser>
@@ -214,6 +215,41 @@ QString ExecutableFolder() {
         folder.chop(1);
     }
     return folder;
+}
+
+namespace {
+
+class QtProgress : public Progress {
+public:
+    QtProgress(QWidget* owner, const QString& label, qint64 total)
+        : m_dialog(label, QStringLiteral("Cancel"), 0, int(std::max<qint64>(total, 1)), owner) {
+        m_dialog.setWindowTitle(QString::fromLatin1(ProgramTitle));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setValue(0);
+    }
+    bool Step(qint64 done, qint64 total) override {
+        if (total > 0 && m_dialog.maximum() != total) {
+            m_dialog.setMaximum(int(total));
+        }
+        // The dialog and the window answer every hundred rows: often enough to stay
+        // responsive, seldom enough not to slow the work.
+        if (done % 100 == 0 || done == total) {
+            m_dialog.setValue(int(std::min<qint64>(done, m_dialog.maximum())));
+            QCoreApplication::processEvents();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtProgressShower::Start(QWidget* owner, const QString& label,
+                                                  qint64 total) {
+    return std::make_unique<QtProgress>(owner, label, total);
 }
 
 } // namespace toolkit

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVector>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -110,6 +111,22 @@ public:
     virtual bool ChooseFolder(QWidget* owner, QString* folder) = 0;
 };
 
+// The progress of one long piece of work (rows done of rows to do), with "Cancel". Step is told
+// how far the work is and lets the window answer; it gives false once the assistant cancelled.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual bool Step(qint64 done, qint64 total) = 0;
+};
+
+// Shows the progress of long work over owner, labelled, once it has taken longer than half a
+// second; the returned progress lives as long as the work.
+class ProgressShower {
+public:
+    virtual ~ProgressShower() = default;
+    virtual std::unique_ptr<Progress> Start(QWidget* owner, const QString& label, qint64 total) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -123,6 +140,8 @@ struct Services {
     RowChooser* rowChooser = nullptr;
     PrintDialog* printDialog = nullptr;
     BackupChooser* backupChooser = nullptr;
+    // The progress of long work (reading and writing an import).
+    ProgressShower* progress = nullptr;
 };
 
 // The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
@@ -164,6 +183,13 @@ class QtBackupChooser : public BackupChooser {
 public:
     BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) override;
     bool ChooseFolder(QWidget* owner, QString* folder) override;
+};
+
+// Qt's progress dialog, captioned with the program title, window-modal, shown after half a
+// second of work.
+class QtProgressShower : public ProgressShower {
+public:
+    std::unique_ptr<Progress> Start(QWidget* owner, const QString& label, qint64 total) override;
 };
 
 class SystemClock : public Clock {

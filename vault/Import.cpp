@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -51,6 +53,49 @@ QString plainHeading(const QString& heading) {
     return plain;
 }
 
+// The full record's fields, by their place after the register's columns.
+enum DetailsField {
+    Sex,
+    Born,
+    Colour,
+    Microchip,
+    Registration,
+    Supplier,
+    SupplierAddress,
+    SupplierPhone,
+    SupplierLicence,
+    Acquired,
+    Health,
+    SoldOn,
+    Buyer,
+    BuyerAddress,
+    BuyerPhone,
+    BuyerEmail,
+    DetailsFieldCount
+};
+
+constexpr int field(DetailsField f) {
+    return FirstDetailsField + int(f);
+}
+
+// Every field in plain words: the register's columns, then the full record's, which the export
+// already names so.
+const QStringList& plainWords() {
+    static const QStringList words = [] {
+        QStringList list{QStringLiteral("File number"), QStringLiteral("Name"),
+                         QStringLiteral("Height"),      QStringLiteral("Weight"),
+                         QStringLiteral("Buying cost"), QStringLiteral("Description"),
+                         QStringLiteral("Picture"),     QStringLiteral("Size class"),
+                         QStringLiteral("Age"),         QStringLiteral("Breed"),
+                         QStringLiteral("Kind"),        QStringLiteral("Country"),
+                         QStringLiteral("Entry date"),  QStringLiteral("Entry time"),
+                         QStringLiteral("Sale price")};
+        list << records::DetailsColumnNames();
+        return list;
+    }();
+    return words;
+}
+
 const std::map<QString, int>& headingFields() {
     static const std::map<QString, int> fields = [] {
         std::map<QString, int> map;
@@ -58,44 +103,105 @@ const std::map<QString, int>& headingFields() {
         for (int c = 0; c < own.size(); ++c) {
             map[plainHeading(own[c])] = c;
         }
+        for (int f = 0; f < plainWords().size(); ++f) {
+            map.emplace(plainHeading(plainWords()[f]), f);
+        }
         using namespace core;
-        const std::pair<const char*, int> synonyms[] = {{"file number", FileNumberColumn},
-                                                        {"file no", FileNumberColumn},
-                                                        {"number", FileNumberColumn},
-                                                        {"name", NameColumn},
-                                                        {"dog name", NameColumn},
-                                                        {"dog", NameColumn},
-                                                        {"height", HeightColumn},
-                                                        {"weight", WeightColumn},
-                                                        {"cost", BuyingCostColumn},
-                                                        {"buying cost", BuyingCostColumn},
-                                                        {"price paid", BuyingCostColumn},
-                                                        {"purchase price", BuyingCostColumn},
-                                                        {"description", DescriptionColumn},
-                                                        {"notes", DescriptionColumn},
-                                                        {"picture", PictureColumn},
-                                                        {"photo", PictureColumn},
-                                                        {"size", SizeClassColumn},
-                                                        {"size class", SizeClassColumn},
-                                                        {"age", AgeColumn},
-                                                        {"breed", BreedColumn},
-                                                        {"kind", KindColumn},
-                                                        {"type", KindColumn},
-                                                        {"country", CountryColumn},
-                                                        {"origin", CountryColumn},
-                                                        {"entry date", EntryDateColumn},
-                                                        {"date", EntryDateColumn},
-                                                        {"entry time", EntryTimeColumn},
-                                                        {"time", EntryTimeColumn},
-                                                        {"sale price", SaleColumn},
-                                                        {"sold for", SaleColumn},
-                                                        {"price", SaleColumn}};
+        const std::pair<const char*, int> synonyms[] = {
+            {"file no", FileNumberColumn},
+            {"number", FileNumberColumn},
+            {"dog name", NameColumn},
+            {"dog", NameColumn},
+            {"cost", BuyingCostColumn},
+            {"price paid", BuyingCostColumn},
+            {"purchase price", BuyingCostColumn},
+            {"notes", DescriptionColumn},
+            {"photo", PictureColumn},
+            {"size", SizeClassColumn},
+            {"type", KindColumn},
+            {"origin", CountryColumn},
+            {"date", EntryDateColumn},
+            {"time", EntryTimeColumn},
+            {"sold for", SaleColumn},
+            {"price", SaleColumn},
+            {"gender", field(Sex)},
+            {"born", field(Born)},
+            {"birth date", field(Born)},
+            {"birthday", field(Born)},
+            {"dob", field(Born)},
+            {"colour", field(Colour)},
+            {"color", field(Colour)},
+            {"markings", field(Colour)},
+            {"chip", field(Microchip)},
+            {"chip number", field(Microchip)},
+            {"chip no", field(Microchip)},
+            {"microchip number", field(Microchip)},
+            {"microchip no", field(Microchip)},
+            {"registration", field(Registration)},
+            {"registration no", field(Registration)},
+            {"pedigree number", field(Registration)},
+            {"breeder", field(Supplier)},
+            {"bought from", field(Supplier)},
+            {"supplier licence", field(SupplierLicence)},
+            {"supplier license", field(SupplierLicence)},
+            {"licence number", field(SupplierLicence)},
+            {"license number", field(SupplierLicence)},
+            {"acquired", field(Acquired)},
+            {"date acquired", field(Acquired)},
+            {"health", field(Health)},
+            {"vaccinations", field(Health)},
+            {"sold", field(SoldOn)},
+            {"date sold", field(SoldOn)},
+            {"sale date", field(SoldOn)},
+            {"customer", field(Buyer)},
+            {"buyer email address", field(BuyerEmail)},
+            {"email", field(BuyerEmail)},
+        };
         for (const auto& [heading, column] : synonyms) {
             map.emplace(plainHeading(QString::fromLatin1(heading)), column);
         }
         return map;
     }();
     return fields;
+}
+
+// A date of a file: as the export writes it ("2026-03-14"), else in the system's short date
+// format; null when the text is none.
+QDate readDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return QDate();
+    }
+    const QDate stored = QDate::fromString(trimmed, Qt::ISODate);
+    return stored.isValid() ? stored : records::ReadShortDate(trimmed);
+}
+
+// A moment of sale as the export writes it ("2026-03-14 09:26", local time), with seconds, or
+// in ISO 8601.
+QDateTime readMoment(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const QString& format :
+         {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
+        const QDateTime moment = QDateTime::fromString(trimmed, format);
+        if (moment.isValid()) {
+            return moment;
+        }
+    }
+    return QDateTime::fromString(trimmed, Qt::ISODate);
+}
+
+// Male or Female as the file writes them, in any letter case or by their first letter; null
+// for any other text.
+QString readSex(const QString& text) {
+    const QString plain = text.trimmed();
+    for (const char* sex : {records::Male, records::Female}) {
+        const QString name = QString::fromLatin1(sex);
+        if (plain.compare(name, Qt::CaseInsensitive) == 0 ||
+            plain.compare(name.left(1), Qt::CaseInsensitive) == 0) {
+            return name;
+        }
+    }
+    return QString();
 }
 
 // The fields a dog needs, as the entry panel asks for them; the picture falls back to the
@@ -203,14 +309,79 @@ std::vector<CsvRecord> ParseCsv(const QString& text, QChar separator) {
     return records;
 }
 
+int FieldCount() {
+    return int(plainWords().size());
+}
+
+std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate) {
+    std::vector<records::HealthEntry> entries;
+    if (cell.trimmed().isEmpty()) {
+        return entries;
+    }
+    const auto dateOf = [&](const QString& text) {
+        const QDate date = readDate(text);
+        if (!date.isValid() && badDate->isEmpty()) {
+            *badDate = text.trimmed();
+        }
+        return date;
+    };
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
+    static const QRegularExpression leadingDate(QStringLiteral("\\A(\\d{4}-\\d{1,2}-\\d{1,2})"));
+    for (const QString& line : cell.split(lineBreak, Qt::SkipEmptyParts)) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        // "<date> <kind>: <product>; given by <who>; next due <date>; <note>", each part only
+        // when given.
+        records::HealthEntry entry;
+        const QStringList parts = line.split(QStringLiteral("; "));
+        QStringList notes;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString& part = parts[i];
+            if (part.startsWith(QStringLiteral("given by ")) && entry.givenBy.isEmpty() &&
+                notes.isEmpty()) {
+                entry.givenBy = part.mid(9);
+            } else if (part.startsWith(QStringLiteral("next due ")) && !entry.nextDue.isValid() &&
+                       notes.isEmpty()) {
+                entry.nextDue = dateOf(part.mid(9));
+            } else if (i == 0) {
+                QString head = part;
+                const QRegularExpressionMatch date = leadingDate.match(head);
+                if (date.hasMatch()) {
+                    entry.date = dateOf(date.captured(1));
+                    head = head.mid(date.capturedLength(1));
+                    if (head.startsWith(QStringLiteral(": "))) {
+                        entry.product = head.mid(2);
+                        continue;
+                    }
+                    head = head.trimmed();
+                }
+                const qsizetype colon = head.indexOf(QStringLiteral(": "));
+                const QString kind = colon < 0 ? head : head.left(colon);
+                if (records::HealthKinds().contains(kind)) {
+                    entry.kind = kind;
+                    entry.product = colon < 0 ? QString() : head.mid(colon + 2);
+                } else {
+                    entry.product = head;
+                }
+            } else {
+                notes << part;
+            }
+        }
+        entry.note = notes.join(QStringLiteral("; "));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 int FieldOfHeading(const QString& heading) {
     const auto& fields = headingFields();
     const auto found = fields.find(plainHeading(RegisterText(heading)));
     return found == fields.end() ? -1 : found->second;
 }
 
-QString FieldName(int column) {
-    return records::DogColumnNames().value(column);
+QString FieldName(int field) {
+    return plainWords().value(field);
 }
 
 QString RegisterText(const QString& cell) {
@@ -251,6 +422,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     const QString today = locale.toString(now.date(), QLocale::ShortFormat);
     const QString timeOfDay = locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
     std::map<qint64, qint64> numbersInFile; // file number -> line
+    std::map<QString, qint64> chipsInFile;  // microchip -> line
+    const bool detailsGiven = std::any_of(plan.fields.begin(), plan.fields.end(),
+                                          [](int f) { return f >= FirstDetailsField; });
 
     const qint64 total = qint64(rows.size()) - 1;
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -260,11 +434,14 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         records::NewDog dog;
         QString numberText;
         bool numberGiven = false;
+        QString cells[DetailsFieldCount];
         for (qsizetype c = 0; c < row.fields.size() && c < qsizetype(plan.fields.size()); ++c) {
             const int field = plan.fields[std::size_t(c)];
             if (field == core::FileNumberColumn) {
                 numberText = row.fields[c].trimmed();
                 numberGiven = !numberText.isEmpty();
+            } else if (field >= FirstDetailsField) {
+                cells[field - FirstDetailsField] = RegisterText(row.fields[c]);
             } else if (field > 0) {
                 dog.columns[std::size_t(field)] = RegisterText(row.fields[c]);
             }
@@ -276,7 +453,54 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         }
         for (const int field : NeededFields) {
             if (dog.columns[std::size_t(field)].trimmed().isEmpty()) {
-                problems << at + QStringLiteral("no %1").arg(FieldName(field));
+                problems << at + QStringLiteral("no %1").arg(FieldName(field).toLower());
+            }
+        }
+        records::DogDetails details;
+        if (detailsGiven) {
+            const auto date = [&](DetailsField f) {
+                const QString& text = cells[f];
+                const QDate read = readDate(text);
+                if (!text.trimmed().isEmpty() && !read.isValid()) {
+                    problems << at + QStringLiteral("%1 '%2' is not a date")
+                                         .arg(FieldName(field(f)), text.trimmed());
+                }
+                return read;
+            };
+            details.sex = readSex(cells[Sex]);
+            if (details.sex.isNull() && !cells[Sex].trimmed().isEmpty()) {
+                problems << at + QStringLiteral("Sex '%1' is neither %2 nor %3")
+                                     .arg(cells[Sex].trimmed(), QString::fromLatin1(records::Male),
+                                          QString::fromLatin1(records::Female));
+            }
+            details.born = date(Born);
+            details.colour = cells[Colour];
+            details.microchip = records::MicrochipDigits(cells[Microchip].trimmed());
+            details.registration = cells[Registration];
+            details.supplier = cells[Supplier];
+            details.supplierAddress = cells[SupplierAddress];
+            details.supplierPhone = cells[SupplierPhone];
+            details.supplierLicence = cells[SupplierLicence];
+            details.acquired = date(Acquired);
+            QString badDate;
+            details.health = ReadHealthEntries(cells[Health], &badDate);
+            if (!badDate.isEmpty()) {
+                problems << at + QStringLiteral("%1 '%2' is not a date")
+                                     .arg(FieldName(field(Health)), badDate);
+            }
+            details.buyer = cells[Buyer];
+            details.buyerAddress = cells[BuyerAddress];
+            details.buyerPhone = cells[BuyerPhone];
+            details.buyerEmail = cells[BuyerEmail];
+            if (!cells[SoldOn].trimmed().isEmpty()) {
+                dog.soldAt = readMoment(cells[SoldOn]);
+                if (!dog.soldAt.isValid()) {
+                    problems << at + QStringLiteral("%1 '%2' is not a date and time")
+                                         .arg(FieldName(field(SoldOn)), cells[SoldOn].trimmed());
+                }
+            }
+            if (details != records::DogDetails{}) {
+                dog.details = details;
             }
         }
         if (dog.columns[core::PictureColumn].isEmpty()) {
@@ -293,13 +517,19 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             bool ok = false;
             dog.fileNumber = numberText.toLongLong(&ok);
             if (!ok || dog.fileNumber <= 0) {
+                dog.fileNumber = 0;
                 problems
                     << at + QStringLiteral("File_num '%1' is not a file number").arg(numberText);
             } else if (const auto kept = registered.dogs.find(dog.fileNumber);
                        kept != registered.dogs.end()) {
                 records::RecordBuffer mine = dog.columns;
                 mine[core::FileNumberColumn] = kept->second[core::FileNumberColumn];
-                if (mine == kept->second) {
+                const auto keptDetails = registered.details.find(dog.fileNumber);
+                const bool sameDetails =
+                    !detailsGiven ||
+                    details == (keptDetails == registered.details.end() ? records::DogDetails{}
+                                                                        : keptDetails->second);
+                if (mine == kept->second && sameDetails) {
                     already = true;
                 } else {
                     problems << at + QStringLiteral("File_num:%1 differs from the register")
@@ -318,6 +548,32 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             if (ok && dog.fileNumber > 0) {
                 numbersInFile.emplace(dog.fileNumber, row.line);
             }
+        }
+        // A microchip names one dog: in the register (a deleted dog's included, as it may be
+        // recovered) and in the file.
+        if (const QString& chip = details.microchip; !chip.isEmpty()) {
+            if (!records::IsMicrochipNumber(chip)) {
+                problems << at + QStringLiteral("%1 '%2' is not a microchip number: it has 9 to 15 "
+                                                "digits")
+                                     .arg(FieldName(field(Microchip)), cells[Microchip].trimmed());
+            } else if (const auto holder = registered.microchips.find(chip);
+                       holder != registered.microchips.end() && holder->second != dog.fileNumber) {
+                const auto kept = registered.dogs.find(holder->second);
+                const QString name = kept != registered.dogs.end() ? kept->second[core::NameColumn]
+                                     : registered.deletedNames.count(holder->second) != 0
+                                         ? registered.deletedNames.at(holder->second)
+                                         : QString();
+                problems << at + QStringLiteral("microchip %1 already given to File_num:%2 %3")
+                                     .arg(chip)
+                                     .arg(holder->second)
+                                     .arg(name)
+                                     .trimmed();
+            } else if (const auto twice = chipsInFile.find(chip); twice != chipsInFile.end()) {
+                problems << at + QStringLiteral("microchip %1 already given on line %2")
+                                     .arg(chip)
+                                     .arg(twice->second);
+            }
+            chipsInFile.emplace(chip, row.line);
         }
         if (!problems.isEmpty()) {
             ++plan.withErrors;

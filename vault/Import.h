@@ -31,12 +31,23 @@ QChar SniffSeparator(const QString& text);
 // breaks and doubled quotes), lines ended by CR LF, LF or CR. Empty lines are skipped.
 std::vector<CsvRecord> ParseCsv(const QString& text, QChar separator);
 
-// The column of the register a heading of a file stands for, or -1 when none: the export's own
-// headings, and other headings compared without letter case, blanks and accents, with plain
-// synonyms ("Dog name", "Price paid", ...).
+// The fields an import fills: the register's fifteen columns by their ordinal, then the dog's
+// full record from FirstDetailsField on, in the order of the export's columns
+// (records::DetailsColumnNames).
+inline constexpr int FirstDetailsField = 15;
+int FieldCount();
+
+// The field a heading of a file stands for, or -1 when none: the export's own headings, and
+// other headings compared without letter case, blanks and accents, with plain synonyms
+// ("Dog name", "Price paid", "Chip", ...).
 int FieldOfHeading(const QString& heading);
-// The register's fields as the import names them, by column.
-QString FieldName(int column);
+// A field in plain words ("Name", "Buying cost", "Date of birth"), as the window lists it and
+// the errors name it.
+QString FieldName(int field);
+
+// A cell of the export's "Health entries" back as the entries it lists, one a line; a date that
+// is none is named in *badDate.
+std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate);
 
 // An export's cell back as the register's text: the apostrophe the export puts in front of
 // formula-like text taken off.
@@ -45,7 +56,7 @@ QString RegisterText(const QString& cell);
 // A file read and checked against the register, before anything is written.
 struct ImportPlan {
     QStringList headings;               // the file's column headings
-    std::vector<int> fields;            // each heading's column of the register, -1 for none
+    std::vector<int> fields;            // each heading's field, -1 for none
     std::vector<records::NewDog> ready; // the rows to write, in the file's order
     std::vector<qint64> readyLines;     // the line of each ready row
     qint64 withErrors = 0;              // rows not to be written

@@ -7,11 +7,15 @@
 #include "records/Schema.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testing_support;
@@ -35,6 +39,17 @@ QByteArray shopFile() {
             csvLine({"Bella", "Pug", "Toy", "SMALL", "1", "Spain", "20cm", "6kg", "250", "Loud",
                      "fawn"}))
         .toUtf8();
+}
+
+// A shop's file of many good rows.
+QByteArray longFile(int rows) {
+    QString text =
+        QStringLiteral("Dog name,Breed,Kind,Size,Age,Country,Height,Weight,Price paid,Notes\r\n");
+    for (int i = 0; i < rows; ++i) {
+        text += csvLine({QStringLiteral("Dog %1").arg(i), "Pug", "Toy", "SMALL", "1", "Spain",
+                         "20cm", "6kg", "250", "Loud"});
+    }
+    return text.toUtf8();
 }
 
 QAction* action(Harness& h, const char* name) {
@@ -62,6 +77,7 @@ private slots:
         QString summary;
         QStringList errors;
         int previewRows = -1;
+        QString previewColour; // of the second dog ready
         QString afterChange;
         h->chooser.answers.push_back(file);
         onNextModal([&](QWidget* dialog) {
@@ -78,8 +94,14 @@ private slots:
             for (int i = 0; i < list->count(); ++i) {
                 errors << list->item(i)->text();
             }
-            previewRows =
-                dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"))->rowCount();
+            auto* preview = dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+            previewRows = preview->rowCount();
+            for (int c = 0; c < preview->columnCount(); ++c) {
+                if (preview->horizontalHeaderItem(c)->text() ==
+                    QStringLiteral("Colour and markings")) {
+                    previewColour = preview->item(1, c)->text();
+                }
+            }
             // The breed left out: every row now lacks it.
             auto* breed = qobject_cast<QComboBox*>(columns->cellWidget(1, 1));
             breed->setCurrentIndex(0);
@@ -87,7 +109,7 @@ private slots:
             afterChange = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
             // And back.
             breed = qobject_cast<QComboBox*>(columns->cellWidget(1, 1));
-            breed->setCurrentIndex(breed->findText(QStringLiteral("breed")));
+            breed->setCurrentIndex(breed->findText(QStringLiteral("Breed")));
             emit breed->activated(breed->currentIndex());
             QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Import")), Qt::LeftButton);
         });
@@ -95,11 +117,12 @@ private slots:
 
         QCOMPARE(headings.size(), qsizetype(11));
         QCOMPARE(fields,
-                 (QStringList{"dog_name", "breed", "kind", "size_class", "age", "country", "height",
-                              "weight", "buy_cost", "description", "(not imported)"}));
+                 (QStringList{"Name", "Breed", "Kind", "Size class", "Age", "Country", "Height",
+                              "Weight", "Buying cost", "Description", "Colour and markings"}));
         QCOMPARE(summary, QStringLiteral("2 dogs ready, 1 with errors, 0 already in the register"));
         QCOMPARE(errors, QStringList{"Line 3: no breed"});
         QCOMPARE(previewRows, 2);
+        QCOMPARE(previewColour, QStringLiteral("fawn"));
         QCOMPARE(afterChange,
                  QStringLiteral("0 dogs ready, 3 with errors, 0 already in the register"));
         QCOMPARE(h->messageBoxes.texts(), QStringList{"Imported 2 dogs"});
@@ -120,6 +143,94 @@ private slots:
         QVERIFY(shown);
         QVERIFY(readRegister(h->folder.registerPath()).empty());
         QVERIFY(h->messageBoxes.texts().isEmpty());
+    }
+
+    void cancelDuringTheImportWritesNothing() {
+        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
+        const auto before = readRegister(h->folder.registerPath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(longFile(300));
+        out.close();
+        h->progress.cancelLabel = QStringLiteral("Importing the dogs...");
+        h->progress.cancelAt = 150;
+        QString summary;
+        bool stillOpen = false;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            summary = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Import")), Qt::LeftButton);
+            // The window stays, for the assistant to import again or leave.
+            stillOpen = dialog->isVisible();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+
+        QCOMPARE(summary,
+                 QStringLiteral("300 dogs ready, 0 with errors, 0 already in the register"));
+        QVERIFY(stillOpen);
+        QCOMPARE(h->progress.started.size(), std::size_t(2));
+        QCOMPARE(h->progress.started[1].label, QStringLiteral("Importing the dogs..."));
+        QCOMPARE(h->progress.started[1].total, qint64(300));
+        QCOMPARE(h->progress.started[1].lastDone, qint64(150)); // stopped there
+        QCOMPARE(h->messageBoxes.texts(), QStringList{"Nothing was imported."});
+        QCOMPARE(readRegister(h->folder.registerPath()), before);
+    }
+
+    void cancelWhileReadingClosesTheWindow() {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(longFile(300));
+        out.close();
+        h->progress.cancelLabel = QStringLiteral("Reading the file...");
+        h->progress.cancelAt = 100;
+        h->chooser.answers.push_back(file);
+        // Should the window open after all, it is recorded and closed (this test's own watch,
+        // gone with the test).
+        QPointer<QWidget> shown;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal;
+                modal->close();
+            }
+        });
+        watch.start();
+        action(*h, "MenImport")->trigger();
+
+        QVERIFY(!shown);
+        QCOMPARE(h->progress.started.size(), std::size_t(1));
+        QCOMPARE(h->progress.started[0].label, QStringLiteral("Reading the file..."));
+        QCOMPARE(h->progress.started[0].lastDone, qint64(100));
+        QCOMPARE(h->progress.started[0].total, qint64(300));
+        QVERIFY(h->messageBoxes.texts().isEmpty());
+        QVERIFY(readRegister(h->folder.registerPath()).empty());
+        // The window is not left behind, open or hidden.
+        QVERIFY(h->form->findChildren<QDialog*>(QStringLiteral("ImportDogs")).isEmpty());
+    }
+
+    void cancelWhileReadingAgainClosesTheWindow() {
+        h->chooser.answers.push_back(file);
+        bool closed = false;
+        onNextModal([&](QWidget* dialog) {
+            // A field chosen anew reads the file again; "Cancel" there closes the window.
+            h->progress.cancelLabel = QStringLiteral("Reading the file...");
+            h->progress.cancelAt = 1;
+            auto* columns = dialog->findChild<QTableWidget*>(QStringLiteral("ImportColumns"));
+            auto* breed = qobject_cast<QComboBox*>(columns->cellWidget(1, 1));
+            breed->setCurrentIndex(0);
+            emit breed->activated(0);
+            closed = !dialog->isVisible();
+            if (!closed) {
+                dialog->close();
+            }
+        });
+        action(*h, "MenImport")->trigger();
+        QVERIFY(closed);
+        QCOMPARE(h->progress.started.size(), std::size_t(2));
+        QVERIFY(h->messageBoxes.texts().isEmpty());
+        QVERIFY(readRegister(h->folder.registerPath()).empty());
     }
 
 private:

@@ -14,7 +14,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <fcntl.h>
 #include <string_view>
+#include <termios.h>
+#include <unistd.h>
 
 using program::CommandLine;
 using testing_support::ProgramFolder;
@@ -76,6 +80,7 @@ private slots:
     void failedMigrationEnds();
     void serverRegisterAsks_data();
     void serverRegisterAsks();
+    void copyProgressOnlyOnATerminal();
 };
 
 void StartTest::initTestCase() {
@@ -462,6 +467,48 @@ void StartTest::serverRegisterAsks() {
     }
     // A server register is backed up with the server's own tools, never into the data folder.
     QVERIFY(vault::ListBackups(folder.path()).empty());
+}
+
+void StartTest::copyProgressOnlyOnATerminal() {
+    // Not a terminal (a pipe, as a log or a script reads it): nothing.
+    int ends[2];
+    QCOMPARE(pipe(ends), 0);
+    std::FILE* piped = fdopen(ends[1], "w");
+    QVERIFY(piped);
+    QVERIFY(!program::CopyProgressOn(piped));
+    std::fclose(piped);
+    close(ends[0]);
+
+    // A terminal: one line, rewritten, ended when every dog is copied.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QCOMPARE(grantpt(master), 0);
+    QCOMPARE(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    termios raw{};
+    QCOMPARE(tcgetattr(slave, &raw), 0);
+    cfmakeraw(&raw);
+    QCOMPARE(tcsetattr(slave, TCSANOW, &raw), 0);
+    std::FILE* terminal = fdopen(slave, "w");
+    QVERIFY(terminal);
+    const records::CopyProgress progress = program::CopyProgressOn(terminal);
+    QVERIFY(progress);
+    progress(500, 100000);
+    progress(12500, 100000);
+    progress(100000, 100000);
+    const QByteArray expected("\rCopied 500 of 100,000 dogs\rCopied 12,500 of 100,000 dogs"
+                              "\rCopied 100,000 of 100,000 dogs\n");
+    QByteArray shown;
+    while (shown.size() < expected.size()) {
+        char bytes[256];
+        const ssize_t got = read(master, bytes, sizeof bytes);
+        QVERIFY(got > 0);
+        shown.append(bytes, got);
+    }
+    QCOMPARE(shown, expected);
+    std::fclose(terminal);
+    close(master);
 }
 
 QTEST_MAIN(StartTest)

@@ -360,8 +360,12 @@ private slots:
         if (tablesMadeFirst) {
             records::InitPostgresRegister(folder.path());
         }
-        const QString said = records::CopyRegisterToPostgres(folder.path());
+        std::vector<std::pair<qint64, qint64>> told;
+        const QString said = records::CopyRegisterToPostgres(
+            folder.path(), [&](qint64 copied, qint64 total) { told.emplace_back(copied, total); });
         QVERIFY2(said.contains(QStringLiteral("Copied 2 dogs")), qPrintable(said));
+        // The progress was told of every dog copied, out of the file's dogs.
+        QCOMPARE(told, (std::vector<std::pair<qint64, qint64>>{{2, 2}}));
         QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("2 deleted dogs")), qPrintable(said));
         // Identity, origin and buyer of each dog, and three health entries.

@@ -428,6 +428,34 @@ QString ProgramFolder::path() const {
     return QDir::toNativeSeparators(m_dir.path());
 }
 
+namespace {
+
+class ScriptedProgress : public toolkit::Progress {
+public:
+    ScriptedProgress(ScriptedProgressShower& shower, std::size_t index)
+        : m_shower(shower), m_index(index) {}
+    bool Step(qint64 done, qint64 total) override {
+        ScriptedProgressShower::Started& started = m_shower.started[m_index];
+        started.lastDone = done;
+        if (total > 0) {
+            started.total = total;
+        }
+        return !(started.label == m_shower.cancelLabel && done >= m_shower.cancelAt);
+    }
+
+private:
+    ScriptedProgressShower& m_shower;
+    std::size_t m_index;
+};
+
+} // namespace
+
+std::unique_ptr<toolkit::Progress> ScriptedProgressShower::Start(QWidget*, const QString& label,
+                                                                 qint64 total) {
+    started.push_back({label, total, 0});
+    return std::make_unique<ScriptedProgress>(*this, started.size() - 1);
+}
+
 QString ProgramFolder::file(const QString& relative) const {
     return QDir::toNativeSeparators(m_dir.filePath(relative));
 }
@@ -442,6 +470,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.rowChooser = &rowChooser;
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
+    services.progress = &progress;
     window = std::make_unique<program::Window>(services);
     form = &window->form;
     entry = &*window->entry;

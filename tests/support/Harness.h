@@ -101,6 +101,24 @@ public:
     int folderRequests = 0;
 };
 
+// Records the progress of every piece of long work and cancels it, when told to, once it
+// reaches a given row: the way a test presses "Cancel" in the progress dialog.
+class ScriptedProgressShower : public toolkit::ProgressShower {
+public:
+    struct Started {
+        QString label;
+        qint64 total = 0;
+        qint64 lastDone = 0; // the last row the work told of
+    };
+    std::unique_ptr<toolkit::Progress> Start(QWidget* owner, const QString& label,
+                                             qint64 total) override;
+
+    std::vector<Started> started;
+    // "Cancel" is pressed in the progress labelled cancelLabel once cancelAt rows are done.
+    QString cancelLabel;
+    qint64 cancelAt = 0;
+};
+
 class RecordingHelpViewer : public toolkit::HelpViewer {
 public:
     struct Request {
@@ -213,6 +231,7 @@ struct Harness {
     ScriptedPrintDialog printDialog;
     FakeClock clock;
     ScriptedBackupChooser backupChooser;
+    ScriptedProgressShower progress;
     ProgramFolder folder;
     toolkit::Services services;
     std::unique_ptr<program::Window> window;

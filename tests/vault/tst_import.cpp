@@ -3,6 +3,9 @@
 // failed in the middle.
 
 #include "core/Failure.h"
+#include "records/Details.h"
+#include "records/DogList.h"
+#include "records/DogTable.h"
 #include "records/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
@@ -47,6 +50,31 @@ QByteArray windows1252(const QString& text) {
     return text.toLatin1(); // the texts below are Latin-1's as well, bar none
 }
 
+// A full record with something in every field, hostile texts included.
+records::DogDetails fullDetails(const QString& chip) {
+    records::DogDetails d;
+    d.sex = QString::fromLatin1(records::Female);
+    d.born = QDate(2024, 2, 29);
+    d.colour = QStringLiteral("Brindle, \"white\" socks");
+    d.microchip = chip;
+    d.registration = QStringLiteral("=KC-123");
+    d.supplier = QStringLiteral("Zoë's Kennels");
+    d.supplierAddress = QStringLiteral("1 Lane\nTown");
+    d.supplierPhone = QStringLiteral("+44 1234");
+    d.supplierLicence = QStringLiteral("L-77");
+    d.acquired = QDate(2025, 1, 3);
+    d.health = {
+        {QDate(2025, 1, 10), QStringLiteral("Vaccination"), QStringLiteral("DHPPi"),
+         QStringLiteral("Dr Ng"), QDate(2026, 1, 10), QStringLiteral("left leg")},
+        {QDate(2025, 2, 1), QStringLiteral("Worming"), QString(), QString(), QDate(), QString()},
+        {QDate(), QString(), QStringLiteral("Ear drops"), QString(), QDate(), QString()}};
+    d.buyer = QStringLiteral("Ана Петрова");
+    d.buyerAddress = QStringLiteral("2 Road");
+    d.buyerPhone = QStringLiteral("555");
+    d.buyerEmail = QStringLiteral("ana@example.org");
+    return d;
+}
+
 } // namespace
 
 class VaultImportTest : public QObject {
@@ -56,6 +84,23 @@ private slots:
     void ownExportComesBackWithItsNumbers() {
         ProgramFolder from;
         std::vector<qint64> numbers = addDogs(from.path(), hostileDogs());
+        // Full records: every field of one, the microchip only of another.
+        QVERIFY(records::SaveDogDetails(from.path(), numbers[0], {},
+                                        fullDetails(QStringLiteral("985112345678901")))
+                    .outcome == records::DetailsSaved::Saved);
+        records::DogDetails chipOnly;
+        chipOnly.microchip = QStringLiteral("123456789");
+        QVERIFY(records::SaveDogDetails(from.path(), numbers[2], {}, chipOnly).outcome ==
+                records::DetailsSaved::Saved);
+        // A dog sold through the register: its moment of sale goes with it.
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, from.path());
+            QVERIFY(table.MoveToFileNumber(numbers[4]));
+            table.SetField(core::SaleColumn, QStringLiteral("500"));
+            table.Update(QDateTime(QDate(2026, 3, 14), QTime(9, 26)));
+            records::CloseDogTable(table);
+        }
         // A gap in the numbers: the import keeps them as they are.
         removeDog(from.path(), numbers[1]);
         const std::vector<std::vector<QVariant>> rows = readRegister(from.registerPath());
@@ -66,9 +111,15 @@ private slots:
         QCOMPARE(plan.errors, QStringList());
         QCOMPARE(vault::PlanSummary(plan),
                  QStringLiteral("4 dogs ready, 0 with errors, 0 already in the register"));
-        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 5, 7, 9}));
+        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 8, 10, 12}));
         QVERIFY(vault::ImportDogs(to.path(), plan));
         QCOMPARE(readRegister(to.registerPath()), rows);
+        // The full records and the moment of sale came back too.
+        QCOMPARE(records::ReadAllDetails(to.path()).details,
+                 records::ReadAllDetails(from.path()).details);
+        QCOMPARE(records::ReadAllDetails(to.path()).soldAt,
+                 records::ReadAllDetails(from.path()).soldAt);
+        QCOMPARE(exportOf(to.path()), file);
 
         // Again: everything is there already.
         plan = vault::PlanImport(to.path(), file);
@@ -94,7 +145,7 @@ private slots:
         vault::ImportPlan plan = vault::PlanImport(folder.path(), windows1252(text));
         QCOMPARE(plan.errors, QStringList());
         QCOMPARE(plan.headings.size(), qsizetype(11));
-        QCOMPARE(plan.fields, (std::vector<int>{1, 9, 10, 7, 8, 11, 2, 3, 4, 5, -1}));
+        QCOMPARE(plan.fields, (std::vector<int>{1, 9, 10, 7, 8, 11, 2, 3, 4, 5, 17}));
         QCOMPARE(plan.ready.size(), std::size_t(2));
         QVERIFY(vault::ImportDogs(folder.path(), plan));
 
@@ -109,6 +160,15 @@ private slots:
         QCOMPARE(rows[1][14].toString(), QString(""));
         QCOMPARE(rows[2][5].toString(), QStringLiteral("Small “and” loud"));
         QCOMPARE(rows[2][11].toString(), QStringLiteral("España"));
+        QCOMPARE(records::ReadDogRecord(folder.path(), rows[1][0].toLongLong())->details.colour,
+                 QStringLiteral("brown"));
+        // The dog list finds the dogs imported, by their names and by their full record.
+        records::DogList list(folder.path());
+        for (const char* search : {"backerhundin", "TAN", "Old"}) {
+            records::ListQuery query;
+            query.search = QString::fromLatin1(search);
+            QCOMPARE(list.summary(query).dogs, qint64(1));
+        }
     }
 
     void rowsWithErrorsAreListedAndLeftOut() {
@@ -142,7 +202,7 @@ private slots:
         vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
         QCOMPARE(
             plan.errors,
-            (QStringList{"Line 3: no dog_name",
+            (QStringList{"Line 3: no name",
                          QStringLiteral("Line 4: File_num:%1 differs from the register").arg(rex),
                          QStringLiteral("Line 5: File_num:%1 was given to a dog since deleted; "
                                         "recover it first")
@@ -160,6 +220,79 @@ private slots:
         QCOMPARE(names,
                  (QStringList{QStringLiteral("%1 Rex").arg(rex),
                               QStringLiteral("%1 Good").arg(gone + 1), "77 Kept", "78 Last"}));
+    }
+
+    void fullRecordErrorsByLine() {
+        ProgramFolder folder;
+        const std::vector<qint64> numbers = addDogs(
+            folder.path(), {sampleDog(QStringLiteral("Rex")), sampleDog(QStringLiteral("Gone"))});
+        for (const auto& [number, chip] :
+             {std::pair{numbers[0], "985112345678901"}, std::pair{numbers[1], "250269600000001"}}) {
+            records::DogDetails d;
+            d.microchip = QString::fromLatin1(chip);
+            QVERIFY(records::SaveDogDetails(folder.path(), number, {}, d).outcome ==
+                    records::DetailsSaved::Saved);
+        }
+        removeDog(folder.path(), numbers[1]);
+        const auto before = readRegister(folder.registerPath());
+
+        // A shop's own file with its own names for the full record's columns.
+        QString text = QStringLiteral("Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,"
+                                      "Notes,Chip,DOB,Gender,Vaccinations,Date sold\r\n");
+        const QString dog = QStringLiteral("%1,BIG,2,Pug,Toy,Wales,20cm,6kg,100,Calm,");
+        const QStringList rows{
+            "Good,985 1123 4567 8902,2024-03-14,m,2025-01-10 Vaccination: DHPPi,", // 2
+            "Bad date,,31/02/2024,,,",                                             // 3
+            "Taken,985112345678901,,,,",                                           // 4
+            "Deleted's,250 269 600 000 001,,,,",                                   // 5
+            "Twice,985112345678902,,,,",                                           // 6
+            "Short chip,12345,,,,",                                                // 7
+            "Odd,,,Dog,2025-13-01 Worming,",                                       // 8
+            "Sold,,,female,,2025-05-02 10:30",                                     // 9
+            "Not sold,,,,,yesterday",                                              // 10
+            ",,,,,"};                                                              // 11
+        for (const QString& row : rows) {
+            const qsizetype comma = row.indexOf(QLatin1Char(','));
+            text += dog.arg(row.left(comma)) + row.mid(comma + 1) + QStringLiteral("\r\n");
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.errors,
+                 (QStringList{
+                     "Line 3: Date of birth '31/02/2024' is not a date",
+                     QStringLiteral("Line 4: microchip 985112345678901 already given to "
+                                    "File_num:%1 Rex")
+                         .arg(numbers[0]),
+                     QStringLiteral("Line 5: microchip 250269600000001 already given to "
+                                    "File_num:%1 Gone")
+                         .arg(numbers[1]),
+                     "Line 6: microchip 985112345678902 already given on line 2",
+                     "Line 7: Microchip '12345' is not a microchip number: it has 9 to 15 digits",
+                     "Line 8: Sex 'Dog' is neither Male nor Female",
+                     "Line 8: Health entries '2025-13-01' is not a date",
+                     "Line 10: Sold on 'yesterday' is not a date and time", "Line 11: no name"}));
+        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 9}));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+
+        const auto after = readRegister(folder.registerPath());
+        QCOMPARE(after.size(), before.size() + 2);
+        const qint64 good = after[after.size() - 2][0].toLongLong();
+        const std::optional<records::DogRecord> read = records::ReadDogRecord(folder.path(), good);
+        QVERIFY(read);
+        QCOMPARE(read->details.microchip, QStringLiteral("985112345678902"));
+        QCOMPARE(read->details.born, QDate(2024, 3, 14));
+        QCOMPARE(read->details.sex, QStringLiteral("Male"));
+        QCOMPARE(read->details.health,
+                 (std::vector<records::HealthEntry>{{QDate(2025, 1, 10),
+                                                     QStringLiteral("Vaccination"),
+                                                     QStringLiteral("DHPPi"),
+                                                     {},
+                                                     {},
+                                                     {}}}));
+        QVERIFY(!read->soldAt.isValid());
+        const std::optional<records::DogRecord> sold =
+            records::ReadDogRecord(folder.path(), after.back()[0].toLongLong());
+        QCOMPARE(sold->details.sex, QStringLiteral("Female"));
+        QCOMPARE(sold->soldAt, QDateTime(QDate(2025, 5, 2), QTime(10, 30)));
     }
 
     void anImportStoppedInTheMiddleWritesNothing() {

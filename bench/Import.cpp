@@ -1,0 +1,83 @@
+#include "Import.h"
+
+#include "LargeRegister.h"
+#include "support/Harness.h"
+#include "vault/Export.h"
+#include "vault/Import.h"
+
+#include <QBuffer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace bench {
+
+namespace {
+
+// The shop's own export of every dog: the file the import reads back most often, with the dogs'
+// file numbers, texts that need quoting and the full record's columns.
+QByteArray& exportFile() {
+    static QByteArray bytes;
+    return bytes;
+}
+
+bool checkPlan(benchmark::State& state, const vault::ImportPlan& plan) {
+    if (plan.ready.size() != std::size_t(RegisterSize) || !plan.errors.isEmpty()) {
+        state.SkipWithError(qPrintable(
+            QStringLiteral("the file was not read whole: %1").arg(vault::PlanSummary(plan))));
+        return false;
+    }
+    return true;
+}
+
+// The preview: the file decoded, parsed, matched and every row checked against an empty
+// register, as the window "Import Dogs" does before it shows.
+void ImportCsvPreview(benchmark::State& state) {
+    testing_support::ProgramFolder folder;
+    for (auto _ : state) {
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), exportFile());
+        state.PauseTiming();
+        const bool whole = checkPlan(state, plan);
+        state.ResumeTiming();
+        if (!whole) {
+            break;
+        }
+    }
+}
+
+// "Import": every row written in one transaction into an empty register, made afresh and
+// planned outside the timing.
+void ImportCsvWrite(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<testing_support::ProgramFolder>();
+        const vault::ImportPlan plan = vault::PlanImport(folder->path(), exportFile());
+        if (!checkPlan(state, plan)) {
+            state.ResumeTiming();
+            break;
+        }
+        state.ResumeTiming();
+        const bool stored = vault::ImportDogs(folder->path(), plan);
+        state.PauseTiming();
+        if (!stored) {
+            state.SkipWithError("the import did not store the dogs");
+        }
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+void RegisterImportBenchmarks(const QString& shopFolder) {
+    QBuffer buffer(&exportFile());
+    buffer.open(QIODevice::WriteOnly);
+    vault::WriteDogs(shopFolder, buffer, QStringLiteral("the benchmark's file"));
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("ImportCsvPreview", ImportCsvPreview)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("ImportCsvWrite", ImportCsvWrite)
+        ->Unit(ms)
+        ->UseRealTime()
+        ->Iterations(3);
+}
+
+} // namespace bench
