@@ -1,5 +1,7 @@
 #include "records/DogList.h"
 
+#include "records/Readings.h"
+
 #include "core/Amount.h"
 #include "core/Failure.h"
 #include "records/Details.h"
@@ -113,15 +115,16 @@ QString text(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
-QVariant number(const QString& amount) {
-    const std::optional<double> read = core::ReadAmount(amount);
-    return read ? QVariant(*read) : QVariant(QMetaType(QMetaType::Double));
-}
+// How many search rows go in one statement once the full-text index is kept. On SQLite every
+// statement that reaches the index makes it write out what it holds, so one row a statement
+// would leave a small piece of the index per dog to be merged; many more make Qt's SQLite driver
+// slow to bind (it looks up each value's place by name).
+constexpr qsizetype KeptRowsPerInsert = 100;
 
 // Writes the search rows of the dogs the condition on dogdata picks (one with a file number
-// bound, those of a list of numbers, or all without a condition).
+// bound, those of a list of numbers, or all without a condition), rowsPerInsert a statement.
 void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
-                     const QVariantList& values, const QString& what) {
+                     const QVariantList& values, const QString& what, qsizetype rowsPerInsert) {
     const Source source = sourceOf(engine, connection, false);
     QSqlQuery dogs = run(engine, connection,
                          QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
@@ -158,9 +161,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     if (keys.isEmpty()) {
         return;
     }
-    // Each statement prepared once, as many rows to it as suits the engine: a migration, a copy
-    // or an import writes a register's worth of rows.
-    const qsizetype RowsPerInsert = engine.rowsPerStatement();
+    const qsizetype RowsPerInsert = rowsPerInsert;
     const auto statement = [&](qsizetype rows) {
         QStringList marks;
         for (qsizetype r = 0; r < rows; ++r) {
@@ -215,7 +216,7 @@ Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
 
 void AddSearchIndex(const Engine& engine, const QString& connection) {
     const QString what = QStringLiteral("Making the dog list's search index");
-    for (const QString& statement : SearchDefinition(engine)) {
+    const auto runDefinition = [&](const QString& statement) {
         try {
             run(engine, connection, statement, {}, what);
         } catch (const Failure& failure) {
@@ -224,14 +225,33 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
             }
             throw ExtensionRefused(engine, failure);
         }
+    };
+    // The table is filled before its index and triggers are made: building an index over rows
+    // already there is several times faster than keeping it row by row.
+    const QStringList definition = SearchDefinition(engine);
+    qsizetype at = 0;
+    while (at < definition.size()) {
+        const bool table = definition[at].startsWith(QStringLiteral("CREATE TABLE"));
+        runDefinition(definition[at++]);
+        if (table) {
+            break;
+        }
     }
-    writeSearchRows(engine, connection, QString(), {}, what);
+    // No index is kept yet: as many rows a statement as suits the engine.
+    writeSearchRows(engine, connection, QString(), {}, what, engine.rowsPerStatement());
+    for (; at < definition.size(); ++at) {
+        runDefinition(definition[at]);
+    }
+    for (const QString& statement :
+         engine.searchIndexFillStatements(QString::fromLatin1(SearchTable))) {
+        run(engine, connection, statement, {}, what);
+    }
 }
 
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
     const QString what = QStringLiteral("Making the dog list's search index");
     run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
-    writeSearchRows(engine, connection, QString(), {}, what);
+    writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
 }
 
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
@@ -240,7 +260,7 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
         QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(SearchTable)), {fileNumber},
         what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
-                    {fileNumber}, what);
+                    {fileNumber}, what, 1);
 }
 
 void AddSearchRows(const Engine& engine, const QString& connection,
@@ -256,7 +276,7 @@ void AddSearchRows(const Engine& engine, const QString& connection,
         writeSearchRows(engine, connection,
                         QStringLiteral("WHERE d.%1 IN (%2)")
                             .arg(engine.keyColumn(), list.join(QLatin1Char(','))),
-                        {}, what);
+                        {}, what, KeptRowsPerInsert);
     }
 }
 

@@ -121,6 +121,9 @@ public:
     // the statements that make it and those that remove it with its index.
     virtual QStringList searchTableStatements(const QString& table) const = 0;
     virtual QStringList dropSearchTableStatements(const QString& table) const = 0;
+    // The statements that bring the search table's index up to the rows the table held before
+    // the index was made (none where making an index reads the rows already there).
+    virtual QStringList searchIndexFillStatements(const QString& table) const = 0;
     // The condition that the row of the search table under alias holds word (without LIKE's
     // wildcards) somewhere in its body; the values it binds are added to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,

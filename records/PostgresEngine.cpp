@@ -339,6 +339,7 @@ public:
                 .arg(table),
             QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
     }
+    QStringList searchIndexFillStatements(const QString&) const override { return {}; }
     QStringList dropSearchTableStatements(const QString& table) const override {
         return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
     }

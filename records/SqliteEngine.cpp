@@ -368,6 +368,9 @@ public:
                                "new.body); END")
                     .arg(table)};
     }
+    QStringList searchIndexFillStatements(const QString& table) const override {
+        return {QStringLiteral("INSERT INTO %1_text (%1_text) VALUES ('rebuild')").arg(table)};
+    }
     QStringList dropSearchTableStatements(const QString& table) const override {
         return {QStringLiteral("DROP TABLE IF EXISTS %1_text").arg(table),
                 QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
