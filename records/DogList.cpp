@@ -380,12 +380,42 @@ ListSummary DogList::summary(const ListQuery& query) {
     return summary;
 }
 
+namespace {
+
+std::vector<ListRow> readRows(const Engine& engine, const QString& connection, const Source& source,
+                              const QString& where, const QString& order,
+                              const QVariantList& values, qint64 limit, qint64 offset);
+
+} // namespace
+
 std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64 limit) {
-    const Source source = sourceOf(*m_engine, m_connection, true);
+    Source source = sourceOf(*m_engine, m_connection, true);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);
     QString order;
     const QString name = SearchText(query.search).simplified();
+    if (query.sortBy == ListColumn::FileNumber) {
+        // In the order of the file number (the list's own) the page's dogs are picked from the
+        // search table alone, and only those are read with their details: a search that finds
+        // thousands of dogs reads 200.
+        const QString direction = query.descending ? QStringLiteral(" DESC") : QString();
+        QString pick = QStringLiteral("s.file_num") + direction;
+        QString again = QStringLiteral("p.file_num") + direction;
+        if (!name.isEmpty()) {
+            pick = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ") + pick;
+            again = QStringLiteral("CASE WHEN p.name = ? THEN 0 ELSE 1 END, ") + again;
+            values << name << name;
+        }
+        const Source details = sourceOf(*m_engine, m_connection, false);
+        source.from = QStringLiteral("(SELECT s.file_num, s.name FROM %1 s%2 ORDER BY %3 LIMIT %4 "
+                                     "OFFSET %5) p, %6")
+                          .arg(table(SearchTable), where, pick)
+                          .arg(limit)
+                          .arg(offset)
+                          .arg(details.from);
+        return readRows(*m_engine, m_connection, source,
+                        QStringLiteral(" WHERE p.file_num = ") + source.key, again, values, -1, 0);
+    }
     if (!name.isEmpty()) {
         order = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ");
         values << name;
@@ -403,16 +433,25 @@ std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64
     if (query.sortBy != ListColumn::FileNumber) {
         order += QStringLiteral(", ") + source.key;
     }
+    return readRows(*m_engine, m_connection, source, where, order, values, limit, offset);
+}
+
+namespace {
+
+// The list's rows from source, in that order; a page of them, or all when limit is negative.
+std::vector<ListRow> readRows(const Engine& engine, const QString& connection, const Source& source,
+                              const QString& where, const QString& order,
+                              const QVariantList& values, qint64 limit, qint64 offset) {
+    const QString page =
+        limit < 0 ? QString() : QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
     QSqlQuery read =
-        run(*m_engine, m_connection,
+        run(engine, connection,
             QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name "
-                           "FROM %8%9 ORDER BY %10 LIMIT %11 OFFSET %12")
+                           "FROM %8%9 ORDER BY %10%11")
                 .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
                      source.dog[SaleColumn], source.dog[BuyingCostColumn],
                      source.dog[EntryDateColumn], soldOnExpression(source), source.from)
-                .arg(where, order)
-                .arg(limit)
-                .arg(offset),
+                .arg(where, order, page),
             values, Reading);
     std::vector<ListRow> rows;
     while (read.next()) {
@@ -437,5 +476,7 @@ std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64
     }
     return rows;
 }
+
+} // namespace
 
 } // namespace records

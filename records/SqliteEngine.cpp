@@ -377,22 +377,23 @@ public:
     }
     // A word of three or more characters is looked up as a phrase of its trigrams, which
     // reads the index alone, and the row's text checked after; a shorter one has no trigram, and
-    // the plain table's texts are read.
+    // the plain table's texts are read. The texts and the word are both case-folded already, so
+    // the check is a plain search for the word in the text (instr), several times cheaper than
+    // LIKE with its wildcards.
     QString searchWordCondition(const QString& table, const QString& alias, const QString& word,
                                 QVariantList& values) const override {
-        const QString like = alias + QStringLiteral(".body LIKE ?");
+        const QString contains = QStringLiteral("instr(%1.body, ?) > 0").arg(alias);
         if (word.toUcs4().size() < 3) {
-            values << QLatin1Char('%') + word + QLatin1Char('%');
-            return like;
+            values << word;
+            return contains;
         }
         QString phrase = word;
         phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        values << QLatin1Char('"') + phrase + QLatin1Char('"')
-               << QLatin1Char('%') + word + QLatin1Char('%');
+        values << QLatin1Char('"') + phrase + QLatin1Char('"') << word;
         return QStringLiteral("%2.file_num IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?) "
                               "AND ")
                    .arg(table, alias) +
-               like;
+               contains;
     }
 
     QStringList schemaVersionStatements(int version) const override {
