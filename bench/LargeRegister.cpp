@@ -62,12 +62,19 @@ void FillServerRegister(QSqlDatabase& db) {
     QStringList values;
     for (int c = 1; c < records::ColumnCount; ++c) {
         names << record.fieldName(c);
-        values << (c == 1 ? QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE 'Dog' || i "
-                                           "END")
-                                .arg(RegisterSize / SameNameCount)
-                                .arg(RegisterSize / SameNameCount / 2)
-                                .arg(QString::fromLatin1(SameName))
-                          : QStringLiteral("?"));
+        if (c == 1) {
+            values << QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE 'Dog' || i END")
+                          .arg(RegisterSize / SameNameCount)
+                          .arg(RegisterSize / SameNameCount / 2)
+                          .arg(QString::fromLatin1(SameName));
+        } else if (c == records::BreedColumn) {
+            values << QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE ? END")
+                          .arg(OtherBreedEvery)
+                          .arg(OtherBreedEvery / 2)
+                          .arg(QString::fromLatin1(OtherBreed));
+        } else {
+            values << QStringLiteral("?");
+        }
     }
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO dogdata (%1) SELECT %2 FROM "
@@ -121,6 +128,10 @@ void FillRegister(const QString& registerPath) {
             const testing_support::DogRow dog = testing_support::sampleDog(name);
             for (int c = 1; c < records::ColumnCount; ++c) {
                 // The sale column holds the empty text, as a saved dog's does.
+                if (c == records::BreedColumn && i % OtherBreedEvery == OtherBreedEvery / 2) {
+                    columns[std::size_t(c)] << QString::fromLatin1(OtherBreed);
+                    continue;
+                }
                 columns[std::size_t(c)]
                     << (dog[std::size_t(c)].isNull() ? QStringLiteral("") : dog[std::size_t(c)]);
             }

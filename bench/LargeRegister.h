@@ -15,6 +15,10 @@ inline const char* const SameName = "Lucky";
 // A name only one dog carries, the one halfway through the register: the slowest of all for
 // counting its row position.
 inline const char* const MiddleName = "Dog50001";
+// Every OtherBreedEvery-th dog is of OtherBreed, the others of the sample dog's breed: the dog
+// list's search for "bern" finds RegisterSize / OtherBreedEvery dogs.
+inline constexpr int OtherBreedEvery = 20;
+inline const char* const OtherBreed = "Bernese Mountain Dog";
 
 // Fills the empty register at registerPath with RegisterSize dogs, SameNameCount of them
 // named SameName and the others each a name of its own.
