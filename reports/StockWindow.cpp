@@ -5,11 +5,6 @@
 #include "records/Details.h"
 #include "reports/ReportOutput.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,7 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace reports {
 
@@ -59,7 +53,8 @@ QTableWidget* table(QWidget* parent, const char* name) {
 
 } // namespace
 
-StockWindow::StockWindow(Form1& owner, QWidget* parent) : QDialog(parent), m_form(owner) {
+StockWindow::StockWindow(Form1& owner, QWidget* parent)
+    : QDialog(parent), m_form(owner), m_chart(this) {
     const QDate today = owner.services().clock->Date();
     setObjectName(QStringLiteral("StockAndProfitDialog"));
     setWindowTitle(QStringLiteral("Stock and Profit"));
@@ -88,8 +83,7 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent) : QDialog(parent), m_for
     layout->addWidget(m_unread);
     m_months = table(this, "Months");
     layout->addWidget(m_months);
-    m_chart = new QChart;
-    auto* view = new QChartView(m_chart, this);
+    QWidget* view = m_chart.view();
     view->setObjectName(QStringLiteral("MonthsChart"));
     view->setMinimumHeight(220);
     layout->addWidget(view);
@@ -123,44 +117,29 @@ void StockWindow::refresh() {
     m_unread->setVisible(!m_figures.unread.isEmpty());
 
     m_months->setRowCount(int(m_figures.months.size()));
-    auto* revenue = new QBarSet(QStringLiteral("Revenue"));
-    auto* cost = new QBarSet(QStringLiteral("Cost"));
-    auto* profit = new QBarSet(QStringLiteral("Profit"));
-    QStringList categories;
-    double low = 0;
-    double high = 0;
+    charts::Bars bars{{},
+                      {{QStringLiteral("Revenue"), {}},
+                       {QStringLiteral("Cost"), {}},
+                       {QStringLiteral("Profit"), {}}},
+                      0,
+                      0};
     for (size_t i = 0; i < m_figures.months.size(); ++i) {
         const records::MonthFigures& m = m_figures.months[i];
         const QString name = QLocale().toString(m.month, QStringLiteral("MMM yyyy"));
         fill(m_months, int(i), name, cells(m));
-        categories << name;
-        *revenue << m.revenue;
-        *cost << m.cost;
-        *profit << m.profit();
-        low = std::min({low, m.profit()});
-        high = std::max({high, m.revenue, m.cost, m.profit()});
+        bars.categories << name;
+        bars.sets[0].values << m.revenue;
+        bars.sets[1].values << m.cost;
+        bars.sets[2].values << m.profit();
+        bars.low = std::min({bars.low, m.profit()});
+        bars.high = std::max({bars.high, m.revenue, m.cost, m.profit()});
     }
     m_breeds->setRowCount(int(m_figures.breeds.size()));
     for (size_t i = 0; i < m_figures.breeds.size(); ++i) {
         fill(m_breeds, int(i), m_figures.breeds[i].breed, cells(m_figures.breeds[i]));
     }
 
-    m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* series = new QBarSeries;
-    series->append({revenue, cost, profit});
-    m_chart->addSeries(series);
-    auto* months = new QBarCategoryAxis;
-    months->append(categories);
-    m_chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto* amounts = new QValueAxis;
-    amounts->setRange(low, high > low ? high : low + 1);
-    m_chart->addAxis(amounts, Qt::AlignLeft);
-    series->attachAxis(amounts);
+    m_chart.Show(bars);
 }
 
 QList<QStringList> StockWindow::csvRows() const {

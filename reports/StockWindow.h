@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/BarChart.h"
 #include "records/Figures.h"
 
 #include <QDialog>
@@ -9,8 +10,6 @@ class QDateEdit;
 class QLabel;
 class QListWidget;
 class QTableWidget;
-
-class QChart;
 
 namespace reports {
 
@@ -42,7 +41,7 @@ private:
     QListWidget* m_unread;
     QTableWidget* m_months;
     QTableWidget* m_breeds;
-    QChart* m_chart;
+    charts::BarChart m_chart;
     records::StockAndProfit m_figures;
 };
 

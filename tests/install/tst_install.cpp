@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLibrary>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,6 +80,7 @@ private slots:
     void installedFiles_data();
     void installedFiles();
     void nothingElseInBin();
+    void chartModuleLoadsWhereTheProgramLooks();
     void templateIsLaidOut();
     void iconsAreDrawnAtTheirSizes_data();
     void iconsAreDrawnAtTheirSizes();
@@ -201,6 +203,16 @@ void InstallTest::installedFiles() {
 void InstallTest::nothingElseInBin() {
     // No test or benchmark executable, no register beside the installed program.
     QCOMPARE(folderEntries(installed("bin")), QStringList({"ziduvo"}));
+}
+
+void InstallTest::chartModuleLoadsWhereTheProgramLooks() {
+    // The program loads the reports' chart from this folder, seen from its own; a module
+    // installed elsewhere would leave "Stock and Profit" without its chart.
+    QLibrary module(QDir(installed("bin"))
+                        .filePath(QStringLiteral(ZIDUVO_MODULE_FROM_PROGRAM "/ziduvo_barchart")));
+    QVERIFY2(module.load(), qPrintable(module.errorString()));
+    QVERIFY(module.resolve("ziduvo_make_bar_chart"));
+    QVERIFY(module.resolve("ziduvo_show_bars"));
 }
 
 void InstallTest::templateIsLaidOut() {
