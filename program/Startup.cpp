@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 
 namespace program {
 
@@ -54,21 +52,6 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         break;
     }
 
-    // Reading the system's font configuration is the largest single part of the start, and
-    // the window needs it for its first caption. It is read on a thread of its own while the
-    // window system is reached and the register is checked, and waited for before the window
-    // is built; the font database then finds it ready.
-    std::thread fonts([] { FcInit(); });
-    struct JoinFonts {
-        std::thread& thread;
-        ~JoinFonts() { join(); }
-        void join() {
-            if (thread.joinable()) {
-                thread.join();
-            }
-        }
-    } fontsRead{fonts};
-
     QApplication app(argc, argv);
     SetUpApplication(app);
 
@@ -86,12 +69,13 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
 
     // The window goes on screen as soon as it is known the program will run, and its panels
     // and menus are built while the window system maps it. It draws nothing until they are
-    // there, so the first thing drawn in it is the whole window.
-    Shop shop(dataFolder, [&fontsRead](Form1& form) {
+    // there, so the first thing drawn in it is the whole window. The system's font
+    // configuration, the largest single part of the start, is read while they are built: read
+    // earlier, on a thread of its own, it held up the map on two cores.
+    Shop shop(dataFolder, [](Form1& form) {
         form.setUpdatesEnabled(false);
         form.show();
         QGuiApplication::sync();
-        fontsRead.join();
     });
     shop.window.form.setUpdatesEnabled(true);
     // The day's first start backs up the register and pictures before the window takes input.

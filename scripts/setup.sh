@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libbenchmark-dev sqlite3 libpng-dev
   postgresql libqt6sql6-psql
   xvfb xauth xdotool
-  fonts-dejavu-core libfontconfig-dev
+  fonts-dejavu-core
   python3 poppler-utils
   qt6-svg-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   dpkg-dev file desktop-file-utils appstream groff-base
