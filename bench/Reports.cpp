@@ -73,6 +73,10 @@ void addSales(const QString& registerPath, const QDate& today) {
         if (!db.transaction()) {
             throw std::runtime_error("Adding sales: no transaction");
         }
+        // The sales the earlier timings made (the last dog, sold again and again at the
+        // harness's moment) go, so that the figures are those of the sales made here alone.
+        run(db, QStringLiteral("DELETE FROM ") + QString::fromLatin1(records::EventsTable) +
+                    QStringLiteral(" WHERE kind = 'sold'"));
         run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(records::OriginTable) +
                     QStringLiteral(" (file_num, supplier, supplier_address, supplier_phone, "
                                    "supplier_licence, acquired) SELECT ") +
@@ -165,6 +169,7 @@ void SalesRegisterYear(benchmark::State& state) {
         window.setPeriod(today.addYears(-1).addDays(1), today);
         QCoreApplication::processEvents();
         state.PauseTiming();
+        state.counters["rows"] = double(window.rows().size());
         if (window.rows().size() < size_t(RegisterSize / 4)) {
             state.SkipWithError("the year holds fewer dogs than it should");
             break;
@@ -172,7 +177,6 @@ void SalesRegisterYear(benchmark::State& state) {
         window.setPeriod(today, today);
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(window.rows().size());
 }
 
 } // namespace
