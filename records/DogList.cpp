@@ -397,24 +397,39 @@ std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64
     if (query.sortBy == ListColumn::FileNumber) {
         // In the order of the file number (the list's own) the page's dogs are picked from the
         // search table alone, and only those are read with their details: a search that finds
-        // thousands of dogs reads 200.
+        // thousands of dogs reads 200. Dogs whose name is the search text come first: they are
+        // found through the index of the names, and the others are read in the order of the
+        // file number until the page is full, so that a search of one letter, found in nearly
+        // every dog, does not sort them all.
         const QString direction = query.descending ? QStringLiteral(" DESC") : QString();
-        QString pick = QStringLiteral("s.file_num") + direction;
-        QString again = QStringLiteral("p.file_num") + direction;
-        if (!name.isEmpty()) {
-            pick = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ") + pick;
-            again = QStringLiteral("CASE WHEN p.name = ? THEN 0 ELSE 1 END, ") + again;
-            values << name << name;
+        QString pick;
+        if (name.isEmpty()) {
+            pick = QStringLiteral("SELECT 1 AS exact, s.file_num FROM %1 s%2 ORDER BY 2%3")
+                       .arg(table(SearchTable), where, direction);
+        } else {
+            QVariantList again;
+            const QString rest = whereOf(*m_engine, query, again);
+            const auto also = [](const QString& condition) {
+                return condition.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+            };
+            values << name << again << name;
+            pick =
+                QStringLiteral("SELECT * FROM (SELECT 0 AS exact, s.file_num FROM %1 s%2%3s.name "
+                               "= ? ORDER BY 2%6 LIMIT %7) e UNION ALL SELECT * FROM (SELECT 1 "
+                               "AS exact, s.file_num FROM %1 s%4%5s.name <> ? ORDER BY 2%6 "
+                               "LIMIT %7) o ORDER BY 1, 2%6")
+                    .arg(table(SearchTable), where, also(where), rest, also(rest), direction,
+                         QString::number(offset + limit));
         }
         const Source details = sourceOf(*m_engine, m_connection, false);
-        source.from = QStringLiteral("(SELECT s.file_num, s.name FROM %1 s%2 ORDER BY %3 LIMIT %4 "
-                                     "OFFSET %5) p, %6")
-                          .arg(table(SearchTable), where, pick)
+        source.from = QStringLiteral("(%1 LIMIT %2 OFFSET %3) p, %4")
+                          .arg(pick)
                           .arg(limit)
                           .arg(offset)
                           .arg(details.from);
         return readRows(*m_engine, m_connection, source,
-                        QStringLiteral(" WHERE p.file_num = ") + source.key, again, values, -1, 0);
+                        QStringLiteral(" WHERE p.file_num = ") + source.key,
+                        QStringLiteral("p.exact, p.file_num") + direction, values, -1, 0);
     }
     if (!name.isEmpty()) {
         order = QStringLiteral("CASE WHEN s.name = ? THEN 0 ELSE 1 END, ");

@@ -337,7 +337,8 @@ public:
                            "name TEXT NOT NULL, cost DOUBLE PRECISION, price DOUBLE "
                            "PRECISION, entered TEXT NOT NULL, sold INTEGER NOT NULL)")
                 .arg(table),
-            QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table)};
+            QStringLiteral("CREATE INDEX %1_body ON %1 USING gin (body gin_trgm_ops)").arg(table),
+            QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table)};
     }
     QStringList searchIndexFillStatements(const QString&) const override { return {}; }
     QStringList dropSearchTableStatements(const QString& table) const override {

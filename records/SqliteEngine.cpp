@@ -352,6 +352,7 @@ public:
                                "name TEXT NOT NULL, cost REAL, price REAL, entered TEXT NOT NULL, "
                                "sold INTEGER NOT NULL)")
                     .arg(table),
+                QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table),
                 QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(body, content = '%1', "
                                "content_rowid = 'file_num', tokenize = 'trigram')")
                     .arg(table),

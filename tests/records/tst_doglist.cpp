@@ -127,6 +127,40 @@ private slots:
         QCOMPARE(found(folder.path(), search), names);
     }
 
+    // A page is cut from the whole order: the exact names first, then the file numbers either
+    // way, whatever the offset.
+    void pagesKeepExactNamesFirst_data() {
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("first row") << false << 0 << 1 << QStringList{"bern"};
+        QTest::newRow("past the exact name") << false << 1 << 1 << QStringList{"BERNIE"};
+        QTest::newRow("across") << false << 0 << 2 << QStringList{"bern", "BERNIE"};
+        QTest::newRow("the rest") << false << 1 << 5 << QStringList{"BERNIE", "Rex"};
+        QTest::newRow("third row") << false << 2 << 1 << QStringList{"Rex"};
+        QTest::newRow("past the end") << false << 3 << 5 << QStringList{};
+        QTest::newRow("descending") << true << 0 << 3 << QStringList{"bern", "Rex", "BERNIE"};
+        QTest::newRow("descending, second page") << true << 2 << 2 << QStringList{"BERNIE"};
+    }
+
+    void pagesKeepExactNamesFirst() {
+        QFETCH(bool, descending);
+        QFETCH(int, offset);
+        QFETCH(int, limit);
+        QFETCH(QStringList, names);
+        ProgramFolder folder;
+        addDogs(folder.path());
+        records::DogList list(folder.path());
+        QStringList shown;
+        for (const records::ListRow& row :
+             list.rows(ListQuery{"bern", Shown::All, ListColumn::FileNumber, descending}, offset,
+                       limit)) {
+            shown << row.name;
+        }
+        QCOMPARE(shown, names);
+    }
+
     void filtersAndSortsAndSums() {
         ProgramFolder folder;
         addDogs(folder.path());
