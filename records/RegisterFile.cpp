@@ -161,6 +161,26 @@ qint64 DogsInRegisterFile(const QString& path) {
     return dogs;
 }
 
+int RegisterFileSchemaVersion(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&] { sqlite3_close(db); });
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        return -1;
+    }
+    sqlite3_stmt* read = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW) {
+        version = sqlite3_column_int(read, 0);
+    }
+    sqlite3_finalize(read);
+    return version;
+}
+
 // The journal mode every connection of the program finds a register in: the rollback journal
 // beside the file. A register in another mode (write-ahead log) is read differently by every
 // connection and cannot be replaced in place.

@@ -31,6 +31,10 @@ int DamagedRegisterFailure();
 // The number of dogs in the register file at path, -1 when it cannot be read.
 qint64 DogsInRegisterFile(const QString& path);
 
+// The schema version the register file at path keeps (records/Schema.h), read by the engine
+// alone; -1 when the file cannot be read so (missing, locked, or with a change to roll back).
+int RegisterFileSchemaVersion(const QString& path);
+
 // Puts the register file at path into the journal mode every connection of the program finds a
 // register in (records::JournalMode); what begins a failure's description.
 void UseProgramsJournalMode(const QString& path, const QString& what);

@@ -6,6 +6,7 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/RegisterFile.h"
 #include "records/Shop.h"
 #include "records/Transaction.h"
 
@@ -362,6 +363,16 @@ template <typename Work> auto onRegister(const QString& dataFolder, Work&& work)
 } // namespace
 
 int RegisterSchemaVersion(const QString& dataFolder) {
+    // A register file's version is read by the engine alone: the start asks for it before the
+    // window is on screen, and loading Qt's driver for it can wait until the window is built.
+    // A file without a version (or one that cannot be read so) is asked the full way, which
+    // tells version 1 from a file that is no register and reports a failure with its number.
+    if (!RegisterOnServer(dataFolder)) {
+        const int version = RegisterFileSchemaVersion(RegisterPath(dataFolder));
+        if (version > 0) {
+            return version;
+        }
+    }
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
         return ReadSchemaVersion(engine, connection);
     });
