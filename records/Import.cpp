@@ -8,6 +8,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
+#include <vector>
 
 using core::Failure;
 namespace err = core::err;
@@ -135,29 +137,8 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             }
         };
         qint64 written = 0;
-        for (const NewDog& dog : dogs) {
-            if (dog.fileNumber <= 0) {
-                raise();
-            }
-            QSqlQuery& insert = dog.fileNumber > 0 ? kept : fresh;
-            if (dog.fileNumber > 0) {
-                insert.addBindValue(dog.fileNumber);
-            }
-            for (int c = 1; c < ColumnCount; ++c) {
-                // A column the file leaves out holds the empty text, as a new dog's do.
-                const QString& value = dog.columns[std::size_t(c)];
-                insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
-            }
-            run(engine, insert, what);
-            highestKept = std::max(highestKept, dog.fileNumber);
-            const qint64 number =
-                dog.fileNumber > 0 ? dog.fileNumber : engine.insertedFileNumber(insert);
-            insert.finish();
-            if (number <= 0) {
-                throw Failure(err::NoCurrentRow,
-                              QStringLiteral("%1: the register %2 gave the dog no file number")
-                                  .arg(what, table.path()));
-            }
+        // What follows a dog's row: its full record, its sale, and the progress.
+        const auto writeRest = [&](const NewDog& dog, qint64 number) {
             if (dog.details) {
                 const DogDetails& d = *dog.details;
                 bind(identity, number,
@@ -184,9 +165,94 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             }
             numbers.push_back(number);
             ++written;
-            if (progress && !progress(written)) {
+            return !progress || progress(written);
+        };
+        const auto bindColumns = [](QSqlQuery& insert, const NewDog& dog) {
+            for (int c = 1; c < ColumnCount; ++c) {
+                // A column the file leaves out holds the empty text, as a new dog's do.
+                const QString& value = dog.columns[std::size_t(c)];
+                insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
+            }
+        };
+        // On a server every statement is a round trip: dogs that keep their numbers (the
+        // shop's own export) go many to a statement there, in the file's order. SQLite takes
+        // them one by one, as its driver binds many values slowly.
+        const qsizetype perStatement = engine.rowsPerStatement();
+        const auto keptRows = [&](qsizetype rows) {
+            QStringList tuples;
+            for (qsizetype r = 0; r < rows; ++r) {
+                tuples << QStringLiteral("(?,%1)").arg(values);
+            }
+            auto query = std::make_unique<QSqlQuery>(db);
+            query->prepare(QStringLiteral("INSERT INTO dogdata (%1,%2)%3 VALUES %4")
+                               .arg(QuotedName(names[FileNumberColumn]), list,
+                                    engine.keepFileNumberClause(), tuples.join(QLatin1Char(','))));
+            return query;
+        };
+        std::unique_ptr<QSqlQuery> fullKept;
+        std::vector<const NewDog*> pending;
+        const auto writePending = [&] {
+            if (pending.empty()) {
+                return true;
+            }
+            std::unique_ptr<QSqlQuery> rest;
+            if (qsizetype(pending.size()) == perStatement && !fullKept) {
+                fullKept = keptRows(perStatement);
+            } else if (qsizetype(pending.size()) < perStatement) {
+                rest = keptRows(qsizetype(pending.size()));
+            }
+            QSqlQuery& insert = rest ? *rest : *fullKept;
+            for (const NewDog* dog : pending) {
+                insert.addBindValue(dog->fileNumber);
+                bindColumns(insert, *dog);
+            }
+            run(engine, insert, what);
+            insert.finish();
+            const std::vector<const NewDog*> batch = std::move(pending);
+            pending.clear();
+            for (const NewDog* dog : batch) {
+                highestKept = std::max(highestKept, dog->fileNumber);
+                if (!writeRest(*dog, dog->fileNumber)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (const NewDog& dog : dogs) {
+            if (dog.fileNumber > 0 && perStatement > 1) {
+                pending.push_back(&dog);
+                if (qsizetype(pending.size()) == perStatement && !writePending()) {
+                    return false;
+                }
+                continue;
+            }
+            if (!writePending()) {
                 return false;
             }
+            if (dog.fileNumber <= 0) {
+                raise();
+            }
+            QSqlQuery& insert = dog.fileNumber > 0 ? kept : fresh;
+            if (dog.fileNumber > 0) {
+                insert.addBindValue(dog.fileNumber);
+            }
+            bindColumns(insert, dog);
+            run(engine, insert, what);
+            highestKept = std::max(highestKept, dog.fileNumber);
+            const qint64 number =
+                dog.fileNumber > 0 ? dog.fileNumber : engine.insertedFileNumber(insert);
+            insert.finish();
+            if (number <= 0) {
+                throw Failure(err::NoCurrentRow,
+                              QStringLiteral("%1: the register %2 gave the dog no file number")
+                                  .arg(what, table.path()));
+            }
+            if (!writeRest(dog, number)) {
+                return false;
+            }
+        }
+        if (!writePending()) {
+            return false;
         }
         raise();
         // Every dog's "saved" event, many dogs to a statement.

@@ -295,6 +295,54 @@ private slots:
         QCOMPARE(sold->soldAt, QDateTime(QDate(2025, 5, 2), QTime(10, 30)));
     }
 
+    // Rows that keep their numbers go many to a statement on a server: across those statements
+    // and between rows without a number, each number is kept, a new dog gets the next number
+    // after those kept before it, and a Cancel amid the rows still writes nothing.
+    void keptNumbersAroundNewDogs() {
+        const auto line = [](const QString& number, const QString& name) {
+            DogRow dog = sampleDog(name);
+            dog[5] = QStringLiteral("plain");
+            return number + QStringLiteral(",") +
+                   QStringList(dog.begin() + 1, dog.end()).join(',') + QStringLiteral("\r\n");
+        };
+        QString text = records::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
+        QStringList expected;
+        for (int n = 10; n < 240; ++n) {
+            text += line(QString::number(n), QStringLiteral("Kept %1").arg(n));
+            expected << QStringLiteral("%1 Kept %1").arg(n);
+        }
+        text += line(QString(), QStringLiteral("New one"));
+        expected << QStringLiteral("240 New one");
+        for (int n = 300; n < 306; ++n) {
+            text += line(QString::number(n), QStringLiteral("Kept %1").arg(n));
+            expected << QStringLiteral("%1 Kept %1").arg(n);
+        }
+        text += line(QString(), QStringLiteral("New two"));
+        expected << QStringLiteral("306 New two");
+
+        ProgramFolder cancelled;
+        const auto before = readRegister(cancelled.registerPath());
+        const vault::ImportPlan stopped = vault::PlanImport(cancelled.path(), text.toUtf8());
+        QVERIFY(!vault::ImportDogs(cancelled.path(), stopped,
+                                   [](qint64 written) { return written < 150; }));
+        QCOMPARE(readRegister(cancelled.registerPath()), before);
+
+        ProgramFolder folder;
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.ready.size(), std::size_t(expected.size()));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+        QStringList names;
+        for (const auto& row : readRegister(folder.registerPath())) {
+            names << QStringLiteral("%1 %2").arg(row[0].toLongLong()).arg(row[1].toString());
+        }
+        QCOMPARE(names, expected);
+        QCOMPARE(
+            records::DogList(folder.path())
+                .summary({QString(), records::Shown::All, records::ListColumn::FileNumber, false})
+                .dogs,
+            qint64(expected.size()));
+    }
+
     void anImportStoppedInTheMiddleWritesNothing() {
         ProgramFolder folder;
         addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
