@@ -141,27 +141,11 @@ int DamagedRegisterFailure() {
     return err::DatabaseBase + SQLITE_CORRUPT;
 }
 
-qint64 DogsInRegisterFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return -1;
-    }
-    sqlite3* db = nullptr;
-    const auto close = qScopeGuard([&] { sqlite3_close(db); });
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        return -1;
-    }
-    sqlite3_stmt* count = nullptr;
-    qint64 dogs = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM dogdata", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW) {
-        dogs = sqlite3_column_int64(count, 0);
-    }
-    sqlite3_finalize(count);
-    return dogs;
-}
+namespace {
 
-int RegisterFileSchemaVersion(const QString& path) {
+// The one number a statement reads from the register file at path, opened for reading only;
+// -1 when the file cannot be read so.
+qint64 numberFromFile(const QString& path, const char* statement) {
     if (!QFileInfo(path).isFile()) {
         return -1;
     }
@@ -172,13 +156,23 @@ int RegisterFileSchemaVersion(const QString& path) {
         return -1;
     }
     sqlite3_stmt* read = nullptr;
-    int version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+    qint64 number = -1;
+    if (sqlite3_prepare_v2(db, statement, -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_step(read) == SQLITE_ROW) {
-        version = sqlite3_column_int(read, 0);
+        number = sqlite3_column_int64(read, 0);
     }
     sqlite3_finalize(read);
-    return version;
+    return number;
+}
+
+} // namespace
+
+qint64 DogsInRegisterFile(const QString& path) {
+    return numberFromFile(path, "SELECT count(*) FROM dogdata");
+}
+
+int RegisterFileSchemaVersion(const QString& path) {
+    return int(numberFromFile(path, "PRAGMA user_version"));
 }
 
 // The journal mode every connection of the program finds a register in: the rollback journal
