@@ -4,9 +4,12 @@
 #include "core/Failure.h"
 #include "vault/Export.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
 
@@ -116,6 +119,22 @@ bool ExportChosen(Form1& form, QWidget* owner, const QString& title, const QStri
     }
     vault::ExportCsvTable(fileName, rows);
     return true;
+}
+
+QDialogButtonBox* OutputButtons(Form1& form, QDialog* window, const std::function<void()>& print,
+                                const std::function<void()>& exportCsv) {
+    auto* buttons = new QDialogButtonBox(window);
+    auto* printButton =
+        buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
+    auto* exportButton =
+        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
+    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
+    QObject::connect(printButton, &QPushButton::clicked, window,
+                     [&form, print] { form.Run(print); });
+    QObject::connect(exportButton, &QPushButton::clicked, window,
+                     [&form, exportCsv] { form.Run(exportCsv); });
+    return buttons;
 }
 
 } // namespace reports

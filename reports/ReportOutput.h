@@ -7,9 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class Form1;
+class QDialog;
+class QDialogButtonBox;
 class QPrinter;
 class QTableWidget;
 class QWidget;
@@ -44,5 +47,10 @@ bool PrintChosen(Form1& form, QWidget* owner, const QString& title, const QStrin
 // folder), then writes the rows there. Returns false when the assistant cancels.
 bool ExportChosen(Form1& form, QWidget* owner, const QString& title, const QString& name,
                   const QList<QStringList>& rows);
+
+// A report window's buttons: "Print..." and "Export CSV..." run print and exportCsv the way the
+// window runs every action (a failure reported with its number), and "Close" closes it.
+QDialogButtonBox* OutputButtons(Form1& form, QDialog* window, const std::function<void()>& print,
+                                const std::function<void()>& exportCsv);
 
 } // namespace reports

@@ -11,7 +11,6 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -124,16 +123,8 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(m_table);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* print = buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
-    auto* exportCsv =
-        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print, &QPushButton::clicked, this, [this] { m_form.Run([this] { this->print(); }); });
-    connect(exportCsv, &QPushButton::clicked, this,
-            [this] { m_form.Run([this] { this->exportCsv(); }); });
-    layout->addWidget(buttons);
+    layout->addWidget(OutputButtons(
+        m_form, this, [this] { print(); }, [this] { exportCsv(); }));
     resize(1100, 600);
     for (QDateEdit* edit : {m_from, m_to}) {
         connect(edit, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -89,16 +88,8 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     layout->addWidget(view);
     m_breeds = table(this, "Breeds");
     layout->addWidget(m_breeds);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* print = buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
-    auto* exportCsv =
-        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print, &QPushButton::clicked, this, [this] { m_form.Run([this] { this->print(); }); });
-    connect(exportCsv, &QPushButton::clicked, this,
-            [this] { m_form.Run([this] { this->exportCsv(); }); });
-    layout->addWidget(buttons);
+    layout->addWidget(OutputButtons(
+        m_form, this, [this] { print(); }, [this] { exportCsv(); }));
     resize(820, 760);
     connect(m_asOf, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });
     refresh();
