@@ -29,6 +29,15 @@ QByteArrayView RowReader::text(int ordinal) const {
     return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
 }
 
+QStringList RowReader::columnNamesOf(const QSqlQuery& query) {
+    QStringList names;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        names << record.fieldName(i);
+    }
+    return names;
+}
+
 namespace {
 
 // A statement's rows through Qt SQL.
@@ -37,14 +46,7 @@ public:
     explicit QueryReader(QSqlQuery query) : m_query(std::move(query)) {}
     bool next() override { return m_query.next(); }
     QVariant value(int ordinal) const override { return m_query.value(ordinal); }
-    QStringList columnNames() const override {
-        QStringList names;
-        const QSqlRecord record = m_query.record();
-        for (int i = 0; i < record.count(); ++i) {
-            names << record.fieldName(i);
-        }
-        return names;
-    }
+    QStringList columnNames() const override { return columnNamesOf(m_query); }
 
 private:
     QSqlQuery m_query;

@@ -41,6 +41,9 @@ public:
     virtual QStringList columnNames() const = 0;
 
 protected:
+    // The column names of a Qt SQL query's rows, for the readers that step one.
+    static QStringList columnNamesOf(const QSqlQuery& query);
+
     mutable QByteArray m_text; // the converted value text hands on
 };
 

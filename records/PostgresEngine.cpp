@@ -107,14 +107,7 @@ public:
 
     bool next() override;
     QVariant value(int ordinal) const override { return m_query.value(ordinal); }
-    QStringList columnNames() const override {
-        QStringList names;
-        const QSqlRecord record = m_query.record();
-        for (int i = 0; i < record.count(); ++i) {
-            names << record.fieldName(i);
-        }
-        return names;
-    }
+    QStringList columnNames() const override { return columnNamesOf(m_query); }
 
 private:
     void startBatch();
