@@ -62,15 +62,7 @@ QSqlQuery run(const Engine& engine, const QString& connection, const QString& sq
         }
         return query;
     }
-    if (!query.prepare(sql)) {
-        throw engine.failure(query.lastError(), what);
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        throw engine.failure(query.lastError(), what);
-    }
+    engine.execute(query, sql, values, what);
     return query;
 }
 

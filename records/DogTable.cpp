@@ -801,15 +801,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
 QSqlQuery DogTable::Run(const QString& sql, const QVariantList& values, const QString& what) const {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        throw engine().failure(query.lastError(), what);
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        throw engine().failure(query.lastError(), what);
-    }
+    engine().execute(query, sql, values, what);
     return query;
 }
 

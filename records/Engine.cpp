@@ -54,11 +54,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QString& sql,
-                                             const QVariantList& values,
-                                             const QString& what) const {
-    QSqlQuery query(QSqlDatabase::database(connection, false));
-    query.setForwardOnly(true);
+void Engine::execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                     const QString& what) const {
     if (!query.prepare(sql)) {
         throw failure(query.lastError(), what);
     }
@@ -68,6 +65,14 @@ std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QS
     if (!query.exec()) {
         throw failure(query.lastError(), what);
     }
+}
+
+std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QString& sql,
+                                             const QVariantList& values,
+                                             const QString& what) const {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    execute(query, sql, values, what);
     return std::make_unique<QueryReader>(std::move(query));
 }
 

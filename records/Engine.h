@@ -66,6 +66,11 @@ public:
     // `skip` of them; only the columns named in `selected` ("*" for all) are read.
     virtual std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
                                                  qint64 after, qint64 skip) const = 0;
+    // Prepares sql on query, binds values in their order and runs it; a failure is thrown,
+    // naming what.
+    void execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                 const QString& what) const;
+
     // Runs one statement that reads, with its bound values, on the connection (inside whatever
     // transaction it holds), and reads its rows forward: through Qt SQL, or the engine's own
     // statement where that saves converting every value of every row. A failure is thrown,

@@ -233,15 +233,7 @@ public:
         Transaction snapshot(*this, connection, what,
                              QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
         const auto run = [&](const QString& sql, const QVariantList& values) {
-            if (!query.prepare(sql)) {
-                throw failure(query.lastError(), what);
-            }
-            for (const QVariant& value : values) {
-                query.addBindValue(value);
-            }
-            if (!query.exec()) {
-                throw failure(query.lastError(), what);
-            }
+            execute(query, sql, values, what);
         };
         const auto count = [&](const QString& sql, const QVariantList& values) {
             run(sql, values);
