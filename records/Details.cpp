@@ -196,12 +196,33 @@ std::vector<SheetSection> SheetSections(const DogDetails& d) {
 
 QDate EntryDateOf(const QString& stored) {
     // The entry panel writes the date in the program's locale, which is the system's unless
-    // told otherwise.
-    QDate date = readDate(stored, QLocale());
-    if (!date.isValid()) {
-        date = readDate(stored, QLocale::system());
+    // told otherwise; its short form first, then the others a register may hold.
+    const QLocale locales[] = {QLocale(), QLocale::system()};
+    for (const QLocale& locale : locales) {
+        const QDate date = readDate(stored, locale);
+        if (date.isValid()) {
+            return date;
+        }
     }
-    return date;
+    const QString trimmed = stored.trimmed();
+    if (trimmed.isEmpty()) {
+        return QDate();
+    }
+    const QDate iso = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+    if (iso.isValid()) {
+        return iso;
+    }
+    for (const QLocale& locale : locales) {
+        const QDate date = locale.toDate(trimmed, QLocale::LongFormat);
+        if (date.isValid()) {
+            return date;
+        }
+    }
+    return QDate();
+}
+
+QDate AcquiredOn(const QDate& dateAcquired, const QDate& entered) {
+    return dateAcquired.isValid() ? dateAcquired : entered;
 }
 
 namespace {

@@ -138,8 +138,15 @@ QString ShortDateFormat();
 QString ShortDateText(const QDate& date);
 QDate ReadShortDate(const QString& text);
 
-// The dog's entry date (column 12, written in the system's short date format when it was
-// entered) as a date; null when the text cannot be read as one.
+// The dog's entry date (column 12) as a date; null when the text cannot be read as one. The
+// entry panel writes it in the program's locale's short date format; a register written by a
+// till with another language, or an imported file, may hold it in the system's short date
+// format, in either locale's long date format, or as "2026-03-14". Each of these is read.
 QDate EntryDateOf(const QString& stored);
+
+// The day a dog was acquired, as every report and the sale document count it: the date acquired
+// of its origin details when one is given, else its entry date (column 12 as EntryDateOf reads
+// it). Null when neither is given or can be read.
+QDate AcquiredOn(const QDate& dateAcquired, const QDate& entered);
 
 } // namespace records

@@ -23,7 +23,8 @@ struct Dog {
     qint64 fileNumber = 0;
     QString cost;
     QString breed;
-    QDate entered;
+    QString entryDate; // column 12 as stored
+    QDate acquired;    // AcquiredOn: null when it cannot be read
     QString price;
     bool sold = false;
     QDate soldOn; // null for a sale made before sales were recorded with their moment
@@ -58,16 +59,38 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                                           QuotedName(columns.value(EntryDateColumn)),
                                           QuotedName(columns.value(SaleColumn))),
                                  0, 0);
-        EntryDates entryDates;
         while (rows->next()) {
             Dog dog;
             dog.fileNumber = rows->value(0).toLongLong();
             dog.cost = QString::fromUtf8(rows->text(1));
             dog.breed = QString::fromUtf8(rows->text(2));
-            dog.entered = entryDates.of(QString::fromUtf8(rows->text(3)));
+            dog.entryDate = QString::fromUtf8(rows->text(3));
             dog.price = QString::fromUtf8(rows->text(4));
             dog.sold = !dog.price.isEmpty();
             dogs.push_back(std::move(dog));
+        }
+        const auto dogOf = [&](qint64 fileNumber) -> Dog* {
+            const auto found = std::lower_bound(
+                dogs.begin(), dogs.end(), fileNumber,
+                [](const Dog& dog, qint64 number) { return dog.fileNumber < number; });
+            return found != dogs.end() && found->fileNumber == fileNumber ? &*found : nullptr;
+        };
+        // The dates acquired of the origin details that give one.
+        std::vector<QDate> dateAcquired(dogs.size());
+        QSqlQuery origins =
+            t.Run(QStringLiteral("SELECT file_num, acquired FROM %1 WHERE acquired <> ''")
+                      .arg(QString::fromLatin1(OriginTable)),
+                  {}, what);
+        while (origins.next()) {
+            if (const Dog* dog = dogOf(origins.value(0).toLongLong())) {
+                dateAcquired[size_t(dog - dogs.data())] =
+                    DateFromStore(origins.value(1).toString());
+            }
+        }
+        origins.finish();
+        EntryDates entryDates;
+        for (size_t i = 0; i < dogs.size(); ++i) {
+            dogs[i].acquired = AcquiredOn(dateAcquired[i], entryDates.of(dogs[i].entryDate));
         }
         // Every sale; the last of a dog's counts. Read as they lie, without grouping, which
         // would walk the events by their index on the file number.
@@ -79,12 +102,8 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         LocalDays days;
         std::vector<QString> lastSale(dogs.size());
         while (sales.next()) {
-            const qint64 fileNumber = sales.value(0).toLongLong();
-            const auto found = std::lower_bound(
-                dogs.begin(), dogs.end(), fileNumber,
-                [](const Dog& dog, qint64 number) { return dog.fileNumber < number; });
-            if (found != dogs.end() && found->fileNumber == fileNumber) {
-                QString& last = lastSale[size_t(found - dogs.begin())];
+            if (const Dog* dog = dogOf(sales.value(0).toLongLong())) {
+                QString& last = lastSale[size_t(dog - dogs.data())];
                 const QString moment = sales.value(1).toString();
                 if (moment > last) {
                     last = moment;
@@ -132,19 +151,25 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                                       firstMonth.month())];
     };
     for (const Dog& dog : dogs) {
-        if (!dog.entered.isValid() || dog.entered > asOf) {
+        const bool soldBy = dog.sold && (!dog.soldOn.isValid() || dog.soldOn <= asOf);
+        if (!dog.acquired.isValid()) {
+            // Never dropped without a word: listed. Whether it was in stock, and when it was
+            // bought, cannot be told; its sale, whose day is known, counts.
+            const QString listed =
+                QStringLiteral("File_num:%1 date '%2'").arg(dog.fileNumber).arg(dog.entryDate);
+            unread[dog.fileNumber] << listed;
+        } else if (dog.acquired > asOf) {
             continue;
         }
-        const bool soldBy = dog.sold && (!dog.soldOn.isValid() || dog.soldOn <= asOf);
-        if (!soldBy) {
+        BreedFigures& breed = breeds[dog.breed];
+        breed.breed = dog.breed;
+        if (dog.acquired.isValid() && !soldBy) {
             ++figures.inStock;
             if (const auto cost = amount(dog, QStringLiteral("cost"), dog.cost)) {
                 figures.stockValue += *cost;
             }
         }
-        BreedFigures& breed = breeds[dog.breed];
-        breed.breed = dog.breed;
-        if (MonthFigures* month = monthOf(dog.entered)) {
+        if (MonthFigures* month = monthOf(dog.acquired)) {
             const auto cost = amount(dog, QStringLiteral("cost"), dog.cost);
             for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
                 ++tally->bought;

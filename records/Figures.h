@@ -1,10 +1,13 @@
 #pragma once
 
 // The shop's figures, read from one state of the register: what its stock is worth and what
-// it earned. Only the dogs in dogdata count: a deleted dog counts nowhere. A dog is in stock as
-// of a date when it was entered by then (its entry date) and not sold by then (its last "sold"
-// event). Costs and prices are read with core::ReadAmount; a text that cannot be read is left
-// out of every sum, never taken for 0, and listed.
+// it earned. Only the dogs in dogdata count: a deleted dog counts nowhere. A dog is bought on the
+// day it was acquired (records::AcquiredOn: the date acquired of its origin, else its entry
+// date), and is in stock as of a date when it was acquired by then and not sold by then (its last
+// "sold" event). Costs and prices are read with core::ReadAmount; a text that cannot be read is
+// left out of every sum, never taken for 0, and listed. A dog whose day of acquisition cannot be
+// read is listed by its entry date as stored ("File_num:7 date '31.13.2026'"), counted neither
+// in stock nor among the dogs bought; its sale counts in the month it was made.
 
 #include <QDate>
 #include <QString>
@@ -40,8 +43,8 @@ struct StockAndProfit {
     double stockValue = 0;
     std::vector<MonthFigures> months; // the twelve months up to asOf, oldest first
     std::vector<BreedFigures> breeds;
-    // The texts that could not be read as amounts, as "File_num:7 price '9 hundred'", by file
-    // number.
+    // The texts that could not be read as amounts or dates, as "File_num:7 price '9 hundred'"
+    // or "File_num:7 date '31.13.2026'", by file number.
     QStringList unread;
 };
 

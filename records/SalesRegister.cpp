@@ -93,9 +93,8 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
         while (query.next()) {
             SalesRegisterRow row;
             row.fileNumber = query.value(0).toLongLong();
-            const QString acquired = query.string(6);
-            row.acquired =
-                acquired.isEmpty() ? entryDates.of(query.string(4)) : DateFromStore(acquired);
+            const QString entryDate = query.string(4);
+            row.acquired = AcquiredOn(DateFromStore(query.string(6)), entryDates.of(entryDate));
             row.price = query.string(5);
             if (!row.price.isEmpty()) {
                 const auto sold = soldOn.find(row.fileNumber);
@@ -106,7 +105,9 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             const auto within = [&](const QDate& date) {
                 return date.isValid() && date >= from && date <= to;
             };
-            if (!within(row.acquired) && !within(row.soldOn)) {
+            if (!row.acquired.isValid()) {
+                row.unreadDate = entryDate;
+            } else if (!within(row.acquired) && !within(row.soldOn)) {
                 continue;
             }
             row.name = query.string(1);

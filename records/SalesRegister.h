@@ -2,11 +2,13 @@
 
 // The register of purchases and sales an inspector asks for: one row per dog acquired or sold in
 // a period, deleted dogs included. A dog is acquired on the date acquired of its origin details,
-// or, when none is given, on its entry date (the day it was entered, which for a dog entered as
-// it arrives is the same day). It is sold on the day of its last "sold" event, in local time; a
-// dog sold before sales were recorded with their moment has no date of sale and is listed only
-// for its acquisition. Both ends of the period count. A deleted dog is its latest kept copy in
-// deleted_dogs, listed with the moment of its deletion, unless it is back in dogdata.
+// or, when none is given, on its entry date (records::AcquiredOn, the rule Stock and Profit and
+// the sale document follow too). A dog whose day of acquisition cannot be read may belong to any
+// period: it is listed in every one, with its entry date as stored. A dog is sold on the day of
+// its last "sold" event, in local time; a dog sold before sales were recorded with their moment
+// has no date of sale and is listed only for its acquisition. Both ends of the period count. A
+// deleted dog is its latest kept copy in deleted_dogs, listed with the moment of its deletion,
+// unless it is back in dogdata.
 
 #include <QDate>
 #include <QDateTime>
@@ -23,9 +25,10 @@ struct SalesRegisterRow {
     QString sex;
     QString microchip;
     QString supplier;
-    QDate acquired; // the date acquired, else the entry date; null when neither can be read
-    QString cost;   // as typed
-    QDate soldOn;   // null while unsold, or for a sale made before sales had their moment
+    QDate acquired;     // the date acquired, else the entry date; null when neither can be read
+    QString unreadDate; // when acquired is null: the entry date as stored
+    QString cost;       // as typed
+    QDate soldOn;       // null while unsold, or for a sale made before sales had their moment
     QString buyer;
     QString buyerPhone;
     QString price;       // as typed; empty while unsold

@@ -57,7 +57,12 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
     html += QStringLiteral("</table>");
     html += QStringLiteral("<h2>Origin</h2><table>");
     html += line(QStringLiteral("Supplier:"), d.supplier);
-    html += line(QStringLiteral("Acquired on:"), records::ShortDateText(d.acquired));
+    // The day the reports count the dog bought; an entry date that is no date as it stands.
+    const QDate acquired =
+        records::AcquiredOn(d.acquired, records::EntryDateOf(document.dog.entryDate));
+    html +=
+        line(QStringLiteral("Acquired on:"), acquired.isValid() ? records::ShortDateText(acquired)
+                                                                : document.dog.entryDate.trimmed());
     html += QStringLiteral("</table>");
     html += QStringLiteral("<h2>Health</h2>");
     if (d.health.empty()) {

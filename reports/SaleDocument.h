@@ -10,8 +10,9 @@ class QPrinter;
 namespace reports {
 
 // The sale document as rich text: its number, the shop, the date of sale, the dog (name, breed,
-// sex, date of birth, colour, microchip, registration number, photograph), its origin, its
-// health entries, the price, the buyer, the footer and two signature lines. The photograph is
+// sex, date of birth, colour, microchip, registration number, photograph), its origin (the
+// supplier and the day acquired as the reports count it, records::AcquiredOn), its health
+// entries, the price, the buyer, the footer and two signature lines. The photograph is
 // the resource "photo" of the text document it goes into.
 QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto);
 

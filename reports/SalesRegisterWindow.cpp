@@ -113,6 +113,10 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Count"));
     layout->addWidget(m_count);
+    m_unread = new QLabel(this);
+    m_unread->setObjectName(QStringLiteral("Unread"));
+    m_unread->setWordWrap(true);
+    layout->addWidget(m_unread);
     m_model = new RowsModel(m_rows, this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Rows"));
@@ -138,6 +142,18 @@ void SalesRegisterWindow::refresh() {
     // Columns as wide as the rows in view need.
     m_table->resizeColumnsToContents();
     m_count->setText(QStringLiteral("Dogs acquired or sold: %1").arg(m_rows.size()));
+    QStringList unread;
+    for (const records::SalesRegisterRow& row : m_rows) {
+        if (!row.acquired.isValid()) {
+            unread
+                << QStringLiteral("File_num:%1 date '%2'").arg(row.fileNumber).arg(row.unreadDate);
+        }
+    }
+    m_unread->setText(unread.isEmpty() ? QString()
+                                       : QStringLiteral("Dates that could not be read (listed in "
+                                                        "every period): ") +
+                                             unread.join(QStringLiteral(", ")));
+    m_unread->setVisible(!unread.isEmpty());
 }
 
 void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
@@ -167,7 +183,7 @@ QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int
     case 5:
         return row.supplier;
     case 6:
-        return records::ShortDateText(row.acquired);
+        return row.acquired.isValid() ? records::ShortDateText(row.acquired) : row.unreadDate;
     case 7:
         return shownAmount(row.cost);
     case 8:
@@ -202,21 +218,21 @@ QList<QStringList> SalesRegisterWindow::shownRows() const {
 QList<QStringList> SalesRegisterWindow::csvRows() const {
     QList<QStringList> rows{Headings()};
     for (const records::SalesRegisterRow& row : m_rows) {
-        rows << QStringList{QString::number(row.fileNumber),
-                            row.name,
-                            row.breed,
-                            row.sex,
-                            row.microchip,
-                            row.supplier,
-                            records::StoredDate(row.acquired),
-                            csvAmount(row.cost),
-                            records::StoredDate(row.soldOn),
-                            row.buyer,
-                            row.buyerPhone,
-                            row.price.isEmpty() ? QString() : csvAmount(row.price),
-                            row.deletedAt.isValid()
-                                ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                : QString()};
+        rows << QStringList{
+            QString::number(row.fileNumber),
+            row.name,
+            row.breed,
+            row.sex,
+            row.microchip,
+            row.supplier,
+            row.acquired.isValid() ? records::StoredDate(row.acquired) : row.unreadDate,
+            csvAmount(row.cost),
+            records::StoredDate(row.soldOn),
+            row.buyer,
+            row.buyerPhone,
+            row.price.isEmpty() ? QString() : csvAmount(row.price),
+            row.deletedAt.isValid() ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                    : QString()};
     }
     return rows;
 }
@@ -225,8 +241,12 @@ void SalesRegisterWindow::print() {
     const QString period =
         QStringLiteral("From %1 to %2")
             .arg(records::ShortDateText(m_from->date()), records::ShortDateText(m_to->date()));
-    PrintChosen(m_form, this, Title, {period, m_count->text()},
-                {ReportTable{QString(), Headings(), shownRows()}}, true);
+    QStringList lines{period, m_count->text()};
+    if (!m_unread->text().isEmpty()) {
+        lines << m_unread->text();
+    }
+    PrintChosen(m_form, this, Title, lines, {ReportTable{QString(), Headings(), shownRows()}},
+                true);
 }
 
 void SalesRegisterWindow::exportCsv() {

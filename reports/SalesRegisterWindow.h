@@ -15,7 +15,9 @@ class QAbstractTableModel;
 namespace reports {
 
 // "Purchases and Sales Register...": the dogs acquired or sold between "From:" and "To:" (this
-// month at first), deleted dogs included and marked, with "Print..." and "Export CSV...".
+// month at first), deleted dogs included and marked, with "Print..." and "Export CSV...". A dog
+// whose day of acquisition cannot be read is listed in every period, its entry date shown as
+// stored and named under the count.
 class SalesRegisterWindow : public QDialog {
 public:
     SalesRegisterWindow(Form1& form, QWidget* parent);
@@ -42,6 +44,7 @@ private:
     QDateEdit* m_from;
     QDateEdit* m_to;
     QLabel* m_count;
+    QLabel* m_unread; // the dogs whose day of acquisition cannot be read
     QTableView* m_table;
     QAbstractTableModel* m_model;
     std::vector<records::SalesRegisterRow> m_rows;

@@ -99,10 +99,10 @@ void StockWindow::refresh() {
     m_figures = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
     m_inStock->setText(QStringLiteral("Dogs in stock: %1").arg(m_figures.inStock));
     m_value->setText(QStringLiteral("Stock value: %1").arg(core::AmountText(m_figures.stockValue)));
-    m_unreadCount->setText(
-        m_figures.unread.isEmpty()
-            ? QString()
-            : QStringLiteral("Amounts that could not be read: %1").arg(m_figures.unread.size()));
+    m_unreadCount->setText(m_figures.unread.isEmpty()
+                               ? QString()
+                               : QStringLiteral("Amounts and dates that could not be read: %1")
+                                     .arg(m_figures.unread.size()));
     m_unread->clear();
     m_unread->addItems(m_figures.unread);
     m_unread->setVisible(!m_figures.unread.isEmpty());
@@ -142,7 +142,7 @@ QList<QStringList> StockWindow::csvRows() const {
     QList<QStringList> rows{{QStringLiteral("As of"), records::StoredDate(m_figures.asOf)},
                             {QStringLiteral("Dogs in stock"), QString::number(m_figures.inStock)},
                             {QStringLiteral("Stock value"), number(m_figures.stockValue)},
-                            {QStringLiteral("Amounts that could not be read"),
+                            {QStringLiteral("Amounts and dates that could not be read"),
                              QString::number(m_figures.unread.size())}};
     for (const QString& unread : m_figures.unread) {
         rows << QStringList{QString(), unread};

@@ -15,7 +15,8 @@ namespace reports {
 
 // "Stock and Profit...": the dogs in stock and their value as of a date, then for the twelve
 // months up to it a table and a bar chart of the dogs bought, their cost, the dogs sold, the
-// revenue and the profit, and the same by breed. The amounts that could not be read are listed.
+// revenue and the profit, and the same by breed. The amounts and dates that could not be read
+// are listed.
 // "Print..." prints it all but the chart; "Export CSV..." writes it to a CSV file.
 class StockWindow : public QDialog {
 public:

@@ -1,10 +1,13 @@
 // Stock and profit over a small register whose figures are worked out by hand: three unsold
 // dogs costing 300, 400 and 500, two sold in March (bought for 200, sold for 600; bought for
-// 250, sold for 500), a deleted dog, and a sale whose price cannot be read. On both stores.
+// 250, sold for 500), a deleted dog, and a sale whose price cannot be read; entry dates in every
+// form a register holds, and the day a dog was acquired as both reports count it. On both
+// stores.
 
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Figures.h"
+#include "records/SalesRegister.h"
 #include "support/Harness.h"
 
 #include <QtTest>
@@ -14,12 +17,17 @@ using namespace testing_support;
 
 namespace {
 
-DogRow dog(const QString& name, const QString& breed, const QString& cost, const QDate& entered) {
+DogRow dog(const QString& name, const QString& breed, const QString& cost,
+           const QString& entryDate) {
     DogRow row = sampleDog(name);
     row[core::BreedColumn] = breed;
     row[core::BuyingCostColumn] = cost;
-    row[core::EntryDateColumn] = records::ShortDateText(entered);
+    row[core::EntryDateColumn] = entryDate;
     return row;
+}
+
+DogRow dog(const QString& name, const QString& breed, const QString& cost, const QDate& entered) {
+    return dog(name, breed, cost, records::ShortDateText(entered));
 }
 
 void sell(const QString& folder, qint64 fileNumber, const QString& price, const QDate& on) {
@@ -106,6 +114,154 @@ private slots:
         QCOMPARE(f.months.back().month, QDate(2026, 2, 1));
         QCOMPARE(f.months.back().sold, 0);
         QCOMPARE(f.months.back().revenue, 0.0);
+    }
+
+    // As of the day of a sale the dog is no longer in stock, and its sale is in that month.
+    void asOfTheDayOfASale() {
+        const records::StockAndProfit f =
+            records::ReadStockAndProfit(folder->path(), QDate(2026, 3, 5));
+        QCOMPARE(f.inStock, 4);
+        QCOMPARE(f.stockValue, 1450.0);
+        const records::MonthFigures& march = monthOf(f, 2026, 3);
+        QCOMPARE(march.sold, 1);
+        QCOMPARE(march.revenue, 600.0);
+        QCOMPARE(march.costOfSold, 200.0);
+        QCOMPARE(march.profit(), 400.0);
+        // The day before, it was.
+        const records::StockAndProfit before =
+            records::ReadStockAndProfit(folder->path(), QDate(2026, 3, 4));
+        QCOMPARE(before.inStock, 5);
+        QCOMPARE(monthOf(before, 2026, 3).revenue, 0.0);
+    }
+
+    // A dog sold at a price that reads, whose cost does not: no revenue, no cost, no profit.
+    void aSaleWithAnUnreadableCost() {
+        const qint64 odd =
+            addDogs(folder->path(), {dog("Fay", "Beagle", "lots", QDate(2026, 2, 1))})[0];
+        sell(folder->path(), odd, QStringLiteral("800"), QDate(2026, 3, 25));
+        const records::StockAndProfit f =
+            records::ReadStockAndProfit(folder->path(), QDate(2026, 3, 31));
+        QCOMPARE(f.unread, QStringList{QStringLiteral("File_num:%1 cost 'lots'").arg(odd)});
+        const records::MonthFigures& march = monthOf(f, 2026, 3);
+        QCOMPARE(march.sold, 3);
+        QCOMPARE(march.revenue, 1100.0);
+        QCOMPARE(march.costOfSold, 450.0);
+        QCOMPARE(march.profit(), 650.0);
+        QCOMPARE(f.breeds[0].breed, QStringLiteral("Beagle"));
+        QCOMPARE(f.breeds[0].profit(), 250.0);
+        QCOMPARE(f.inStock, 3);
+    }
+
+    // The entry date as the program's locale, the system's and ISO 8601 write it, short or long.
+    void entryDatesInEveryForm_data() {
+        QTest::addColumn<QString>("locale"); // the program's; empty: the system's
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        const QDate day(2026, 3, 14);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale system = QLocale::system();
+        const QString de = german.name();
+        QTest::newRow("the locale's short form") << de << "14.03.2026" << day;
+        QTest::newRow("its short form, two digits") << de << "14.03.26" << day;
+        QTest::newRow("its long form") << de << german.toString(day, QLocale::LongFormat) << day;
+        QTest::newRow("the system's short form")
+            << de << system.toString(day, records::ShortDateFormat()) << day;
+        QTest::newRow("the system's long form")
+            << de << system.toString(day, QLocale::LongFormat) << day;
+        QTest::newRow("ISO 8601") << de << "2026-03-14" << day;
+        QTest::newRow("ISO 8601, the system's locale") << QString() << "2026-03-14" << day;
+        QTest::newRow("blanks around") << QString() << " 2026-03-14 " << day;
+        QTest::newRow("a day that is none") << de << "31.13.2026" << QDate();
+        QTest::newRow("no date") << QString() << "soon" << QDate();
+        QTest::newRow("empty") << QString() << "" << QDate();
+    }
+
+    void entryDatesInEveryForm() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const QLocale before;
+        QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
+        const QDate read = records::EntryDateOf(text);
+        QLocale::setDefault(before);
+        QCOMPARE(read, date);
+    }
+
+    // Dogs entered as "2026-02-11" or in the long form are counted; one whose date cannot be
+    // read is listed, and its sale, whose day is known, counted.
+    void everyEntryDateCounted() {
+        const QDate day(2026, 2, 11);
+        const std::vector<qint64> more = addDogs(
+            folder->path(),
+            {dog("Iso", "Beagle", "100", QStringLiteral("2026-02-11")),
+             dog("Long", "Beagle", "50", QLocale::system().toString(day, QLocale::LongFormat)),
+             dog("Odd", "Beagle", "70", QStringLiteral("31.13.2026")),
+             dog("Sold odd", "Beagle", "100", QStringLiteral("someday"))});
+        sell(folder->path(), more[3], QStringLiteral("250"), QDate(2026, 3, 10));
+        const records::StockAndProfit f =
+            records::ReadStockAndProfit(folder->path(), QDate(2026, 3, 31));
+        QCOMPARE(f.unread,
+                 QStringList({QStringLiteral("File_num:%1 date '31.13.2026'").arg(more[2]),
+                              QStringLiteral("File_num:%1 date 'someday'").arg(more[3])}));
+        QCOMPARE(f.inStock, 5);
+        QCOMPARE(f.stockValue, 1350.0);
+        QCOMPARE(monthOf(f, 2026, 2).bought, 6);
+        QCOMPARE(monthOf(f, 2026, 2).cost, 1300.0);
+        const records::MonthFigures& march = monthOf(f, 2026, 3);
+        QCOMPARE(march.sold, 3);
+        QCOMPARE(march.revenue, 1350.0);
+        QCOMPARE(march.costOfSold, 550.0);
+
+        // The purchases and sales register lists the two read in February, and the two that
+        // cannot be read in every period, with the date as it is stored.
+        const auto listed = [&](const QDate& from, const QDate& to) {
+            QStringList rows;
+            for (const records::SalesRegisterRow& row :
+                 records::ReadSalesRegister(folder->path(), from, to)) {
+                if (row.fileNumber >= more[0]) {
+                    rows << QStringLiteral("%1 %2 %3")
+                                .arg(row.name, row.acquired.toString(Qt::ISODate), row.unreadDate);
+                }
+            }
+            return rows;
+        };
+        QCOMPARE(listed(QDate(2026, 2, 1), QDate(2026, 2, 28)),
+                 QStringList({"Iso 2026-02-11 ", "Long 2026-02-11 ", "Odd  31.13.2026",
+                              "Sold odd  someday"}));
+        QCOMPARE(listed(QDate(2020, 1, 1), QDate(2020, 1, 31)),
+                 QStringList({"Odd  31.13.2026", "Sold odd  someday"}));
+    }
+
+    // A dog acquired on 28 November (its origin) and entered on 13 December: bought in
+    // November, and in stock from then on, in both reports.
+    void acquiredByItsOrigin() {
+        const qint64 late =
+            addDogs(folder->path(), {dog("Late", "Pug", "800", QDate(2025, 12, 13))})[0];
+        records::DogDetails details;
+        details.acquired = QDate(2025, 11, 28);
+        QCOMPARE(records::SaveDogDetails(folder->path(), late, {}, details).outcome,
+                 records::DetailsSaved::Saved);
+
+        const records::StockAndProfit november =
+            records::ReadStockAndProfit(folder->path(), QDate(2025, 11, 30));
+        QCOMPARE(november.inStock, 1);
+        QCOMPARE(november.stockValue, 800.0);
+        QCOMPARE(monthOf(november, 2025, 11).bought, 1);
+        const records::StockAndProfit december =
+            records::ReadStockAndProfit(folder->path(), QDate(2025, 12, 31));
+        QCOMPARE(monthOf(december, 2025, 11).bought, 1);
+        QCOMPARE(monthOf(december, 2025, 12).bought, 0);
+
+        const auto names = [&](const QDate& from, const QDate& to) {
+            QStringList listed;
+            for (const records::SalesRegisterRow& row :
+                 records::ReadSalesRegister(folder->path(), from, to)) {
+                listed << row.name;
+            }
+            return listed;
+        };
+        QCOMPARE(names(QDate(2025, 11, 1), QDate(2025, 11, 30)), QStringList{"Late"});
+        QVERIFY(names(QDate(2025, 12, 1), QDate(2025, 12, 31)).isEmpty());
     }
 
     void unreadableAmountsListed() {

@@ -276,7 +276,9 @@ private slots:
     void saleDocumentPrintedAndReprinted() {
         enterShop({"Paws and Tails", "3 Mill Lane, Bath", "01225 000111", "BA-2026-4",
                    "Healthy for 14 days or your money back."});
-        const std::vector<qint64> dogs = addDogs(folder(), {sampleDog("Rex"), sampleDog("Bella")});
+        DogRow bella = sampleDog("Bella");
+        bella[core::EntryDateColumn] = QStringLiteral("2026-03-12");
+        const std::vector<qint64> dogs = addDogs(folder(), {sampleDog("Rex"), bella});
         // Another sale numbered first, so the document's number is not simply 1.
         sell(dogs[0], QStringLiteral("900"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         QVERIFY(records::SaleDocumentNumber(folder(), dogs[0]).has_value());
@@ -311,7 +313,10 @@ private slots:
               QStringLiteral("Nobivac DHPPi"), QStringLiteral("1,500"), QStringLiteral("Cara Lee"),
               QStringLiteral("2 Low Street, York"), QStringLiteral("01904 000000"),
               QStringLiteral("Healthy for 14 days or your money back."),
-              QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 15))}) {
+              QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 15)),
+              // Without a date acquired of its origin, the dog was acquired on its entry date,
+              // as the reports count it.
+              QStringLiteral("Acquired on: ") + records::ShortDateText(QDate(2026, 3, 12))}) {
             QVERIFY2(first.contains(shown), qPrintable(shown + QStringLiteral(" in ") + first));
         }
 
@@ -499,6 +504,40 @@ private slots:
         QCOMPARE(april.value(0).value(8), records::ShortDateText(QDate(2026, 4, 30)));
     }
 
+    // A dog whose entry date cannot be read is listed in every period with the date as stored,
+    // and named under the count; one entered as "2026-03-12" is read.
+    void salesRegisterWithEntryDatesOfOtherForms() {
+        DogRow odd = sampleDog(QStringLiteral("Odd"));
+        odd[core::EntryDateColumn] = QStringLiteral("31.13.2026");
+        DogRow iso = sampleDog(QStringLiteral("Iso"));
+        iso[core::EntryDateColumn] = QStringLiteral("2026-03-12");
+        const std::vector<qint64> dogs = addDogs(folder(), {odd, iso});
+        h->clock.now = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+        const QString csv = folder() + QStringLiteral("/march.csv");
+        h->saveChooser.answers.push_back(csv);
+        QVector<QStringList> march;
+        QVector<QStringList> may;
+        QString unread;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            auto* rows = d->findChild<QTableView*>(QStringLiteral("Rows"));
+            march = tableRows(rows);
+            unread = d->findChild<QLabel*>(QStringLiteral("Unread"))->text();
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            d->findChild<QDateEdit*>(QStringLiteral("To"))->setDate(QDate(2026, 5, 31));
+            d->findChild<QDateEdit*>(QStringLiteral("From"))->setDate(QDate(2026, 5, 1));
+            may = tableRows(rows);
+        });
+        QCOMPARE(column(march, 1), QStringList({QStringLiteral("Odd"), QStringLiteral("Iso")}));
+        QCOMPARE(column(march, 6), QStringList({QStringLiteral("31.13.2026"),
+                                                records::ShortDateText(QDate(2026, 3, 12))}));
+        QVERIFY2(unread.contains(QStringLiteral("File_num:%1 date '31.13.2026'").arg(dogs[0])),
+                 qPrintable(unread));
+        QCOMPARE(column(may, 1), QStringList{QStringLiteral("Odd")});
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(column(file.mid(1), 6),
+                 QStringList({QStringLiteral("31.13.2026"), QStringLiteral("2026-03-12")}));
+    }
+
     // The dogs in stock with a treatment due within 14 days or past, soonest first; not one due
     // in 15 days, nor a sold or deleted dog's, nor an entry given again since.
     void vaccinationsDue() {
@@ -590,8 +629,8 @@ private slots:
         QCOMPARE(file.value(0), QStringList({QStringLiteral("BOMAs of"), "2026-03-31"}));
         QCOMPARE(rowOf("Dogs in stock"), QStringList({"Dogs in stock", "4"}));
         QCOMPARE(rowOf("Stock value"), QStringList({"Stock value", "1200.00"}));
-        QCOMPARE(rowOf("Amounts that could not be read"),
-                 QStringList({"Amounts that could not be read", "1"}));
+        QCOMPARE(rowOf("Amounts and dates that could not be read"),
+                 QStringList({"Amounts and dates that could not be read", "1"}));
         QVERIFY(file.contains(
             QStringList({QString(), QStringLiteral("File_num:%1 cost '9 hundred'").arg(dogs[5])})));
         QCOMPARE(rowOf("Month"), QStringList({"Month", "Bought", "Cost", "Sold", "Revenue",
