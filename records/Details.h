@@ -114,9 +114,24 @@ AllDetails ReadAllDetails(const QString& programFolder);
 
 // The full record as the export's columns after dogdata's fifteen: their headings in plain
 // words, and one dog's cells (dates as "2026-03-14", the moment of sale as "2026-03-14 09:26",
-// the health entries one line each in one cell).
+// the health entries in one cell as HealthCell writes them).
 const QStringList& DetailsColumnNames();
 QStringList DetailsCells(const DogDetails& details, const QDateTime& soldAt);
+
+// The health entries as one cell of the export, and back. One entry a line:
+//   <date> <kind>: <product>; given by <who>; next due <date>; <note>
+// each part only when given, dates as "2026-03-14". Within the texts a backslash is written
+// "\\", a semicolon "\;", a line feed "\n" and a carriage return "\r", and a note that begins
+// with "given by " or "next due " has the blank after its first word written "\ ", so that no
+// text is taken for a separator or a label. A product without a kind follows ": "; a note without
+// a date, kind or product follows "; ". ReadHealthCell gives back what HealthCell was given for
+// every entry whose kind is empty or one of HealthKinds (a kind the program never gives is read
+// back as the start of the product). It reads as well the cells of earlier exports (written
+// without escapes) and cells typed in a spreadsheet ("2025-01-10 Vaccination: DHPPi"); dates are
+// read as "2026-03-14" or in the system's short date format, and the first text that is no date
+// is named in *badDate.
+QString HealthCell(const std::vector<HealthEntry>& entries);
+std::vector<HealthEntry> ReadHealthCell(const QString& cell, QString* badDate);
 
 // The full record as the printed dog sheet shows it under the report: identity, origin and the
 // health entries, each a heading and its lines, dates in the system's short date format.

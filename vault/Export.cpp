@@ -88,7 +88,9 @@ constexpr qsizetype ChunkSize = 1 << 16; // characters gathered before one write
 QString CsvCellText(const QString& value) {
     QString text = value;
     text.remove(QChar(u'\0'));
-    if (startsLikeAFormula(text)) {
+    // A text that begins with an apostrophe gets one more, so that the import, which takes off
+    // the apostrophe in front of formula-like text, gives it back as it was.
+    if (startsLikeAFormula(text) || text.startsWith(QLatin1Char('\''))) {
         text.prepend(QLatin1Char('\''));
     }
     return text;

@@ -30,7 +30,9 @@ void ExportCsvTable(const QString& fileName, const QList<QStringList>& rows);
 
 // A register's text as an export's cell holds it: without NUL characters, and with an apostrophe
 // in front when it begins with '=', '+', '-', '@', a tab or a carriage return and is not a plain
-// number, so that a spreadsheet shows it as text instead of running it as a formula.
+// number, so that a spreadsheet shows it as text instead of running it as a formula, or when it
+// begins with an apostrophe itself ("'=Rex" is written "''=Rex"). vault::RegisterText takes
+// exactly that apostrophe off again.
 QString CsvCellText(const QString& value);
 
 // Appends one CSV field: as it is, or between double quotes with its own quotes doubled when

@@ -314,64 +314,8 @@ int FieldCount() {
 }
 
 std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate) {
-    std::vector<records::HealthEntry> entries;
-    if (cell.trimmed().isEmpty()) {
-        return entries;
-    }
-    const auto dateOf = [&](const QString& text) {
-        const QDate date = readDate(text);
-        if (!date.isValid() && badDate->isEmpty()) {
-            *badDate = text.trimmed();
-        }
-        return date;
-    };
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
-    static const QRegularExpression leadingDate(QStringLiteral("\\A(\\d{4}-\\d{1,2}-\\d{1,2})"));
-    for (const QString& line : cell.split(lineBreak, Qt::SkipEmptyParts)) {
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        // "<date> <kind>: <product>; given by <who>; next due <date>; <note>", each part only
-        // when given.
-        records::HealthEntry entry;
-        const QStringList parts = line.split(QStringLiteral("; "));
-        QStringList notes;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const QString& part = parts[i];
-            if (part.startsWith(QStringLiteral("given by ")) && entry.givenBy.isEmpty() &&
-                notes.isEmpty()) {
-                entry.givenBy = part.mid(9);
-            } else if (part.startsWith(QStringLiteral("next due ")) && !entry.nextDue.isValid() &&
-                       notes.isEmpty()) {
-                entry.nextDue = dateOf(part.mid(9));
-            } else if (i == 0) {
-                QString head = part;
-                const QRegularExpressionMatch date = leadingDate.match(head);
-                if (date.hasMatch()) {
-                    entry.date = dateOf(date.captured(1));
-                    head = head.mid(date.capturedLength(1));
-                    if (head.startsWith(QStringLiteral(": "))) {
-                        entry.product = head.mid(2);
-                        continue;
-                    }
-                    head = head.trimmed();
-                }
-                const qsizetype colon = head.indexOf(QStringLiteral(": "));
-                const QString kind = colon < 0 ? head : head.left(colon);
-                if (records::HealthKinds().contains(kind)) {
-                    entry.kind = kind;
-                    entry.product = colon < 0 ? QString() : head.mid(colon + 2);
-                } else {
-                    entry.product = head;
-                }
-            } else {
-                notes << part;
-            }
-        }
-        entry.note = notes.join(QStringLiteral("; "));
-        entries.push_back(entry);
-    }
-    return entries;
+    // Read beside its writer, records::HealthCell.
+    return records::ReadHealthCell(cell, badDate);
 }
 
 int FieldOfHeading(const QString& heading) {
@@ -385,6 +329,8 @@ QString FieldName(int field) {
 }
 
 QString RegisterText(const QString& cell) {
+    // Exactly the one apostrophe CsvCellText puts in front: "''=Rex" is "'=Rex", "'=Rex" is
+    // "=Rex"; an apostrophe the export would not have added ("'Quoted' Bella") stays.
     if (cell.startsWith(QLatin1Char('\'')) && CsvCellText(cell.mid(1)) == cell) {
         return cell.mid(1);
     }

@@ -1,10 +1,14 @@
 // The export's data work without a window: every dog written to a QBuffer, from a register of
 // the program's version or an older one, and a device that takes no bytes; a report's table
-// written the same way.
+// written the same way; texts that must come back as they were when the export is imported
+// again (health entries, apostrophes), and health cells of earlier exports. On both stores.
 
 #include "core/Failure.h"
+#include "records/Details.h"
+#include "records/SalesRegister.h"
 #include "support/Harness.h"
 #include "vault/Export.h"
+#include "vault/Import.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -25,6 +29,17 @@ QStringList exportedLines(const QString& dataFolder, qint64* dogs) {
     QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     lines.removeLast();
     return lines;
+}
+
+// Health entries as texts a failure shows: "date|kind|product|given by|next due|note" each.
+QStringList entryTexts(const std::vector<records::HealthEntry>& entries) {
+    QStringList texts;
+    for (const records::HealthEntry& e : entries) {
+        texts << QStringList{e.date.toString(Qt::ISODate),    e.kind, e.product, e.givenBy,
+                             e.nextDue.toString(Qt::ISODate), e.note}
+                     .join(QLatin1Char('|'));
+    }
+    return texts;
 }
 
 } // namespace
@@ -133,6 +148,155 @@ private slots:
                      qPrintable(failure.description()));
         }
         QVERIFY(bytes.isEmpty());
+    }
+
+    // A text in every text field of a dog and of its health entries, each entry with only some
+    // of its parts: exported to a file, imported into another register, the same dog.
+    void textsSurviveExportAndImport_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two products") << "DHPPi; Lepto";
+        QTest::newRow("a semicolon at the end") << "Lepto;";
+        QTest::newRow("a separator alone") << "; ";
+        QTest::newRow("given by") << "given by the breeder";
+        QTest::newRow("next due") << "next due 2026-01-10";
+        QTest::newRow("every label") << "x; given by Dr Ng; next due 2026-01-10; left leg";
+        QTest::newRow("a head of its own") << "2025-01-10 Vaccination: DHPPi";
+        QTest::newRow("a kind") << "Worming";
+        QTest::newRow("a colon first") << ": after a colon";
+        QTest::newRow("quotes and a comma") << "say \"hi\", twice";
+        QTest::newRow("line breaks") << "line one\nline two\r\nthree\rfour";
+        QTest::newRow("backslashes") << "C:\\dogs\\n \\; \\\\ end\\";
+        QTest::newRow("blanks around") << "  spaced out  ";
+        QTest::newRow("an apostrophe before a formula") << "'=Rex";
+        QTest::newRow("two apostrophes") << "''=Rex";
+        QTest::newRow("an apostrophe alone") << "'";
+        QTest::newRow("an apostrophe before a word") << "'Quoted' Bella";
+        QTest::newRow("a formula") << "=HYPERLINK(\"x\")";
+        QTest::newRow("a minus") << "-Terrier";
+    }
+
+    void textsSurviveExportAndImport() {
+        QFETCH(QString, text);
+        ProgramFolder from;
+        DogRow row = sampleDog(text);
+        row[core::DescriptionColumn] = text;
+        row[core::BreedColumn] = text;
+        row[core::CountryColumn] = text;
+        const qint64 number = addDogs(from.path(), {row, sampleDog(QStringLiteral("Max"))})[0];
+        const QDate given(2026, 3, 1);
+        const QDate soon(2026, 3, 20);
+        records::DogDetails details;
+        details.colour = text;
+        details.supplier = text;
+        details.buyerAddress = text;
+        details.health = {
+            {given, QStringLiteral("Vaccination"), text, text, soon, text},
+            {given, QString(), text, QString(), QDate(), QString()},
+            {QDate(), QString(), text, QString(), QDate(), text},
+            {QDate(), QString(), QString(), QString(), QDate(), text},
+            {QDate(), QString(), QString(), text, QDate(), text},
+            {QDate(), QString(), QString(), QString(), soon, text},
+            {given, QStringLiteral("Worming"), QString(), text, QDate(), QString()},
+            {QDate(), QStringLiteral("Flea treatment"), text, QString(), QDate(), QString()},
+            {QDate(), QString(), QString(), QString(), QDate(), QString()},
+        };
+        QCOMPARE(records::SaveDogDetails(from.path(), number, {}, details).outcome,
+                 records::DetailsSaved::Saved);
+
+        const QString fileName = from.file(QStringLiteral("dogs.csv"));
+        QCOMPARE(vault::ExportDogs(from.path(), fileName), qint64(2));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ProgramFolder to;
+        const vault::ImportPlan plan = vault::PlanImport(to.path(), file.readAll());
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), size_t(2));
+        QVERIFY(vault::ImportDogs(to.path(), plan));
+
+        QCOMPARE(readRegister(to.registerPath()), readRegister(from.registerPath()));
+        const records::AllDetails back = records::ReadAllDetails(to.path());
+        QCOMPARE(back.details.size(), size_t(1));
+        const records::DogDetails& read = back.details.begin()->second;
+        QCOMPARE(read.colour, text);
+        QCOMPARE(read.supplier, text);
+        QCOMPARE(read.buyerAddress, text);
+        QCOMPARE(entryTexts(read.health), entryTexts(details.health));
+        QVERIFY(read == details);
+        // Its entries come due as they did.
+        const auto due = [&](const QString& folder) {
+            QStringList listed;
+            for (const records::DueEntry& entry : records::ReadVaccinationsDue(folder, soon)) {
+                listed << QStringLiteral("%1|%2|%3")
+                              .arg(entry.kind, entry.product, entry.nextDue.toString(Qt::ISODate));
+            }
+            return listed;
+        };
+        QVERIFY(due(to.path()).contains(QStringLiteral("Vaccination|%1|2026-03-20").arg(text)));
+        QCOMPARE(due(to.path()), due(from.path()));
+    }
+
+    // A health cell of an earlier export (written without escapes) or typed in a spreadsheet,
+    // read as it was read before.
+    void healthCellsOfEarlierExports_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("every part")
+            << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; next due 2026-01-10; left leg"
+            << QStringList{"2025-01-10|Vaccination|DHPPi|Dr Ng|2026-01-10|left leg"};
+        QTest::newRow("lines") << "2025-02-01 Worming\nEar drops\r\n\n2025-01-10: Drops: 2 ml"
+                               << QStringList{"2025-02-01|Worming||||", "||Ear drops|||",
+                                              "2025-01-10||Drops: 2 ml|||"};
+        QTest::newRow("a note of two parts") << "Vet check; given by Ann; first; second"
+                                             << QStringList{"|Vet check||Ann||first; second"};
+        QTest::newRow("labels only")
+            << "given by Ann; next due 2026-05-01" << QStringList{"|||Ann|2026-05-01|"};
+        QTest::newRow("a backslash") << "2025-01-10 Treatment: C:\\dogs\\x"
+                                     << QStringList{"2025-01-10|Treatment|C:\\dogs\\x|||"};
+        QTest::newRow("a kind the program does not give")
+            << "2025-01-10 Grooming: bath" << QStringList{"2025-01-10||Grooming: bath|||"};
+    }
+
+    void healthCellsOfEarlierExports() {
+        QFETCH(QString, cell);
+        QFETCH(QStringList, entries);
+        QString badDate;
+        QCOMPARE(entryTexts(vault::ReadHealthEntries(cell, &badDate)), entries);
+        QCOMPARE(badDate, QString());
+    }
+
+    // The cell as the export writes it: the layout of an earlier export where it was plain.
+    void healthCellWritten_data() {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << "DHPPi"
+                               << "left leg"
+                               << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; next due "
+                                  "2026-01-10; left leg";
+        QTest::newRow("two products") << "DHPPi; Lepto"
+                                      << ""
+                                      << "2025-01-10 Vaccination: DHPPi\\; Lepto; given by Dr Ng; "
+                                         "next due 2026-01-10";
+        QTest::newRow("a note like a label") << "DHPPi"
+                                             << "given by mouth"
+                                             << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; "
+                                                "next due 2026-01-10; given\\ by mouth";
+        QTest::newRow("line breaks") << "a\nb"
+                                     << "c\r\nd\\"
+                                     << "2025-01-10 Vaccination: a\\nb; given by Dr Ng; next due "
+                                        "2026-01-10; c\\r\\nd\\\\";
+    }
+
+    void healthCellWritten() {
+        QFETCH(QString, product);
+        QFETCH(QString, note);
+        QFETCH(QString, cell);
+        const std::vector<records::HealthEntry> entries{
+            {QDate(2025, 1, 10), QStringLiteral("Vaccination"), product, QStringLiteral("Dr Ng"),
+             QDate(2026, 1, 10), note}};
+        QCOMPARE(records::HealthCell(entries), cell);
+        QString badDate;
+        QCOMPARE(entryTexts(records::ReadHealthCell(cell, &badDate)), entryTexts(entries));
     }
 
     void csvFieldQuoting_data() {
