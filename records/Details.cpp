@@ -144,10 +144,6 @@ QString healthLine(const HealthEntry& e, const std::function<QString(const QDate
     return parts.join(QStringLiteral("; "));
 }
 
-} // namespace
-
-namespace {
-
 // The labels of a health entry's parts after its head.
 const QString GivenByLabel = QStringLiteral("given by ");
 const QString NextDueLabel = QStringLiteral("next due ");
