@@ -2,6 +2,7 @@
 
 #include "app/Listing.h"
 #include "app/ShownDog.h"
+#include "app/Stretch.h"
 #include "core/Columns.h"
 #include "toolkit/Controls.h"
 
@@ -92,8 +93,17 @@ public:
     // report, no keyword, "ALL" enabled.
     void clear() override;
 
+protected:
+    // Lays the controls out for the panel's size: as designed at the design size, the lists,
+    // texts and pictures grown into the room a larger panel has.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     template <typename T> T* add(T* control);
+    // Which controls grow or move with the panel, and by how much.
+    void shareTheRoom();
+
+    Stretch m_stretch;
 
     QVector<toolkit::Control*> m_controls;
     std::vector<core::RowRef> m_rows;

@@ -116,8 +116,10 @@ EntryPanel::EntryPanel(QWidget* parent)
     m_descriptionBox = add(new MemoBox(QStringLiteral("Text4"), 4, m_actionsFrame));
     m_descriptionBox->setGeometry(10, 76, 378, 112);
     m_descriptionCaption->setBuddy(m_descriptionBox);
-    add(new Line(QStringLiteral("Line1"), m_actionsFrame))->setGeometry(6, 194, 386, 4);
-    add(new Line(QStringLiteral("Line2"), m_actionsFrame))->setGeometry(6, 200, 386, 4);
+    m_lines[0] = add(new Line(QStringLiteral("Line1"), m_actionsFrame));
+    m_lines[0]->setGeometry(6, 194, 386, 4);
+    m_lines[1] = add(new Line(QStringLiteral("Line2"), m_actionsFrame));
+    m_lines[1]->setGeometry(6, 200, 386, 4);
     m_pictureCaption =
         add(new Label(QStringLiteral("Label3"), 24, QStringLiteral("PIC:"), m_actionsFrame));
     m_pictureCaption->setGeometry(10, 215, 40, 22);
@@ -148,6 +150,27 @@ EntryPanel::EntryPanel(QWidget* parent)
                 {m_entryTimeLabel, EntryTimeColumn},
                 {m_descriptionBox, DescriptionColumn},
                 {m_pictureNameBox, PictureColumn}};
+    shareTheRoom();
+}
+
+void EntryPanel::shareTheRoom() {
+    // The fields keep their places; the description and the picture's preview take the room
+    // on the right, the preview most of its height, "CHOICE" staying at the right end.
+    m_stretch.add(m_fieldsFrame, {0, 0, 0, 1});
+    m_stretch.add(m_actionsFrame, {0, 0, 1, 1});
+    m_stretch.add(m_descriptionBox, {0, 0, 1, 0.3});
+    for (QWidget* line : m_lines) {
+        m_stretch.add(line, {0, 0.3, 1, 0});
+    }
+    m_stretch.add(m_pictureCaption, {0, 0.3, 0, 0});
+    m_stretch.add(m_pictureNameBox, {0, 0.3, 1, 0});
+    m_stretch.add(m_chooseButton, {1, 0.3, 0, 0});
+    m_stretch.add(m_picturePreview, {0, 0.3, 1, 0.7});
+}
+
+void EntryPanel::resizeEvent(QResizeEvent* event) {
+    Frame::resizeEvent(event);
+    m_stretch.apply(size() - PanelDesignSize);
 }
 
 core::RecordBuffer EntryPanel::record() const {

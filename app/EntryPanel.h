@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Stretch.h"
 #include "core/Columns.h"
 #include "toolkit/Controls.h"
 
@@ -79,8 +80,18 @@ public:
     // Shows the clock's date and time of entry.
     void showClock(const QString& date, const QString& time);
 
+protected:
+    // Lays the controls out for the panel's size: as designed at the design size, the lists,
+    // texts and pictures grown into the room a larger panel has.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     template <typename T> T* add(T* control);
+    // Which controls grow or move with the panel, and by how much.
+    void shareTheRoom();
+
+    Stretch m_stretch;
+    toolkit::Line* m_lines[2] = {};
 
     QVector<toolkit::Control*> m_controls;
     std::vector<Field> m_fields;

@@ -4,7 +4,9 @@
 #include "core/Names.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -24,8 +26,11 @@ QString timeOfDayFormat(const QLocale& locale) {
     return format.trimmed();
 }
 
-constexpr int PanelWidth = 760;
-constexpr int PanelHeight = 520;
+constexpr int PanelWidth = app::PanelDesignSize.width();
+constexpr int PanelHeight = app::PanelDesignSize.height();
+
+// The name the main window's place is kept under.
+const QString PlaceName = QStringLiteral("main");
 
 } // namespace
 
@@ -44,6 +49,21 @@ void Form1::setUpFrame() {
     App.Path = m_services.programFolder;
     App.HelpFile = HelpFilePath();
     resize(PanelWidth + 10, PanelHeight + 10);
+    // Where the assistant left the window last time: a place on a screen no longer there is
+    // brought back onto one by Qt.
+    if (m_services.windowPlaces) {
+        const QByteArray place = m_services.windowPlaces->Read(PlaceName);
+        if (!place.isEmpty()) {
+            restoreGeometry(place);
+        }
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (m_services.windowPlaces && m_entryPanel) {
+        m_services.windowPlaces->Write(PlaceName, saveGeometry());
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Form1::build() {
@@ -57,13 +77,20 @@ void Form1::build() {
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
-    area->setFixedSize(PanelWidth + 10, PanelHeight + 10);
     setCentralWidget(area);
 
+    // Both panels fill the window, in the same place, never smaller than designed.
     m_browsePanel = new app::BrowsePanel(area);
     m_browsePanel->setGeometry(5, 5, PanelWidth, PanelHeight);
     m_entryPanel = new app::EntryPanel(area);
     m_entryPanel->setGeometry(5, 5, PanelWidth, PanelHeight);
+    auto* layout = new QGridLayout(area);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(0);
+    for (QWidget* panel : {static_cast<QWidget*>(m_browsePanel), static_cast<QWidget*>(m_entryPanel)}) {
+        panel->setMinimumSize(app::PanelDesignSize);
+        layout->addWidget(panel, 0, 0);
+    }
     m_controls << m_browsePanel->controls() << m_entryPanel->controls();
     // The browse panel lies above the entry panel.
     m_browsePanel->raise();

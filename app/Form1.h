@@ -67,6 +67,10 @@ public:
     void onHelpChosen();
     void onClockTick();
 
+protected:
+    // Keeps where the window was left, for the next start.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void setUpFrame();
     void setTabOrderByTabIndex();

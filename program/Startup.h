@@ -34,6 +34,7 @@ struct Shop {
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
     toolkit::QtProgressShower progress;
+    toolkit::SettingsWindowPlaces windowPlaces;
     toolkit::Services services;
     Window window;
 };

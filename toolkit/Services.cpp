@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -83,6 +84,27 @@ bool QtFileChooser::ChooseFile(QWidget* owner, const QString& filter, QString* f
     }
     *fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     return true;
+}
+
+namespace {
+
+QString windowKey(const QString& window) {
+    return QStringLiteral("windows/%1").arg(window);
+}
+
+} // namespace
+
+QByteArray SettingsWindowPlaces::Read(const QString& window) {
+    const QSettings settings(QSettings::UserScope, QStringLiteral("Ziduvo"),
+                             QStringLiteral("Ziduvo"));
+    return settings.value(windowKey(window)).toByteArray();
+}
+
+void SettingsWindowPlaces::Write(const QString& window, const QByteArray& state) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("Ziduvo"), QStringLiteral("Ziduvo"));
+    settings.setValue(windowKey(window), state);
+    // A place that cannot be kept (a settings folder not writable) only means the window opens
+    // at its own size next time: nothing to tell the assistant.
 }
 
 QString BackupMomentText(const QDateTime& madeAt) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -127,6 +128,16 @@ public:
     virtual std::unique_ptr<Progress> Start(QWidget* owner, const QString& label, qint64 total) = 0;
 };
 
+// Where the assistant last left each window (its size and place, as QWidget::saveGeometry gives
+// them), kept for the account from one start to the next. Read gives an empty state for a window
+// never left.
+class WindowPlaces {
+public:
+    virtual ~WindowPlaces() = default;
+    virtual QByteArray Read(const QString& window) = 0;
+    virtual void Write(const QString& window, const QByteArray& state) = 0;
+};
+
 // Everything outside the window that waits on a person or lies outside the program's
 // control. Tests put scripted answers, a set clock and a temporary program folder here.
 struct Services {
@@ -142,6 +153,8 @@ struct Services {
     BackupChooser* backupChooser = nullptr;
     // The progress of long work (reading and writing an import).
     ProgressShower* progress = nullptr;
+    // Where the windows were left; none kept when null.
+    WindowPlaces* windowPlaces = nullptr;
 };
 
 // The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
@@ -190,6 +203,14 @@ public:
 class QtProgressShower : public ProgressShower {
 public:
     std::unique_ptr<Progress> Start(QWidget* owner, const QString& label, qint64 total) override;
+};
+
+// The places kept in the account's settings of the program (QSettings: on Linux
+// ~/.config/Ziduvo/Ziduvo.conf, or under $XDG_CONFIG_HOME), one key per window.
+class SettingsWindowPlaces : public WindowPlaces {
+public:
+    QByteArray Read(const QString& window) override;
+    void Write(const QString& window, const QByteArray& state) override;
 };
 
 class SystemClock : public Clock {

@@ -93,6 +93,12 @@ private slots:
     void hover_data();
     void hover();
     void hoverOverDisabledButtonLightsNothing();
+
+    void designedLayoutAtTheFormsSize_data();
+    void designedLayoutAtTheFormsSize();
+    void largerWindowGivesRoomToListsAndPictures();
+    void neverSmallerThanItsPanels();
+    void windowOpensWhereItWasLeft();
 };
 
 void Form1Test::startUpState_data() {
@@ -725,5 +731,169 @@ void Form1Test::entryFieldsMakeTheRecord() {
     QCOMPARE(QStringList(record.begin(), record.end()), expected);
 }
 
+
+namespace {
+
+// Every control's geometry in its parent, by design name.
+QHash<QString, QRect> layoutOf(const Form1& f) {
+    QHash<QString, QRect> layout;
+    for (toolkit::Control* c : f.Controls()) {
+        layout.insert(c->widget()->objectName(), c->widget()->geometry());
+    }
+    return layout;
+}
+
+// The window's client area (below the menu bar) at the form's design size.
+constexpr QSize DesignedClientArea{770, 530};
+
+void resizeClientArea(Form1& f, QSize size) {
+    f.resize(size.width(), size.height() + f.menuBar()->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.centralWidget()->size(), size);
+}
+
+} // namespace
+
+void Form1Test::designedLayoutAtTheFormsSize_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("designed");
+    // The window at its design size looks as it always has: the panels, the frames and the
+    // controls that grow in a larger window stand where they were designed.
+    QTest::newRow("browse panel") << "Frame4" << QRect(5, 5, 760, 520);
+    QTest::newRow("entry panel") << "Frame1" << QRect(5, 5, 760, 520);
+    QTest::newRow("find frame") << "Frame6" << QRect(8, 66, 194, 446);
+    QTest::newRow("result list") << "List2" << QRect(10, 116, 174, 246);
+    QTest::newRow("OK") << "Command3" << QRect(10, 406, 174, 32);
+    QTest::newRow("report frame") << "Frame5" << QRect(210, 18, 542, 494);
+    QTest::newRow("report list") << "List1" << QRect(10, 42, 300, 442);
+    QTest::newRow("report description") << "Text6" << QRect(320, 20, 212, 120);
+    QTest::newRow("report picture") << "Image2" << QRect(320, 150, 212, 280);
+    QTest::newRow("sale status") << "Label4" << QRect(320, 440, 212, 44);
+    QTest::newRow("entry fields") << "Frame2" << QRect(8, 18, 340, 494);
+    QTest::newRow("entry actions") << "Frame3" << QRect(354, 18, 398, 494);
+    QTest::newRow("description") << "Text4" << QRect(10, 76, 378, 112);
+    QTest::newRow("picture name") << "Text5" << QRect(52, 212, 226, 28);
+    QTest::newRow("CHOICE") << "Command8" << QRect(288, 210, 100, 32);
+    QTest::newRow("preview") << "Image1" << QRect(10, 250, 378, 234);
+}
+
+void Form1Test::designedLayoutAtTheFormsSize() {
+    QFETCH(QString, control);
+    QFETCH(QRect, designed);
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    QCOMPARE(f.centralWidget()->size(), DesignedClientArea);
+    QWidget* w = f.findChild<QWidget*>(control);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), designed);
+    // Made larger and brought back, the window is laid out exactly as before.
+    const QHash<QString, QRect> before = layoutOf(f);
+    resizeClientArea(f, QSize(1200, 900));
+    resizeClientArea(f, DesignedClientArea);
+    QCOMPARE(layoutOf(f), before);
+}
+
+void Form1Test::largerWindowGivesRoomToListsAndPictures() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    const QHash<QString, QRect> designed = layoutOf(f);
+    resizeClientArea(f, QSize(1280, 900));
+    const QHash<QString, QRect> grown = layoutOf(f);
+
+    // The lists, the descriptions and the pictures grow; every other control keeps its size.
+    const QStringList growing = {QStringLiteral("Frame1"), QStringLiteral("Frame2"),
+                                 QStringLiteral("Frame3"), QStringLiteral("Frame4"),
+                                 QStringLiteral("Frame5"), QStringLiteral("Frame6"),
+                                 QStringLiteral("Frame7"), QStringLiteral("List1"),
+                                 QStringLiteral("List2"),  QStringLiteral("Text4"),
+                                 QStringLiteral("Text5"),  QStringLiteral("Text6"),
+                                 QStringLiteral("Image1"), QStringLiteral("Image2"),
+                                 QStringLiteral("Label4"), QStringLiteral("Line1"),
+                                 QStringLiteral("Line2")};
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it) {
+        const QRect now = grown.value(it.key());
+        if (growing.contains(it.key())) {
+            QVERIFY2(now.width() >= it->width() && now.height() >= it->height() &&
+                         now.size() != it->size(),
+                     qPrintable(it.key()));
+        } else {
+            QVERIFY2(now.size() == it->size(), qPrintable(it.key()));
+        }
+    }
+    for (const char* name : {"List1", "List2", "Image1", "Image2", "Text4", "Text6"}) {
+        const QRect before = designed.value(QLatin1String(name));
+        const QRect after = grown.value(QLatin1String(name));
+        QVERIFY2(after.height() > before.height(), name);
+    }
+    for (const char* name : {"List1", "Image1", "Image2", "Text4", "Text6"}) {
+        QVERIFY2(grown.value(QLatin1String(name)).width() > designed.value(QLatin1String(name)).width(),
+                 name);
+    }
+
+    // Nothing is cut: every control lies inside its parent, and controls that stood apart as
+    // designed stand apart still.
+    for (toolkit::Control* c : f.Controls()) {
+        QWidget* w = c->widget();
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    const QVector<toolkit::Control*>& controls = f.Controls();
+    for (toolkit::Control* a : controls) {
+        for (toolkit::Control* b : controls) {
+            QWidget* wa = a->widget();
+            QWidget* wb = b->widget();
+            if (wa == wb || wa->parentWidget() != wb->parentWidget()) {
+                continue;
+            }
+            const QString na = wa->objectName();
+            const QString nb = wb->objectName();
+            if (!designed.value(na).intersects(designed.value(nb))) {
+                QVERIFY2(!grown.value(na).intersects(grown.value(nb)),
+                         qPrintable(na + QLatin1String(" and ") + nb));
+            }
+        }
+    }
+}
+
+void Form1Test::neverSmallerThanItsPanels() {
+    Harness h;
+    Form1& f = *h.form;
+    showAndWait(f);
+    f.resize(400, 300);
+    QCoreApplication::processEvents();
+    QVERIFY(f.centralWidget()->width() >= DesignedClientArea.width());
+    QVERIFY(f.centralWidget()->height() >= DesignedClientArea.height());
+    QCOMPARE(f.browsePanel().size(), QSize(760, 520));
+}
+
+void Form1Test::windowOpensWhereItWasLeft() {
+    Harness h;
+    {
+        Form1& f = *h.form;
+        showAndWait(f);
+        resizeClientArea(f, QSize(1000, 700));
+        f.menus().exitAction()->trigger();
+    }
+    QVERIFY(h.windowPlaces.places.contains(QStringLiteral("main")));
+
+    // The next start on the same account's settings opens the window at that size, laid out
+    // for it.
+    program::Window next(h.services);
+    next.form.clockTimer().stop();
+    next.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next.form));
+    QCOMPARE(next.form.centralWidget()->size(), QSize(1000, 700));
+    QCOMPARE(next.form.browsePanel().size(), QSize(990, 690));
+    QVERIFY(next.form.browsePanel().resultList()->height() > 246);
+    next.form.close();
+
+    // A window never left opens at its design size.
+    Harness fresh;
+    fresh.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fresh.form));
+    QCOMPARE(fresh.form->centralWidget()->size(), DesignedClientArea);
+    fresh.form->close();
+}
 QTEST_MAIN(Form1Test)
 #include "tst_form1.moc"

@@ -471,6 +471,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
     services.progress = &progress;
+    services.windowPlaces = &windowPlaces;
     window = std::make_unique<program::Window>(services);
     form = &window->form;
     entry = &*window->entry;

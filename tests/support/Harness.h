@@ -9,6 +9,7 @@
 #include "toolkit/Services.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -129,6 +130,16 @@ public:
     std::vector<Request> requests;
 };
 
+// Window places kept in memory, as the account's settings would keep them between starts.
+class MemoryWindowPlaces : public toolkit::WindowPlaces {
+public:
+    QByteArray Read(const QString& window) override { return places.value(window); }
+    void Write(const QString& window, const QByteArray& state) override {
+        places.insert(window, state);
+    }
+    QHash<QString, QByteArray> places;
+};
+
 // A clock set by the test. With step set, every reading moves it on by step milliseconds
 // after reading (so a date read and a time read can fall on two sides of midnight).
 class FakeClock : public toolkit::Clock {
@@ -232,6 +243,7 @@ struct Harness {
     FakeClock clock;
     ScriptedBackupChooser backupChooser;
     ScriptedProgressShower progress;
+    MemoryWindowPlaces windowPlaces;
     ProgramFolder folder;
     toolkit::Services services;
     std::unique_ptr<program::Window> window;
