@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,12 +43,35 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
         read.dogs.emplace(table.Field(FileNumberColumn).toLongLong(), row);
         table.MoveNext();
     }
+    const QString what = QStringLiteral("Reading the register");
     for (const DeletedDog& dog : table.DeletedDogs()) {
         read.deleted.insert(dog.fileNumber);
         read.deletedNames[dog.fileNumber] = dog.name;
     }
+    if (!read.deleted.empty()) {
+        QStringList columns;
+        for (const QString& name : table.ColumnNames()) {
+            columns << QuotedName(name);
+        }
+        QSqlQuery kept = table.Run(
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(DeletedDogsTable)),
+            {}, what);
+        while (kept.next()) {
+            RecordBuffer row;
+            for (int c = 0; c < ColumnCount; ++c) {
+                row[std::size_t(c)] = kept.value(c).toString();
+            }
+            read.deletedDogs.emplace(kept.value(FileNumberColumn).toLongLong(), row);
+        }
+    }
+    QSqlQuery given = table.Run(table.engine().highestFileNumberGivenStatement(), {}, what);
+    read.highestGiven = given.next() ? given.value(0).toLongLong() : 0;
+    given.finish();
     CloseDogTable(table);
-    read.details = ReadAllDetails(programFolder).details;
+    AllDetails all = ReadAllDetails(programFolder);
+    read.details = std::move(all.details);
+    read.soldAt = std::move(all.soldAt);
     for (const auto& [fileNumber, details] : read.details) {
         if (!details.microchip.isEmpty()) {
             read.microchips.emplace(details.microchip, fileNumber);
@@ -75,25 +99,46 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
     bool done = false;
     table.Write(what, [&] {
         const QSqlDatabase db = table.database();
-        QSqlQuery fresh(db);
-        fresh.prepare(QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)").arg(list, values) +
-                      engine.insertTail());
-        QSqlQuery kept(db);
-        kept.prepare(QStringLiteral("INSERT INTO dogdata (%1,%2)%3 VALUES (?,%4)")
-                         .arg(QuotedName(names[FileNumberColumn]), list,
-                              engine.keepFileNumberClause(), values));
+        const auto runText = [&](const QString& sql) {
+            if (sql.isEmpty()) {
+                return;
+            }
+            QSqlQuery query(db);
+            if (!query.exec(sql)) {
+                failed(engine, query, what);
+            }
+        };
+
+        // Every number is chosen here, before the first row is written: the numbers kept, and
+        // for the other dogs the numbers after the highest one kept and the highest one the
+        // register gave. No other writer takes a number meanwhile, and the counter is moved
+        // past them inside this transaction.
+        runText(engine.holdFileNumbersStatement());
+        qint64 given = 0;
+        {
+            QSqlQuery counter(db);
+            if (!counter.exec(engine.highestFileNumberGivenStatement())) {
+                failed(engine, counter, what);
+            }
+            given = counter.next() ? counter.value(0).toLongLong() : 0;
+        }
+        qint64 highest = given;
+        for (const NewDog& dog : dogs) {
+            highest = std::max(highest, dog.fileNumber);
+        }
+        std::vector<qint64> numbers;
+        numbers.reserve(dogs.size());
+        for (const NewDog& dog : dogs) {
+            numbers.push_back(dog.fileNumber > 0 ? dog.fileNumber : ++highest);
+        }
+        if (highest > given) {
+            runText(engine.raiseFileNumbersStatement(highest));
+        }
+
         QSqlQuery happened(db);
         happened.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
                                         "VALUES (?, ?, ?, '')")
                              .arg(QString::fromLatin1(EventsTable)));
-        const bool raiseCounter = !engine.keepFileNumberClause().isEmpty();
-        QSqlQuery counter(db);
-        if (raiseCounter) {
-            counter.prepare(
-                QStringLiteral("SELECT setval(s::regclass, GREATEST(?, "
-                               "COALESCE(pg_sequence_last_value(s::regclass), 0))) "
-                               "FROM pg_get_serial_sequence('dogdata', 'file_num') AS s"));
-        }
         // The full record, as the details dialog stores it.
         const auto prepared = [&](const char* name, const QString& columns, int count) {
             QStringList marks;
@@ -122,20 +167,6 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             }
             run(engine, query, what);
         };
-        std::vector<qint64> numbers;
-        numbers.reserve(dogs.size());
-        qint64 highestKept = 0;
-        qint64 raisedTo = 0;
-        // A server's counter does not follow the numbers given with the rows (SQLite's does):
-        // it is raised past them before the register gives a number, and at the end.
-        const auto raise = [&] {
-            if (raiseCounter && highestKept > raisedTo) {
-                counter.addBindValue(highestKept);
-                run(engine, counter, what);
-                counter.finish();
-                raisedTo = highestKept;
-            }
-        };
         qint64 written = 0;
         // What follows a dog's row: its full record, its sale, and the progress.
         const auto writeRest = [&](const NewDog& dog, qint64 number) {
@@ -163,22 +194,14 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                 happened.addBindValue(QString::fromLatin1(event::Sold));
                 run(engine, happened, what);
             }
-            numbers.push_back(number);
             ++written;
             return !progress || progress(written);
         };
-        const auto bindColumns = [](QSqlQuery& insert, const NewDog& dog) {
-            for (int c = 1; c < ColumnCount; ++c) {
-                // A column the file leaves out holds the empty text, as a new dog's do.
-                const QString& value = dog.columns[std::size_t(c)];
-                insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
-            }
-        };
-        // On a server every statement is a round trip: dogs that keep their numbers (the
-        // shop's own export) go many to a statement there, in the file's order. SQLite takes
-        // them one by one, as its driver binds many values slowly.
-        const qsizetype perStatement = engine.rowsPerStatement();
-        const auto keptRows = [&](qsizetype rows) {
+        // On a server every statement is a round trip: the rows go many to a statement there,
+        // in the file's order. SQLite takes them one by one, as its driver binds many values
+        // slowly.
+        const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
+        const auto rowsStatement = [&](qsizetype rows) {
             QStringList tuples;
             for (qsizetype r = 0; r < rows; ++r) {
                 tuples << QStringLiteral("(?,%1)").arg(values);
@@ -189,72 +212,34 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                                     engine.keepFileNumberClause(), tuples.join(QLatin1Char(','))));
             return query;
         };
-        std::unique_ptr<QSqlQuery> fullKept;
-        std::vector<const NewDog*> pending;
-        const auto writePending = [&] {
-            if (pending.empty()) {
-                return true;
-            }
+        std::unique_ptr<QSqlQuery> full;
+        for (std::size_t first = 0; first < dogs.size(); first += std::size_t(perStatement)) {
+            const std::size_t end = std::min(dogs.size(), first + std::size_t(perStatement));
             std::unique_ptr<QSqlQuery> rest;
-            if (qsizetype(pending.size()) == perStatement && !fullKept) {
-                fullKept = keptRows(perStatement);
-            } else if (qsizetype(pending.size()) < perStatement) {
-                rest = keptRows(qsizetype(pending.size()));
+            if (end - first == std::size_t(perStatement)) {
+                if (!full) {
+                    full = rowsStatement(perStatement);
+                }
+            } else {
+                rest = rowsStatement(qsizetype(end - first));
             }
-            QSqlQuery& insert = rest ? *rest : *fullKept;
-            for (const NewDog* dog : pending) {
-                insert.addBindValue(dog->fileNumber);
-                bindColumns(insert, *dog);
+            QSqlQuery& insert = rest ? *rest : *full;
+            for (std::size_t i = first; i < end; ++i) {
+                insert.addBindValue(numbers[i]);
+                for (int c = 1; c < ColumnCount; ++c) {
+                    // A column the file leaves out holds the empty text, as a new dog's do.
+                    const QString& value = dogs[i].columns[std::size_t(c)];
+                    insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
+                }
             }
             run(engine, insert, what);
             insert.finish();
-            const std::vector<const NewDog*> batch = std::move(pending);
-            pending.clear();
-            for (const NewDog* dog : batch) {
-                highestKept = std::max(highestKept, dog->fileNumber);
-                if (!writeRest(*dog, dog->fileNumber)) {
+            for (std::size_t i = first; i < end; ++i) {
+                if (!writeRest(dogs[i], numbers[i])) {
                     return false;
                 }
             }
-            return true;
-        };
-        for (const NewDog& dog : dogs) {
-            if (dog.fileNumber > 0 && perStatement > 1) {
-                pending.push_back(&dog);
-                if (qsizetype(pending.size()) == perStatement && !writePending()) {
-                    return false;
-                }
-                continue;
-            }
-            if (!writePending()) {
-                return false;
-            }
-            if (dog.fileNumber <= 0) {
-                raise();
-            }
-            QSqlQuery& insert = dog.fileNumber > 0 ? kept : fresh;
-            if (dog.fileNumber > 0) {
-                insert.addBindValue(dog.fileNumber);
-            }
-            bindColumns(insert, dog);
-            run(engine, insert, what);
-            highestKept = std::max(highestKept, dog.fileNumber);
-            const qint64 number =
-                dog.fileNumber > 0 ? dog.fileNumber : engine.insertedFileNumber(insert);
-            insert.finish();
-            if (number <= 0) {
-                throw Failure(err::NoCurrentRow,
-                              QStringLiteral("%1: the register %2 gave the dog no file number")
-                                  .arg(what, table.path()));
-            }
-            if (!writeRest(dog, number)) {
-                return false;
-            }
         }
-        if (!writePending()) {
-            return false;
-        }
-        raise();
         // Every dog's "saved" event, many dogs to a statement.
         constexpr std::size_t Batch = 500;
         for (std::size_t first = 0; first < numbers.size(); first += Batch) {
