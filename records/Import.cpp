@@ -29,6 +29,71 @@ void run(const Engine& engine, QSqlQuery& query, const QString& what) {
     }
 }
 
+// Rows of one table inserted up to `perStatement` to a statement, in the order they are added:
+// a statement is run when it is full, and by flush for the rows left.
+class BatchedInsert {
+public:
+    BatchedInsert(const Engine& engine, QSqlDatabase db, const char* table, QString columns,
+                  qsizetype perStatement, QString what)
+        : m_engine(engine), m_db(std::move(db)), m_table(QString::fromLatin1(table)),
+          m_columns(std::move(columns)), m_perStatement(perStatement), m_what(std::move(what)) {}
+
+    void add(QVariantList row) {
+        m_rows.push_back(std::move(row));
+        if (qsizetype(m_rows.size()) == m_perStatement) {
+            flush();
+        }
+    }
+
+    void flush() {
+        if (m_rows.empty()) {
+            return;
+        }
+        const qsizetype count = qsizetype(m_rows.size());
+        std::unique_ptr<QSqlQuery> rest;
+        if (count == m_perStatement && !m_full) {
+            m_full = prepared(count);
+        } else if (count != m_perStatement) {
+            rest = prepared(count);
+        }
+        QSqlQuery& insert = rest ? *rest : *m_full;
+        for (const QVariantList& row : m_rows) {
+            for (const QVariant& value : row) {
+                insert.addBindValue(value);
+            }
+        }
+        m_rows.clear();
+        run(m_engine, insert, m_what);
+        insert.finish();
+    }
+
+private:
+    std::unique_ptr<QSqlQuery> prepared(qsizetype rows) const {
+        QStringList marks;
+        for (qsizetype i = 0; i < m_columns.count(QLatin1Char(',')) + 1; ++i) {
+            marks << QStringLiteral("?");
+        }
+        const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList tuples;
+        for (qsizetype r = 0; r < rows; ++r) {
+            tuples << tuple;
+        }
+        auto query = std::make_unique<QSqlQuery>(m_db);
+        query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                           .arg(m_table, m_columns, tuples.join(QLatin1Char(','))));
+        return query;
+    }
+
+    const Engine& m_engine;
+    QSqlDatabase m_db;
+    QString m_table;
+    QString m_columns;
+    qsizetype m_perStatement;
+    QString m_what;
+    std::vector<QVariantList> m_rows;
+    std::unique_ptr<QSqlQuery> m_full;
+};
+
 } // namespace
 
 RegisterDogs ReadRegisterDogs(const QString& programFolder) {
@@ -135,64 +200,46 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             runText(engine.raiseFileNumbersStatement(highest));
         }
 
-        QSqlQuery happened(db);
-        happened.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
-                                        "VALUES (?, ?, ?, '')")
-                             .arg(QString::fromLatin1(EventsTable)));
-        // The full record, as the details dialog stores it.
-        const auto prepared = [&](const char* name, const QString& columns, int count) {
-            QStringList marks;
-            for (int i = 0; i <= count; ++i) {
-                marks << QStringLiteral("?");
-            }
-            QSqlQuery query(db);
-            query.prepare(
-                QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
-                    .arg(QString::fromLatin1(name), columns, marks.join(QLatin1Char(','))));
-            return query;
-        };
-        QSqlQuery identity =
-            prepared(IdentityTable, QStringLiteral("sex,born,colour,microchip,registration"), 5);
-        QSqlQuery origin = prepared(
-            OriginTable,
-            QStringLiteral("supplier,supplier_address,supplier_phone,supplier_licence,acquired"),
-            5);
-        QSqlQuery health = prepared(
-            HealthTable, QStringLiteral("given_on,kind,product,given_by,next_due,note"), 6);
-        QSqlQuery buyer = prepared(BuyerTable, QStringLiteral("name,address,phone,email"), 4);
-        const auto bind = [&](QSqlQuery& query, qint64 number, const QVariantList& values) {
-            query.addBindValue(number);
-            for (const QVariant& value : values) {
-                query.addBindValue(value);
-            }
-            run(engine, query, what);
-        };
+        // The full record, as the details dialog stores it, and the moments of sale: rows of
+        // several dogs to a statement on a server.
+        const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
+        BatchedInsert identity(engine, db, IdentityTable,
+                               QStringLiteral("file_num,sex,born,colour,microchip,registration"),
+                               perStatement, what);
+        BatchedInsert origin(engine, db, OriginTable,
+                             QStringLiteral("file_num,supplier,supplier_address,supplier_phone,"
+                                            "supplier_licence,acquired"),
+                             perStatement, what);
+        BatchedInsert health(
+            engine, db, HealthTable,
+            QStringLiteral("file_num,given_on,kind,product,given_by,next_due,note"), perStatement,
+            what);
+        BatchedInsert buyer(engine, db, BuyerTable,
+                            QStringLiteral("file_num,name,address,phone,email"), perStatement,
+                            what);
+        BatchedInsert happened(engine, db, EventsTable,
+                               QStringLiteral("file_num,happened_at,kind,detail"), perStatement,
+                               what);
         qint64 written = 0;
         // What follows a dog's row: its full record, its sale, and the progress.
         const auto writeRest = [&](const NewDog& dog, qint64 number) {
             if (dog.details) {
                 const DogDetails& d = *dog.details;
-                bind(identity, number,
-                     {BoundText(d.sex), StoredDate(d.born), BoundText(d.colour),
-                      BoundText(d.microchip), BoundText(d.registration)});
-                bind(origin, number,
-                     {BoundText(d.supplier), BoundText(d.supplierAddress),
-                      BoundText(d.supplierPhone), BoundText(d.supplierLicence),
-                      StoredDate(d.acquired)});
+                identity.add({number, BoundText(d.sex), StoredDate(d.born), BoundText(d.colour),
+                              BoundText(d.microchip), BoundText(d.registration)});
+                origin.add({number, BoundText(d.supplier), BoundText(d.supplierAddress),
+                            BoundText(d.supplierPhone), BoundText(d.supplierLicence),
+                            StoredDate(d.acquired)});
                 for (const HealthEntry& e : d.health) {
-                    bind(health, number,
-                         {StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
-                          BoundText(e.givenBy), StoredDate(e.nextDue), BoundText(e.note)});
+                    health.add({number, StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
+                                BoundText(e.givenBy), StoredDate(e.nextDue), BoundText(e.note)});
                 }
-                bind(buyer, number,
-                     {BoundText(d.buyer), BoundText(d.buyerAddress), BoundText(d.buyerPhone),
-                      BoundText(d.buyerEmail)});
+                buyer.add({number, BoundText(d.buyer), BoundText(d.buyerAddress),
+                           BoundText(d.buyerPhone), BoundText(d.buyerEmail)});
             }
             if (dog.soldAt.isValid()) {
-                happened.addBindValue(number);
-                happened.addBindValue(StoredMoment(dog.soldAt));
-                happened.addBindValue(QString::fromLatin1(event::Sold));
-                run(engine, happened, what);
+                happened.add({number, StoredMoment(dog.soldAt), QString::fromLatin1(event::Sold),
+                              QStringLiteral("")});
             }
             ++written;
             return !progress || progress(written);
@@ -200,7 +247,6 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         // On a server every statement is a round trip: the rows go many to a statement there,
         // in the file's order. SQLite takes them one by one, as its driver binds many values
         // slowly.
-        const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
         const auto rowsStatement = [&](qsizetype rows) {
             QStringList tuples;
             for (qsizetype r = 0; r < rows; ++r) {
@@ -239,6 +285,9 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                     return false;
                 }
             }
+        }
+        for (BatchedInsert* rows : {&identity, &origin, &health, &buyer, &happened}) {
+            rows->flush();
         }
         // Every dog's "saved" event, many dogs to a statement.
         constexpr std::size_t Batch = 500;

@@ -514,6 +514,14 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     const QDateTime now = QDateTime::currentDateTime();
     const QString today = locale.toString(now.date(), QLocale::ShortFormat);
     const QString timeOfDay = locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
+    // The entry dates and times read so far: a file holds few of them, many times over.
+    std::unordered_map<QString, bool> dates;
+    std::unordered_map<QString, bool> times;
+    const auto readable = [](std::unordered_map<QString, bool>& known, const QString& text,
+                             bool (*read)(const QString&)) {
+        const auto found = known.find(text);
+        return found != known.end() ? found->second : known.emplace(text, read(text)).first->second;
+    };
     std::map<qint64, qint64> numbersInFile; // file number -> line
     std::map<QString, qint64> chipsInFile;  // microchip -> line
     const bool detailsGiven = std::any_of(plan.fields.begin(), plan.fields.end(),
@@ -627,11 +635,13 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                             "/ or \\, not . or ..")
                                  .arg(FieldName(core::PictureColumn), picture);
         }
-        if (const QString& entered = dog.columns[core::EntryDateColumn]; !isEntryDate(entered)) {
+        if (const QString& entered = dog.columns[core::EntryDateColumn];
+            !readable(dates, entered, isEntryDate)) {
             problems << at + QStringLiteral("%1 '%2' is not a date")
                                  .arg(FieldName(core::EntryDateColumn), entered.trimmed());
         }
-        if (const QString& entered = dog.columns[core::EntryTimeColumn]; !isEntryTime(entered)) {
+        if (const QString& entered = dog.columns[core::EntryTimeColumn];
+            !readable(times, entered, isEntryTime)) {
             problems << at + QStringLiteral("%1 '%2' is not a time")
                                  .arg(FieldName(core::EntryTimeColumn), entered.trimmed());
         }
