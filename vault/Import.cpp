@@ -631,8 +631,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         // The picture is a bare file name, as the register takes no other.
         if (const QString& picture = dog.columns[core::PictureColumn];
             !records::IsPictureName(picture)) {
-            problems << at + QStringLiteral("%1 '%2' is not a picture name: a file name without "
-                                            "/ or \\, not . or ..")
+            problems << at + QStringLiteral("%1 '%2' is not a picture name: a file name of at "
+                                            "most 255 bytes without / or \\, not . or ..")
                                  .arg(FieldName(core::PictureColumn), picture);
         }
         if (const QString& entered = dog.columns[core::EntryDateColumn];

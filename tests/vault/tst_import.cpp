@@ -544,19 +544,21 @@ private slots:
             << QStringList{} << summary(1, 0, 1) << QStringList{"1 Alpha", "2 Beta", "3 Beta"}
             << qint64(4);
         const QString notPicture =
-            QStringLiteral("Line %1: Picture '%2' is not a picture name: a file name without / "
-                           "or \\, not . or ..");
+            QStringLiteral("Line %1: Picture '%2' is not a picture name: a file name of at most "
+                           "255 bytes without / or \\, not . or ..");
         QTest::newRow("picture names")
             << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
             << ownHeading() + dogLine("", "Up", {{core::PictureColumn, "../../etc/passwd"}}) +
                    dogLine("", "Root", {{core::PictureColumn, "/etc/passwd"}}) +
                    dogLine("", "Back", {{core::PictureColumn, "..\\x.jpg"}}) +
                    dogLine("", "Dots", {{core::PictureColumn, ".."}}) +
+                   dogLine("", "Long", {{core::PictureColumn, QString(252, 'x') + ".jpg"}}) +
                    dogLine("", "Fine", {{core::PictureColumn, "fine.jpg"}})
             << QStringList{notPicture.arg(2).arg("../../etc/passwd"),
                            notPicture.arg(3).arg("/etc/passwd"), notPicture.arg(4).arg("..\\x.jpg"),
-                           notPicture.arg(5).arg("..")}
-            << summary(1, 4, 0) << QStringList{"1 Fine"} << qint64(2);
+                           notPicture.arg(5).arg(".."),
+                           notPicture.arg(6).arg(QString(252, 'x') + ".jpg")}
+            << summary(1, 5, 0) << QStringList{"1 Fine"} << qint64(2);
         QTest::newRow("entry dates and times")
             << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
             << ownHeading() + dogLine("", "Bad date", {{core::EntryDateColumn, "31.13.2026"}}) +
