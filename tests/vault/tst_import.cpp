@@ -1,6 +1,7 @@
 // The import's data work without a window, on both stores: the program's own export read back
-// with the same file numbers, a shop's own file, rows with errors, and an import stopped or
-// failed in the middle.
+// with the same file numbers, a shop's own file, rows with errors, hostile rows (numbers, files
+// imported twice, picture names, NUL, encodings), and an import stopped or failed in the middle
+// without using up a file number.
 
 #include "core/Failure.h"
 #include "records/Details.h"
