@@ -381,6 +381,41 @@ private slots:
             qint64(expected.size()));
     }
 
+    // The full records and sales of many dogs go many to a statement on a server: every one
+    // arrives with its own dog, across the statements and the rows left after them.
+    void fullRecordsOfManyDogs() {
+        ProgramFolder folder;
+        QString text = QStringLiteral("Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,Notes,"
+                                      "Chip,Gender,Vaccinations,Date sold\r\n");
+        constexpr int Dogs = 230;
+        for (int i = 0; i < Dogs; ++i) {
+            text += QStringLiteral("Dog %1,BIG,2,Pug,Toy,Wales,20cm,6kg,100,Calm,%2,%3,"
+                                   "\"2025-01-%4 Vaccination: DHPPi\n2025-02-01 Worming\",%5\r\n")
+                        .arg(i)
+                        .arg(985000000000000 + i)
+                        .arg(i % 2 == 0 ? "Male" : "Female")
+                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                        .arg(i % 3 == 0 ? QStringLiteral("2025-05-02 10:30") : QString());
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(Dogs));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+
+        const records::AllDetails all = records::ReadAllDetails(folder.path());
+        QCOMPARE(all.details.size(), std::size_t(Dogs));
+        for (const auto& row : readRegister(folder.registerPath())) {
+            const qint64 number = row[0].toLongLong();
+            const int i = row[1].toString().mid(4).toInt();
+            const records::DogDetails& d = all.details.at(number);
+            QCOMPARE(d.microchip, QString::number(985000000000000 + i));
+            QCOMPARE(d.sex, QString::fromLatin1(i % 2 == 0 ? "Male" : "Female"));
+            QCOMPARE(d.health.size(), std::size_t(2));
+            QCOMPARE(d.health[0].date, QDate(2025, 1, 1 + i % 28));
+            QCOMPARE(all.soldAt.count(number), std::size_t(i % 3 == 0 ? 1 : 0));
+        }
+    }
+
     void anImportStoppedInTheMiddleWritesNothing() {
         ProgramFolder folder;
         addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
