@@ -6,6 +6,7 @@
 #include "vault/Import.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -20,6 +21,20 @@ QByteArray& exportFile() {
     return bytes;
 }
 
+// The large register's dogs were entered on a till in American English ("3/14/26",
+// "9:26:53 AM"): the import runs in that locale, so that it reads their entry dates as that till
+// does, and the locale before is put back after.
+class TillLocale {
+public:
+    TillLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~TillLocale() { QLocale::setDefault(m_before); }
+    TillLocale(const TillLocale&) = delete;
+    TillLocale& operator=(const TillLocale&) = delete;
+
+private:
+    QLocale m_before;
+};
+
 bool checkPlan(benchmark::State& state, const vault::ImportPlan& plan) {
     if (plan.ready.size() != std::size_t(RegisterSize) || !plan.errors.isEmpty()) {
         state.SkipWithError(qPrintable(
@@ -32,6 +47,7 @@ bool checkPlan(benchmark::State& state, const vault::ImportPlan& plan) {
 // The preview: the file decoded, parsed, matched and every row checked against an empty
 // register, as the window "Import Dogs" does before it shows.
 void ImportCsvPreview(benchmark::State& state) {
+    const TillLocale till;
     testing_support::ProgramFolder folder;
     for (auto _ : state) {
         const vault::ImportPlan plan = vault::PlanImport(folder.path(), exportFile());
@@ -47,6 +63,7 @@ void ImportCsvPreview(benchmark::State& state) {
 // "Import": every row written in one transaction into an empty register, made afresh and
 // planned outside the timing.
 void ImportCsvWrite(benchmark::State& state) {
+    const TillLocale till;
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<testing_support::ProgramFolder>();

@@ -112,6 +112,16 @@ public:
     // Text after "INSERT INTO dogdata (columns)" when the statement gives the file number itself
     // (a recovered dog keeps its own).
     virtual QString keepFileNumberClause() const = 0;
+    // The counter of file numbers, for a write that gives many numbers itself (an import):
+    // the statement run first in the write's transaction that keeps every other writer from
+    // taking a file number until the transaction ends (empty when beginWrite does so already);
+    // the statement that reads, as one value, the highest file number the register has ever
+    // given (0 when none); and the statement that makes the counter stand at highest, so that
+    // the next number given is above it, undone with the transaction when that is rolled
+    // back (empty when the store's counter follows the numbers written by itself).
+    virtual QString holdFileNumbersStatement() const = 0;
+    virtual QString highestFileNumberGivenStatement() const = 0;
+    virtual QString raiseFileNumbersStatement(qint64 highest) const = 0;
 
     // The definition of a column that numbers a table's rows itself, never giving a number
     // twice, as dogdata's file number.

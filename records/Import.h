@@ -28,21 +28,28 @@ struct NewDog {
 };
 
 // What an import is checked against, read from one opening of the register: every dog of
-// dogdata by file number, the file numbers and names of the deleted dogs kept in deleted_dogs,
-// every full record kept (a deleted dog's too) and which dog carries each microchip.
+// dogdata by file number, the file numbers and names of the deleted dogs kept in deleted_dogs
+// with their kept columns, every full record kept (a deleted dog's too) and which dog carries
+// each microchip, the moments of sale, and the highest file number the register has ever
+// given (its counter: a number at or below it was given, even when no dog holds it now).
 struct RegisterDogs {
     std::map<qint64, RecordBuffer> dogs;
     std::set<qint64> deleted;
     std::map<qint64, QString> deletedNames;
+    std::multimap<qint64, RecordBuffer> deletedDogs;
     std::map<qint64, DogDetails> details;
+    std::map<qint64, QDateTime> soldAt; // local time
     std::map<QString, qint64> microchips;
+    qint64 highestGiven = 0;
 };
 RegisterDogs ReadRegisterDogs(const QString& programFolder);
 
-// Writes every dog in one transaction: a dog with a file number keeps it (the register's
-// counter then stands at least at it, so it is never given again), the others get new numbers;
-// each dog's full record and its sale go in the same transaction, and its row of the dog
-// list's search index.
+// Writes every dog in one transaction: a dog with a file number keeps it, the others get new
+// numbers above every number kept here and every number the register gave, in the order of
+// dogs, so that no new dog takes a number a later one keeps. The register's counter of file
+// numbers then stands at the highest number written, moved with the commit only: a write
+// undone leaves it where it stood. Each dog's full record and its sale go in the same
+// transaction, and its row of the dog list's search index.
 // progress is told after each dog how many are written; when it answers false the transaction
 // is undone and nothing is written, and false is returned. True when everything is stored.
 bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,

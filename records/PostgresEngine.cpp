@@ -287,6 +287,26 @@ public:
     QString keepFileNumberClause() const override {
         return QStringLiteral(" OVERRIDING SYSTEM VALUE");
     }
+    // A new dog's number comes from dogdata's sequence when its row is inserted, which needs
+    // the table's ROW EXCLUSIVE lock first: this lock holds every other till's new dog back.
+    QString holdFileNumbersStatement() const override {
+        return QStringLiteral("LOCK TABLE dogdata IN SHARE ROW EXCLUSIVE MODE");
+    }
+    QString highestFileNumberGivenStatement() const override {
+        return QStringLiteral("SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence("
+                              "'dogdata', 'file_num')::regclass), 0)");
+    }
+    // setval is never undone, while ALTER SEQUENCE ... RESTART is part of the transaction
+    // (the sequence gets new storage of its own until the commit), and so is the nextval run
+    // after it, which leaves the sequence as having given highest. highest is a number, not
+    // text of a file.
+    QString raiseFileNumbersStatement(qint64 highest) const override {
+        return QStringLiteral(
+                   "DO $$DECLARE s regclass := pg_get_serial_sequence('dogdata', "
+                   "'file_num')::regclass; BEGIN EXECUTE format('ALTER SEQUENCE %s RESTART WITH "
+                   "%s', s, %1); PERFORM nextval(s); END$$")
+            .arg(highest);
+    }
 
     QString identityKeyDefinition(const QString& column) const override {
         return column + QStringLiteral(" BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");

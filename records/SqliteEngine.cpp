@@ -326,6 +326,14 @@ public:
     QString fileNumberType() const override { return QStringLiteral("INTEGER"); }
     QString archiveKeyDefinition() const override { return QString(); }
     QString keepFileNumberClause() const override { return QString(); }
+    // BEGIN IMMEDIATE holds the whole file for the write; sqlite_sequence, SQLite's counter
+    // of AUTOINCREMENT numbers, follows every number written and is part of the transaction.
+    QString holdFileNumbersStatement() const override { return QString(); }
+    QString highestFileNumberGivenStatement() const override {
+        return QStringLiteral(
+            "SELECT COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'dogdata'), 0)");
+    }
+    QString raiseFileNumbersStatement(qint64) const override { return QString(); }
 
     QString identityKeyDefinition(const QString& column) const override {
         return column + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");

@@ -2,6 +2,7 @@
 
 #include "core/Names.h"
 #include "records/Details.h"
+#include "records/DogTable.h"
 #include "records/Schema.h"
 #include "vault/Export.h"
 
@@ -11,7 +12,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace vault {
 
@@ -211,18 +214,108 @@ constexpr int NeededFields[] = {
     core::KindColumn,       core::CountryColumn,    core::HeightColumn, core::WeightColumn,
     core::BuyingCostColumn, core::DescriptionColumn};
 
+// The highest file number a row of a file may keep.
+constexpr qint64 HighestKeptNumber = 999'999'999;
+
+// A file number a row keeps: a whole number from 1 to HighestKeptNumber, in digits only;
+// 0 for any other text.
+qint64 readFileNumber(const QString& text) {
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return 0;
+        }
+        number = number * 10 + (c.unicode() - u'0');
+        if (number > HighestKeptNumber) {
+            return 0;
+        }
+    }
+    return number;
+}
+
+// The entry date as the register keeps it: in the form the entry panel writes (the program's
+// locale, or the system's), or as the file's other dates are read.
+bool isEntryDate(const QString& text) {
+    return readDate(text).isValid() || records::EntryDateOf(text.trimmed()).isValid();
+}
+
+// The entry time: in the forms the entry panel writes it (the locale's time of day, the
+// program's or the system's), or written with hours, minutes and seconds or without seconds.
+bool isEntryTime(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const char* format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
+        if (QTime::fromString(trimmed, QString::fromLatin1(format)).isValid()) {
+            return true;
+        }
+    }
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
+    for (const QLocale& locale : {QLocale(), QLocale::system()}) {
+        for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            QString format = locale.timeFormat(type);
+            format.remove(zone);
+            if (locale.toTime(trimmed, format.trimmed()).isValid()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The texts of the fields a file gives, of a dog of the file or of the register, as one key:
+// each text with its length in front, so that two dogs share a key only when every one of
+// those fields is the same.
+class FieldsKey {
+public:
+    explicit FieldsKey(const std::vector<int>& fields) {
+        for (const int field : fields) {
+            if (field > 0 && field < FirstDetailsField) {
+                m_columns.push_back(field);
+            } else if (field >= FirstDetailsField) {
+                m_details.push_back(field - FirstDetailsField);
+            }
+        }
+    }
+    bool hasDetails() const { return !m_details.empty(); }
+    QString operator()(const records::RecordBuffer& columns, const QStringList& details) const {
+        QString key;
+        const auto add = [&](const QString& text) {
+            key += QString::number(text.size()) + QLatin1Char(':') + text;
+        };
+        for (const int c : m_columns) {
+            add(columns[std::size_t(c)]);
+        }
+        for (const int d : m_details) {
+            add(details.value(d));
+        }
+        return key;
+    }
+
+private:
+    std::vector<int> m_columns;
+    std::vector<int> m_details;
+};
+
 } // namespace
 
 QString DecodeCsv(const QByteArray& bytes) {
-    if (bytes.startsWith("\xef\xbb\xbf")) {
-        return QString::fromUtf8(bytes.mid(3));
+    QString text;
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        // UTF-16 or UTF-32, as a spreadsheet writes "Unicode text": its mark is taken off.
+        QStringDecoder decoder(*marked);
+        text = decoder.decode(bytes);
+    } else {
+        const QByteArray body = marked ? bytes.mid(3) : bytes;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(body);
+        if (utf8.hasError()) {
+            text = decodeWindows1252(body);
+        }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        return text;
-    }
-    return decodeWindows1252(bytes);
+    // NUL is no character of any text the register keeps; the export leaves it out as well.
+    text.remove(QChar(u'\0'));
+    return text;
 }
 
 QChar SniffSeparator(const QString& text) {
@@ -367,10 +460,33 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     const QDateTime now = QDateTime::currentDateTime();
     const QString today = locale.toString(now.date(), QLocale::ShortFormat);
     const QString timeOfDay = locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
+    // The entry dates and times read so far: a file holds few of them, many times over.
+    std::unordered_map<QString, bool> dates;
+    std::unordered_map<QString, bool> times;
+    const auto readable = [](std::unordered_map<QString, bool>& known, const QString& text,
+                             bool (*read)(const QString&)) {
+        const auto found = known.find(text);
+        return found != known.end() ? found->second : known.emplace(text, read(text)).first->second;
+    };
     std::map<qint64, qint64> numbersInFile; // file number -> line
     std::map<QString, qint64> chipsInFile;  // microchip -> line
     const bool detailsGiven = std::any_of(plan.fields.begin(), plan.fields.end(),
                                           [](int f) { return f >= FirstDetailsField; });
+    // The register's dogs by the texts of the fields the file gives, made for the first row
+    // without a file number.
+    std::optional<FieldsKey> sameAs;
+    std::unordered_map<QString, qint64> liveKeys;
+    std::unordered_map<QString, qint64> deletedKeys;
+    const auto detailCells = [&](qint64 number) {
+        if (!sameAs->hasDetails()) {
+            return QStringList();
+        }
+        const auto details = registered.details.find(number);
+        const auto sold = registered.soldAt.find(number);
+        return records::DetailsCells(details == registered.details.end() ? records::DogDetails{}
+                                                                         : details->second,
+                                     sold == registered.soldAt.end() ? QDateTime() : sold->second);
+    };
 
     const qint64 total = qint64(rows.size()) - 1;
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -458,14 +574,31 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         if (dog.columns[core::EntryTimeColumn].isEmpty()) {
             dog.columns[core::EntryTimeColumn] = timeOfDay;
         }
+        // The picture is a bare file name, as the register takes no other.
+        if (const QString& picture = dog.columns[core::PictureColumn];
+            !records::IsPictureName(picture)) {
+            problems << at + QStringLiteral("%1 '%2' is not a picture name: a file name of at "
+                                            "most 255 bytes without / or \\, not . or ..")
+                                 .arg(FieldName(core::PictureColumn), picture);
+        }
+        if (const QString& entered = dog.columns[core::EntryDateColumn];
+            !readable(dates, entered, isEntryDate)) {
+            problems << at + QStringLiteral("%1 '%2' is not a date")
+                                 .arg(FieldName(core::EntryDateColumn), entered.trimmed());
+        }
+        if (const QString& entered = dog.columns[core::EntryTimeColumn];
+            !readable(times, entered, isEntryTime)) {
+            problems << at + QStringLiteral("%1 '%2' is not a time")
+                                 .arg(FieldName(core::EntryTimeColumn), entered.trimmed());
+        }
         bool already = false;
         if (numberGiven) {
-            bool ok = false;
-            dog.fileNumber = numberText.toLongLong(&ok);
-            if (!ok || dog.fileNumber <= 0) {
-                dog.fileNumber = 0;
-                problems
-                    << at + QStringLiteral("File_num '%1' is not a file number").arg(numberText);
+            dog.fileNumber = readFileNumber(numberText);
+            const bool ok = dog.fileNumber > 0;
+            if (!ok) {
+                problems << at + QStringLiteral("File_num '%1' is not a file number: a whole "
+                                                "number from 1 to 999,999,999")
+                                     .arg(numberText);
             } else if (const auto kept = registered.dogs.find(dog.fileNumber);
                        kept != registered.dogs.end()) {
                 records::RecordBuffer mine = dog.columns;
@@ -485,19 +618,50 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 problems << at + QStringLiteral("File_num:%1 was given to a dog since deleted; "
                                                 "recover it first")
                                      .arg(dog.fileNumber);
+            } else if (dog.fileNumber <= registered.highestGiven) {
+                // Given before and gone without a trace here (a backup restored since):
+                // another dog may still carry it on paper.
+                problems << at + QStringLiteral("File_num:%1 was given by the register before; "
+                                                "leave the number out to get a new one")
+                                     .arg(dog.fileNumber);
             } else if (const auto twice = numbersInFile.find(dog.fileNumber);
                        twice != numbersInFile.end()) {
                 problems << at + QStringLiteral("File_num:%1 is on line %2 as well")
                                      .arg(dog.fileNumber)
                                      .arg(twice->second);
             }
-            if (ok && dog.fileNumber > 0) {
+            if (ok) {
                 numbersInFile.emplace(dog.fileNumber, row.line);
+            }
+        } else if (problems.isEmpty()) {
+            // A row without a number that is a dog of the register already (the same file
+            // imported again) is not added twice; one that is a deleted dog is recovered.
+            if (!sameAs) {
+                sameAs.emplace(plan.fields);
+                for (const auto& [number, columns] : registered.dogs) {
+                    liveKeys.emplace((*sameAs)(columns, detailCells(number)), number);
+                }
+                for (const auto& [number, columns] : registered.deletedDogs) {
+                    deletedKeys.emplace((*sameAs)(columns, detailCells(number)), number);
+                }
+            }
+            const QString key = (*sameAs)(
+                dog.columns,
+                sameAs->hasDetails() ? records::DetailsCells(details, dog.soldAt) : QStringList());
+            if (liveKeys.count(key) != 0) {
+                already = true;
+            } else if (const auto gone = deletedKeys.find(key); gone != deletedKeys.end()) {
+                problems << at + QStringLiteral("the same as File_num:%1 %2, a deleted dog; "
+                                                "recover it instead of importing it")
+                                     .arg(gone->second)
+                                     .arg(registered.deletedNames.count(gone->second) != 0
+                                              ? registered.deletedNames.at(gone->second)
+                                              : QString());
             }
         }
         // A microchip names one dog: in the register (a deleted dog's included, as it may be
         // recovered) and in the file.
-        if (const QString& chip = details.microchip; !chip.isEmpty()) {
+        if (const QString& chip = details.microchip; !chip.isEmpty() && !already) {
             if (!records::IsMicrochipNumber(chip)) {
                 problems << at + QStringLiteral("%1 '%2' is not a microchip number: it has 9 to 15 "
                                                 "digits")

@@ -15,8 +15,9 @@
 
 namespace vault {
 
-// A CSV file's text: UTF-8 (with or without a byte-order mark, which is taken off) when its
-// bytes are UTF-8, else Windows-1252.
+// A CSV file's text: UTF-16 or UTF-32 when it starts with their byte-order mark; otherwise
+// UTF-8 when its bytes (after a UTF-8 byte-order mark, which is taken off) are UTF-8, else
+// Windows-1252. NUL characters are left out.
 QString DecodeCsv(const QByteArray& bytes);
 
 // One record of a CSV file and the line it begins on (1 for the first).

@@ -132,6 +132,37 @@ private slots:
         QCOMPARE(rows[1][1].toString(), QStringLiteral("Bella"));
     }
 
+    // The same file a second time: its dogs are in the register already, the window says so
+    // and has nothing to import.
+    void theSameFileAgainAddsNothing() {
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Import")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+        const auto rows = readRegister(h->folder.registerPath());
+        QCOMPARE(rows.size(), std::size_t(2));
+
+        QString summary;
+        QStringList errors;
+        bool importOffered = true;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            summary = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("ImportErrors"));
+            for (int i = 0; i < list->count(); ++i) {
+                errors << list->item(i)->text();
+            }
+            importOffered = buttonCaptioned(dialog, QStringLiteral("Import"))->isEnabled();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+        QCOMPARE(summary, QStringLiteral("0 dogs ready, 1 with errors, 2 already in the register"));
+        QCOMPARE(errors, QStringList{"Line 3: no breed"});
+        QVERIFY(!importOffered);
+        QCOMPARE(readRegister(h->folder.registerPath()), rows);
+    }
+
     void cancelWritesNothing() {
         h->chooser.answers.push_back(file);
         bool shown = false;

@@ -1,6 +1,7 @@
 // The import's data work without a window, on both stores: the program's own export read back
-// with the same file numbers, a shop's own file, rows with errors, and an import stopped or
-// failed in the middle.
+// with the same file numbers, a shop's own file, rows with errors, hostile rows (numbers, files
+// imported twice, picture names, NUL, encodings), and an import stopped or failed in the middle
+// without using up a file number.
 
 #include "core/Failure.h"
 #include "records/Details.h"
@@ -50,6 +51,24 @@ QByteArray windows1252(const QString& text) {
     return text.toLatin1(); // the texts below are Latin-1's as well, bar none
 }
 
+// The heading of a file with the register's own fifteen columns, and one row of it: the sample
+// dog with that name, keeping that file number (empty for none), with some columns changed.
+QByteArray ownHeading() {
+    return (records::DogColumnNames().join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray dogLine(const QString& number, const QString& name,
+                   const std::vector<std::pair<int, QString>>& changes = {}) {
+    DogRow dog = sampleDog(name);
+    dog[5] = QStringLiteral("plain");
+    for (const auto& [column, text] : changes) {
+        dog[std::size_t(column)] = text;
+    }
+    return (number + QLatin1Char(',') + QStringList(dog.begin() + 1, dog.end()).join(',') +
+            QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
 // A full record with something in every field, hostile texts included.
 records::DogDetails fullDetails(const QString& chip) {
     records::DogDetails d;
@@ -81,6 +100,11 @@ class VaultImportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The dogs of these registers and files were entered on a till in American English, as
+    // their entry dates and times say ("3/14/26", "9:26:53 AM"); the system's short date format
+    // stays the test machine's own.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void ownExportComesBackWithItsNumbers() {
         ProgramFolder from;
         std::vector<qint64> numbers = addDogs(from.path(), hostileDogs());
@@ -207,7 +231,9 @@ private slots:
                          QStringLiteral("Line 5: File_num:%1 was given to a dog since deleted; "
                                         "recover it first")
                              .arg(gone),
-                         "Line 6: no breed", "Line 8: File_num 'x7' is not a file number"}));
+                         "Line 6: no breed",
+                         "Line 8: File_num 'x7' is not a file number: a whole number from 1 to "
+                         "999,999,999"}));
         QCOMPARE(vault::PlanSummary(plan),
                  QStringLiteral("3 dogs ready, 5 with errors, 0 already in the register"));
         QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 7, 9}));
@@ -217,9 +243,9 @@ private slots:
         for (const auto& row : rows) {
             names << QStringLiteral("%1 %2").arg(row[0].toLongLong()).arg(row[1].toString());
         }
+        // The new dogs get numbers after every number the file keeps.
         QCOMPARE(names,
-                 (QStringList{QStringLiteral("%1 Rex").arg(rex),
-                              QStringLiteral("%1 Good").arg(gone + 1), "77 Kept", "78 Last"}));
+                 (QStringList{QStringLiteral("%1 Rex").arg(rex), "77 Kept", "78 Good", "79 Last"}));
     }
 
     void fullRecordErrorsByLine() {
@@ -250,7 +276,11 @@ private slots:
             "Odd,,,Dog,2025-13-01 Worming,",                                       // 8
             "Sold,,,female,,2025-05-02 10:30",                                     // 9
             "Not sold,,,,,yesterday",                                              // 10
-            ",,,,,"};                                                              // 11
+            ",,,,,",                                                               // 11
+            "Long chip,1234567890123456,,,,",                                      // 12
+            // A date in the system's short date format.
+            QStringLiteral("Short date,,%1,,,").arg(records::ShortDateText(QDate(2024, 3, 14)))};
+        QVERIFY(records::ShortDateText(QDate(2024, 3, 14)) != QStringLiteral("2024-03-14"));
         for (const QString& row : rows) {
             const qsizetype comma = row.indexOf(QLatin1Char(','));
             text += dog.arg(row.left(comma)) + row.mid(comma + 1) + QStringLiteral("\r\n");
@@ -269,13 +299,19 @@ private slots:
                      "Line 7: Microchip '12345' is not a microchip number: it has 9 to 15 digits",
                      "Line 8: Sex 'Dog' is neither Male nor Female",
                      "Line 8: Health entries '2025-13-01' is not a date",
-                     "Line 10: Sold on 'yesterday' is not a date and time", "Line 11: no name"}));
-        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 9}));
+                     "Line 10: Sold on 'yesterday' is not a date and time", "Line 11: no name",
+                     "Line 12: Microchip '1234567890123456' is not a microchip number: it has 9 "
+                     "to 15 digits"}));
+        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 9, 13}));
         QVERIFY(vault::ImportDogs(folder.path(), plan));
 
         const auto after = readRegister(folder.registerPath());
-        QCOMPARE(after.size(), before.size() + 2);
-        const qint64 good = after[after.size() - 2][0].toLongLong();
+        QCOMPARE(after.size(), before.size() + 3);
+        std::map<QString, qint64> numberOf;
+        for (const auto& row : after) {
+            numberOf[row[1].toString()] = row[0].toLongLong();
+        }
+        const qint64 good = numberOf.at(QStringLiteral("Good"));
         const std::optional<records::DogRecord> read = records::ReadDogRecord(folder.path(), good);
         QVERIFY(read);
         QCOMPARE(read->details.microchip, QStringLiteral("985112345678902"));
@@ -290,14 +326,17 @@ private slots:
                                                      {}}}));
         QVERIFY(!read->soldAt.isValid());
         const std::optional<records::DogRecord> sold =
-            records::ReadDogRecord(folder.path(), after.back()[0].toLongLong());
+            records::ReadDogRecord(folder.path(), numberOf.at(QStringLiteral("Sold")));
         QCOMPARE(sold->details.sex, QStringLiteral("Female"));
         QCOMPARE(sold->soldAt, QDateTime(QDate(2025, 5, 2), QTime(10, 30)));
+        QCOMPARE(records::ReadDogRecord(folder.path(), numberOf.at(QStringLiteral("Short date")))
+                     ->details.born,
+                 QDate(2024, 3, 14));
     }
 
-    // Rows that keep their numbers go many to a statement on a server: across those statements
-    // and between rows without a number, each number is kept, a new dog gets the next number
-    // after those kept before it, and a Cancel amid the rows still writes nothing.
+    // Rows go many to a statement on a server: across those statements and between rows
+    // without a number, each number is kept, the new dogs get the numbers after every number
+    // the file keeps, and a Cancel amid the rows still writes nothing.
     void keptNumbersAroundNewDogs() {
         const auto line = [](const QString& number, const QString& name) {
             DogRow dog = sampleDog(name);
@@ -312,13 +351,12 @@ private slots:
             expected << QStringLiteral("%1 Kept %1").arg(n);
         }
         text += line(QString(), QStringLiteral("New one"));
-        expected << QStringLiteral("240 New one");
         for (int n = 300; n < 306; ++n) {
             text += line(QString::number(n), QStringLiteral("Kept %1").arg(n));
             expected << QStringLiteral("%1 Kept %1").arg(n);
         }
         text += line(QString(), QStringLiteral("New two"));
-        expected << QStringLiteral("306 New two");
+        expected << QStringLiteral("306 New one") << QStringLiteral("307 New two");
 
         ProgramFolder cancelled;
         const auto before = readRegister(cancelled.registerPath());
@@ -341,6 +379,41 @@ private slots:
                 .summary({QString(), records::Shown::All, records::ListColumn::FileNumber, false})
                 .dogs,
             qint64(expected.size()));
+    }
+
+    // The full records and sales of many dogs go many to a statement on a server: every one
+    // arrives with its own dog, across the statements and the rows left after them.
+    void fullRecordsOfManyDogs() {
+        ProgramFolder folder;
+        QString text = QStringLiteral("Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,Notes,"
+                                      "Chip,Gender,Vaccinations,Date sold\r\n");
+        constexpr int Dogs = 230;
+        for (int i = 0; i < Dogs; ++i) {
+            text += QStringLiteral("Dog %1,BIG,2,Pug,Toy,Wales,20cm,6kg,100,Calm,%2,%3,"
+                                   "\"2025-01-%4 Vaccination: DHPPi\n2025-02-01 Worming\",%5\r\n")
+                        .arg(i)
+                        .arg(985000000000000 + i)
+                        .arg(i % 2 == 0 ? "Male" : "Female")
+                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                        .arg(i % 3 == 0 ? QStringLiteral("2025-05-02 10:30") : QString());
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(Dogs));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+
+        const records::AllDetails all = records::ReadAllDetails(folder.path());
+        QCOMPARE(all.details.size(), std::size_t(Dogs));
+        for (const auto& row : readRegister(folder.registerPath())) {
+            const qint64 number = row[0].toLongLong();
+            const int i = row[1].toString().mid(4).toInt();
+            const records::DogDetails& d = all.details.at(number);
+            QCOMPARE(d.microchip, QString::number(985000000000000 + i));
+            QCOMPARE(d.sex, QString::fromLatin1(i % 2 == 0 ? "Male" : "Female"));
+            QCOMPARE(d.health.size(), std::size_t(2));
+            QCOMPARE(d.health[0].date, QDate(2025, 1, 1 + i % 28));
+            QCOMPARE(all.soldAt.count(number), std::size_t(i % 3 == 0 ? 1 : 0));
+        }
     }
 
     void anImportStoppedInTheMiddleWritesNothing() {
@@ -400,6 +473,205 @@ private slots:
             TestServer::instance().start();
         }
         QCOMPARE(readRegister(folder.registerPath()), before);
+        // Nor was a file number used up.
+        QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(),
+                 before.back()[0].toLongLong() + 1);
+    }
+
+    // "Cancel" on the last row: nothing is written, and the register gives the number it would
+    // have given before, whether the rows keep numbers, take new ones, or both.
+    void aCancelledImportGivesNoNumber_data() {
+        QTest::addColumn<QStringList>("numbers"); // each row's file number, empty for none
+        QTest::newRow("new dogs") << QStringList{"", "", ""};
+        QTest::newRow("kept numbers") << QStringList{"5000", "999999999"};
+        QTest::newRow("kept numbers and new dogs") << QStringList{"", "5000", "", "7000", ""};
+    }
+
+    void aCancelledImportGivesNoNumber() {
+        QFETCH(QStringList, numbers);
+        ProgramFolder folder;
+        const qint64 rex = addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))}).front();
+        const auto before = readRegister(folder.registerPath());
+        QByteArray file = ownHeading();
+        for (const QString& number : numbers) {
+            file += dogLine(number, QStringLiteral("Dog %1").arg(number));
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), file);
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(numbers.size()));
+        const qint64 last = qint64(numbers.size());
+        qint64 told = 0;
+        QVERIFY(!vault::ImportDogs(folder.path(), plan, [&](qint64 written) {
+            told = written;
+            return written < last;
+        }));
+        QCOMPARE(told, last);
+        QCOMPARE(readRegister(folder.registerPath()), before);
+        QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), rex + 1);
+    }
+
+    // One file of hostile rows after another, each planned and imported on a register with
+    // dogs, deleted dogs and numbers given before: what the plan says, what is written, and
+    // the number the register gives next.
+    void hostileRows_data() {
+        QTest::addColumn<int>("dogsBefore");            // "Dog 1", "Dog 2", ... saved first
+        QTest::addColumn<QByteArray>("importedBefore"); // a file imported first
+        QTest::addColumn<QList<qint64>>("deleted");     // deleted then, kept for recovery
+        QTest::addColumn<QList<qint64>>("restored");    // gone as a backup restored leaves them
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QStringList>("after"); // the register: "<number> <name>"
+        QTest::addColumn<qint64>("next");       // the number the next dog gets
+
+        const auto summary = [](int ready, int errors, int already) {
+            return QStringLiteral("%1 dogs ready, %2 with errors, %3 already in the register")
+                .arg(ready)
+                .arg(errors)
+                .arg(already);
+        };
+        const QString notNumber = QStringLiteral("Line %1: File_num '%2' is not a file number: "
+                                                 "a whole number from 1 to 999,999,999");
+        QTest::newRow("huge and odd numbers")
+            << 1 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("9223372036854775807", "Huge") +
+                   dogLine("1000000000", "Big") + dogLine("0", "Zero") + dogLine("-3", "Minus") +
+                   dogLine("3.5", "Half") + dogLine("1e3", "Thousand") + dogLine("", "New")
+            << QStringList{notNumber.arg(2).arg("9223372036854775807"),
+                           notNumber.arg(3).arg("1000000000"),
+                           notNumber.arg(4).arg("0"),
+                           notNumber.arg(5).arg("-3"),
+                           notNumber.arg(6).arg("3.5"),
+                           notNumber.arg(7).arg("1e3")}
+            << summary(1, 6, 0) << QStringList{"1 Dog 1", "2 New"} << qint64(3);
+        QTest::newRow("the highest number kept")
+            << 1 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("", "New") + dogLine("999999999", "Top") << QStringList{}
+            << summary(2, 0, 0) << QStringList{"1 Dog 1", "999999999 Top", "1000000000 New"}
+            << qint64(1000000001);
+        QTest::newRow("kept numbers around new rows")
+            << 2 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("", "New A") + dogLine("3", "Kept 3") + dogLine("", "New B") +
+                   dogLine("7", "Kept 7")
+            << QStringList{} << summary(4, 0, 0)
+            << QStringList{"1 Dog 1", "2 Dog 2", "3 Kept 3", "7 Kept 7", "8 New A", "9 New B"}
+            << qint64(10);
+        QTest::newRow("numbers given before a restore")
+            << 3 << QByteArray() << QList<qint64>{1} << QList<qint64>{3}
+            << ownHeading() + dogLine("3", "Again") + dogLine("1", "Deleted") +
+                   dogLine("4", "Four") + dogLine("", "New")
+            << QStringList{"Line 2: File_num:3 was given by the register before; leave the "
+                           "number out to get a new one",
+                           "Line 3: File_num:1 was given to a dog since deleted; recover it first"}
+            << summary(2, 2, 0) << QStringList{"2 Dog 2", "4 Four", "5 New"} << qint64(6);
+        const QByteArray twoDogs = ownHeading() + dogLine("", "Alpha") + dogLine("", "Beta");
+        QTest::newRow("a second import without numbers")
+            << 1 << twoDogs << QList<qint64>{} << QList<qint64>{} << twoDogs << QStringList{}
+            << summary(0, 0, 2) << QStringList{"1 Dog 1", "2 Alpha", "3 Beta"} << qint64(4);
+        QTest::newRow("a second import of a dog deleted since")
+            << 0 << twoDogs << QList<qint64>{1} << QList<qint64>{} << twoDogs
+            << QStringList{"Line 2: the same as File_num:1 Alpha, a deleted dog; recover it "
+                           "instead of importing it"}
+            << summary(0, 1, 1) << QStringList{"2 Beta"} << qint64(3);
+        QTest::newRow("a second import, one dog changed in the file since")
+            << 0 << twoDogs << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("", "Alpha") +
+                   dogLine("", "Beta", {{core::BreedColumn, "Boxer"}})
+            << QStringList{} << summary(1, 0, 1) << QStringList{"1 Alpha", "2 Beta", "3 Beta"}
+            << qint64(4);
+        const QString notPicture =
+            QStringLiteral("Line %1: Picture '%2' is not a picture name: a file name of at most "
+                           "255 bytes without / or \\, not . or ..");
+        QTest::newRow("picture names")
+            << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("", "Up", {{core::PictureColumn, "../../etc/passwd"}}) +
+                   dogLine("", "Root", {{core::PictureColumn, "/etc/passwd"}}) +
+                   dogLine("", "Back", {{core::PictureColumn, "..\\x.jpg"}}) +
+                   dogLine("", "Dots", {{core::PictureColumn, ".."}}) +
+                   dogLine("", "Long", {{core::PictureColumn, QString(252, 'x') + ".jpg"}}) +
+                   dogLine("", "Fine", {{core::PictureColumn, "fine.jpg"}})
+            << QStringList{notPicture.arg(2).arg("../../etc/passwd"),
+                           notPicture.arg(3).arg("/etc/passwd"), notPicture.arg(4).arg("..\\x.jpg"),
+                           notPicture.arg(5).arg(".."),
+                           notPicture.arg(6).arg(QString(252, 'x') + ".jpg")}
+            << summary(1, 5, 0) << QStringList{"1 Fine"} << qint64(2);
+        QTest::newRow("entry dates and times")
+            << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << ownHeading() + dogLine("", "Bad date", {{core::EntryDateColumn, "31.13.2026"}}) +
+                   dogLine("", "Bad time", {{core::EntryTimeColumn, "25:61:00"}}) +
+                   dogLine("", "ISO",
+                           {{core::EntryDateColumn, "2026-03-14"},
+                            {core::EntryTimeColumn, "09:26:53"}}) +
+                   dogLine("", "Short",
+                           {{core::EntryDateColumn, records::ShortDateText(QDate(2026, 3, 14))}})
+            << QStringList{"Line 2: Entry date '31.13.2026' is not a date",
+                           "Line 3: Entry time '25:61:00' is not a time"}
+            << summary(2, 2, 0) << QStringList{"1 ISO", "2 Short"} << qint64(3);
+        QTest::newRow("NUL") << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+                             << ownHeading() +
+                                    dogLine("", QStringLiteral("Re") + QChar(u'\0') + "x",
+                                            {{core::BreedColumn, QString(QChar(u'\0')) + "Pug"}})
+                             << QStringList{} << summary(1, 0, 0) << QStringList{"1 Rex"}
+                             << qint64(2);
+        QTest::newRow("UTF-8 mark, then Windows-1252")
+            << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{}
+            << QByteArray("\xef\xbb\xbf") +
+                   windows1252(QString::fromUtf8(ownHeading() + dogLine("", "Müller €")))
+            << QStringList{} << summary(1, 0, 0) << QStringList{"1 Müller €"} << qint64(2);
+        for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+            QStringEncoder utf16(encoding, QStringEncoder::Flag::WriteBom);
+            const QByteArray bytes =
+                utf16.encode(QString::fromUtf8(ownHeading() + dogLine("", "Шарик Müller")));
+            QTest::addRow("UTF-16 %s", encoding == QStringConverter::Utf16LE ? "LE" : "BE")
+                << 0 << QByteArray() << QList<qint64>{} << QList<qint64>{} << bytes << QStringList{}
+                << summary(1, 0, 0) << QStringList{"1 Шарик Müller"} << qint64(2);
+        }
+    }
+
+    void hostileRows() {
+        QFETCH(int, dogsBefore);
+        QFETCH(QByteArray, importedBefore);
+        QFETCH(QList<qint64>, deleted);
+        QFETCH(QList<qint64>, restored);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, summary);
+        QFETCH(QStringList, after);
+        QFETCH(qint64, next);
+
+        ProgramFolder folder;
+        std::vector<DogRow> dogs;
+        for (int i = 1; i <= dogsBefore; ++i) {
+            dogs.push_back(sampleDog(QStringLiteral("Dog %1").arg(i)));
+        }
+        addDogs(folder.path(), dogs);
+        if (!importedBefore.isEmpty()) {
+            const vault::ImportPlan first = vault::PlanImport(folder.path(), importedBefore);
+            QCOMPARE(first.errors, QStringList());
+            QVERIFY(vault::ImportDogs(folder.path(), first));
+        }
+        for (const qint64 number : deleted) {
+            removeDog(folder.path(), number);
+        }
+        for (const qint64 number : restored) {
+            runOnRegister(folder.registerPath(),
+                          QStringLiteral("DELETE FROM dogdata WHERE file_num = %1").arg(number));
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), file);
+        QCOMPARE(plan.errors, errors);
+        QCOMPARE(vault::PlanSummary(plan), summary);
+        try {
+            QVERIFY(vault::ImportDogs(folder.path(), plan));
+        } catch (const core::Failure& failure) {
+            QFAIL(qPrintable(QStringLiteral("What the plan called ready was not imported: %1")
+                                 .arg(failure.description())));
+        }
+        QStringList names;
+        for (const auto& row : readRegister(folder.registerPath())) {
+            names << QStringLiteral("%1 %2").arg(row[0].toLongLong()).arg(row[1].toString());
+        }
+        QCOMPARE(names, after);
+        QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), next);
     }
 
     void csvReading_data() {
@@ -413,6 +685,12 @@ private slots:
         QTest::newRow("quoted breaks and quotes")
             << QByteArray("a;b\n\"1\r\n2\";\"say \"\"hi\"\"\"\n\n3;")
             << QList<QStringList>{{"a", "b"}, {"1\r\n2", "say \"hi\""}, {"3", ""}};
+        // The separator is the one the heading shows, however many commas the rows hold.
+        QTest::newRow("semicolons, commas in the rows")
+            << QByteArray("a;b\n1,5;x, y, z\n2,25;\"p;q\",r,s,t\n")
+            << QList<QStringList>{{"a", "b"}, {"1,5", "x, y, z"}, {"2,25", "p;q,r,s,t"}};
+        QTest::newRow("tabs, commas in the rows")
+            << QByteArray("a\tb\n1,5\tx,y,z\n") << QList<QStringList>{{"a", "b"}, {"1,5", "x,y,z"}};
         QTest::newRow("Windows-1252")
             << QByteArray("caf\xe9,\x80\x93") << QList<QStringList>{{"café", "€“"}};
     }
