@@ -179,6 +179,37 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     layout->addWidget(heading);
     layout->addWidget(tabs);
     layout->addWidget(box);
+    m_shownAtStart = shownState();
+}
+
+QStringList DetailsDialog::shownState() const {
+    QStringList state{QString::number(m_sex->currentIndex())};
+    const QLineEdit* const fields[] = {m_born,          m_colour,          m_microchip,
+                                       m_registration,  m_supplier,        m_supplierAddress,
+                                       m_supplierPhone, m_supplierLicence, m_acquired,
+                                       m_buyer,         m_buyerAddress,    m_buyerPhone,
+                                       m_buyerEmail};
+    for (const QLineEdit* field : fields) {
+        state << field->text();
+    }
+    for (const records::HealthEntry& e : m_health) {
+        state << e.date.toString(Qt::ISODate) << e.kind << e.product << e.givenBy
+              << e.nextDue.toString(Qt::ISODate) << e.note;
+    }
+    return state;
+}
+
+void DetailsDialog::reject() {
+    if (shownState() != m_shownAtStart &&
+        m_services.messageBoxes->Show(this,
+                                      QStringLiteral("The changes to File_num:%1 %2 are not "
+                                                     "saved. Discard them?")
+                                          .arg(m_record.fileNumber)
+                                          .arg(m_record.name),
+                                      toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
+        return;
+    }
+    QDialog::reject();
 }
 
 QWidget* DetailsDialog::identityTab() {

@@ -50,13 +50,19 @@ private:
 
 // "Dog Details": the full record of one dog in four tabs (Identity, Origin, Health, Sale).
 // "Save" stores it and closes; a save that is refused or fails says why and stays open.
+// Escape, "Cancel" or the window's close button close it at once when nothing was changed;
+// with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:
     DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
                   QWidget* parent);
 
+    void reject() override;
+
 private:
+    // Everything the fields and the health entries show, to tell whether anything changed.
+    QStringList shownState() const;
     QWidget* identityTab();
     QWidget* originTab();
     QWidget* healthTab();
@@ -76,6 +82,7 @@ private:
     QString m_programFolder;
     records::DogRecord m_record;
     std::vector<records::HealthEntry> m_health;
+    QStringList m_shownAtStart;
 
     QComboBox* m_sex = nullptr;
     DateField* m_born = nullptr;

@@ -283,13 +283,36 @@ namespace {
 
 const QString Reading = QStringLiteral("Reading the dog list");
 
-// The words of a search, each as the search compares it. The characters LIKE reads as
-// wildcards part words as blanks do.
+// The most words of a search that are looked for; the rest of a longer search is left out, so
+// that whatever is typed or pasted makes a statement every engine takes.
+constexpr qsizetype MostSearchWords = 32;
+
+// The query with its search as it can be looked for: NUL and lone surrogates (half of a
+// character, which no stored text holds and neither engine takes) left out.
+ListQuery searchable(const ListQuery& query) {
+    ListQuery usable = query;
+    QString& kept = usable.search;
+    kept.clear();
+    const QString& typed = query.search;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
+        if (c.isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate()) {
+            kept += c;
+            kept += typed[++i];
+        } else if (!c.isNull() && !c.isSurrogate()) {
+            kept += c;
+        }
+    }
+    return usable;
+}
+
+// The words of a search, each as the search compares it, the first MostSearchWords of them.
+// The characters LIKE reads as wildcards part words as blanks do.
 QStringList searchWords(const QString& search) {
     QString plain = SearchText(search);
     plain.replace(QLatin1Char('%'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
     plain.replace(QLatin1Char('\\'), QLatin1Char(' '));
-    return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return plain.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, MostSearchWords);
 }
 
 // The WHERE clause of a query on the search table s and the values it binds.
@@ -354,7 +377,8 @@ QString sortExpression(const Source& source, ListColumn column) {
 // The count and the stock value read from the search table alone, which keeps every dog's
 // cost as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
 // dogdata is read.
-ListSummary DogList::summary(const ListQuery& query) {
+ListSummary DogList::summary(const ListQuery& typed) {
+    const ListQuery query = searchable(typed);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);
     QSqlQuery read = run(*m_engine, m_connection,
@@ -380,7 +404,8 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
 
 } // namespace
 
-std::vector<ListRow> DogList::rows(const ListQuery& query, qint64 offset, qint64 limit) {
+std::vector<ListRow> DogList::rows(const ListQuery& typed, qint64 offset, qint64 limit) {
+    const ListQuery query = searchable(typed);
     Source source = sourceOf(*m_engine, m_connection, true);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);

@@ -72,8 +72,9 @@ const QStringList& ListColumnNames();
 enum class Shown { InStock, Sold, All };
 
 // What the list shows: the dogs whose texts hold every word of search (any part of a name,
-// ignoring case and accents), of the stock shown, sorted by a column. Dogs whose name is the
-// search text come first.
+// ignoring case and accents; its first 32 words, NUL and halves of characters left out), of the
+// stock shown, sorted by a column. Dogs whose name is the search text come first. Whatever the
+// search holds, it finds dogs or none.
 struct ListQuery {
     QString search;
     Shown shown = Shown::InStock;

@@ -89,6 +89,8 @@ bool RegisterOnServer(const QString& dataFolder) {
 namespace {
 
 const char* const Section = "postgresql";
+// The keys register.conf may give under [postgresql].
+const char* const Keys[] = {"host", "port", "dbname", "user", "sslmode"};
 const char* const SslModes[] = {"disable", "allow",     "prefer",
                                 "require", "verify-ca", "verify-full"};
 
@@ -96,9 +98,29 @@ QString confPath(const QString& dataFolder) {
     return dataFolder + QDir::separator() + QString::fromLatin1(RegisterConfName);
 }
 
+// Control characters, and format characters (a zero-width space, a direction mark), which a
+// value shows nowhere but the server would take as part of it.
 bool hasControl(const QString& value) {
-    return std::any_of(value.begin(), value.end(),
-                       [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
+
+bool isKey(const QString& key) {
+    return std::any_of(std::begin(Keys), std::end(Keys),
+                       [&](const char* known) { return key == QLatin1String(known); });
+}
+
+// A blank followed by '#' or ';' in a value: a comment written after a value, which would be
+// taken as part of it.
+bool holdsComment(const QString& value) {
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if ((value[i] == QLatin1Char('#') || value[i] == QLatin1Char(';')) &&
+            value[i - 1].isSpace()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Why a key of register.conf cannot take value; empty when it can. Every value reaches the
@@ -106,7 +128,7 @@ bool hasControl(const QString& value) {
 // refused here is what the option itself cannot mean.
 QString refusal(const QString& key, const QString& value) {
     if (hasControl(value)) {
-        return QStringLiteral("a control character");
+        return QStringLiteral("a control or format character");
     }
     if (key == QLatin1String("host")) {
         // One host name, address or socket folder; a list of hosts, or quotes and '=' that
@@ -189,9 +211,6 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
                               .arg(shown)
                               .arg(lineNumber));
         }
-        if (section != QLatin1String(Section)) {
-            continue;
-        }
         const QString key = trimmed.left(equals).trimmed();
         const QString value = trimmed.mid(equals + 1).trimmed();
         if (key == QLatin1String("password")) {
@@ -200,10 +219,31 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
                                          "~/.pgpass instead, and remove it from the file")
                               .arg(shown));
         }
+        // A key the program does not know (a misspelt one, another case, an option of the
+        // client library it does not pass on), or one outside [postgresql], would be left
+        // unused without a word and the till would connect elsewhere.
+        if (section != QLatin1String(Section) || !isKey(key)) {
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("The register settings %1 are not readable settings: "
+                                         "line %2 gives \"%3\", which is none of the settings "
+                                         "host, port, dbname, user and sslmode under "
+                                         "[postgresql]")
+                              .arg(shown)
+                              .arg(lineNumber)
+                              .arg(key));
+        }
         if (!values.emplace(key, value).second) {
             throw Failure(err::PathFileAccess,
                           QStringLiteral("The register settings %1 give %2 twice (line %3): "
                                          "keep one")
+                              .arg(shown, key)
+                              .arg(lineNumber));
+        }
+        if (holdsComment(value)) {
+            throw Failure(err::PathFileAccess,
+                          QStringLiteral("The register settings %1 give %2 a value with a "
+                                         "comment after it (line %3): comments go on lines of "
+                                         "their own, starting with # or ;")
                               .arg(shown, key)
                               .arg(lineNumber));
         }
@@ -244,7 +284,7 @@ void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings
     const auto add = [&](const char* key, const QString& value) {
         const QString name = QString::fromLatin1(key);
         const QString why = refusal(name, value);
-        if (!why.isEmpty() || value != value.trimmed()) {
+        if (!why.isEmpty() || holdsComment(value) || value != value.trimmed()) {
             throw Failure(err::PathFileAccess,
                           QStringLiteral("Cannot write the register settings %1: %2 cannot "
                                          "take %3")

@@ -205,8 +205,10 @@ std::unique_ptr<Engine> EngineFor(const QString& dataFolder);
 std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath);
 std::unique_ptr<Engine> PostgresEngineFor(const ServerSettings& settings);
 
-// A server connection is kept for the next action once an action is done with it (making one
-// costs a few milliseconds); this closes every connection kept that way.
+// A server connection is kept for the next action of the same thread once an action is done
+// with it (making one costs a few milliseconds); this closes every connection the calling thread
+// kept that way. A thread other than the program's own that reaches a server register calls it
+// before it ends.
 void CloseIdleConnections() noexcept;
 
 } // namespace records

@@ -58,8 +58,11 @@ constexpr int NotAllowed = 23;     // the user may not do it
 // next action. Never more than a few per register.
 constexpr std::size_t KeptPerRegister = 4;
 QMutex poolLock;
-std::map<QString, std::vector<QString>>& idlePool() {
-    static std::map<QString, std::vector<QString>> pool;
+// The connections kept, by register and by the thread that made them: a Qt SQL connection is
+// used only in the thread that made it.
+using PoolKey = std::pair<QString, QThread*>;
+std::map<PoolKey, std::vector<QString>>& idlePool() {
+    static std::map<PoolKey, std::vector<QString>> pool;
     return pool;
 }
 
@@ -136,7 +139,7 @@ public:
     QString acquire() override {
         {
             QMutexLocker lock(&poolLock);
-            auto& idle = idlePool()[m_key];
+            auto& idle = idlePool()[PoolKey(m_key, QThread::currentThread())];
             while (!idle.empty()) {
                 const QString connection = idle.back();
                 idle.pop_back();
@@ -198,7 +201,7 @@ public:
         }
         if (keep) {
             QMutexLocker lock(&poolLock);
-            auto& idle = idlePool()[m_key];
+            auto& idle = idlePool()[PoolKey(m_key, QThread::currentThread())];
             if (idle.size() < KeptPerRegister) {
                 idle.push_back(connection);
                 return;
@@ -518,10 +521,15 @@ void CloseIdleConnections() noexcept {
     std::vector<QString> connections;
     {
         QMutexLocker lock(&poolLock);
-        for (auto& [key, idle] : idlePool()) {
-            connections.insert(connections.end(), idle.begin(), idle.end());
+        auto& pool = idlePool();
+        for (auto kept = pool.begin(); kept != pool.end();) {
+            if (kept->first.second == QThread::currentThread()) {
+                connections.insert(connections.end(), kept->second.begin(), kept->second.end());
+                kept = pool.erase(kept);
+            } else {
+                ++kept;
+            }
         }
-        idlePool().clear();
     }
     for (const QString& connection : connections) {
         dropConnection(connection);

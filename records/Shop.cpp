@@ -44,9 +44,13 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     t.Write(what, [&] {
-        t.Run(QStringLiteral("DELETE FROM %1").arg(table(ShopTable)), {}, what);
+        // One statement that writes the one row whether or not it is there yet: two tills
+        // saving at once both succeed, and the later save stands.
         t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer) VALUES "
-                             "(1, ?, ?, ?, ?, ?)")
+                             "(1, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET name = "
+                             "excluded.name, address = excluded.address, phone = "
+                             "excluded.phone, licence = excluded.licence, footer = "
+                             "excluded.footer")
                   .arg(table(ShopTable)),
               {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
                BoundText(shop.licence), BoundText(shop.footer)},

@@ -232,8 +232,9 @@ private:
                           results->EntryRect(index).center());
     }
 
-    // Opens "Dog Details..." and runs act on the dialog; a dialog act leaves open is cancelled.
-    // Returns false when no dialog opened.
+    // Opens "Dog Details..." and runs act on the dialog; a dialog act leaves open is closed
+    // unsaved, without the question whether to discard the changes. Returns false when no
+    // dialog opened.
     bool withDialog(const std::function<void(QWidget*)>& act, bool byShortcut = false) {
         bool opened = false;
         onNextModal([&](QWidget* dialog) {
@@ -245,7 +246,7 @@ private:
                 opened = false;
             }
             if (dialog->isVisible()) {
-                click(buttonCaptioned(dialog, QStringLiteral("Cancel")));
+                static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
             }
         });
         if (byShortcut) {
@@ -559,6 +560,9 @@ private slots:
         QTest::newRow("a letter") << "98511200345678X" << false
                                   << "Microchip 98511200345678X is not a microchip number: it "
                                      "has 9 to 15 digits.";
+        QTest::newRow("sixteen digits")
+            << "9851 1200 3456 7890" << false
+            << "Microchip 9851 1200 3456 7890 is not a microchip number: it has 9 to 15 digits.";
     }
 
     void microchipRefused() {
@@ -585,6 +589,97 @@ private slots:
         QCOMPARE(h->messageBoxes.texts(), QStringList{said});
         QCOMPARE(storedDetails(), before);
         QCOMPARE(eventsOf(2), eventsBefore);
+    }
+
+    // Escape, "Cancel" and the window's close button close the dialog at once when nothing was
+    // changed; with changes not saved they ask first, and "No" keeps the dialog and what was
+    // typed. Nothing is saved either way.
+    void unsavedChangesAskFirst_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("discard"); // the answer, when asked
+        QTest::addColumn<bool>("asked");
+        for (const char* how : {"Escape", "Cancel", "close button"}) {
+            QTest::addRow("nothing changed, %s", how) << "nothing" << how << true << false;
+            QTest::addRow("a field typed, %s, discarded", how) << "colour" << how << true << true;
+            QTest::addRow("a field typed, %s, kept", how) << "colour" << how << false << true;
+        }
+        QTest::newRow("a choice changed, kept") << "sex"
+                                                << "Escape" << false << true;
+        QTest::newRow("a health entry added, discarded") << "health"
+                                                         << "Cancel" << true << true;
+        QTest::newRow("a health entry removed, kept") << "removed"
+                                                      << "Cancel" << false << true;
+        QTest::newRow("a date typed, discarded") << "acquired"
+                                                 << "close button" << true << true;
+        QTest::newRow("a field typed and typed back") << "back"
+                                                      << "Escape" << true << false;
+    }
+
+    void unsavedChangesAskFirst() {
+        QFETCH(QString, change);
+        QFETCH(QString, how);
+        QFETCH(bool, discard);
+        QFETCH(bool, asked);
+        addDogs(folder(), {sampleDog("Rex")});
+        showReport(0);
+        if (change == QLatin1String("removed")) {
+            QVERIFY(saveEverything());
+        }
+        const QStringList before = storedDetails();
+        h->messageBoxes.answers.push_back(discard ? toolkit::Answer::Yes : toolkit::Answer::No);
+        bool closed = false;
+        QStringList fieldsLeft;
+        QStringList healthLeft;
+        QStringList fieldsBefore;
+        QStringList healthBefore;
+        QVERIFY(withDialog([&](QWidget* d) {
+            if (change == QLatin1String("colour")) {
+                typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("Black"));
+            } else if (change == QLatin1String("sex")) {
+                choose(d, QStringLiteral("Sex:"), QStringLiteral("Male"));
+            } else if (change == QLatin1String("health")) {
+                enterHealth(d, QStringLiteral("Add Entry..."),
+                            {date(2026, 1, 21), "Worming", "Drontal", "Ann", "", ""});
+            } else if (change == QLatin1String("removed")) {
+                d->findChild<QTableWidget*>()->selectRow(0);
+                click(buttonCaptioned(d, QStringLiteral("Remove Entry")));
+            } else if (change == QLatin1String("acquired")) {
+                typeInto(d, QStringLiteral("Acquired on:"), date(2026, 1, 2));
+            } else if (change == QLatin1String("back")) {
+                const QString colour =
+                    qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Colour and markings:")))
+                        ->text();
+                typeInto(d, QStringLiteral("Colour and markings:"), QStringLiteral("Black"));
+                typeInto(d, QStringLiteral("Colour and markings:"), colour);
+            }
+            fieldsBefore = fieldsOf(d, DetailCaptions);
+            healthBefore = healthRows(d);
+            if (how == QLatin1String("Escape")) {
+                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+            } else if (how == QLatin1String("Cancel")) {
+                click(buttonCaptioned(d, QStringLiteral("Cancel")));
+            } else {
+                d->close();
+            }
+            closed = !d->isVisible();
+            fieldsLeft = fieldsOf(d, DetailCaptions);
+            healthLeft = healthRows(d);
+        }));
+        if (asked) {
+            QCOMPARE(h->messageBoxes.texts(),
+                     QStringList{"The changes to File_num:1 Rex are not saved. Discard them?"});
+            QCOMPARE(h->messageBoxes.shown[0].buttons, toolkit::Buttons::YesNo);
+            QCOMPARE(closed, discard);
+        } else {
+            QCOMPARE(h->messageBoxes.texts(), QStringList());
+            QVERIFY(closed);
+        }
+        if (!closed) {
+            QCOMPARE(fieldsLeft, fieldsBefore);
+            QCOMPARE(healthLeft, healthBefore);
+        }
+        QCOMPARE(storedDetails(), before);
     }
 
     // A date that cannot be read keeps the dialog (or the entry dialog) open and names the

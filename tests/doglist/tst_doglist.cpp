@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -211,6 +212,38 @@ private slots:
         show(QStringLiteral("All"));
         QCOMPARE(column(1).size(), 5);
         QCOMPARE(column(8).first(), QStringLiteral("1,500"));
+    }
+
+    // A list longer than the first page: scrolled to its end, it shows every dog once, the
+    // 201st included, and as many as its count says.
+    void scrolledToTheEndShowsEveryDog() {
+        std::vector<DogRow> more;
+        for (int i = 0; i < 250; ++i) {
+            more.push_back(sampleDog(QStringLiteral("Dog %1").arg(i)));
+        }
+        addDogs(folder(), more);
+        const int dogs = int(Dogs.size() + more.size());
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        QCOMPARE(w->countLabel()->text(), QStringLiteral("%1 dogs").arg(dogs));
+        QAbstractItemModel* model = w->table()->model();
+        QVERIFY(model->rowCount() < dogs); // the rest comes as the list is scrolled
+        QScrollBar* bar = w->table()->verticalScrollBar();
+        int shown = -1;
+        for (int page = 0; page < 10 && shown != model->rowCount(); ++page) {
+            shown = model->rowCount();
+            QApplication::processEvents(); // the view lays out the rows it has
+            bar->setValue(bar->maximum());
+        }
+        QStringList expected;
+        for (int number = 1; number <= dogs; ++number) {
+            expected << QString::number(number);
+        }
+        QCOMPARE(column(0), expected);
+        QCOMPARE(model->index(200, 1).data().toString(), QStringLiteral("Dog 195"));
+        QCOMPARE(column(1).last(), QStringLiteral("Dog 249"));
+        QVERIFY(w->table()->viewport()->rect().intersects(
+            w->table()->visualRect(model->index(dogs - 1, 1))));
+        QCOMPARE(w->countLabel()->text(), QStringLiteral("%1 dogs").arg(dogs));
     }
 
     void doubleClickShowsTheDogFoundAndSellWorks() {

@@ -12,10 +12,54 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstddef>
+#include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using testing_support::Harness;
 
 namespace {
+
+// Displays held as an X server of another container on the same machine holds them: listening
+// sockets in the abstract namespace under the names X servers use, with no lock file or socket
+// file in /tmp that this process could see. Every number from 0 to below `to` that is free.
+class HiddenDisplays {
+public:
+    explicit HiddenDisplays(int to) {
+        for (int number = 0; number < to; ++number) {
+            const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            address.sun_path[0] = '\0'; // the abstract namespace
+            std::copy(name.begin(), name.end(), address.sun_path + 1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                ::listen(fd, 1) == 0) {
+                m_sockets.push_back(fd);
+                m_numbers.insert(number);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~HiddenDisplays() {
+        for (const int fd : m_sockets) {
+            ::close(fd);
+        }
+    }
+    HiddenDisplays(const HiddenDisplays&) = delete;
+    HiddenDisplays& operator=(const HiddenDisplays&) = delete;
+
+    bool holds(int number) const { return m_numbers.count(number) > 0; }
+    std::size_t count() const { return m_numbers.size(); }
+
+private:
+    std::vector<int> m_sockets;
+    std::set<int> m_numbers;
+};
 
 const QString Executable = QStringLiteral(ZIDUVO_EXE);
 const QString LayoutTool = QStringLiteral(ZIDUVO_LAYOUT);
@@ -32,6 +76,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
+    void displayHeldWhereItsFilesAreHidden();
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
     void keysReachHelpMenusAndExit();
@@ -198,6 +243,28 @@ void EndToEndTest::screenshot(const QString& file, const QString& window) {
     shot.start(ScreenshotTool, window.isEmpty() ? QStringList{file} : QStringList{file, window});
     QVERIFY(shot.waitForFinished(15000));
     QCOMPARE(shot.exitCode(), 0);
+}
+
+// Another X server holds display numbers whose lock and socket files are not visible here: the
+// display of its own is one nobody holds, and takes connections.
+void EndToEndTest::displayHeldWhereItsFilesAreHidden() {
+    const HiddenDisplays held(200);
+    QVERIFY(held.count() > 0);
+    testing_support::XvfbDisplay display;
+    QString why;
+    QVERIFY2(display.start(&why), qPrintable(why));
+    const int number = display.name().mid(1).toInt();
+    QVERIFY2(!held.holds(number), qPrintable(display.name()));
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.remove(QStringLiteral("XAUTHORITY"));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    QVERIFY(client.waitForFinished(15000));
+    QCOMPARE(client.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(client.readAllStandardOutput()).trimmed(),
+             QStringLiteral("1024 768"));
 }
 
 void EndToEndTest::startShowsWindowAndExitEndsIt() {

@@ -9,6 +9,7 @@
 #include "records/DogTable.h"
 #include "records/Schema.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace testing_support;
@@ -127,6 +128,74 @@ private slots:
         QCOMPARE(found(folder.path(), search), names);
     }
 
+    // Whatever is typed or pasted finds dogs or none, never an error, and the count says as
+    // many: NUL and lone surrogates are left out, and only the first 32 words are looked for.
+    void hostileSearchFindsDogsOrNone_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("names");
+        const QStringList bern{"bern", "BERNIE", "Rex"};
+        const QChar high(char16_t(0xD83D));
+        const QChar low(char16_t(0xDC15));
+        QTest::newRow("NUL after a word") << QStringLiteral("bern") + QChar(0) << bern;
+        QTest::newRow("NUL inside a word")
+            << QStringLiteral("be") + QChar(0) + QStringLiteral("rn") << bern;
+        QTest::newRow("NUL alone")
+            << QString(QChar(0)) << QStringList{"BERNIE", "Rex", "Zoé", "Fido", "bern", "Zoe"};
+        QTest::newRow("lone high surrogate")
+            << QStringLiteral("zo") + high + QStringLiteral("e") << QStringList{"Zoé", "Zoe"};
+        QTest::newRow("lone low surrogate")
+            << QString(low) + QStringLiteral("zoe") << QStringList{"Zoé", "Zoe"};
+        QTest::newRow("surrogates the wrong way round")
+            << QString(low) + high + QStringLiteral(" bern") << bern;
+        QTest::newRow("a whole character beyond the first plane")
+            << QString(high) + low << QStringList{};
+        // No dog is named the whole text: in the order of the file number.
+        const QStringList inOrder{"BERNIE", "Rex", "bern"};
+        QTest::newRow("2,000 words")
+            << QStringList(2000, QStringLiteral("bern")).join(' ') << inOrder;
+        QTest::newRow("2,000 words found in no dog")
+            << QStringList(2000, QStringLiteral("xyz")).join(' ') << QStringList{};
+        QTest::newRow("a word after the 32nd is not looked for")
+            << QStringList(32, QStringLiteral("bern")).join(' ') + QStringLiteral(" xyz")
+            << inOrder;
+        QTest::newRow("the 32nd word is looked for")
+            << QStringList(31, QStringLiteral("bern")).join(' ') + QStringLiteral(" xyz")
+            << QStringList{};
+        QStringList manyWords;
+        for (int i = 0; i < 2000; ++i) {
+            manyWords << QStringLiteral("w%1").arg(i);
+        }
+        QTest::newRow("2,000 different words") << manyWords.join(' ') << QStringList{};
+    }
+
+    void hostileSearchFindsDogsOrNone() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, names);
+        ProgramFolder folder;
+        addDogs(folder.path());
+        for (const ListColumn sortBy : {ListColumn::FileNumber, ListColumn::Name}) {
+            const ListQuery query{search, Shown::All, sortBy, false};
+            QStringList shown;
+            qint64 counted = -1;
+            try {
+                records::DogList list(folder.path());
+                for (const records::ListRow& row : list.rows(query, 0, 100)) {
+                    shown << row.name;
+                }
+                counted = list.summary(query).dogs;
+            } catch (const core::Failure& failure) {
+                QFAIL(qPrintable(failure.description()));
+            }
+            if (sortBy == ListColumn::FileNumber) {
+                QCOMPARE(shown, names);
+            } else {
+                QCOMPARE(QSet<QString>(shown.begin(), shown.end()),
+                         QSet<QString>(names.begin(), names.end()));
+            }
+            QCOMPARE(counted, qint64(names.size()));
+        }
+    }
+
     // A page is cut from the whole order: the exact names first, then the file numbers either
     // way, whatever the offset.
     void pagesKeepExactNamesFirst_data() {
@@ -156,6 +225,42 @@ private slots:
         for (const records::ListRow& row :
              list.rows(ListQuery{"bern", Shown::All, ListColumn::FileNumber, descending}, offset,
                        limit)) {
+            shown << row.name;
+        }
+        QCOMPARE(shown, names);
+    }
+
+    // Sorted by any other column, either way, the dogs named exactly as typed still come first,
+    // then the others in that column's order, and a page is cut from that order.
+    void exactNamesFirstInEveryOrder_data() {
+        QTest::addColumn<int>("sortBy");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QStringList>("names");
+        const QStringList bern{"bern", "BERNIE", "Rex"};
+        QTest::newRow("name") << int(ListColumn::Name) << false << 0 << bern;
+        QTest::newRow("breed, descending") << int(ListColumn::Breed) << true << 0 << bern;
+        QTest::newRow("cost, descending") << int(ListColumn::Cost) << true << 0 << bern;
+        QTest::newRow("cost") << int(ListColumn::Cost) << false << 0
+                              << QStringList{"bern", "Rex", "BERNIE"};
+        QTest::newRow("status") << int(ListColumn::Status) << false << 0 << bern;
+        QTest::newRow("entered") << int(ListColumn::Entered) << false << 0 << bern;
+        QTest::newRow("entered, descending") << int(ListColumn::Entered) << true << 0 << bern;
+        QTest::newRow("cost, descending, second page")
+            << int(ListColumn::Cost) << true << 1 << QStringList{"BERNIE", "Rex"};
+    }
+
+    void exactNamesFirstInEveryOrder() {
+        QFETCH(int, sortBy);
+        QFETCH(bool, descending);
+        QFETCH(int, offset);
+        QFETCH(QStringList, names);
+        ProgramFolder folder;
+        addDogs(folder.path());
+        records::DogList list(folder.path());
+        QStringList shown;
+        for (const records::ListRow& row :
+             list.rows(ListQuery{"bern", Shown::All, ListColumn(sortBy), descending}, offset, 10)) {
             shown << row.name;
         }
         QCOMPARE(shown, names);

@@ -112,6 +112,39 @@ private slots:
             << QByteArray("[postgresql]\ndbname=shop\npassword=x\n") << ".pgpass";
         QTest::newRow("port not a number")
             << QByteArray("[postgresql]\ndbname=shop\nport=fifty\n") << "fifty";
+        QTest::newRow("port zero") << QByteArray("[postgresql]\ndbname=shop\nport=0\n")
+                                   << "give port a value it cannot take: 0 holds no port number";
+        // A key the program does not take is refused by its line, never left unused.
+        QTest::newRow("key in capitals")
+            << QByteArray("[postgresql]\nHost=localhost\ndbname=shop\n") << "line 2 gives \"Host\"";
+        QTest::newRow("misspelt key")
+            << QByteArray("[postgresql]\ndbname=shop\nhots=localhost\n") << "line 3 gives \"hots\"";
+        QTest::newRow("option not passed on")
+            << QByteArray("[postgresql]\ndbname=shop\nhostaddr=127.0.0.1\n")
+            << "line 3 gives \"hostaddr\"";
+        QTest::newRow("key before the section")
+            << QByteArray("host=localhost\n[postgresql]\ndbname=shop\n") << "line 1 gives \"host\"";
+        QTest::newRow("key in another section")
+            << QByteArray("[postgresql]\ndbname=shop\n[server]\nhost=localhost\n")
+            << "line 4 gives \"host\"";
+        // A comment after a value would be part of it.
+        QTest::newRow("comment after a value")
+            << QByteArray("[postgresql]\ndbname=shop # the shop\n")
+            << "give dbname a value with a comment after it (line 2): comments go on lines of "
+               "their own";
+        QTest::newRow("comment after a value, by a semicolon")
+            << QByteArray("[postgresql]\ndbname=shop\nuser=till ;the till\n")
+            << "give user a value with a comment after it (line 3)";
+        // Characters no one sees in the file.
+        QTest::newRow("zero-width space in the host")
+            << QByteArray("[postgresql]\ndbname=shop\nhost=local\xe2\x80\x8bhost\n")
+            << "give host a value it cannot take";
+        QTest::newRow("direction mark in the database")
+            << QByteArray("[postgresql]\ndbname=shop\xe2\x80\x8f\n")
+            << "a control or format character";
+        QTest::newRow("byte-order mark inside the user")
+            << QByteArray("[postgresql]\ndbname=shop\nuser=sh\xef\xbb\xbfop\n")
+            << "give user a value it cannot take";
     }
 
     void badRegisterConf() {
@@ -128,6 +161,23 @@ private slots:
                  qPrintable(failure->description()));
         QVERIFY(!table.IsOpen());
         QVERIFY(!QFile::exists(folder.registerPath()));
+    }
+
+    // Lines starting with # or ; are comments wherever they stand; '#' or ';' without a blank
+    // before it is part of a value.
+    void commentsOnLinesOfTheirOwn() {
+        ProgramFolder folder(false);
+        writeText(folder.file(QStringLiteral("register.conf")),
+                  "# register.conf\n; the shop's server\n[postgresql]\n  # host=elsewhere\n"
+                  "\t; port=1\nhost=/run/shop\nport=6543\ndbname=shop#2\nuser=till;one\n"
+                  "# sslmode=require     (optional)\n");
+        const auto settings = records::ReadRegisterConf(folder.path());
+        QVERIFY(settings);
+        QCOMPARE(settings->host, QStringLiteral("/run/shop"));
+        QCOMPARE(settings->port, 6543);
+        QCOMPARE(settings->dbname, QStringLiteral("shop#2"));
+        QCOMPARE(settings->user, QStringLiteral("till;one"));
+        QCOMPARE(settings->sslmode, QString());
     }
 
     // Values of register.conf that would carry other connection options, or a list, into the

@@ -8,6 +8,7 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PictureStore.h"
+#include "records/Shop.h"
 #include "register/Backup.h"
 #include "support/CommitCut.h"
 #include "support/Harness.h"
@@ -17,7 +18,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+#include <optional>
+#include <thread>
 
 using namespace testing_support;
 
@@ -489,6 +494,87 @@ private slots:
                 QCOMPARE(shown, QStringLiteral("File_num:%1:Recovered!").arg(number));
             }
         }
+    }
+
+    // Two tills save the shop's details at the same moment: both saves succeed, the later one
+    // stands, and the register keeps one row. A third connection holds the row until both
+    // tills wait for it, so the two saves meet on the server every time.
+    void shopDetailsSavedByTwoTillsAtOnce() {
+        TestServer& server = TestServer::instance();
+        const QString dbname = server.newRegister();
+        ProgramFolder first(false);
+        first.useDatabase(dbname);
+        ProgramFolder second(false);
+        second.useDatabase(dbname);
+        records::ShopDetails before;
+        before.name = QStringLiteral("Paws & Co.");
+        records::SaveShopDetails(first.path(), before);
+        records::ShopDetails fromFirst = before;
+        fromFirst.phone = QStringLiteral("01234 111111");
+        records::ShopDetails fromSecond = before;
+        fromSecond.phone = QStringLiteral("01234 222222");
+
+        // One connection holds the row, another watches who waits for it.
+        const QString holder = QStringLiteral("shop-row-holder");
+        const QString watcher = QStringLiteral("shop-row-watcher");
+        std::optional<QSqlQuery> hold;
+        for (const QString& name : {holder, watcher}) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(server.host());
+            db.setPort(server.port());
+            db.setDatabaseName(dbname);
+            db.setUserName(QStringLiteral("postgres"));
+            QVERIFY(db.open());
+        }
+        hold.emplace(QSqlDatabase::database(holder));
+        QVERIFY(hold->exec(QStringLiteral("BEGIN")));
+        QVERIFY(hold->exec(QStringLiteral("SELECT id FROM shop_details FOR UPDATE")));
+        // The connections of the server waiting for a lock on this register.
+        const auto waiting = [&] {
+            QSqlQuery q(QSqlDatabase::database(watcher));
+            q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? "
+                                     "AND wait_event_type = 'Lock'"));
+            q.addBindValue(dbname);
+            q.exec();
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        const auto waitFor = [&](int tills) {
+            for (int i = 0; i < 4000 && waiting() < tills; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return waiting() == tills;
+        };
+        // Each till on a thread of its own, as two computers would be.
+        QString failed[2];
+        const auto till = [&](const QString& folder, const records::ShopDetails& shop,
+                              QString* failure) {
+            try {
+                records::SaveShopDetails(folder, shop);
+            } catch (const core::Failure& f) {
+                *failure = f.description();
+            }
+            records::CloseIdleConnections();
+        };
+        std::thread a(till, first.path(), fromFirst, &failed[0]);
+        const bool firstWaits = waitFor(1);
+        std::thread b(till, second.path(), fromSecond, &failed[1]);
+        const bool bothWait = waitFor(2);
+        QVERIFY(hold->exec(QStringLiteral("COMMIT")));
+        a.join();
+        b.join();
+        hold.reset();
+        QSqlDatabase::removeDatabase(holder);
+        QSqlDatabase::removeDatabase(watcher);
+        QVERIFY(firstWaits);
+        QVERIFY(bothWait);
+        QVERIFY2(failed[0].isEmpty(), qPrintable(failed[0]));
+        QVERIFY2(failed[1].isEmpty(), qPrintable(failed[1]));
+        QCOMPARE(records::ReadShopDetails(first.path()), fromSecond);
+        QCOMPARE(
+            readRows(first.registerPath(), QStringLiteral("SELECT id FROM shop_details")).size(),
+            std::size_t(1));
+        records::CloseIdleConnections();
+        server.dropDatabase(dbname);
     }
 
     void serverDownStopsTheActionAndTheNextReconnects() {

@@ -5,7 +5,8 @@
 
 namespace testing_support {
 
-// An X display of its own: Xvfb on a display number nobody uses, ended with this object.
+// An X display of its own: Xvfb on a display number nobody uses (Xvfb chooses it), ended with
+// this object.
 class XvfbDisplay {
 public:
     XvfbDisplay() = default;
