@@ -165,22 +165,49 @@ bool marksWrites(const Engine& engine) {
 
 } // namespace
 
-QStringList NewRegisterStatements(const Engine& engine) {
+QStringList VersionDefinition(const Engine& engine, int version) {
+    // Each step as its migration (Migrations below) adds it.
     QStringList statements{DogdataDefinition(engine),
                            NameIndexDefinition(QuotedName(DogColumnNames()[NameColumn])),
                            DeletedDogsDefinition(engine, DogColumnNames())};
     if (engine.keepsPictures()) {
         statements << PicturesDefinition(engine);
     }
-    statements << EventsDefinition(engine);
-    if (marksWrites(engine)) {
-        statements << WriteMarksDefinition();
+    if (version >= 2) {
+        statements << EventsDefinition(engine);
+        if (marksWrites(engine)) {
+            statements << WriteMarksDefinition();
+        }
     }
-    statements << DetailsDefinition(engine);
-    statements << SearchDefinition(engine);
-    statements << ShopDefinition(engine);
-    statements << engine.schemaVersionStatements(SchemaVersion);
+    if (version >= 3) {
+        statements << DetailsDefinition(engine);
+    }
+    if (version >= 6) {
+        statements << SearchDefinition(engine);
+    }
+    if (version >= 5) {
+        statements << ShopDefinition(engine);
+    }
     return statements;
+}
+
+bool VersionOneMayLack(const QString& objectName) {
+    return objectName == QString::fromLatin1(DeletedDogsTable) ||
+           objectName == QString::fromLatin1(NameIndex);
+}
+
+const std::vector<GivenNumber>& GivenNumbers() {
+    static const std::vector<GivenNumber> numbers{
+        {QString::fromLatin1(DogdataTable),
+         DogColumnNames()[FileNumberColumn],
+         {QString::fromLatin1(DeletedDogsTable)}},
+        {QString::fromLatin1(SaleDocumentsTable), QStringLiteral("document_no"), {}},
+    };
+    return numbers;
+}
+
+QStringList NewRegisterStatements(const Engine& engine) {
+    return VersionDefinition(engine, SchemaVersion) + engine.schemaVersionStatements(SchemaVersion);
 }
 
 SchemaWork::SchemaWork(const Engine& engine, QString connection)
@@ -381,6 +408,15 @@ int RegisterSchemaVersion(const QString& dataFolder) {
 int MigrateRegister(const QString& dataFolder) {
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
         return MigrateSchema(engine, connection);
+    });
+}
+
+void RemakeSearchIndex(const QString& dataFolder) {
+    onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        Transaction transaction(engine, connection,
+                                QStringLiteral("Making the dog list's search index anew"));
+        SchemaWork(engine, connection).replaceSearchIndex();
+        transaction.commit();
     });
 }
 
