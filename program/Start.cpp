@@ -193,23 +193,27 @@ bool mendRegister(const QString& dataFolder, const QString& where,
     std::vector<records::ShapeDifference> differences;
     try {
         differences = records::RegisterFileShape(path);
-        const bool remakable = std::all_of(
-            differences.begin(), differences.end(),
-            [](const records::ShapeDifference& difference) { return difference.remakable; });
-        if (differences.empty()) {
-            return true;
-        }
-        if (remakable) {
+    } catch (const core::Failure&) {
+        return true; // left to its first use to report, as a register that cannot be read
+    }
+    if (differences.empty()) {
+        return true;
+    }
+    const bool remakable = std::all_of(
+        differences.begin(), differences.end(),
+        [](const records::ShapeDifference& difference) { return difference.remakable; });
+    if (remakable) {
+        try {
             vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::BeforeRepair);
             records::RemakeSearchIndex(dataFolder);
             differences = records::RegisterFileShape(path);
-            if (differences.empty()) {
-                return true;
-            }
+        } catch (const core::Failure& failure) {
+            tellEnding(messageBoxes, failure);
+            return false;
         }
-    } catch (const core::Failure& failure) {
-        tellEnding(messageBoxes, failure);
-        return false;
+        if (differences.empty()) {
+            return true;
+        }
     }
     QStringList texts;
     for (const records::ShapeDifference& difference : differences) {

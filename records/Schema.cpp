@@ -253,6 +253,8 @@ QStringList SchemaWork::dogColumns() const {
     return names;
 }
 
+// Each step makes of a register of the version before it one of the version that
+// VersionDefinition lists: a step added here is added there too.
 const std::vector<Migration>& Migrations() {
     static const std::vector<Migration> migrations{
         // Version 2: the history of every dog, dog_events. A register of version 1 laid out
