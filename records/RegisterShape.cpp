@@ -243,6 +243,7 @@ struct SchemaObject {
 };
 
 struct Shape {
+    std::shared_ptr<sqlite3> db; // the program's own register, kept open to read its details
     std::vector<SchemaObject> objects;
     const SchemaObject* find(const QString& type, const QString& name) const {
         for (const SchemaObject& object : objects) {
@@ -342,16 +343,19 @@ const QStringList& FormerSearchIndex() {
 constexpr int FormerSearchIndexFrom = 4;
 constexpr int FormerSearchIndexUntil = 5;
 
-// A register laid out in memory from statements, read as a shape with every detail.
+// A register laid out in memory from statements in one transaction, kept open; its objects'
+// details are read when a comparison needs them.
 Shape laidOut(const QStringList& statements) {
-    sqlite3* db = nullptr;
-    const auto close = qScopeGuard([&] { sqlite3_close(db); });
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open(":memory:", &opened);
+    const std::shared_ptr<sqlite3> db(opened, sqlite3_close);
+    if (rc != SQLITE_OK) {
         throw Failure(err::Internal, QStringLiteral("The register's shape cannot be laid out"));
     }
-    for (const QString& statement : statements) {
+    for (const QString& statement : QStringList{QStringLiteral("BEGIN")} + statements +
+                                        QStringList{QStringLiteral("COMMIT")}) {
         char* message = nullptr;
-        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message) !=
+        if (sqlite3_exec(db.get(), statement.toUtf8().constData(), nullptr, nullptr, &message) !=
             SQLITE_OK) {
             const QString why = QString::fromUtf8(message ? message : "");
             sqlite3_free(message);
@@ -360,12 +364,9 @@ Shape laidOut(const QStringList& statements) {
         }
     }
     Shape shape;
+    shape.db = db;
     QString error;
-    bool read = readObjects(db, &shape, &error);
-    for (SchemaObject& object : shape.objects) {
-        read = read && readDetails(db, &object, &error);
-    }
-    if (!read) {
+    if (!readObjects(db.get(), &shape, &error)) {
         throw Failure(err::Internal,
                       QStringLiteral("The register's shape cannot be read: %1").arg(error));
     }
@@ -475,8 +476,18 @@ public:
     }
 
     // One of the program's objects, as the register holds it.
-    void compare(SchemaObject& have, const SchemaObject& want) {
+    void compare(SchemaObject& have, const SchemaObject& programs) {
+        // The engine reads a table's columns and an index's from its definition alone: the same
+        // definition on the same table is the same shape.
+        if (have.table == programs.table && have.words == programs.words) {
+            return;
+        }
         QString error;
+        SchemaObject want = programs;
+        if (!readDetails(m_program.db.get(), &want, &error)) {
+            throw Failure(err::Internal,
+                          QStringLiteral("The register's shape cannot be read: %1").arg(error));
+        }
         if (have.type == Table && have.table == want.table &&
             have.isVirtual() == want.isVirtual()) {
             if (!readDetails(m_db, &have, &error)) {
@@ -611,10 +622,15 @@ std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db) {
     if (dogdata == shape.objects.end()) {
         return {{dogdataName, QStringLiteral("its register holds no table dogdata"), false}};
     }
+    SchemaObject programsDogdata = *program.find(Table, dogdataName);
+    if (!readDetails(program.db.get(), &programsDogdata, &error)) {
+        throw Failure(err::Internal,
+                      QStringLiteral("The register's shape cannot be read: %1").arg(error));
+    }
     if (!readDetails(db, &*dogdata, &error)) {
         return unreadable(error);
     }
-    if (!comparison.compareColumns(*dogdata, *program.find(Table, dogdataName))) {
+    if (!comparison.compareColumns(*dogdata, programsDogdata)) {
         return comparison.differences;
     }
     bool counter = false;
