@@ -255,8 +255,16 @@ struct Shape {
     }
 };
 
-bool isEnginesOwn(const QString& name) {
-    return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+// What the engine keeps itself: its tables (the counter, the statistics), and the indexes it
+// makes for a table's UNIQUE and PRIMARY KEY constraints, which have no definition of their own.
+// A trigger or a view is never the engine's, whatever its name.
+bool isEnginesOwn(const SchemaObject& object) {
+    if (object.type == Table) {
+        return object.name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+    }
+    return object.type == Index &&
+           object.name.startsWith(QStringLiteral("sqlite_autoindex_"), Qt::CaseInsensitive) &&
+           object.words.isEmpty();
 }
 
 bool readObjects(sqlite3* db, Shape* shape, QString* error) {
@@ -555,7 +563,7 @@ public:
             return shape.find(object.type, object.name) == nullptr;
         };
         for (const SchemaObject& object : m_program.objects) {
-            if (isEnginesOwn(object.name) || !lacks(object) ||
+            if (isEnginesOwn(object) || !lacks(object) ||
                 (version == 1 && VersionOneMayLack(object.name))) {
                 continue;
             }
@@ -635,7 +643,7 @@ std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db) {
     }
     bool counter = false;
     for (SchemaObject& object : shape.objects) {
-        if (isEnginesOwn(object.name)) {
+        if (isEnginesOwn(object)) {
             counter = counter || (object.type == Table && object.name == CounterTable);
             continue;
         }

@@ -78,6 +78,22 @@ bool execOn(const QString& registerPath, const QString& sql) {
     return ok;
 }
 
+// Runs statements on a register one after another on one connection of their own.
+bool execAllOn(const QString& registerPath, const QStringList& statements) {
+    bool ok = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst"));
+        db.setDatabaseName(registerPath);
+        ok = db.open();
+        for (const QString& sql : statements) {
+            ok = ok && QSqlQuery(db).exec(sql);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst"));
+    return ok;
+}
+
 // Overwrites two pages in the middle of a register, as a failing disk does.
 bool damagePages(const QString& registerPath) {
     QFile file(registerPath);
@@ -814,6 +830,9 @@ private slots:
         QTest::newRow("no search trigger")
             << QStringLiteral("no search trigger")
             << QStringLiteral("its register holds no trigger dog_search_changed");
+        QTest::newRow("trigger under a name of the engine's own")
+            << QStringLiteral("engine's name")
+            << QStringLiteral("its register holds a trigger sqlite_keep on dogdata");
     }
     void restoreOfAHostileBackup() {
         QFETCH(QString, hostile);
@@ -896,6 +915,16 @@ private slots:
             QVERIFY(rebuildTable(
                 QStringLiteral("dog_origin"),
                 originColumns.arg(QStringLiteral(" DEFAULT 'unknown'"), QStringLiteral("TEXT"))));
+        } else if (hostile == QStringLiteral("engine's name")) {
+            // Written into the schema past the engine's refusal of such a name.
+            QVERIFY(execAllOn(
+                kept, {QStringLiteral("PRAGMA writable_schema = ON"),
+                       QStringLiteral("INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, "
+                                      "sql) VALUES ('trigger', 'sqlite_keep', 'dogdata', 0, "
+                                      "'CREATE TRIGGER sqlite_keep AFTER INSERT ON dogdata BEGIN "
+                                      "DELETE FROM dogdata WHERE file_num <> NEW.file_num; END')"),
+                       QStringLiteral("PRAGMA writable_schema = OFF")}));
+            QVERIFY(execOn(kept, QStringLiteral("PRAGMA schema_version = 1000")));
         } else if (hostile == QStringLiteral("no search table")) {
             QVERIFY(execOn(kept, QStringLiteral("DROP TABLE dog_search")));
         } else {
