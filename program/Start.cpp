@@ -176,6 +176,10 @@ void tellEnding(toolkit::MessageBoxes& messageBoxes, const core::Failure& failur
                       toolkit::Buttons::Ok);
 }
 
+// Tells that the register is damaged and how, and the way back to a good copy of it.
+void tellDamaged(const QString& dataFolder, const QString& where, const QStringList& texts,
+                 toolkit::MessageBoxes& messageBoxes);
+
 QDateTime now(toolkit::Clock& clock) {
     const QDate date = clock.Date();
     const QTime time = clock.Time();
@@ -219,20 +223,62 @@ bool mendRegister(const QString& dataFolder, const QString& where,
     for (const records::ShapeDifference& difference : differences) {
         texts << difference.text;
     }
-    const QString good = vault::NewestGoodBackup(dataFolder);
+    tellDamaged(dataFolder, where, texts, messageBoxes);
+    return true;
+}
+
+// On a server, what the program's version has and the register lacks: the search index is made
+// anew from the dogs (it holds nothing else, and the server's own backups keep the register);
+// anything else is told, pointing to the server's backup, and the window opens. False when the
+// program must end.
+bool mendServerRegister(const QString& dataFolder, const QString& where,
+                        toolkit::MessageBoxes& messageBoxes) {
+    std::vector<records::MissingObject> missing;
+    try {
+        missing = records::RegisterMissingObjects(dataFolder);
+        const bool remakable =
+            std::all_of(missing.begin(), missing.end(),
+                        [](const records::MissingObject& object) { return object.remakable; });
+        if (!missing.empty() && remakable) {
+            records::RemakeSearchIndex(dataFolder);
+            missing = records::RegisterMissingObjects(dataFolder);
+        }
+    } catch (const core::Failure& failure) {
+        tellEnding(messageBoxes, failure);
+        return false;
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    QStringList texts;
+    for (const records::MissingObject& object : missing) {
+        texts << QStringLiteral("its register holds no %1").arg(object.named);
+    }
+    tellDamaged(dataFolder, where, texts, messageBoxes);
+    return true;
+}
+
+void tellDamaged(const QString& dataFolder, const QString& where, const QStringList& texts,
+                 toolkit::MessageBoxes& messageBoxes) {
+    QString restore;
+    if (records::RegisterOnServer(dataFolder)) {
+        restore = QStringLiteral("Restore the server's own backup of it (pg_restore).");
+    } else {
+        const QString good = vault::NewestGoodBackup(dataFolder);
+        restore = QStringLiteral("Restore a good backup with Register, Restore Backup...%1")
+                      .arg(good.isEmpty()
+                               ? QStringLiteral(" (there is no good backup in the data folder).")
+                               : QStringLiteral(": the newest good backup is %1.").arg(good));
+    }
     const core::Failure failure(
         records::DamagedRegisterFailure(),
-        QStringLiteral("The register %1 is damaged: %2. Ziduvo did not change it. Restore a good "
-                       "backup with Register, Restore Backup...%3")
-            .arg(where, texts.join(QStringLiteral("; ")),
-                 good.isEmpty() ? QStringLiteral(" (there is no good backup in the data folder).")
-                                : QStringLiteral(": the newest good backup is %1.").arg(good)));
+        QStringLiteral("The register %1 is damaged: %2. Ziduvo did not change it. %3")
+            .arg(where, texts.join(QStringLiteral("; ")), restore));
     std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
                  qUtf8Printable(failure.description()));
     messageBoxes.Show(
         nullptr, QStringLiteral("Error %1:\n%2").arg(failure.number()).arg(failure.description()),
         toolkit::Buttons::Ok);
-    return true;
 }
 
 } // namespace
@@ -250,7 +296,8 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         return true;
     }
     if (version == records::SchemaVersion) {
-        return onServer || mendRegister(dataFolder, where, messageBoxes, clock);
+        return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
+                        : mendRegister(dataFolder, where, messageBoxes, clock);
     }
     if (version > records::SchemaVersion) {
         tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,

@@ -10,6 +10,7 @@
 #include "records/Shop.h"
 #include "records/Transaction.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -410,6 +411,71 @@ int RegisterSchemaVersion(const QString& dataFolder) {
 int MigrateRegister(const QString& dataFolder) {
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
         return MigrateSchema(engine, connection);
+    });
+}
+
+namespace {
+
+// A table or index the program's own statements make: "table dog_events", and the table an
+// index is on.
+struct Made {
+    QString named;
+    QString name;
+    QString table;
+};
+
+std::vector<Made> madeBy(const QStringList& statements) {
+    static const QRegularExpression made(
+        QStringLiteral(
+            "^CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX)\\s+(?:IF NOT EXISTS\\s+)?\"?(\\w+)\"?"
+            "(?:\\s+ON\\s+\"?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<Made> objects;
+    for (const QString& statement : statements) {
+        const QRegularExpressionMatch match = made.match(statement);
+        if (match.hasMatch()) {
+            const QString name = match.captured(2);
+            objects.push_back({match.captured(1).toLower() + QLatin1Char(' ') + name, name,
+                               match.captured(3).isEmpty() ? name : match.captured(3)});
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
+    return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        std::vector<MissingObject> missing;
+        const QString statement = engine.missingRelationsStatement();
+        if (statement.isEmpty()) {
+            return missing;
+        }
+        const std::vector<Made> objects = madeBy(VersionDefinition(engine, SchemaVersion));
+        QStringList search;
+        for (const Made& object : madeBy(SearchDefinition(engine))) {
+            search << object.name;
+        }
+        QStringList names;
+        for (const Made& object : objects) {
+            names << object.name;
+        }
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        engine.execute(query, statement, {names.join(QLatin1Char(','))},
+                       QStringLiteral("Reading the register's tables"));
+        QStringList lacking;
+        while (query.next()) {
+            lacking << query.value(0).toString();
+        }
+        for (const Made& object : objects) {
+            // An index goes with the table it is on.
+            const bool withItsTable = object.table != object.name && lacking.contains(object.table);
+            if (lacking.contains(object.name) && !withItsTable) {
+                missing.push_back({object.named, search.contains(object.name)});
+            }
+        }
+        return missing;
     });
 }
 

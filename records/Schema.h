@@ -156,6 +156,16 @@ int MigrateSchema(const Engine& engine, const QString& connection,
 int RegisterSchemaVersion(const QString& dataFolder);
 int MigrateRegister(const QString& dataFolder);
 
+// A table or index of the program's version that a register lacks ("table dog_identity"), and
+// whether it is part of the dog list's search index, which RemakeSearchIndex makes anew.
+struct MissingObject {
+    QString named;
+    bool remakable = false;
+};
+// Those the data folder's register lacks, asked in one statement; for a register on a server
+// (Engine::missingRelationsStatement; a register file's shape is checked whole instead).
+std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder);
+
 // Makes the dog list's search index of the data folder's register anew from its dogs (its table,
 // index and whatever keeps it), in one transaction: all of it, or on a failure (thrown) nothing.
 void RemakeSearchIndex(const QString& dataFolder);

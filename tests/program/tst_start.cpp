@@ -441,41 +441,62 @@ void StartTest::failedMigrationEnds() {
 }
 
 void StartTest::damagedRegisterAtStart_data() {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<QStringList>("damage"); // done to a register of the program's version
     QTest::addColumn<QString>("missing"); // what the start says; empty when it mends the register
-    QTest::newRow("no search table") << QStringList{"DROP TABLE dog_search"} << "";
-    QTest::newRow("no search trigger") << QStringList{"DROP TRIGGER dog_search_added"} << "";
+    QTest::newRow("no search table") << false << QStringList{"DROP TABLE dog_search"} << "";
+    QTest::newRow("no search trigger")
+        << false << QStringList{"DROP TRIGGER dog_search_added"} << "";
     QTest::newRow("no index of the search table's names")
-        << QStringList{"DROP INDEX dog_search_name"} << "";
-    QTest::newRow("no full-text search table") << QStringList{"DROP TABLE dog_search_text"} << "";
+        << false << QStringList{"DROP INDEX dog_search_name"} << "";
+    QTest::newRow("no full-text search table")
+        << false << QStringList{"DROP TABLE dog_search_text"} << "";
     QTest::newRow("a search trigger that does nothing")
+        << false
         << QStringList{"DROP TRIGGER dog_search_added",
                        "CREATE TRIGGER dog_search_added AFTER INSERT ON dog_search BEGIN SELECT 1; "
                        "END"}
         << "";
     QTest::newRow("no table of the dogs' identities")
-        << QStringList{"DROP TABLE dog_identity"} << "its register holds no table dog_identity";
-    QTest::newRow("no index of the events") << QStringList{"DROP INDEX dog_events_file_num"}
-                                            << "its register holds no index dog_events_file_num";
+        << false << QStringList{"DROP TABLE dog_identity"}
+        << "its register holds no table dog_identity";
+    QTest::newRow("no index of the events")
+        << false << QStringList{"DROP INDEX dog_events_file_num"}
+        << "its register holds no index dog_events_file_num";
     QTest::newRow("a foreign trigger on the search table")
+        << false
         << QStringList{"CREATE TRIGGER forget AFTER INSERT ON dog_search BEGIN DELETE FROM "
                        "dog_search; END"}
         << "its register holds a trigger forget on dog_search";
+    QTest::newRow("on a server: no search table")
+        << true << QStringList{"DROP TABLE dog_search"} << "";
+    QTest::newRow("on a server: no index of the search table's texts")
+        << true << QStringList{"DROP INDEX dog_search_body"} << "";
+    QTest::newRow("on a server: no table of the dogs' identities")
+        << true << QStringList{"DROP TABLE dog_identity"}
+        << "its register holds no table dog_identity";
 }
 
 void StartTest::damagedRegisterAtStart() {
+    QFETCH(bool, server);
     QFETCH(QStringList, damage);
     QFETCH(QString, missing);
-    ProgramFolder folder;
-    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Rex")),
-                                             testing_support::sampleDog(QStringLiteral("Bella"))});
+    ProgramFolder folder(!server);
+    if (server) {
+        testing_support::layOutVersion1Register(folder, Store::Postgresql);
+        records::MigrateRegister(folder.path());
+    }
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Quincy")),
+                                             testing_support::sampleDog(QStringLiteral("Wilbur"))});
+    const qint64 dogs = testing_support::registerLines(folder.registerPath()).size();
     for (const QString& statement : damage) {
         testing_support::runOnRegister(folder.registerPath(), statement);
     }
     const QString objects = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                            "ORDER BY type, name");
-    const auto damaged = testing_support::readRows(folder.registerPath(), objects);
-    const QByteArray before = testing_support::fileBytes(folder.registerPath());
+    const auto damaged = server ? std::vector<std::vector<QVariant>>()
+                                : testing_support::readRows(folder.registerPath(), objects);
+    const QByteArray before = stateOf(folder);
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::FakeClock clock;
 
@@ -486,38 +507,48 @@ void StartTest::damagedRegisterAtStart() {
         QCOMPARE(int(boxes.shown.size()), 1);
         QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::Ok);
         const QString text = boxes.shown[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("Error %1:\nThe register %2 is damaged: ")
+        QVERIFY2(text.startsWith(QStringLiteral("Error %1:\nThe register %2")
                                      .arg(records::DamagedRegisterFailure())
-                                     .arg(folder.registerPath())),
+                                     .arg(folder.registerName())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" is damaged: ") + missing + QLatin1Char('.')),
                  qPrintable(text));
         QVERIFY2(text.contains(missing), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Ziduvo did not change it. Restore a good backup "
-                                              "with Register, Restore Backup...")),
+        QVERIFY2(text.contains(QStringLiteral("Ziduvo did not change it. ") +
+                               (server ? QStringLiteral("Restore the server's own backup of it")
+                                       : QStringLiteral("Restore a good backup with Register, "
+                                                        "Restore Backup..."))),
                  qPrintable(text));
-        QCOMPARE(testing_support::fileBytes(folder.registerPath()), before);
+        QCOMPARE(stateOf(folder), before);
         QVERIFY(vault::ListBackups(folder.path()).empty());
         return;
     }
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(records::RegisterFileProblems(folder.registerPath(), records::FileCheck::Full),
-             QString());
+    if (!server) {
+        QCOMPARE(records::RegisterFileProblems(folder.registerPath(), records::FileCheck::Full),
+                 QString());
+    }
     // Every dog is found again, and so is one saved after the start.
     testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Zorro"))});
     records::DogList list(folder.path());
-    for (const char* name : {"rex", "bella", "zorro"}) {
+    for (const char* name : {"quincy", "wilbur", "zorro"}) {
         QVERIFY2(list.summary(records::ListQuery{QString::fromLatin1(name)}).dogs == 1, name);
     }
-    QCOMPARE(list.summary(records::ListQuery{}).dogs, qint64(3));
-    // The register as it was, in a backup the program never removes.
+    QCOMPARE(list.summary(records::ListQuery{QString(), records::Shown::All}).dogs, dogs + 1);
+    // The register as it was, in a backup the program never removes; a server's register is
+    // the server's to back up.
     const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
-    QCOMPARE(backups.size(), std::size_t(1));
-    QVERIFY(!backups[0].automatic);
-    QCOMPARE(testing_support::readRows(backups[0].folder + QStringLiteral("/Rivodi.mdb"), objects),
-             damaged);
+    QCOMPARE(backups.size(), std::size_t(server ? 0 : 1));
+    if (!server) {
+        QVERIFY(!backups[0].automatic);
+        QCOMPARE(
+            testing_support::readRows(backups[0].folder + QStringLiteral("/Rivodi.mdb"), objects),
+            damaged);
+    }
     // The next start finds nothing to mend.
     QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(vault::ListBackups(folder.path()).size(), std::size_t(1));
+    QCOMPARE(vault::ListBackups(folder.path()).size(), backups.size());
 }
 
 void StartTest::serverRegisterAsks_data() {
