@@ -4,8 +4,10 @@
 #include "core/Failure.h"
 #include "core/Names.h"
 #include "datafolder/DataFolder.h"
+#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
+#include "records/RegisterFile.h"
 #include "records/Schema.h"
 #include "register/Backup.h"
 #include "toolkit/Services.h"
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -173,6 +176,111 @@ void tellEnding(toolkit::MessageBoxes& messageBoxes, const core::Failure& failur
                       toolkit::Buttons::Ok);
 }
 
+// Tells that the register is damaged and how, and the way back to a good copy of it.
+void tellDamaged(const QString& dataFolder, const QString& where, const QStringList& texts,
+                 toolkit::MessageBoxes& messageBoxes);
+
+QDateTime now(toolkit::Clock& clock) {
+    const QDate date = clock.Date();
+    const QTime time = clock.Time();
+    return QDateTime(date, QTime(time.hour(), time.minute(), time.second()));
+}
+
+// A Rivodi.mdb of the program's version is checked against the program's own register of that
+// version. What the register's dogs alone make (the dog list's search index) is made anew, after
+// a backup of the register as it is; anything else it lacks or holds otherwise is told, with the
+// way back to a good backup, and the window opens so that the backup can be restored. False when
+// the program must end.
+bool mendRegister(const QString& dataFolder, const QString& where,
+                  toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock) {
+    const QString path = records::RegisterPath(dataFolder);
+    std::vector<records::ShapeDifference> differences;
+    try {
+        differences = records::RegisterFileShape(path);
+    } catch (const core::Failure&) {
+        return true; // left to its first use to report, as a register that cannot be read
+    }
+    if (differences.empty()) {
+        return true;
+    }
+    const bool remakable = std::all_of(
+        differences.begin(), differences.end(),
+        [](const records::ShapeDifference& difference) { return difference.remakable; });
+    if (remakable) {
+        try {
+            vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::BeforeRepair);
+            records::RemakeSearchIndex(dataFolder);
+            differences = records::RegisterFileShape(path);
+        } catch (const core::Failure& failure) {
+            tellEnding(messageBoxes, failure);
+            return false;
+        }
+        if (differences.empty()) {
+            return true;
+        }
+    }
+    QStringList texts;
+    for (const records::ShapeDifference& difference : differences) {
+        texts << difference.text;
+    }
+    tellDamaged(dataFolder, where, texts, messageBoxes);
+    return true;
+}
+
+// On a server, what the program's version has and the register lacks: the search index is made
+// anew from the dogs (it holds nothing else, and the server's own backups keep the register);
+// anything else is told, pointing to the server's backup, and the window opens. False when the
+// program must end.
+bool mendServerRegister(const QString& dataFolder, const QString& where,
+                        toolkit::MessageBoxes& messageBoxes) {
+    std::vector<records::MissingObject> missing;
+    try {
+        missing = records::RegisterMissingObjects(dataFolder);
+        const bool remakable =
+            std::all_of(missing.begin(), missing.end(),
+                        [](const records::MissingObject& object) { return object.remakable; });
+        if (!missing.empty() && remakable) {
+            records::RemakeSearchIndex(dataFolder);
+            missing = records::RegisterMissingObjects(dataFolder);
+        }
+    } catch (const core::Failure& failure) {
+        tellEnding(messageBoxes, failure);
+        return false;
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    QStringList texts;
+    for (const records::MissingObject& object : missing) {
+        texts << QStringLiteral("its register holds no %1").arg(object.named);
+    }
+    tellDamaged(dataFolder, where, texts, messageBoxes);
+    return true;
+}
+
+void tellDamaged(const QString& dataFolder, const QString& where, const QStringList& texts,
+                 toolkit::MessageBoxes& messageBoxes) {
+    QString restore;
+    if (records::RegisterOnServer(dataFolder)) {
+        restore = QStringLiteral("Restore the server's own backup of it (pg_restore).");
+    } else {
+        const QString good = vault::NewestGoodBackup(dataFolder);
+        restore = QStringLiteral("Restore a good backup with Register, Restore Backup...%1")
+                      .arg(good.isEmpty()
+                               ? QStringLiteral(" (there is no good backup in the data folder).")
+                               : QStringLiteral(": the newest good backup is %1.").arg(good));
+    }
+    const core::Failure failure(
+        records::DamagedRegisterFailure(),
+        QStringLiteral("The register %1 is damaged: %2. Ziduvo did not change it. %3")
+            .arg(where, texts.join(QStringLiteral("; ")), restore));
+    std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
+                 qUtf8Printable(failure.description()));
+    messageBoxes.Show(
+        nullptr, QStringLiteral("Error %1:\n%2").arg(failure.number()).arg(failure.description()),
+        toolkit::Buttons::Ok);
+}
+
 } // namespace
 
 bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
@@ -188,7 +296,8 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         return true;
     }
     if (version == records::SchemaVersion) {
-        return true;
+        return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
+                        : mendRegister(dataFolder, where, messageBoxes, clock);
     }
     if (version > records::SchemaVersion) {
         tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,
@@ -211,11 +320,7 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
                 return false;
             }
         } else {
-            const QDate date = clock.Date();
-            const QTime time = clock.Time();
-            vault::MakeBackup(dataFolder,
-                              QDateTime(date, QTime(time.hour(), time.minute(), time.second())),
-                              vault::BackupKind::ByHand);
+            vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::ByHand);
         }
         records::MigrateRegister(dataFolder);
     } catch (const core::Failure& failure) {

@@ -52,9 +52,16 @@ QString OpenDataFolder(const QString& requested, const QString& executableFolder
 // it is removed by hand, the last copy an older Ziduvo can still read), then migrated; on a
 // server the assistant is asked once whether to go on, after being told to take the server's
 // own backup first (No leaves the register and ends the program). A register of a newer version
-// is refused. A failure is told with one message box (number and description) and leaves the
-// register as it was. False when the program must end. A register that cannot be read at all is
-// left to its first use to report, as ever.
+// is refused. A Rivodi.mdb of the program's version is checked against the program's own
+// register (records/RegisterShape.h): a dog list search index that is missing or differs is made
+// anew from the dogs, in one transaction, after a backup of the register as it was (never removed
+// by the program); anything else that is missing or differs is told in one message box that names
+// it and points to Register, Restore Backup..., and the window opens for that. A server register
+// of the program's version is asked for the tables and indexes it lacks
+// (records::RegisterMissingObjects): a missing search index is made anew, anything else is told,
+// pointing to the server's own backup. A failure is told with one message box (number and
+// description) and leaves the register as it was. False when the program must end. A register
+// that cannot be read at all is left to its first use to report, as ever.
 bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                    toolkit::Clock& clock);
 

@@ -106,6 +106,10 @@ public:
     // bound value exists; the column that names a kept copy; the type of its file-number
     // column; and what its definition adds to dogdata's columns and the moment of deletion.
     virtual QString tableExistsStatement() const = 0;
+    // The statement that gives back, of the names bound as its one value (separated by commas),
+    // each one that names no table or index of the register: the whole list in one statement.
+    // Empty where the register's shape is checked whole instead (records/RegisterShape.h).
+    virtual QString missingRelationsStatement() const { return QString(); }
     virtual QString archiveKeyColumn() const = 0;
     virtual QString fileNumberType() const = 0;
     virtual QString archiveKeyDefinition() const = 0;

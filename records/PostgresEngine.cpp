@@ -281,6 +281,10 @@ public:
     QString tableExistsStatement() const override {
         return QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL");
     }
+    QString missingRelationsStatement() const override {
+        return QStringLiteral("SELECT name FROM unnest(string_to_array(?, ',')) AS name WHERE "
+                              "to_regclass(quote_ident(name)) IS NULL");
+    }
     // A kept copy is named by an identity column of its own.
     QString archiveKeyColumn() const override { return QStringLiteral("archive_id"); }
     QString fileNumberType() const override { return QStringLiteral("BIGINT"); }

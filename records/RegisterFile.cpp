@@ -137,6 +137,12 @@ QString RegisterFileProblems(const QString& path, FileCheck check) {
     return CheckRegisterShape(db).join(QStringLiteral("; "));
 }
 
+std::vector<ShapeDifference> RegisterFileShape(const QString& path) {
+    const File file(path, SQLITE_OPEN_READONLY,
+                    QStringLiteral("Reading the register %1").arg(native(path)));
+    return RegisterShapeDifferences(file.db());
+}
+
 int DamagedRegisterFailure() {
     return err::DatabaseBase + SQLITE_CORRUPT;
 }
@@ -232,14 +238,18 @@ void ReplaceRegisterFile(const QString& prepared, const QString& live, const QSt
         failEngine(rc, what, QString::fromUtf8(sqlite3_errstr(rc)));
     }
     const QString kept = keepLive();
-    // A number given before the restore is never given again: the counter goes in place at the
-    // highest number either register ever gave, while the lock still holds off every save.
-    qint64 highest = HighestFileNumberGiven(source.db());
+    // A number given before the restore (a file number, a sale document's) is never given
+    // again: each counter goes in place at the highest number either register ever gave, while
+    // the lock still holds off every save.
+    std::vector<qint64> highest = HighestNumbersGiven(source.db());
     {
         const File copy(kept, SQLITE_OPEN_READONLY, what);
-        highest = std::max(highest, HighestFileNumberGiven(copy.db()));
+        const std::vector<qint64> given = HighestNumbersGiven(copy.db());
+        for (std::size_t i = 0; i < std::min(highest.size(), given.size()); ++i) {
+            highest[i] = std::max(highest[i], given[i]);
+        }
     }
-    RaiseFileNumberCounter(source.db(), highest);
+    RaiseCounters(source.db(), highest);
     // Every page in one transaction: a crash part-way is rolled back from the journal.
     rc = sqlite3_backup_step(restore, -1);
     finished = true;

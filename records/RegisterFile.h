@@ -4,8 +4,11 @@
 // database engine's online backup, checked, counted, put into the program's journal mode,
 // brought up to date, and put in place of the live register. The engine is reached only here.
 
+#include "records/RegisterShape.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace records {
 
@@ -20,10 +23,15 @@ void CopyRegisterFilePastLock(const QString& live, const QString& to);
 // Why the register file at path could not be restored ("its register is damaged (...)", "its
 // register holds a trigger ..."); empty when it passes. The full check reads every index too
 // (the engine's integrity check); the quick one reads the tables. The shape is checked against
-// the program's own register of its version or an older one (records/RegisterShape.h); a
-// register made by a newer Ziduvo fails.
+// the program's own register of the version it carries (records/RegisterShape.h); a register
+// made by a newer Ziduvo fails.
 enum class FileCheck { Full, Quick };
 QString RegisterFileProblems(const QString& path, FileCheck check);
+
+// How the register file at path differs from the program's own register of its version
+// (records/RegisterShape.h), without the engine's integrity check; empty when it has that shape.
+// A file that cannot be opened is thrown as a core::Failure.
+std::vector<ShapeDifference> RegisterFileShape(const QString& path);
 
 // The failure number of a register that looks damaged: the engine's own code for it.
 int DamagedRegisterFailure();
@@ -46,10 +54,11 @@ int MigrateRegisterFile(const QString& path);
 // Replaces the live register with the register file prepared, in place. The engine's online
 // backup first takes the live register's exclusive lock (waiting for another copy of the
 // program to end its read or write); keepLive then runs under that lock, copies the live
-// register as it is (CopyRegisterFilePastLock) and returns the path of that copy. The prepared
-// register's counter of file numbers is raised to the highest number either register ever
-// gave, and every page is written in one transaction: a crash part-way is rolled back from the
-// journal. A failure (thrown) leaves the live register as it was.
+// register as it is (CopyRegisterFilePastLock) and returns the path of that copy. Each counter
+// of the prepared register (records::GivenNumbers: file numbers, sale documents' numbers) is
+// raised to the highest number either register ever gave, and every page is written in one
+// transaction: a crash part-way is rolled back from the journal. A failure (thrown) leaves the live
+// register as it was.
 void ReplaceRegisterFile(const QString& prepared, const QString& live, const QString& what,
                          const std::function<QString()>& keepLive);
 

@@ -7,8 +7,12 @@
 #include "records/Schema.h"
 
 #include <QScopeGuard>
+#include <QVariant>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
 
 using core::Failure;
@@ -18,15 +22,30 @@ namespace records {
 
 namespace {
 
-const char* const CounterTable = "sqlite_sequence";
+const QString CounterTable = QStringLiteral("sqlite_sequence");
+const QString Table = QStringLiteral("table");
+const QString Index = QStringLiteral("index");
+const QString Trigger = QStringLiteral("trigger");
 
-// Steps a statement, handing each row to visit; false with the engine's message on an error.
-bool eachRow(sqlite3* db, const QString& sql, const std::function<void(sqlite3_stmt*)>& visit,
-             QString* error) {
+// Prepares a statement of the program's, binds values to its parameters in their order (a
+// number as a number, anything else as text) and steps it, handing each row to visit; false
+// with the engine's message on an error.
+bool eachRow(sqlite3* db, const QString& sql, const QVariantList& values,
+             const std::function<void(sqlite3_stmt*)>& visit, QString* error) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
     const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    for (int i = 0; rc == SQLITE_OK && i < int(values.size()); ++i) {
+        const QVariant& value = values[i];
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+            rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+        } else {
+            const QByteArray bytes = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, i + 1, bytes.constData(), int(bytes.size()),
+                                   SQLITE_TRANSIENT);
+        }
+    }
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             visit(statement);
@@ -44,82 +63,284 @@ QString textOf(sqlite3_stmt* statement, int column) {
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
-struct TableColumn {
+// --- Definitions compared word for word -------------------------------------------------------
+
+bool isWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c.unicode() > 127;
+}
+
+// A name that needs no quotes: the engine reads it the same with or without them.
+bool isPlainName(const QString& name) {
+    if (name.isEmpty() || name[0].isDigit()) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    });
+}
+
+// The engine folds the letter case of ASCII letters only.
+QString foldedCase(const QString& word) {
+    QString folded = word;
+    for (QChar& c : folded) {
+        if (c.unicode() < 128) {
+            c = c.toLower();
+        }
+    }
+    return folded;
+}
+
+// A definition as words: names and keywords in lower case, a plain name without its quotes, a
+// literal text as it is, every other character a word of its own; blanks and comments left out.
+// Two definitions the engine reads alike (but for the letter case of a literal) give the same
+// words.
+QStringList wordsOf(const QString& sql) {
+    QStringList words;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) {
+                ++i;
+            }
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            words << sql.mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString name;
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                        name += close;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql[j++];
+            }
+            i = j + 1;
+            words << (isPlainName(name)
+                          ? foldedCase(name)
+                          : QLatin1Char('"') +
+                                QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                QLatin1Char('"'));
+        } else if (isWordCharacter(c)) {
+            qsizetype j = i;
+            while (j < n && isWordCharacter(sql[j])) {
+                ++j;
+            }
+            words << foldedCase(sql.mid(i, j - i));
+            i = j;
+        } else {
+            words << QString(c);
+            ++i;
+        }
+    }
+    return words;
+}
+
+bool isOperator(const QString& word) {
+    return word.size() == 1 && QStringLiteral("<>=!|&*/+-%~").contains(word[0]);
+}
+
+// Words from..to of a definition as a person reads them.
+QString shown(const QStringList& words, qsizetype from, qsizetype to) {
+    QString text;
+    for (qsizetype k = from; k < to; ++k) {
+        if (k > from) {
+            const QString& before = words[k - 1];
+            const QString& word = words[k];
+            const bool joined = before == QStringLiteral("(") || before == QStringLiteral(".") ||
+                                word == QStringLiteral(")") || word == QStringLiteral(",") ||
+                                word == QStringLiteral(".") || word == QStringLiteral(";") ||
+                                (isOperator(before) && isOperator(word));
+            if (!joined) {
+                text += QLatin1Char(' ');
+            }
+        }
+        text += words[k];
+    }
+    return text;
+}
+
+// Where a definition differs from the program's, with a word on either side.
+QString definitionDiffers(const QString& what, const QStringList& have, const QStringList& want) {
+    const qsizetype n = have.size();
+    const qsizetype m = want.size();
+    qsizetype prefix = 0;
+    while (prefix < n && prefix < m && have[prefix] == want[prefix]) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix &&
+           have[n - 1 - suffix] == want[m - 1 - suffix]) {
+        ++suffix;
+    }
+    // A word before, two for an operator of two characters ("<>").
+    qsizetype from = std::max<qsizetype>(0, prefix - 1);
+    if (from > 0 && isOperator(have.value(from)) && isOperator(have.value(from - 1))) {
+        --from;
+    }
+    return QStringLiteral("its %1 is defined with \"%2\" where the program's has \"%3\"")
+        .arg(what, shown(have, from, std::min(n, n - suffix + 1)),
+             shown(want, from, std::min(m, m - suffix + 1)));
+}
+
+// --- A register's objects ----------------------------------------------------------------------
+
+struct Column {
     QString name;
     QString type;
-    int key = 0; // the column's place in the primary key, 0 when not in it
+    bool notNull = false;
+    bool hasDefault = false;
+    QStringList defaultValue;
+    int key = 0;    // the column's place in the primary key, 0 when not in it
+    int hidden = 0; // 2 or 3 for a generated column
 };
 
-bool columnsOf(sqlite3* db, const QString& table, std::vector<TableColumn>* columns,
-               QString* error) {
+struct IndexKey {
+    QString name;
+    int column = 0;
+    bool descending = false;
+    QString collation;
+    bool key = false;
+    bool operator==(const IndexKey&) const = default;
+};
+
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString table;
+    QStringList words; // the definition
+    // A table's columns; an index's uniqueness and columns (read only for the program's).
+    std::vector<Column> columns;
+    bool unique = false;
+    std::vector<IndexKey> keys;
+
+    bool isVirtual() const { return words.size() > 1 && words[1] == QStringLiteral("virtual"); }
+    QString named() const { return type + QLatin1Char(' ') + name; }
+};
+
+struct Shape {
+    std::shared_ptr<sqlite3> db; // the program's own register, kept open to read its details
+    std::vector<SchemaObject> objects;
+    const SchemaObject* find(const QString& type, const QString& name) const {
+        for (const SchemaObject& object : objects) {
+            if (object.type == type && object.name == name) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// What the engine keeps itself: its tables (the counter, the statistics), and the indexes it
+// makes for a table's UNIQUE and PRIMARY KEY constraints, which have no definition of their own.
+// A trigger or a view is never the engine's, whatever its name.
+bool isEnginesOwn(const SchemaObject& object) {
+    if (object.type == Table) {
+        return object.name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+    }
+    return object.type == Index &&
+           object.name.startsWith(QStringLiteral("sqlite_autoindex_"), Qt::CaseInsensitive) &&
+           object.words.isEmpty();
+}
+
+bool readObjects(sqlite3* db, Shape* shape, QString* error) {
     return eachRow(
-        db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info('%1')").arg(table),
-        [columns](sqlite3_stmt* row) {
-            columns->push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2)});
+        db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid"),
+        {},
+        [shape](sqlite3_stmt* row) {
+            SchemaObject object;
+            object.type = textOf(row, 0);
+            object.name = textOf(row, 1);
+            object.table = textOf(row, 2);
+            object.words = wordsOf(textOf(row, 3));
+            shape->objects.push_back(std::move(object));
         },
         error);
 }
 
-// A register laid out in memory from statements: by default the program's own register of the
-// newest version, from the one definition of its tables (records/Schema.h), what a register
-// brought back must look like.
-class Reference {
-public:
-    Reference() : Reference(NewRegisterStatements(*SqliteEngineFor(QString()))) {}
-    explicit Reference(const QStringList& statements) {
-        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK) {
-            throw Failure(err::Internal, QStringLiteral("The register's shape cannot be laid out"));
+// What the engine says of a table's columns or an index's, every name bound.
+bool readDetails(sqlite3* db, SchemaObject* object, QString* error) {
+    if (object->type == Table && !object->isVirtual()) {
+        object->columns.clear();
+        return eachRow(
+            db,
+            QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM "
+                           "pragma_table_xinfo(?)"),
+            {object->name},
+            [object](sqlite3_stmt* row) {
+                Column column;
+                column.name = textOf(row, 0);
+                column.type = textOf(row, 1);
+                column.notNull = sqlite3_column_int(row, 2) != 0;
+                column.hasDefault = sqlite3_column_type(row, 3) != SQLITE_NULL;
+                column.defaultValue = wordsOf(textOf(row, 3));
+                column.key = sqlite3_column_int(row, 4);
+                column.hidden = sqlite3_column_int(row, 5);
+                object->columns.push_back(std::move(column));
+            },
+            error);
+    }
+    if (object->type == Index) {
+        object->keys.clear();
+        return eachRow(
+                   db, QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
+                   {object->table, object->name},
+                   [object](sqlite3_stmt* row) { object->unique = sqlite3_column_int(row, 0); },
+                   error) &&
+               eachRow(
+                   db,
+                   QStringLiteral("SELECT name, cid, \"desc\", coll, key FROM "
+                                  "pragma_index_xinfo(?) ORDER BY seqno"),
+                   {object->name},
+                   [object](sqlite3_stmt* row) {
+                       object->keys.push_back({textOf(row, 0), sqlite3_column_int(row, 1),
+                                               sqlite3_column_int(row, 2) != 0,
+                                               foldedCase(textOf(row, 3)),
+                                               sqlite3_column_int(row, 4) != 0});
+                   },
+                   error);
+    }
+    return true;
+}
+
+QStringList keyNames(const SchemaObject& index) {
+    QStringList names;
+    for (const IndexKey& key : index.keys) {
+        if (key.key) {
+            names << key.name;
         }
-        for (const QString& statement : statements) {
-            char* message = nullptr;
-            if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, &message) !=
-                SQLITE_OK) {
-                const QString why = QString::fromUtf8(message ? message : "");
-                sqlite3_free(message);
-                sqlite3_close(m_db);
-                throw Failure(
-                    err::Internal,
-                    QStringLiteral("The register's shape cannot be laid out: %1").arg(why));
-            }
-        }
     }
-    ~Reference() { sqlite3_close(m_db); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-    sqlite3* db() const { return m_db; }
+    return names;
+}
 
-    // The table an object of that type and name is on; empty when the program makes none.
-    QString tableOf(const QString& type, const QString& name) const {
-        QString table;
-        QString error;
-        eachRow(
-            m_db,
-            QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = '%1' AND name = '%2'")
-                .arg(type, name),
-            [&table](sqlite3_stmt* row) { table = textOf(row, 0); }, &error);
-        return table;
-    }
-
-    // The statement an object of that type and name was made by; empty when the program makes
-    // none.
-    QString definitionOf(const QString& type, const QString& name) const {
-        QString sql;
-        QString error;
-        eachRow(
-            m_db,
-            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = '%1' AND name = '%2'")
-                .arg(type, name),
-            [&sql](sqlite3_stmt* row) { sql = textOf(row, 0); }, &error);
-        return sql;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
+// --- The program's own registers ---------------------------------------------------------------
 
 // The dog list's search index as versions 4 and 5 laid it out, one FTS5 table holding the
-// texts and the figures, which the step to version 6 replaces: what a register of those versions
-// holds besides what the program makes now.
+// texts and the figures, which the step to version 6 replaces.
 const QStringList& FormerSearchIndex() {
     static const QStringList statements{
         QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(body, name UNINDEXED, cost UNINDEXED, "
@@ -127,245 +348,418 @@ const QStringList& FormerSearchIndex() {
             .arg(QString::fromLatin1(SearchTable))};
     return statements;
 }
+constexpr int FormerSearchIndexFrom = 4;
 constexpr int FormerSearchIndexUntil = 5;
 
-void checkDogData(sqlite3* db, const Reference& reference, QStringList* differences) {
-    std::vector<TableColumn> columns;
-    std::vector<TableColumn> expected;
-    QString error;
-    columnsOf(reference.db(), QString::fromLatin1(DogdataTable), &expected, &error);
-    if (!columnsOf(db, QString::fromLatin1(DogdataTable), &columns, &error)) {
-        *differences << QStringLiteral("its register cannot be read (%1)").arg(error);
-        return;
+// A register laid out in memory from statements in one transaction, kept open; its objects'
+// details are read when a comparison needs them.
+Shape laidOut(const QStringList& statements) {
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open(":memory:", &opened);
+    const std::shared_ptr<sqlite3> db(opened, sqlite3_close);
+    if (rc != SQLITE_OK) {
+        throw Failure(err::Internal, QStringLiteral("The register's shape cannot be laid out"));
     }
-    if (columns.empty()) {
-        *differences << QStringLiteral("its register holds no table dogdata");
-        return;
-    }
-    if (columns.size() != expected.size()) {
-        *differences << QStringLiteral("its table dogdata has %1 columns instead of %2")
-                            .arg(columns.size())
-                            .arg(expected.size());
-    }
-    for (std::size_t i = 0; i < std::min(columns.size(), expected.size()); ++i) {
-        const QString& name = expected[i].name;
-        const QString& type = expected[i].type;
-        if (columns[i].name != name) {
-            *differences << QStringLiteral("the column %1 of dogdata is %2 instead of %3")
-                                .arg(i + 1)
-                                .arg(columns[i].name, name);
-        } else if (columns[i].type.compare(type, Qt::CaseInsensitive) != 0) {
-            *differences << QStringLiteral("the column %1 of dogdata is of the type %2 instead "
-                                           "of %3")
-                                .arg(name,
-                                     columns[i].type.isEmpty() ? QStringLiteral("(none)")
-                                                               : columns[i].type,
-                                     type);
-        }
-        const int key = expected[i].key;
-        if (columns[i].key != key) {
-            *differences << (key ? QStringLiteral("the column %1 of dogdata is not its primary key")
-                                 : QStringLiteral("the column %1 of dogdata is part of its "
-                                                  "primary key"))
-                                .arg(columns[i].name);
+    for (const QString& statement : QStringList{QStringLiteral("BEGIN")} + statements +
+                                        QStringList{QStringLiteral("COMMIT")}) {
+        char* message = nullptr;
+        if (sqlite3_exec(db.get(), statement.toUtf8().constData(), nullptr, nullptr, &message) !=
+            SQLITE_OK) {
+            const QString why = QString::fromUtf8(message ? message : "");
+            sqlite3_free(message);
+            throw Failure(err::Internal,
+                          QStringLiteral("The register's shape cannot be laid out: %1").arg(why));
         }
     }
-}
-
-// Another table of the program's: the same column names, in the same order.
-void checkTable(sqlite3* db, const Reference& reference, const QString& table,
-                QStringList* differences) {
-    std::vector<TableColumn> columns;
-    std::vector<TableColumn> expectedColumns;
+    Shape shape;
+    shape.db = db;
     QString error;
-    columnsOf(reference.db(), table, &expectedColumns, &error);
-    if (!columnsOf(db, table, &columns, &error)) {
-        *differences << QStringLiteral("its register cannot be read (%1)").arg(error);
-        return;
+    if (!readObjects(db.get(), &shape, &error)) {
+        throw Failure(err::Internal,
+                      QStringLiteral("The register's shape cannot be read: %1").arg(error));
     }
-    QStringList names;
-    for (const TableColumn& column : columns) {
-        names << column.name;
-    }
-    QStringList expected;
-    for (const TableColumn& column : expectedColumns) {
-        expected << column.name;
-    }
-    if (names != expected) {
-        *differences << QStringLiteral("its table %1 has the columns %2 instead of %3")
-                            .arg(table, names.join(QStringLiteral(", ")),
-                                 expected.join(QStringLiteral(", ")));
-    }
+    return shape;
 }
 
-QStringList indexColumns(sqlite3* db, const QString& index) {
-    QStringList columns;
-    QString error;
-    eachRow(
-        db, QStringLiteral("SELECT name FROM pragma_index_info('%1')").arg(index),
-        [&columns](sqlite3_stmt* row) { columns << textOf(row, 0); }, &error);
-    return columns;
+// The program's own register of a version, laid out once.
+const Shape& programsRegister(int version) {
+    static std::mutex mutex;
+    static std::map<int, Shape> shapes;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = shapes.find(version);
+    if (found == shapes.end()) {
+        QStringList statements = VersionDefinition(*SqliteEngineFor(QString()), version);
+        if (version >= FormerSearchIndexFrom && version <= FormerSearchIndexUntil) {
+            statements << FormerSearchIndex();
+        }
+        found = shapes.emplace(version, laidOut(statements)).first;
+    }
+    return found->second;
 }
 
-// An index of the program's: on the same table and columns.
-void checkIndex(sqlite3* db, const Reference& reference, const QString& index, const QString& table,
-                QStringList* differences) {
-    const QString expectedTable = reference.tableOf(QStringLiteral("index"), index);
-    const QStringList expected = indexColumns(reference.db(), index);
-    if (table != expectedTable || indexColumns(db, index) != expected) {
-        *differences << QStringLiteral("its index %1 is not on %2 (%3)")
-                            .arg(index, expectedTable, expected.join(QStringLiteral(", ")));
+// The names of the objects of the dog list's search index of the program's version.
+const QStringList& searchIndexNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const SchemaObject& object :
+             laidOut(SearchDefinition(*SqliteEngineFor(QString()))).objects) {
+            list << object.name;
+        }
+        return list;
+    }();
+    return names;
+}
+
+// --- The comparison ----------------------------------------------------------------------------
+
+class Comparison {
+public:
+    Comparison(sqlite3* db, const Shape& program) : m_db(db), m_program(program) {}
+    std::vector<ShapeDifference> differences;
+
+    void differ(const SchemaObject& object, const QString& text) {
+        const QStringList& search = searchIndexNames();
+        differences.push_back(
+            {object.name, text, search.contains(object.name) && search.contains(object.table)});
     }
+
+    // A table's columns; false when they differ.
+    bool compareColumns(const SchemaObject& have, const SchemaObject& want) {
+        const std::size_t before = differences.size();
+        const QString& table = have.name;
+        if (have.columns.size() != want.columns.size()) {
+            differ(have, QStringLiteral("its table %1 has %2 columns instead of %3")
+                             .arg(table)
+                             .arg(have.columns.size())
+                             .arg(want.columns.size()));
+        }
+        for (std::size_t i = 0; i < std::min(have.columns.size(), want.columns.size()); ++i) {
+            const Column& column = have.columns[i];
+            const Column& expected = want.columns[i];
+            if (column.name != expected.name) {
+                differ(have, QStringLiteral("the column %1 of %2 is %3 instead of %4")
+                                 .arg(i + 1)
+                                 .arg(table, column.name, expected.name));
+                continue;
+            }
+            if (column.type.compare(expected.type, Qt::CaseInsensitive) != 0) {
+                differ(
+                    have,
+                    QStringLiteral("the column %1 of %2 is of the type %3 instead of %4")
+                        .arg(column.name, table,
+                             column.type.isEmpty() ? QStringLiteral("(none)") : column.type,
+                             expected.type.isEmpty() ? QStringLiteral("(none)") : expected.type));
+            }
+            if (column.key != expected.key) {
+                differ(have,
+                       (expected.key ? QStringLiteral("the column %1 of %2 is not its primary key")
+                                     : QStringLiteral("the column %1 of %2 is part of its primary "
+                                                      "key"))
+                           .arg(column.name, table));
+            }
+            if (column.notNull != expected.notNull) {
+                differ(have, (expected.notNull
+                                  ? QStringLiteral("the column %1 of %2 may be left empty (NULL)")
+                                  : QStringLiteral("the column %1 of %2 may not be left empty "
+                                                   "(NOT NULL)"))
+                                 .arg(column.name, table));
+            }
+            if (column.hasDefault != expected.hasDefault ||
+                column.defaultValue != expected.defaultValue) {
+                const auto value = [](const Column& c) {
+                    return c.hasDefault ? shown(c.defaultValue, 0, c.defaultValue.size())
+                                        : QStringLiteral("none");
+                };
+                differ(have, QStringLiteral("the column %1 of %2 has the default %3 instead of %4")
+                                 .arg(column.name, table, value(column), value(expected)));
+            }
+            if ((column.hidden >= 2) != (expected.hidden >= 2)) {
+                differ(have,
+                       (column.hidden >= 2 ? QStringLiteral("the column %1 of %2 is generated")
+                                           : QStringLiteral("the column %1 of %2 is not generated"))
+                           .arg(column.name, table));
+            }
+        }
+        return differences.size() == before;
+    }
+
+    // One of the program's objects, as the register holds it.
+    void compare(SchemaObject& have, const SchemaObject& programs) {
+        // The engine reads a table's columns and an index's from its definition alone: the same
+        // definition on the same table is the same shape.
+        if (have.table == programs.table && have.words == programs.words) {
+            return;
+        }
+        QString error;
+        SchemaObject want = programs;
+        if (!readDetails(m_program.db.get(), &want, &error)) {
+            throw Failure(err::Internal,
+                          QStringLiteral("The register's shape cannot be read: %1").arg(error));
+        }
+        if (have.type == Table && have.table == want.table &&
+            have.isVirtual() == want.isVirtual()) {
+            if (!readDetails(m_db, &have, &error)) {
+                differ(have,
+                       QStringLiteral("its table %1 cannot be read (%2)").arg(have.name, error));
+                return;
+            }
+            if (!compareColumns(have, want)) {
+                return;
+            }
+        } else if (have.type == Index) {
+            if (!readDetails(m_db, &have, &error)) {
+                differ(have,
+                       QStringLiteral("its index %1 cannot be read (%2)").arg(have.name, error));
+                return;
+            }
+            if (have.table != want.table || keyNames(have) != keyNames(want)) {
+                differ(have,
+                       QStringLiteral("its index %1 is not on %2 (%3)")
+                           .arg(have.name, want.table, keyNames(want).join(QStringLiteral(", "))));
+                return;
+            }
+            if (have.unique != want.unique) {
+                differ(have, (want.unique ? QStringLiteral("its index %1 is not unique, the "
+                                                           "program's is")
+                                          : QStringLiteral("its index %1 is unique, the "
+                                                           "program's is not"))
+                                 .arg(have.name));
+                return;
+            }
+        } else if (have.table != want.table) {
+            differ(have, QStringLiteral("its %1 is on %2 instead of %3")
+                             .arg(have.named(), have.table, want.table));
+            return;
+        }
+        if (have.words != want.words) {
+            differ(have, definitionDiffers(have.named(), have.words, want.words));
+        }
+    }
+
+    // An object the program does not make.
+    void foreign(const SchemaObject& object) {
+        if (object.type == Table) {
+            differ(object, QStringLiteral("its register holds a table %1 that is not the program's")
+                               .arg(object.name));
+        } else if (object.type == Index) {
+            differ(object, QStringLiteral("its register holds an index %1 on %2 that is not the "
+                                          "program's")
+                               .arg(object.name, object.table));
+        } else if (object.type == Trigger) {
+            // A trigger runs with every write of the program.
+            differ(object, QStringLiteral("its register holds a trigger %1 on %2")
+                               .arg(object.name, object.table));
+        } else {
+            // A view is read as a table.
+            differ(object,
+                   QStringLiteral("its register holds a %1 %2").arg(object.type, object.name));
+        }
+    }
+
+    // The program's objects the register lacks; an index or trigger of a table it lacks, or a
+    // table the engine keeps for a virtual table it lacks, goes with that table.
+    void missing(const Shape& shape, int version) {
+        const auto lacks = [&shape](const SchemaObject& object) {
+            return shape.find(object.type, object.name) == nullptr;
+        };
+        for (const SchemaObject& object : m_program.objects) {
+            if (isEnginesOwn(object) || !lacks(object) ||
+                (version == 1 && VersionOneMayLack(object.name))) {
+                continue;
+            }
+            if (object.table != object.name) {
+                const SchemaObject* table = m_program.find(Table, object.table);
+                if (table && lacks(*table)) {
+                    continue;
+                }
+            }
+            const bool partOfLacking = std::any_of(
+                m_program.objects.begin(), m_program.objects.end(), [&](const SchemaObject& owner) {
+                    return owner.type == Table && owner.isVirtual() &&
+                           object.name.startsWith(owner.name + QLatin1Char('_')) && lacks(owner);
+                });
+            if (partOfLacking) {
+                continue;
+            }
+            differ(object, QStringLiteral("its register holds no %1").arg(object.named()));
+        }
+    }
+
+private:
+    sqlite3* m_db;
+    const Shape& m_program;
+};
+
+std::vector<ShapeDifference> unreadable(const QString& error) {
+    return {{QString(), QStringLiteral("its register cannot be read (%1)").arg(error), false}};
 }
 
 } // namespace
 
-QStringList CheckRegisterShape(sqlite3* db) {
-    QStringList differences;
+std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db) {
     int version = 0;
     QString error;
-    eachRow(
-        db, QStringLiteral("PRAGMA user_version"),
-        [&version](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); }, &error);
-    if (version > SchemaVersion) {
-        return {QStringLiteral("its register was made by a newer Ziduvo (schema version %1; this "
-                               "one knows up to %2)")
-                    .arg(version)
-                    .arg(SchemaVersion)};
-    }
-    const Reference newest;
-    checkDogData(db, newest, &differences);
-    if (!differences.isEmpty()) {
-        return differences;
-    }
-    std::unique_ptr<Reference> former;
-    if (version <= FormerSearchIndexUntil) {
-        former = std::make_unique<Reference>(FormerSearchIndex());
-    }
-    struct Object {
-        QString type;
-        QString name;
-        QString table;
-        QString sql;
-    };
-    std::vector<Object> objects;
     if (!eachRow(
-            db,
-            QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid"),
-            [&objects](sqlite3_stmt* row) {
-                objects.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2), textOf(row, 3)});
-            },
-            &error)) {
-        return {QStringLiteral("its register cannot be read (%1)").arg(error)};
+            db, QStringLiteral("PRAGMA user_version"), {},
+            [&version](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); }, &error)) {
+        return unreadable(error);
     }
-    // A register of an older version lacks what later versions add (a migration brings it); it
-    // holds nothing the program does not make, or made at its version.
+    if (version > SchemaVersion) {
+        return {{QString(),
+                 QStringLiteral("its register was made by a newer Ziduvo (schema version %1; "
+                                "this one knows up to %2)")
+                     .arg(version)
+                     .arg(SchemaVersion),
+                 false}};
+    }
+    // A register without a version is one laid out before versions were kept.
+    version = std::max(version, 1);
+    Shape shape;
+    if (!readObjects(db, &shape, &error)) {
+        return unreadable(error);
+    }
+    const Shape& program = programsRegister(version);
+    Comparison comparison(db, program);
+    const QString dogdataName = QString::fromLatin1(DogdataTable);
+    // dogdata first: a register whose dogs are not where the program keeps them is no register of
+    // the program's, whatever else it holds.
+    const auto dogdata =
+        std::find_if(shape.objects.begin(), shape.objects.end(), [&](const SchemaObject& object) {
+            return object.type == Table && object.name == dogdataName;
+        });
+    if (dogdata == shape.objects.end()) {
+        return {{dogdataName, QStringLiteral("its register holds no table dogdata"), false}};
+    }
+    SchemaObject programsDogdata = *program.find(Table, dogdataName);
+    if (!readDetails(program.db.get(), &programsDogdata, &error)) {
+        throw Failure(err::Internal,
+                      QStringLiteral("The register's shape cannot be read: %1").arg(error));
+    }
+    if (!readDetails(db, &*dogdata, &error)) {
+        return unreadable(error);
+    }
+    if (!comparison.compareColumns(*dogdata, programsDogdata)) {
+        return comparison.differences;
+    }
     bool counter = false;
-    for (const Object& object : objects) {
-        const bool engines = object.name.startsWith(QStringLiteral("sqlite_"));
-        const Reference& reference =
-            former && !former->tableOf(object.type, object.name).isEmpty() ? *former : newest;
-        const bool programs = !reference.tableOf(object.type, object.name).isEmpty();
-        if (object.type == QStringLiteral("table")) {
-            if (object.name == QString::fromLatin1(CounterTable)) {
-                counter = true;
-            } else if (programs && object.name != QString::fromLatin1(DogdataTable)) {
-                checkTable(db, reference, object.name, &differences);
-            } else if (!programs && !engines) {
-                differences << QStringLiteral(
-                                   "its register holds a table %1 that is not the program's")
-                                   .arg(object.name);
-            }
-        } else if (object.type == QStringLiteral("index")) {
-            if (programs) {
-                checkIndex(db, reference, object.name, object.table, &differences);
-            } else if (!engines) {
-                differences << QStringLiteral(
-                                   "its register holds an index %1 on %2 that is not the "
-                                   "program's")
-                                   .arg(object.name, object.table);
-            }
-        } else if (object.type == QStringLiteral("trigger") && programs &&
-                   reference.tableOf(object.type, object.name) == object.table &&
-                   reference.definitionOf(object.type, object.name) == object.sql) {
-            // One of the triggers that keep the search index's full-text part, word for word
-            // as the program makes it.
+    for (SchemaObject& object : shape.objects) {
+        if (isEnginesOwn(object)) {
+            counter = counter || (object.type == Table && object.name == CounterTable);
+            continue;
+        }
+        const SchemaObject* programs = program.find(object.type, object.name);
+        if (programs) {
+            comparison.compare(object, *programs);
         } else {
-            // Any other trigger runs with every write of the program, a view is read as a
-            // table: the program makes neither.
-            differences << (object.type == QStringLiteral("trigger")
-                                ? QStringLiteral("its register holds a trigger %1 on %2")
-                                      .arg(object.name, object.table)
-                                : QStringLiteral("its register holds a %1 %2")
-                                      .arg(object.type, object.name));
+            comparison.foreign(object);
         }
     }
+    comparison.missing(shape, version);
     if (!counter) {
-        differences << QStringLiteral("its table dogdata does not give file numbers from a "
-                                      "counter (AUTOINCREMENT)");
+        comparison.differences.push_back(
+            {dogdataName,
+             QStringLiteral("its table dogdata does not give file numbers from a counter "
+                            "(AUTOINCREMENT)"),
+             false});
     }
-    return differences;
+    return comparison.differences;
 }
 
-qint64 HighestFileNumberGiven(sqlite3* db) {
-    qint64 highest = 0;
-    const auto atLeast = [&highest](sqlite3_stmt* row) {
-        highest = std::max(highest, qint64(sqlite3_column_int64(row, 0)));
-    };
+QStringList CheckRegisterShape(sqlite3* db) {
+    QStringList texts;
+    for (const ShapeDifference& difference : RegisterShapeDifferences(db)) {
+        texts << difference.text;
+    }
+    return texts;
+}
+
+namespace {
+
+[[noreturn]] void failCounters(sqlite3* db, const QString& what, const QString& error) {
+    throw Failure(err::DatabaseBase + (sqlite3_errcode(db) & 0xFF),
+                  QStringLiteral("%1: %2").arg(what, error));
+}
+
+bool hasTable(sqlite3* db, const QString& name, bool* has, QString* error) {
+    *has = false;
+    return eachRow(
+        db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"), {name},
+        [has](sqlite3_stmt*) { *has = true; }, error);
+}
+
+} // namespace
+
+std::vector<qint64> HighestNumbersGiven(sqlite3* db) {
+    const QString what = QStringLiteral("The numbers given by the register cannot be read");
+    std::vector<qint64> highest;
     QString error;
-    bool ok = eachRow(db, QStringLiteral("SELECT max(rowid) FROM dogdata"), atLeast, &error);
-    bool counter = false;
-    bool deleted = false;
-    ok = ok &&
-         eachRow(
-             db,
-             QStringLiteral("SELECT name FROM sqlite_schema WHERE type='table' AND name IN "
-                            "('%1','%2')")
-                 .arg(QString::fromLatin1(CounterTable), QString::fromLatin1(DeletedDogsTable)),
-             [&](sqlite3_stmt* row) {
-                 (textOf(row, 0) == QString::fromLatin1(CounterTable) ? counter : deleted) = true;
-             },
-             &error);
-    if (ok && counter) {
-        ok = eachRow(db,
-                     QStringLiteral("SELECT seq FROM %1 WHERE name='dogdata'")
-                         .arg(QString::fromLatin1(CounterTable)),
-                     atLeast, &error);
+    bool counters = false;
+    if (!hasTable(db, CounterTable, &counters, &error)) {
+        failCounters(db, what, error);
     }
-    if (ok && deleted) {
-        ok = eachRow(
-            db,
-            QStringLiteral("SELECT max(%1) FROM %2")
-                .arg(DogColumnNames()[FileNumberColumn], QString::fromLatin1(DeletedDogsTable)),
-            atLeast, &error);
-    }
-    if (!ok) {
-        throw Failure(
-            err::DatabaseBase + (sqlite3_errcode(db) & 0xFF),
-            QStringLiteral("The file numbers given by the register cannot be read: %1").arg(error));
+    for (const GivenNumber& given : GivenNumbers()) {
+        qint64 number = 0;
+        const auto atLeast = [&number](sqlite3_stmt* row) {
+            number = std::max(number, qint64(sqlite3_column_int64(row, 0)));
+        };
+        // The tables and columns are the program's own names, never the register's.
+        for (const QString& table : QStringList{given.table} + given.keptIn) {
+            bool has = false;
+            if (!hasTable(db, table, &has, &error) ||
+                (has && !eachRow(db,
+                                 QStringLiteral("SELECT max(%1) FROM %2")
+                                     .arg(QuotedName(given.column), QuotedName(table)),
+                                 {}, atLeast, &error))) {
+                failCounters(db, what, error);
+            }
+        }
+        if (counters &&
+            !eachRow(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
+                     {given.table}, atLeast, &error)) {
+            failCounters(db, what, error);
+        }
+        highest.push_back(number);
     }
     return highest;
 }
 
-void RaiseFileNumberCounter(sqlite3* db, qint64 highest) {
-    if (highest <= 0) {
-        return;
+qint64 HighestFileNumberGiven(sqlite3* db) {
+    const std::vector<qint64> highest = HighestNumbersGiven(db);
+    const std::vector<GivenNumber>& given = GivenNumbers();
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i].table == QString::fromLatin1(DogdataTable)) {
+            return highest[i];
+        }
     }
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET seq = %2 WHERE name = 'dogdata' AND seq < %2;"
-                       "INSERT INTO %1 (name, seq) SELECT 'dogdata', %2 WHERE NOT EXISTS "
-                       "(SELECT 1 FROM %1 WHERE name = 'dogdata')")
-            .arg(QString::fromLatin1(CounterTable))
-            .arg(highest);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-        sqlite3_free(message);
-        throw Failure(err::DatabaseBase + (rc & 0xFF),
-                      QStringLiteral("The counter of file numbers could not be raised to %1: %2")
-                          .arg(highest)
-                          .arg(why));
+    return 0;
+}
+
+void RaiseCounters(sqlite3* db, const std::vector<qint64>& highest) {
+    const std::vector<GivenNumber>& given = GivenNumbers();
+    for (std::size_t i = 0; i < std::min(given.size(), highest.size()); ++i) {
+        if (highest[i] <= 0) {
+            continue;
+        }
+        const QVariantList values{given[i].table, highest[i]};
+        QString error;
+        const bool raised =
+            eachRow(
+                db,
+                QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND "
+                               "seq < ?2"),
+                values, [](sqlite3_stmt*) {}, &error) &&
+            eachRow(
+                db,
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE "
+                               "NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"),
+                values, [](sqlite3_stmt*) {}, &error);
+        if (!raised) {
+            failCounters(db,
+                         QStringLiteral("The counter of %1 could not be raised to %2")
+                             .arg(given[i].table)
+                             .arg(highest[i]),
+                         error);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "records/Shop.h"
 #include "records/Transaction.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -165,22 +166,49 @@ bool marksWrites(const Engine& engine) {
 
 } // namespace
 
-QStringList NewRegisterStatements(const Engine& engine) {
+QStringList VersionDefinition(const Engine& engine, int version) {
+    // Each step as its migration (Migrations below) adds it.
     QStringList statements{DogdataDefinition(engine),
                            NameIndexDefinition(QuotedName(DogColumnNames()[NameColumn])),
                            DeletedDogsDefinition(engine, DogColumnNames())};
     if (engine.keepsPictures()) {
         statements << PicturesDefinition(engine);
     }
-    statements << EventsDefinition(engine);
-    if (marksWrites(engine)) {
-        statements << WriteMarksDefinition();
+    if (version >= 2) {
+        statements << EventsDefinition(engine);
+        if (marksWrites(engine)) {
+            statements << WriteMarksDefinition();
+        }
     }
-    statements << DetailsDefinition(engine);
-    statements << SearchDefinition(engine);
-    statements << ShopDefinition(engine);
-    statements << engine.schemaVersionStatements(SchemaVersion);
+    if (version >= 3) {
+        statements << DetailsDefinition(engine);
+    }
+    if (version >= 6) {
+        statements << SearchDefinition(engine);
+    }
+    if (version >= 5) {
+        statements << ShopDefinition(engine);
+    }
     return statements;
+}
+
+bool VersionOneMayLack(const QString& objectName) {
+    return objectName == QString::fromLatin1(DeletedDogsTable) ||
+           objectName == QString::fromLatin1(NameIndex);
+}
+
+const std::vector<GivenNumber>& GivenNumbers() {
+    static const std::vector<GivenNumber> numbers{
+        {QString::fromLatin1(DogdataTable),
+         DogColumnNames()[FileNumberColumn],
+         {QString::fromLatin1(DeletedDogsTable)}},
+        {QString::fromLatin1(SaleDocumentsTable), QStringLiteral("document_no"), {}},
+    };
+    return numbers;
+}
+
+QStringList NewRegisterStatements(const Engine& engine) {
+    return VersionDefinition(engine, SchemaVersion) + engine.schemaVersionStatements(SchemaVersion);
 }
 
 SchemaWork::SchemaWork(const Engine& engine, QString connection)
@@ -226,6 +254,8 @@ QStringList SchemaWork::dogColumns() const {
     return names;
 }
 
+// Each step makes of a register of the version before it one of the version that
+// VersionDefinition lists: a step added here is added there too.
 const std::vector<Migration>& Migrations() {
     static const std::vector<Migration> migrations{
         // Version 2: the history of every dog, dog_events. A register of version 1 laid out
@@ -381,6 +411,80 @@ int RegisterSchemaVersion(const QString& dataFolder) {
 int MigrateRegister(const QString& dataFolder) {
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
         return MigrateSchema(engine, connection);
+    });
+}
+
+namespace {
+
+// A table or index the program's own statements make: "table dog_events", and the table an
+// index is on.
+struct Made {
+    QString named;
+    QString name;
+    QString table;
+};
+
+std::vector<Made> madeBy(const QStringList& statements) {
+    static const QRegularExpression made(
+        QStringLiteral(
+            "^CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX)\\s+(?:IF NOT EXISTS\\s+)?\"?(\\w+)\"?"
+            "(?:\\s+ON\\s+\"?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<Made> objects;
+    for (const QString& statement : statements) {
+        const QRegularExpressionMatch match = made.match(statement);
+        if (match.hasMatch()) {
+            const QString name = match.captured(2);
+            objects.push_back({match.captured(1).toLower() + QLatin1Char(' ') + name, name,
+                               match.captured(3).isEmpty() ? name : match.captured(3)});
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
+    return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        std::vector<MissingObject> missing;
+        const QString statement = engine.missingRelationsStatement();
+        if (statement.isEmpty()) {
+            return missing;
+        }
+        const std::vector<Made> objects = madeBy(VersionDefinition(engine, SchemaVersion));
+        QStringList search;
+        for (const Made& object : madeBy(SearchDefinition(engine))) {
+            search << object.name;
+        }
+        QStringList names;
+        for (const Made& object : objects) {
+            names << object.name;
+        }
+        QSqlQuery query(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        engine.execute(query, statement, {names.join(QLatin1Char(','))},
+                       QStringLiteral("Reading the register's tables"));
+        QStringList lacking;
+        while (query.next()) {
+            lacking << query.value(0).toString();
+        }
+        for (const Made& object : objects) {
+            // An index goes with the table it is on.
+            const bool withItsTable = object.table != object.name && lacking.contains(object.table);
+            if (lacking.contains(object.name) && !withItsTable) {
+                missing.push_back({object.named, search.contains(object.name)});
+            }
+        }
+        return missing;
+    });
+}
+
+void RemakeSearchIndex(const QString& dataFolder) {
+    onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        Transaction transaction(engine, connection,
+                                QStringLiteral("Making the dog list's search index anew"));
+        SchemaWork(engine, connection).replaceSearchIndex();
+        transaction.commit();
     });
 }
 

@@ -79,6 +79,28 @@ QString WriteMarksDefinition();
 // included; to be run in one transaction.
 QStringList NewRegisterStatements(const Engine& engine);
 
+// The program's own definition of a version (1 to SchemaVersion): the statements that lay out an
+// empty register of that version, as a new register or the migrations up to it lay it out, every
+// table and index of it. The one exception is the search index of versions 4 and 5, which version
+// 6 laid out anew (on SQLite its former layout is kept with the check of a register file's shape,
+// records/RegisterShape.h). A register of version 1 laid out before deleted_dogs or the name index
+// existed lacks those two (VersionOneMayLack).
+QStringList VersionDefinition(const Engine& engine, int version);
+bool VersionOneMayLack(const QString& objectName);
+
+// A number the register gives once and never again: the table that numbers its rows with it from
+// a counter of its own (identityKeyDefinition), the column that holds it, and the tables that keep
+// a number given after its row has left the table. A restore raises the counter of each to the
+// highest number either register ever gave (records/RegisterShape.h), so that a number added here
+// is never given twice without any other code.
+struct GivenNumber {
+    QString table;
+    QString column;
+    QStringList keptIn;
+};
+// File numbers, the numbers of the sale documents.
+const std::vector<GivenNumber>& GivenNumbers();
+
 // A migration's work, inside the migration's one transaction.
 class SchemaWork {
 public:
@@ -133,5 +155,19 @@ int MigrateSchema(const Engine& engine, const QString& connection,
 // The same on the register of a data folder, with a connection of its own.
 int RegisterSchemaVersion(const QString& dataFolder);
 int MigrateRegister(const QString& dataFolder);
+
+// A table or index of the program's version that a register lacks ("table dog_identity"), and
+// whether it is part of the dog list's search index, which RemakeSearchIndex makes anew.
+struct MissingObject {
+    QString named;
+    bool remakable = false;
+};
+// Those the data folder's register lacks, asked in one statement; for a register on a server
+// (Engine::missingRelationsStatement; a register file's shape is checked whole instead).
+std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder);
+
+// Makes the dog list's search index of the data folder's register anew from its dogs (its table,
+// index and whatever keeps it), in one transaction: all of it, or on a failure (thrown) nothing.
+void RemakeSearchIndex(const QString& dataFolder);
 
 } // namespace records

@@ -220,7 +220,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
     }
     // A copy that would not pass a restore's check is no backup: the register it copied is
     // damaged itself, and keeping the copy would let it take the place of a good one.
-    if (kind != BackupKind::BeforeRestore) {
+    if (kind != BackupKind::BeforeRestore && kind != BackupKind::BeforeRepair) {
         const QString problems = RegisterProblems(
             inFolder(work, QString::fromLatin1(records::RegisterFileName)), RegisterCheck::Quick);
         if (!problems.isEmpty()) {

@@ -26,7 +26,9 @@ inline const char* const BeforeRestoreMarkerName = "before-restore";
 inline const char* const DogCountName = "dogs.txt";
 inline constexpr int AutomaticBackupsKept = 30;
 
-enum class BackupKind { ByHand, Automatic, BeforeRestore };
+// BeforeRepair: made at start before the program mends the register (it carries no file, as one
+// made by hand, and is never removed by the program either).
+enum class BackupKind { ByHand, Automatic, BeforeRestore, BeforeRepair };
 
 struct Backup {
     QString folder; // full path, native separators
@@ -48,7 +50,7 @@ QString BackupsFolder(const QString& dataFolder);
 // register and the pictures are only read. The copy of the register is checked as a restore
 // would check it (quickly); a copy that fails is removed and the failure says that the register
 // itself looks damaged and which backup is the newest good one. A backup made before a restore
-// is kept whatever its check says: it is the only copy of the register as it was.
+// or a repair is kept whatever its check says: it is the only copy of the register as it was.
 QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKind kind,
                    int* picturesSkipped = nullptr);
 

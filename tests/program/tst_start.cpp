@@ -1,7 +1,9 @@
 // Start-up before the window: the command line, the data folder and the program's icon.
 #include "core/Failure.h"
 #include "program/Start.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
+#include "records/RegisterFile.h"
 #include "records/Schema.h"
 #include "register/Backup.h"
 #include "support/Harness.h"
@@ -78,6 +80,8 @@ private slots:
     void newerRegisterRefused_data();
     void newerRegisterRefused();
     void failedMigrationEnds();
+    void damagedRegisterAtStart_data();
+    void damagedRegisterAtStart();
     void serverRegisterAsks_data();
     void serverRegisterAsks();
     void copyProgressOnlyOnATerminal();
@@ -434,6 +438,117 @@ void StartTest::failedMigrationEnds() {
     QVERIFY2(text.contains(QStringLiteral("The register was not changed")), qPrintable(text));
     QCOMPARE(stateOf(folder), before);
     QCOMPARE(records::RegisterSchemaVersion(folder.path()), 1);
+}
+
+void StartTest::damagedRegisterAtStart_data() {
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QStringList>("damage"); // done to a register of the program's version
+    QTest::addColumn<QString>("missing"); // what the start says; empty when it mends the register
+    QTest::newRow("no search table") << false << QStringList{"DROP TABLE dog_search"} << "";
+    QTest::newRow("no search trigger")
+        << false << QStringList{"DROP TRIGGER dog_search_added"} << "";
+    QTest::newRow("no index of the search table's names")
+        << false << QStringList{"DROP INDEX dog_search_name"} << "";
+    QTest::newRow("no full-text search table")
+        << false << QStringList{"DROP TABLE dog_search_text"} << "";
+    QTest::newRow("a search trigger that does nothing")
+        << false
+        << QStringList{"DROP TRIGGER dog_search_added",
+                       "CREATE TRIGGER dog_search_added AFTER INSERT ON dog_search BEGIN SELECT 1; "
+                       "END"}
+        << "";
+    QTest::newRow("no table of the dogs' identities")
+        << false << QStringList{"DROP TABLE dog_identity"}
+        << "its register holds no table dog_identity";
+    QTest::newRow("no index of the events")
+        << false << QStringList{"DROP INDEX dog_events_file_num"}
+        << "its register holds no index dog_events_file_num";
+    QTest::newRow("a foreign trigger on the search table")
+        << false
+        << QStringList{"CREATE TRIGGER forget AFTER INSERT ON dog_search BEGIN DELETE FROM "
+                       "dog_search; END"}
+        << "its register holds a trigger forget on dog_search";
+    QTest::newRow("on a server: no search table")
+        << true << QStringList{"DROP TABLE dog_search"} << "";
+    QTest::newRow("on a server: no index of the search table's texts")
+        << true << QStringList{"DROP INDEX dog_search_body"} << "";
+    QTest::newRow("on a server: no table of the dogs' identities")
+        << true << QStringList{"DROP TABLE dog_identity"}
+        << "its register holds no table dog_identity";
+}
+
+void StartTest::damagedRegisterAtStart() {
+    QFETCH(bool, server);
+    QFETCH(QStringList, damage);
+    QFETCH(QString, missing);
+    ProgramFolder folder(!server);
+    if (server) {
+        testing_support::layOutVersion1Register(folder, Store::Postgresql);
+        records::MigrateRegister(folder.path());
+    }
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Quincy")),
+                                             testing_support::sampleDog(QStringLiteral("Wilbur"))});
+    const qint64 dogs = testing_support::registerLines(folder.registerPath()).size();
+    for (const QString& statement : damage) {
+        testing_support::runOnRegister(folder.registerPath(), statement);
+    }
+    const QString objects = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                           "ORDER BY type, name");
+    const auto damaged = server ? std::vector<std::vector<QVariant>>()
+                                : testing_support::readRows(folder.registerPath(), objects);
+    const QByteArray before = stateOf(folder);
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    // The window opens either way: on a register it cannot mend, for "Restore Backup...".
+    QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
+
+    if (!missing.isEmpty()) {
+        QCOMPARE(int(boxes.shown.size()), 1);
+        QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::Ok);
+        const QString text = boxes.shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("Error %1:\nThe register %2")
+                                     .arg(records::DamagedRegisterFailure())
+                                     .arg(folder.registerName())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" is damaged: ") + missing + QLatin1Char('.')),
+                 qPrintable(text));
+        QVERIFY2(text.contains(missing), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Ziduvo did not change it. ") +
+                               (server ? QStringLiteral("Restore the server's own backup of it")
+                                       : QStringLiteral("Restore a good backup with Register, "
+                                                        "Restore Backup..."))),
+                 qPrintable(text));
+        QCOMPARE(stateOf(folder), before);
+        QVERIFY(vault::ListBackups(folder.path()).empty());
+        return;
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    if (!server) {
+        QCOMPARE(records::RegisterFileProblems(folder.registerPath(), records::FileCheck::Full),
+                 QString());
+    }
+    // Every dog is found again, and so is one saved after the start.
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Zorro"))});
+    records::DogList list(folder.path());
+    for (const char* name : {"quincy", "wilbur", "zorro"}) {
+        QVERIFY2(list.summary(records::ListQuery{QString::fromLatin1(name)}).dogs == 1, name);
+    }
+    QCOMPARE(list.summary(records::ListQuery{QString(), records::Shown::All}).dogs, dogs + 1);
+    // The register as it was, in a backup the program never removes; a server's register is
+    // the server's to back up.
+    const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
+    QCOMPARE(backups.size(), std::size_t(server ? 0 : 1));
+    if (!server) {
+        QVERIFY(!backups[0].automatic);
+        QCOMPARE(
+            testing_support::readRows(backups[0].folder + QStringLiteral("/Rivodi.mdb"), objects),
+            damaged);
+    }
+    // The next start finds nothing to mend.
+    QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(vault::ListBackups(folder.path()).size(), backups.size());
 }
 
 void StartTest::serverRegisterAsks_data() {

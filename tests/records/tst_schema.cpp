@@ -181,6 +181,45 @@ private slots:
         QCOMPARE(events(folder), QStringList{"3 2026-03-14T09:26:53.125Z recovered "});
     }
 
+    // A database without a version is read as a register of version 1 only when it has that
+    // shape; anything else is no register, and is never migrated.
+    void notARegisterIsNeverMigrated_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a sixteenth column")
+            << QStringLiteral("ALTER TABLE dogdata ADD COLUMN extra TEXT")
+            << QStringLiteral("its table dogdata has 16 columns instead of 15");
+        QTest::newRow("fourteen columns")
+            << QStringLiteral("ALTER TABLE dogdata DROP COLUMN sale_price")
+            << QStringLiteral("its table dogdata has 14 columns instead of 15");
+        QTest::newRow("no dogdata") << QStringLiteral("ALTER TABLE dogdata RENAME TO dogs")
+                                    << QStringLiteral("it holds no table dogdata");
+    }
+
+    void notARegisterIsNeverMigrated() {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        ProgramFolder folder(false);
+        layOutVersion1(folder);
+        runOnRegister(folder.registerPath(), change);
+        const bool dogdata = hasTable(folder.registerPath(), QStringLiteral("dogdata"));
+        const QByteArray before = dogdata ? registerState(folder) : QByteArray();
+
+        for (const auto& failure :
+             {failureOf([&] { records::RegisterSchemaVersion(folder.path()); }),
+              failureOf([&] { records::MigrateRegister(folder.path()); })}) {
+            QVERIFY(failure);
+            QCOMPARE(failure->number(), err::NotARegister);
+            QVERIFY2(failure->description().contains(QStringLiteral("is not a Ziduvo register: ") +
+                                                     said),
+                     qPrintable(failure->description()));
+        }
+        QVERIFY(!hasTable(folder.registerPath(), QStringLiteral("dog_events")));
+        if (dogdata) {
+            QCOMPARE(registerState(folder), before);
+        }
+    }
+
     void failedMigrationChangesNothing_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("an object already named dog_events") << "clash";

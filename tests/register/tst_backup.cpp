@@ -4,6 +4,7 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "records/Shop.h"
 #include "register/Backup.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
@@ -72,6 +73,22 @@ bool execOn(const QString& registerPath, const QString& sql) {
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst"));
         db.setDatabaseName(registerPath);
         ok = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst"));
+    return ok;
+}
+
+// Runs statements on a register one after another on one connection of their own.
+bool execAllOn(const QString& registerPath, const QStringList& statements) {
+    bool ok = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst"));
+        db.setDatabaseName(registerPath);
+        ok = db.open();
+        for (const QString& sql : statements) {
+            ok = ok && QSqlQuery(db).exec(sql);
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("tst"));
     return ok;
@@ -301,20 +318,31 @@ private slots:
         QTest::addColumn<QList<int>>("daysAgo");    // backups there already, days before today
         QTest::addColumn<QList<bool>>("automatic"); // whether each was made automatically
         QTest::addColumn<bool>("made");
-        QTest::newRow("no backup yet") << QList<int>{} << QList<bool>{} << true;
-        QTest::newRow("newest yesterday") << QList<int>{3, 1} << QList<bool>{true, true} << true;
-        QTest::newRow("newest yesterday by hand") << QList<int>{1} << QList<bool>{false} << true;
-        QTest::newRow("one today already") << QList<int>{2, 0} << QList<bool>{true, true} << false;
-        QTest::newRow("one today by hand") << QList<int>{1, 0} << QList<bool>{true, false} << false;
+        QTest::addColumn<QTime>("at"); // the time of day of the earlier backups
+        const QTime early(7, 0);
+        QTest::newRow("no backup yet") << QList<int>{} << QList<bool>{} << true << early;
+        QTest::newRow("newest yesterday")
+            << QList<int>{3, 1} << QList<bool>{true, true} << true << early;
+        QTest::newRow("newest yesterday by hand")
+            << QList<int>{1} << QList<bool>{false} << true << early;
+        QTest::newRow("one today already")
+            << QList<int>{2, 0} << QList<bool>{true, true} << false << early;
+        QTest::newRow("one today by hand")
+            << QList<int>{1, 0} << QList<bool>{true, false} << false << early;
+        // Made while the clock was set ahead earlier today: not today's backup.
+        QTest::newRow("one dated later today")
+            << QList<int>{1, 0} << QList<bool>{true, true} << true << QTime(15, 0);
     }
     void backupAtStart() {
         QFETCH(QList<int>, daysAgo);
         QFETCH(QList<bool>, automatic);
         QFETCH(bool, made);
+        QFETCH(QTime, at);
         stock();
-        // Earlier backups, made at seven in the morning, before the start at 09:26:53.
+        // Earlier backups, made at that time of day (seven in the morning: before the start at
+        // 09:26:53).
         for (qsizetype i = 0; i < daysAgo.size(); ++i) {
-            vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-daysAgo[i]), QTime(7, 0)),
+            vault::MakeBackup(folder(), QDateTime(Start.date().addDays(-daysAgo[i]), at),
                               automatic[i] ? BackupKind::Automatic : BackupKind::ByHand);
         }
         const QStringList before = folderEntries(backups());
@@ -371,6 +399,7 @@ private slots:
     void backupAtStartKeepsTheNewestGoodBackup_data() {
         QTest::addColumn<bool>("damaged");        // the register is damaged before the start
         QTest::addColumn<int>("futureDays");      // a backup dated this many days ahead, or 0
+        QTest::addColumn<bool>("todayAlready");   // a backup of the damaged register made today
         QTest::addColumn<bool>("made");           // the start makes a backup
         QTest::addColumn<QList<int>>("keptDays"); // the automatic backups left, days from today
         QList<int> damagedKept;
@@ -382,12 +411,22 @@ private slots:
         for (int day = -1; day >= -28; --day) {
             futureKept << day;
         }
-        QTest::newRow("damaged register") << true << 0 << false << damagedKept;
-        QTest::newRow("backup dated in the future") << false << 400 << true << futureKept;
+        // The newest thirty, today's among them, cannot be restored: pruning never removes the
+        // older one that can.
+        QList<int> todayKept{0};
+        for (int day = -1; day >= -29; --day) {
+            todayKept << day;
+        }
+        todayKept << -40;
+        QTest::newRow("damaged register") << true << 0 << false << false << damagedKept;
+        QTest::newRow("backup dated in the future") << false << 400 << false << true << futureKept;
+        QTest::newRow("newest thirty damaged, today's among them")
+            << true << 0 << true << false << todayKept;
     }
     void backupAtStartKeepsTheNewestGoodBackup() {
         QFETCH(bool, damaged);
         QFETCH(int, futureDays);
+        QFETCH(bool, todayAlready);
         QFETCH(bool, made);
         QFETCH(QList<int>, keptDays);
         stock();
@@ -407,11 +446,14 @@ private slots:
         if (futureDays) {
             plantBackup(madeOn(futureDays), true);
         }
+        if (todayAlready) {
+            plantBackup(madeOn(0), true);
+        }
         const QByteArray registerBefore = fileBytes(live());
 
         reg::BackUpAtStart(*h->form);
 
-        if (made) {
+        if (made || todayAlready) {
             QCOMPARE(h->messageBoxes.texts(), QStringList());
         } else {
             QCOMPARE(h->messageBoxes.shown.size(), std::size_t(1));
@@ -429,7 +471,7 @@ private slots:
         }
         QStringList expected;
         for (int day : keptDays) {
-            expected << (day == 0 ? StartName : madeOn(day).toString("yyyy-MM-dd_HHmmss"));
+            expected << (day == 0 && made ? StartName : madeOn(day).toString("yyyy-MM-dd_HHmmss"));
         }
         QStringList automatic;
         for (const vault::Backup& b : vault::ListBackups(folder())) {
@@ -685,12 +727,33 @@ private slots:
     // given: the next dog gets a number above every one given before, in either register.
     void restoreNeverGivesANumberTwice_data() {
         QTest::addColumn<bool>("deleteSince"); // the dogs saved since the backup are deleted again
-        QTest::newRow("dogs saved since the backup") << false;
-        QTest::newRow("dogs saved and deleted since the backup") << true;
+        QTest::addColumn<bool>("saleDocuments"); // the numbers of sale documents instead
+        QTest::newRow("dogs saved since the backup") << false << false;
+        QTest::newRow("dogs saved and deleted since the backup") << true << false;
+        QTest::newRow("a sale document numbered since the backup") << false << true;
     }
     void restoreNeverGivesANumberTwice() {
         QFETCH(bool, deleteSince);
+        QFETCH(bool, saleDocuments);
         stock();
+        if (saleDocuments) {
+            // Two dogs sold, the backup, the first one's document printed: No. 1.
+            records::DogTable table;
+            table.Open(folder());
+            for (qint64 number : {1, 2}) {
+                QVERIFY(table.MoveToFileNumber(number));
+                table.SetField(records::SaleColumn, QStringLiteral("450"));
+                table.Update(Start);
+            }
+            table.Close();
+            backUpNow();
+            QCOMPARE(records::SaleDocumentNumber(folder(), 1, Start), std::optional<qint64>(1));
+            restoreListed(0, toolkit::Answer::Yes);
+            QVERIFY2(lastText().startsWith(QStringLiteral("Backup restored: ")),
+                     qPrintable(lastText()));
+            QCOMPARE(records::SaleDocumentNumber(folder(), 2, Start), std::optional<qint64>(2));
+            return;
+        }
         backUpNow();
         const std::vector<qint64> since =
             addDogs(folder(), {sampleDog(QStringLiteral("Max")), sampleDog(QStringLiteral("Bo"))});
@@ -735,6 +798,41 @@ private slots:
             << QStringLiteral("index")
             << QStringLiteral("its register holds an index by_breed on dogdata that is not the "
                               "program's");
+        QTest::newRow("index named to read as the program's in a statement")
+            << QStringLiteral("spliced")
+            << QStringLiteral("its register holds an index dog_events_file_nu'||'m on dog_events "
+                              "that is not the program's");
+        QTest::newRow("name index made unique")
+            << QStringLiteral("unique name")
+            << QStringLiteral("its index dogdata_dog_name is unique, the program's is not");
+        QTest::newRow("microchip index made non-unique")
+            << QStringLiteral("plain microchip")
+            << QStringLiteral("its index dog_identity_microchip is not unique, the program's is");
+        QTest::newRow("microchip index's condition changed")
+            << QStringLiteral("microchip condition")
+            << QStringLiteral("its index dog_identity_microchip is defined with \"<> '0'\" where "
+                              "the program's has \"<> ''\"");
+        QTest::newRow("CHECK constraint added")
+            << QStringLiteral("check")
+            << QStringLiteral("its table dog_buyer is defined with \"null, check (length (name) < "
+                              "200))\" where the program's has \"null)\"");
+        QTest::newRow("column type changed")
+            << QStringLiteral("column type")
+            << QStringLiteral("the column acquired of dog_origin is of the type DATE instead of "
+                              "TEXT");
+        QTest::newRow("column default changed")
+            << QStringLiteral("column default")
+            << QStringLiteral("the column supplier of dog_origin has the default 'unknown' "
+                              "instead of none");
+        QTest::newRow("no search table")
+            << QStringLiteral("no search table")
+            << QStringLiteral("its register holds no table dog_search");
+        QTest::newRow("no search trigger")
+            << QStringLiteral("no search trigger")
+            << QStringLiteral("its register holds no trigger dog_search_changed");
+        QTest::newRow("trigger under a name of the engine's own")
+            << QStringLiteral("engine's name")
+            << QStringLiteral("its register holds a trigger sqlite_keep on dogdata");
     }
     void restoreOfAHostileBackup() {
         QFETCH(QString, hostile);
@@ -745,13 +843,20 @@ private slots:
         backUpNow();
         const QString chosen = backup(StartName);
         const QString kept = chosen + QStringLiteral("/Rivodi.mdb");
-        // The table rebuilt with other columns, its rows kept.
-        const auto rebuild = [&kept](const QString& columns) {
+        // A table rebuilt with other columns, its rows kept.
+        const auto rebuildTable = [&kept](const QString& table, const QString& columns) {
             return execOn(kept, QStringLiteral("CREATE TABLE rebuilt (%1)").arg(columns)) &&
-                   execOn(kept, QStringLiteral("INSERT INTO rebuilt SELECT * FROM dogdata")) &&
-                   execOn(kept, QStringLiteral("DROP TABLE dogdata")) &&
-                   execOn(kept, QStringLiteral("ALTER TABLE rebuilt RENAME TO dogdata"));
+                   execOn(kept,
+                          QStringLiteral("INSERT INTO rebuilt SELECT * FROM %1").arg(table)) &&
+                   execOn(kept, QStringLiteral("DROP TABLE %1").arg(table)) &&
+                   execOn(kept, QStringLiteral("ALTER TABLE rebuilt RENAME TO %1").arg(table));
         };
+        const auto rebuild = [&rebuildTable](const QString& columns) {
+            return rebuildTable(QStringLiteral("dogdata"), columns);
+        };
+        const QString originColumns = QStringLiteral(
+            "file_num INTEGER PRIMARY KEY,supplier TEXT NOT NULL%1,supplier_address TEXT NOT NULL,"
+            "supplier_phone TEXT NOT NULL,supplier_licence TEXT NOT NULL,acquired %2 NOT NULL");
         const QString textColumns = QStringLiteral(
             "dog_name TEXT, height %1, weight TEXT, buy_cost TEXT, description TEXT, picture TEXT, "
             "size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT, entry_date TEXT, "
@@ -777,8 +882,53 @@ private slots:
                                                 "WHERE buy_cost < '100'")));
         } else if (hostile == QStringLiteral("table")) {
             QVERIFY(execOn(kept, QStringLiteral("CREATE TABLE notes (line TEXT)")));
-        } else {
+        } else if (hostile == QStringLiteral("index")) {
             QVERIFY(execOn(kept, QStringLiteral("CREATE INDEX by_breed ON dogdata (breed)")));
+        } else if (hostile == QStringLiteral("spliced")) {
+            // Put into a statement as it is, the name reads as dog_events_file_num.
+            QVERIFY(execOn(kept, QStringLiteral("CREATE INDEX \"dog_events_file_nu'||'m\" ON "
+                                                "dog_events (kind)")));
+        } else if (hostile == QStringLiteral("unique name")) {
+            QVERIFY(execOn(kept, QStringLiteral("DELETE FROM dogdata WHERE dog_name = 'Filler'")));
+            QVERIFY(execOn(kept, QStringLiteral("DROP INDEX dogdata_dog_name")));
+            QVERIFY(execOn(kept, QStringLiteral("CREATE UNIQUE INDEX dogdata_dog_name ON dogdata "
+                                                "(dog_name)")));
+        } else if (hostile.endsWith(QStringLiteral("microchip")) ||
+                   hostile == QStringLiteral("microchip condition")) {
+            QVERIFY(execOn(kept, QStringLiteral("DROP INDEX dog_identity_microchip")));
+            QVERIFY(execOn(kept, hostile == QStringLiteral("plain microchip")
+                                     ? QStringLiteral("CREATE INDEX dog_identity_microchip ON "
+                                                      "dog_identity (microchip) WHERE microchip "
+                                                      "<> ''")
+                                     : QStringLiteral("CREATE UNIQUE INDEX dog_identity_microchip "
+                                                      "ON dog_identity (microchip) WHERE "
+                                                      "microchip <> '0'")));
+        } else if (hostile == QStringLiteral("check")) {
+            QVERIFY(rebuildTable(QStringLiteral("dog_buyer"),
+                                 QStringLiteral("file_num INTEGER PRIMARY KEY,name TEXT NOT NULL,"
+                                                "address TEXT NOT NULL,phone TEXT NOT NULL,email "
+                                                "TEXT NOT NULL, CHECK (length(name) < 200)")));
+        } else if (hostile == QStringLiteral("column type")) {
+            QVERIFY(rebuildTable(QStringLiteral("dog_origin"),
+                                 originColumns.arg(QString(), QStringLiteral("DATE"))));
+        } else if (hostile == QStringLiteral("column default")) {
+            QVERIFY(rebuildTable(
+                QStringLiteral("dog_origin"),
+                originColumns.arg(QStringLiteral(" DEFAULT 'unknown'"), QStringLiteral("TEXT"))));
+        } else if (hostile == QStringLiteral("engine's name")) {
+            // Written into the schema past the engine's refusal of such a name.
+            QVERIFY(execAllOn(
+                kept, {QStringLiteral("PRAGMA writable_schema = ON"),
+                       QStringLiteral("INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, "
+                                      "sql) VALUES ('trigger', 'sqlite_keep', 'dogdata', 0, "
+                                      "'CREATE TRIGGER sqlite_keep AFTER INSERT ON dogdata BEGIN "
+                                      "DELETE FROM dogdata WHERE file_num <> NEW.file_num; END')"),
+                       QStringLiteral("PRAGMA writable_schema = OFF")}));
+            QVERIFY(execOn(kept, QStringLiteral("PRAGMA schema_version = 1000")));
+        } else if (hostile == QStringLiteral("no search table")) {
+            QVERIFY(execOn(kept, QStringLiteral("DROP TABLE dog_search")));
+        } else {
+            QVERIFY(execOn(kept, QStringLiteral("DROP TRIGGER dog_search_changed")));
         }
         const QStringList backupLines = registerLines(kept);
         addDogs(folder(), {sampleDog(QStringLiteral("Max"))});

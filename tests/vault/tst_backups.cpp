@@ -4,6 +4,8 @@
 #include "core/Failure.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/RegisterFile.h"
 #include "records/Schema.h"
 #include "support/Harness.h"
 #include "vault/Backups.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 
@@ -41,6 +44,47 @@ class VaultBackupsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's own register of each version passes the restore's check as it is, and
+    // brought up to date it has the newest version's shape: what the check asks of a version is
+    // what the program lays out and its migrations make of it.
+    void everyVersionPassesTheCheckAndMigratesToTheNewestShape_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("lacksVersionOnesLaterParts"); // deleted_dogs and the name index
+        for (int version = 1; version <= records::SchemaVersion; ++version) {
+            QTest::addRow("version %d", version) << version << false;
+        }
+        QTest::newRow("version 1 laid out before deleted_dogs and the name index") << 1 << true;
+    }
+    void everyVersionPassesTheCheckAndMigratesToTheNewestShape() {
+        QFETCH(int, version);
+        QFETCH(bool, lacksVersionOnesLaterParts);
+        QTemporaryDir folder;
+        const QString path = registerIn(folder.path());
+        QStringList statements =
+            records::VersionDefinition(*records::SqliteEngineFor(path), version);
+        if (lacksVersionOnesLaterParts) {
+            statements = {records::DogdataDefinition(*records::SqliteEngineFor(path))};
+        }
+        if (version == 4 || version == 5) {
+            // The search index as those versions laid it out.
+            statements << QStringLiteral("CREATE VIRTUAL TABLE dog_search USING fts5(body, name "
+                                         "UNINDEXED, cost UNINDEXED, price UNINDEXED, entered "
+                                         "UNINDEXED, tokenize = 'trigram')");
+        }
+        if (version > 1) {
+            statements << QStringLiteral("PRAGMA user_version = %1").arg(version);
+        }
+        for (const QString& statement : statements) {
+            runOnRegister(path, statement);
+        }
+        QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
+        QCOMPARE(vault::RegisterProblems(path, vault::RegisterCheck::Full), QString());
+
+        records::MigrateRegisterFile(path);
+        QCOMPARE(records::RegisterFileSchemaVersion(path), records::SchemaVersion);
+        QCOMPARE(vault::RegisterProblems(path, vault::RegisterCheck::Full), QString());
+    }
+
     // A register of version 5 holds the dog list's search index as one FTS5 table: its backup
     // passes the check, and restored it gets the index of the program's version with every dog.
     void aBackupWithTheFormerSearchIndexRestores() {
