@@ -48,6 +48,10 @@ class VaultExportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The sample dogs were entered on a till in American English ("3/14/26"), where an import
+    // reads their entry dates.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void everyDogInFileNumberOrder_data() {
         QTest::addColumn<bool>("version1");
         QTest::newRow("a register of the program's version") << false;
