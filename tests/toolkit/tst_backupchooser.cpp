@@ -1,12 +1,15 @@
 // The restore dialogs as the assistant sees them: Qt's own list of backups with "Restore",
 // "Other Folder..." and "Cancel", and Qt's own folder chooser.
+#include "support/Harness.h"
 #include "support/Modal.h"
 #include "toolkit/Services.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +149,40 @@ private slots:
         QString folder = QStringLiteral("untouched");
         QVERIFY(!chooser.ChooseFolder(nullptr, &folder));
         QCOMPARE(folder, QStringLiteral("untouched"));
+    }
+
+    // The list of backups across the whole dialog; closed at another size, the dialog opens at
+    // that size the next time.
+    void listFillsTheDialogWhichKeepsItsSize() {
+        testing_support::MemoryWindowPlaces places;
+        QtBackupChooser chooser(&places);
+        QSize opened;
+        int length = -1;
+        int room = -2;
+        bool scrolls = true;
+        onNextModal([&](QWidget* dialog) {
+            QCoreApplication::processEvents();
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+            length = list->header()->length();
+            room = list->viewport()->width();
+            scrolls = list->horizontalScrollBar()->isVisible();
+            opened = dialog->size();
+            dialog->resize(opened + QSize(60, 40));
+            QCoreApplication::processEvents();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        chooser.ChooseBackup(nullptr, Three);
+        QCOMPARE(length, room);
+        QVERIFY(!scrolls);
+        QVERIFY(places.places.contains(QStringLiteral("restore")));
+
+        QSize again;
+        onNextModal([&](QWidget* dialog) {
+            again = dialog->size();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        chooser.ChooseBackup(nullptr, Three);
+        QCOMPARE(again, opened + QSize(60, 40));
     }
 };
 
