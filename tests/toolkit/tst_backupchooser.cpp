@@ -4,6 +4,7 @@
 #include "support/Modal.h"
 #include "toolkit/Services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -183,6 +184,34 @@ private slots:
         });
         chooser.ChooseBackup(nullptr, Three);
         QCOMPARE(again, opened + QSize(60, 40));
+    }
+
+    // Through the window's own "Restore Backup...", cancelled twice: the second time the list
+    // opens at the size the first was left at.
+    void restoreFromTheMenuKeepsItsSize() {
+        testing_support::Harness h;
+        QtBackupChooser chooser(&h.windowPlaces);
+        h.services.backupChooser = &chooser;
+        h.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.form));
+        QAction* restore = h.form->findChild<QAction*>(QStringLiteral("MenRestore"));
+        QVERIFY(restore);
+        QSize left;
+        onNextModal([&](QWidget* dialog) {
+            left = dialog->size() + QSize(50, 30);
+            dialog->resize(left);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        restore->trigger();
+        QVERIFY(left.isValid());
+        QSize again;
+        onNextModal([&](QWidget* dialog) {
+            again = dialog->size();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        restore->trigger();
+        QCOMPARE(again, left);
     }
 };
 
