@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "toolkit/WindowSize.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -179,6 +180,13 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     layout->addWidget(heading);
     layout->addWidget(tabs);
     layout->addWidget(box);
+    // Wide enough for a typical health entry; then as large as it was last left.
+    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    resize(toolkit::SizeShowing(this, QSize(), m_healthTable,
+                                {date, QStringLiteral("Flea treatment"),
+                                 QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr. Hughes"),
+                                 date, QStringLiteral("Booster in a year")}));
+    toolkit::KeepSize(this, services.windowPlaces, QStringLiteral("details"));
     m_shownAtStart = shownState();
 }
 
@@ -269,6 +277,11 @@ QWidget* DetailsDialog::healthTab() {
     m_healthTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_healthTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_healthTable->horizontalHeader()->setStretchLastSection(true);
+    // The dates as wide as they need, the texts sharing the rest of the width.
+    for (int c = 0; c < m_healthTable->columnCount(); ++c) {
+        m_healthTable->horizontalHeader()->setSectionResizeMode(
+            c, c == 0 || c == 4 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+    }
     m_healthTable->verticalHeader()->hide();
     auto* add = new QPushButton(QStringLiteral("Add Entry..."));
     add->setObjectName(QStringLiteral("AddEntry"));

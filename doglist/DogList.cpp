@@ -8,6 +8,7 @@
 #include "details/DetailsDialog.h"
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
+#include "toolkit/WindowSize.h"
 
 #include <exception>
 
@@ -46,6 +47,7 @@ DogListWindow* onDogListChosen(Form1& form) {
     if (!window) {
         Form1* f = &form;
         window = new DogListWindow(form.App.Path, reporterFor(form), &form);
+        toolkit::KeepSize(window, form.services().windowPlaces, QStringLiteral("doglist"));
         QObject::connect(window, &DogListWindow::showDog, &form,
                          [f](qint64 fileNumber, const QString& name) {
                              f->Run([&] { ShowDogFound(*f, fileNumber, name); });

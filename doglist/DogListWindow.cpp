@@ -1,6 +1,7 @@
 #include "doglist/DogListWindow.h"
 
 #include "records/Details.h"
+#include "toolkit/WindowSize.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -187,6 +188,20 @@ DogListWindow::DogListWindow(const QString& programFolder,
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_table->horizontalHeader()->setSectionsClickable(true);
+    // The names share the width the other columns, as wide as they need, leave.
+    for (int c = 0; c < records::ListColumnCount; ++c) {
+        switch (ListColumn(c)) {
+        case ListColumn::Name:
+        case ListColumn::Breed:
+        case ListColumn::Supplier:
+        case ListColumn::Buyer:
+            m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            break;
+        default:
+            m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            break;
+        }
+    }
     // The row's context menu: the row under the pointer is the current one when it opens.
     m_detailsAction = new QAction(QStringLiteral("Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
@@ -207,7 +222,15 @@ DogListWindow::DogListWindow(const QString& programFolder,
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
     layout->addLayout(footer);
-    resize(1000, 500);
+    // The rows are read once the window is open: it opens wide enough for a typical row.
+    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    const QString amount = QLocale().toString(9999.99, 'f', 2);
+    resize(toolkit::SizeShowing(
+        this, QSize(1000, 500), m_table,
+        {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
+         QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female), date,
+         QStringLiteral("900000000000000"), QStringLiteral("In stock"), amount, amount, date, date,
+         QStringLiteral("Meadowbank Kennels"), QStringLiteral("Margaret Thompson")}));
 
     const auto reread = [this, onFailure] {
         try {

@@ -2,6 +2,7 @@
 
 #include "core/Columns.h"
 #include "core/Failure.h"
+#include "toolkit/WindowSize.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_columns->setObjectName(QStringLiteral("ImportColumns"));
     m_columns->setHorizontalHeaderLabels(
         {QStringLiteral("Column in file"), QStringLiteral("Field")});
+    m_columns->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_columns->horizontalHeader()->setStretchLastSection(true);
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_columns);
@@ -46,6 +48,9 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     }
     m_preview->setHorizontalHeaderLabels(headings);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every field as wide as its rows need; a file of few fields leaves no gap at the right.
+    m_preview->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_preview->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_preview, 1);
 
     m_summary = new QLabel(this);
@@ -71,9 +76,13 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(900, 640);
 
     m_planned = replan({});
+    // As wide as the file's columns and its first rows need, within the screen; then as large
+    // as it was last left.
+    resize(toolkit::SizeShowing(this, toolkit::SizeShowing(this, QSize(900, 640), m_columns),
+                                m_preview));
+    toolkit::KeepSize(this, m_services.windowPlaces, QStringLiteral("import"));
 }
 
 std::unique_ptr<toolkit::Progress> ImportDialog::startProgress(QWidget* owner, const QString& label,

@@ -18,9 +18,10 @@ void SetUpApplication(QApplication& app) {
 }
 
 Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty)
-    : services{&messageBoxes, &fileChooser, &helpViewer,  &clock,         programFolder,
-               &saveChooser,  &rowChooser,  &printDialog, &backupChooser, &progress,
-               &windowPlaces},
+    : backupChooser(&windowPlaces), services{&messageBoxes, &fileChooser,  &helpViewer,
+                                             &clock,        programFolder, &saveChooser,
+                                             &rowChooser,   &printDialog,  &backupChooser,
+                                             &progress,     &windowPlaces},
       window(services, whileEmpty) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "records/Details.h"
+#include "toolkit/WindowSize.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -37,6 +38,10 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The name, the breed and the product share what the dates and numbers leave.
+    for (int c : {2, 3, 5}) {
+        table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    }
     for (int r = 0; r < int(m_entries.size()); ++r) {
         const records::DueEntry& e = m_entries[size_t(r)];
         const QStringList cells{records::ShortDateText(e.nextDue),
@@ -62,7 +67,8 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
     auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(760, 480);
+    resize(toolkit::SizeShowing(this, QSize(760, 480), table));
+    toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("due"));
 }
 
 void onVaccinationsDueChosen(Form1& form) {

@@ -4,6 +4,7 @@
 #include "core/Amount.h"
 #include "records/Details.h"
 #include "reports/ReportOutput.h"
+#include "toolkit/WindowSize.h"
 
 #include <QAbstractTableModel>
 #include <QDateEdit>
@@ -17,6 +18,11 @@
 namespace reports {
 
 namespace {
+
+// The names: they share the width the other columns leave.
+bool sharesTheWidth(int column) {
+    return column == 1 || column == 2 || column == 5 || column == 9;
+}
 
 const QString Title = QStringLiteral("Purchases and Sales Register");
 
@@ -126,21 +132,40 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     // Every row as high as one line, so the view never measures them all.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < int(Headings().size()); ++c) {
+        if (sharesTheWidth(c)) {
+            m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
     layout->addWidget(m_table);
     layout->addWidget(OutputButtons(
         m_form, this, [this] { print(); }, [this] { exportCsv(); }));
-    resize(1100, 600);
     for (QDateEdit* edit : {m_from, m_to}) {
         connect(edit, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });
     }
     refresh();
+    // Wide enough for the period's rows, or for typical ones when it has none.
+    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    const QString amount = core::AmountText(9999.99);
+    resize(toolkit::SizeShowing(
+        this, QSize(1100, 600), m_table,
+        {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
+         QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female),
+         QStringLiteral("900000000000000"), QStringLiteral("Meadowbank Kennels"), date, amount,
+         date, QStringLiteral("Margaret Thompson"), QStringLiteral("01225 000111"), amount,
+         QStringLiteral("Deleted ") + date}));
+    toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("salesregister"));
 }
 
 void SalesRegisterWindow::refresh() {
     m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
     static_cast<RowsModel*>(m_model)->reset();
-    // Columns as wide as the rows in view need.
-    m_table->resizeColumnsToContents();
+    // Columns as wide as the rows in view need; the names share the rest.
+    for (int c = 0; c < int(Headings().size()); ++c) {
+        if (!sharesTheWidth(c)) {
+            m_table->resizeColumnToContents(c);
+        }
+    }
     m_count->setText(QStringLiteral("Dogs acquired or sold: %1").arg(m_rows.size()));
     QStringList unread;
     for (const records::SalesRegisterRow& row : m_rows) {

@@ -1,6 +1,7 @@
 #include "reports/ShopDialog.h"
 
 #include "app/Form1.h"
+#include "toolkit/WindowSize.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -49,6 +50,7 @@ records::ShopDetails ShopDialog::shop() const {
 
 void onShopDetailsChosen(Form1& form) {
     ShopDialog dialog(records::ReadShopDetails(form.App.Path), &form);
+    toolkit::KeepSize(&dialog, form.services().windowPlaces, QStringLiteral("shop"));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

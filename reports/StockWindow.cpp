@@ -4,6 +4,7 @@
 #include "core/Amount.h"
 #include "records/Details.h"
 #include "reports/ReportOutput.h"
+#include "toolkit/WindowSize.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -47,6 +48,8 @@ QTableWidget* table(QWidget* parent, const char* name) {
     t->setHorizontalHeaderLabels(Headings);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The profit takes what the other columns leave.
+    t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
 
@@ -90,9 +93,11 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     layout->addWidget(m_breeds);
     layout->addWidget(OutputButtons(
         m_form, this, [this] { print(); }, [this] { exportCsv(); }));
-    resize(820, 760);
     connect(m_asOf, &QDateEdit::dateChanged, this, [this] { m_form.Run([this] { refresh(); }); });
     refresh();
+    resize(toolkit::SizeShowing(this, toolkit::SizeShowing(this, QSize(820, 760), m_months),
+                                m_breeds));
+    toolkit::KeepSize(this, owner.services().windowPlaces, QStringLiteral("stock"));
 }
 
 void StockWindow::refresh() {

@@ -1,5 +1,7 @@
 #include "toolkit/Services.h"
 
+#include "toolkit/WindowSize.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -152,6 +154,7 @@ BackupChoice QtBackupChooser::ChooseBackup(QWidget* owner, const QVector<BackupL
         buttons->addButton(QStringLiteral("Other Folder..."), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
+    toolkit::KeepSize(&dialog, m_places, QStringLiteral("restore"));
 
     constexpr int OtherFolderResult = 2;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -194,8 +194,13 @@ public:
 // Qt's own dialogs, never the desktop's: a list of backups, and the folder chooser.
 class QtBackupChooser : public BackupChooser {
 public:
+    // The list keeps its size in places (none kept when null).
+    explicit QtBackupChooser(WindowPlaces* places = nullptr) : m_places(places) {}
     BackupChoice ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) override;
     bool ChooseFolder(QWidget* owner, QString* folder) override;
+
+private:
+    WindowPlaces* m_places;
 };
 
 // Qt's progress dialog, captioned with the program title, window-modal, shown after half a

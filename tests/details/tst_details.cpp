@@ -16,10 +16,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -882,6 +884,44 @@ private slots:
         }
         QVERIFY(storedDetails().isEmpty());
         QCOMPARE(eventsOf(1), QStringList{"saved"});
+    }
+
+    // The dialog opens wide enough for the dog's health entries, the texts sharing what the
+    // dates leave; closed at another size, it opens at that size the next time.
+    void opensShowingTheHealthEntriesThenAtItsLastSize() {
+        const std::vector<qint64> numbers = addDogs(folder(), {sampleDog("Rex")});
+        records::DogDetails details;
+        details.health = {
+            {QDate(2026, 3, 1), QStringLiteral("Vaccination"), QStringLiteral("Nobivac DHPPi"),
+             QStringLiteral("Dr. Hughes"), QDate(2027, 3, 1), QStringLiteral("Booster in a year")},
+            {QDate(2026, 3, 8), QStringLiteral("Flea treatment"), QStringLiteral("Frontline Plus"),
+             QStringLiteral("the shop"), QDate(2026, 4, 8), QString()}};
+        QCOMPARE(records::SaveDogDetails(folder(), numbers[0], {}, details).outcome,
+                 records::DetailsSaved::Saved);
+        showReport(0);
+        QSize opened;
+        QSize left;
+        int length = -1;
+        int room = -2;
+        bool scrolls = true;
+        QVERIFY(withDialog([&](QWidget* d) {
+            d->findChild<QTabWidget*>()->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            auto* table = d->findChild<QTableWidget*>(QStringLiteral("HealthEntries"));
+            length = table->horizontalHeader()->length();
+            room = table->viewport()->width();
+            scrolls = table->horizontalScrollBar()->isVisible();
+            opened = d->size();
+            left = opened + QSize(-30, 40);
+            d->resize(left);
+            QCoreApplication::processEvents();
+        }));
+        QCOMPARE(length, room);
+        QVERIFY(!scrolls);
+        QVERIFY(h->windowPlaces.places.contains(QStringLiteral("details")));
+        QSize again;
+        QVERIFY(withDialog([&](QWidget* d) { again = d->size(); }));
+        QCOMPARE(again, left);
     }
 };
 

@@ -305,6 +305,59 @@ private slots:
         w->detailsAction()->trigger();
         QVERIFY(!microchip.isEmpty());
     }
+
+    // Every dog's row across the window: the names take what the other columns leave, and
+    // nothing needs scrolling sideways.
+    void columnsFillTheWindowsWidth() {
+        QTableView* table = w->table();
+        QCoreApplication::processEvents();
+        QCOMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+        QVERIFY(!table->horizontalScrollBar()->isVisible());
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            QVERIFY2(table->columnWidth(c) >= table->horizontalHeader()->sectionSizeHint(c) ||
+                         table->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch,
+                     qPrintable(QString::number(c)));
+        }
+        // Made wider, the names take the room.
+        const int nameWidth = table->columnWidth(1);
+        w->resize(w->width() + 120, w->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+        QVERIFY(table->columnWidth(1) > nameWidth);
+    }
+
+    // Closed at another size, the list opens at that size at the next start.
+    void opensAtTheSizeItWasLeftAt() {
+        const QSize left = w->size() - QSize(40, 60);
+        QVERIFY(left != w->size());
+        w->resize(left);
+        QCoreApplication::processEvents();
+        w->close();
+        QVERIFY(h->windowPlaces.places.contains(QStringLiteral("doglist")));
+
+        program::Window next(h->services);
+        next.form.clockTimer().stop();
+        next.form.findChild<QAction*>(QStringLiteral("MenDogList"))->trigger();
+        auto* again = next.form.findChild<DogListWindow*>(QStringLiteral("DogList"));
+        QVERIFY(again);
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        QCOMPARE(again->size(), left);
+    }
+
+    // Left open when the program ends, its size is kept all the same.
+    void keptWhenTheProgramEndsWithItOpen() {
+        const QSize left = w->size() - QSize(30, 20);
+        w->resize(left);
+        QCoreApplication::processEvents();
+        h->window.reset();
+        w = nullptr;
+        program::Window next(h->services);
+        next.form.clockTimer().stop();
+        next.form.findChild<QAction*>(QStringLiteral("MenDogList"))->trigger();
+        auto* again = next.form.findChild<DogListWindow*>(QStringLiteral("DogList"));
+        QVERIFY(again);
+        QCOMPARE(again->size(), left);
+    }
 };
 
 QTEST_MAIN(DogListTest)

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -161,6 +163,47 @@ private slots:
         QCOMPARE(errors, QStringList{"Line 3: no breed"});
         QVERIFY(!importOffered);
         QCOMPARE(readRegister(h->folder.registerPath()), rows);
+    }
+
+    // The window opens as wide as the screen allows for the file's columns and first rows,
+    // the list of the file's columns laid out to its width and the preview leaving no gap;
+    // closed at another size, it opens at that size the next time.
+    void opensShowingTheFileThenAtItsLastSize() {
+        QSize opened;
+        int columnsLength = -1;
+        int columnsRoom = -2;
+        bool columnsScroll = true;
+        int previewLength = -1;
+        int previewRoom = 0;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            QCoreApplication::processEvents();
+            auto* columns = dialog->findChild<QTableWidget*>(QStringLiteral("ImportColumns"));
+            columnsLength = columns->horizontalHeader()->length();
+            columnsRoom = columns->viewport()->width();
+            columnsScroll = columns->horizontalScrollBar()->isVisible();
+            auto* preview = dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+            previewLength = preview->horizontalHeader()->length();
+            previewRoom = preview->viewport()->width();
+            opened = dialog->size();
+            dialog->resize(opened - QSize(40, 30));
+            QCoreApplication::processEvents();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+        QCOMPARE(columnsLength, columnsRoom);
+        QVERIFY(!columnsScroll);
+        QVERIFY(previewLength >= previewRoom);
+        QVERIFY(h->windowPlaces.places.contains(QStringLiteral("import")));
+
+        QSize again;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            again = dialog->size();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+        QCOMPARE(again, opened - QSize(40, 30));
     }
 
     void cancelWritesNothing() {

@@ -17,6 +17,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -658,6 +660,78 @@ private slots:
               QStringLiteral("By breed"), QStringLiteral("Beagle"), core::AmountText(650)}) {
             QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
         }
+    }
+
+    // Each window of the menu opens at a size that lays its table out to the window's width,
+    // with nothing to scroll sideways; closed at another size, it opens at that size again.
+    void windowsFitTheirTablesAndKeepTheirSize_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("purchases and sales register") << "MenSalesRegister"
+                                                      << "SalesRegisterDialog"
+                                                      << "Rows"
+                                                      << "salesregister";
+        QTest::newRow("stock and profit by month") << "MenStock"
+                                                   << "StockAndProfitDialog"
+                                                   << "Months"
+                                                   << "stock";
+        QTest::newRow("stock and profit by breed") << "MenStock"
+                                                   << "StockAndProfitDialog"
+                                                   << "Breeds"
+                                                   << "stock";
+        QTest::newRow("vaccinations due") << "MenDue"
+                                          << "VaccinationsDueDialog"
+                                          << "Due"
+                                          << "due";
+        QTest::newRow("shop details") << "MenShop"
+                                      << "ShopDetailsDialog" << QString() << "shop";
+    }
+    void windowsFitTheirTablesAndKeepTheirSize() {
+        QFETCH(QString, action);
+        QFETCH(QString, dialog);
+        QFETCH(QString, table);
+        QFETCH(QString, place);
+        const QDate today(2026, 3, 15);
+        const std::vector<qint64> dogs = dogsEntered(
+            {{"Bartholomew", today.addDays(-3)}, {"Rex", today.addDays(-40)}, {"Bella", today}});
+        records::DogDetails details;
+        details.supplier = QStringLiteral("Meadowbank Kennels");
+        details.microchip = QStringLiteral("276098106543210");
+        details.health = {{QDate(2025, 3, 1), QStringLiteral("Vaccination"),
+                           QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr Moss"),
+                           today.addDays(3), QString()}};
+        saveDetails(dogs[0], details);
+        sell(dogs[1], QStringLiteral("600"), QDateTime(today, QTime(10, 0)));
+        h->clock.now = QDateTime(today, QTime(9, 0));
+
+        const QByteArray name = action.toLatin1();
+        QSize opened;
+        int length = -1;
+        int room = -2;
+        bool scrolls = true;
+        inWindow(name.constData(), dialog, [&](QDialog* d) {
+            QCoreApplication::processEvents();
+            opened = d->size();
+            if (!table.isEmpty()) {
+                auto* view = d->findChild<QTableView*>(table);
+                QVERIFY(view);
+                length = view->horizontalHeader()->length();
+                room = view->viewport()->width();
+                scrolls = view->horizontalScrollBar()->isVisible();
+            }
+            d->resize(opened + QSize(-30, 20));
+            QCoreApplication::processEvents();
+        });
+        if (!table.isEmpty()) {
+            QCOMPARE(length, room);
+            QVERIFY(!scrolls);
+        }
+        QVERIFY(h->windowPlaces.places.contains(place));
+        QSize again;
+        inWindow(name.constData(), dialog, [&](QDialog* d) { again = d->size(); });
+        QCOMPARE(again, opened + QSize(-30, 20));
     }
 };
 

@@ -1,12 +1,16 @@
 // The restore dialogs as the assistant sees them: Qt's own list of backups with "Restore",
 // "Other Folder..." and "Cancel", and Qt's own folder chooser.
+#include "support/Harness.h"
 #include "support/Modal.h"
 #include "toolkit/Services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +150,68 @@ private slots:
         QString folder = QStringLiteral("untouched");
         QVERIFY(!chooser.ChooseFolder(nullptr, &folder));
         QCOMPARE(folder, QStringLiteral("untouched"));
+    }
+
+    // The list of backups across the whole dialog; closed at another size, the dialog opens at
+    // that size the next time.
+    void listFillsTheDialogWhichKeepsItsSize() {
+        testing_support::MemoryWindowPlaces places;
+        QtBackupChooser chooser(&places);
+        QSize opened;
+        int length = -1;
+        int room = -2;
+        bool scrolls = true;
+        onNextModal([&](QWidget* dialog) {
+            QCoreApplication::processEvents();
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("BackupList"));
+            length = list->header()->length();
+            room = list->viewport()->width();
+            scrolls = list->horizontalScrollBar()->isVisible();
+            opened = dialog->size();
+            dialog->resize(opened + QSize(60, 40));
+            QCoreApplication::processEvents();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        chooser.ChooseBackup(nullptr, Three);
+        QCOMPARE(length, room);
+        QVERIFY(!scrolls);
+        QVERIFY(places.places.contains(QStringLiteral("restore")));
+
+        QSize again;
+        onNextModal([&](QWidget* dialog) {
+            again = dialog->size();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        chooser.ChooseBackup(nullptr, Three);
+        QCOMPARE(again, opened + QSize(60, 40));
+    }
+
+    // Through the window's own "Restore Backup...", cancelled twice: the second time the list
+    // opens at the size the first was left at.
+    void restoreFromTheMenuKeepsItsSize() {
+        testing_support::Harness h;
+        QtBackupChooser chooser(&h.windowPlaces);
+        h.services.backupChooser = &chooser;
+        h.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.form));
+        QAction* restore = h.form->findChild<QAction*>(QStringLiteral("MenRestore"));
+        QVERIFY(restore);
+        QSize left;
+        onNextModal([&](QWidget* dialog) {
+            left = dialog->size() + QSize(50, 30);
+            dialog->resize(left);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        restore->trigger();
+        QVERIFY(left.isValid());
+        QSize again;
+        onNextModal([&](QWidget* dialog) {
+            again = dialog->size();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        restore->trigger();
+        QCOMPARE(again, left);
     }
 };
 
