@@ -1,37 +1,10 @@
 #include "app/EntryPanel.h"
 
+#include "core/PickLists.h"
+
 using namespace toolkit;
 
 namespace app {
-
-namespace {
-
-// The pick lists of the entry panel, in the order the assistant sees them.
-const QStringList SizeClasses = {QStringLiteral("SMALL-DOG"), QStringLiteral("MEDIUM-DOG"),
-                                 QStringLiteral("LARGE-DOG")};
-
-QStringList ages() {
-    QStringList list;
-    for (int year = 0; year <= 20; ++year) {
-        list << QStringLiteral("%1year old").arg(year);
-    }
-    return list;
-}
-
-const QStringList Kinds = {
-    QStringLiteral("Sheep-dog"),    QStringLiteral("Work-dog"),    QStringLiteral("Hunting-dog"),
-    QStringLiteral("Birdhunt-dog"), QStringLiteral("Japan-dog"),   QStringLiteral("Family-dog"),
-    QStringLiteral("Fight-dog"),    QStringLiteral("Playing-dog"), QStringLiteral("Other")};
-
-const QStringList Countries = {
-    QStringLiteral("Mexico"),     QStringLiteral("Alaskan"), QStringLiteral("England"),
-    QStringLiteral("France"),     QStringLiteral("China"),   QStringLiteral("America"),
-    QStringLiteral("Holland"),    QStringLiteral("Egypt"),   QStringLiteral("Japan"),
-    QStringLiteral("Siberia"),    QStringLiteral("Ireland"), QStringLiteral("Germany"),
-    QStringLiteral("Yugoslavia"), QStringLiteral("Italy"),   QStringLiteral("Africa"),
-    QStringLiteral("Other")};
-
-} // namespace
 
 template <typename T> T* EntryPanel::add(T* control) {
     m_controls.push_back(control);
@@ -67,10 +40,10 @@ EntryPanel::EntryPanel(QWidget* parent)
     m_entryDateLabel = add(new Label(QStringLiteral("Label7"), 11, QString(), m_fieldsFrame));
     m_entryTimeLabel = add(new Label(QStringLiteral("Label8"), 12, QString(), m_fieldsFrame));
 
-    m_sizeClassBox->addItems(SizeClasses);
-    m_ageBox->addItems(ages());
-    m_kindBox->addItems(Kinds);
-    m_countryBox->addItems(Countries);
+    m_sizeClassBox->addItems(core::SizeClasses());
+    m_ageBox->addItems(core::Ages());
+    m_kindBox->addItems(core::Kinds());
+    m_countryBox->addItems(core::Countries());
     m_breedBox->setEnabled(false);
 
     // One row per entry field, top to bottom, caption at the left.

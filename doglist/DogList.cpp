@@ -56,6 +56,24 @@ DogListWindow* onDogListChosen(Form1& form) {
                          [f](qint64 fileNumber, const QString&) {
                              f->Run([&] { showDetails(*f, fileNumber); });
                          });
+        // The dog shown on the browse panel, as Enter shows it, then printed by the menus'
+        // own handlers for the dog shown.
+        QObject::connect(window, &DogListWindow::printSheet, &form,
+                         [f](qint64 fileNumber, const QString& name) {
+                             f->Run([&] {
+                                 if (ShowDogFound(*f, fileNumber, name)) {
+                                     f->menus().printAction()->trigger();
+                                 }
+                             });
+                         });
+        QObject::connect(window, &DogListWindow::saleDocument, &form,
+                         [f](qint64 fileNumber, const QString& name) {
+                             f->Run([&] {
+                                 if (ShowDogFound(*f, fileNumber, name)) {
+                                     f->menus().saleDocumentAction()->trigger();
+                                 }
+                             });
+                         });
     }
     window->show();
     window->raise();
@@ -64,7 +82,7 @@ DogListWindow* onDogListChosen(Form1& form) {
     return window;
 }
 
-void ShowDogFound(Form1& form, qint64 fileNumber, const QString& name) {
+bool ShowDogFound(Form1& form, qint64 fileNumber, const QString& name) {
     form.onShowPanelChosen();
     app::BrowsePanel& panel = form.browsePanel();
     panel.keywordBox()->SetText(name);
@@ -74,11 +92,12 @@ void ShowDogFound(Form1& form, qint64 fileNumber, const QString& name) {
         if (rows[i].fileNumber == fileNumber) {
             panel.resultList()->SetListIndex(int(i));
             browse::onResultClicked(form, panel);
-            return;
+            return true;
         }
     }
     // Another till deleted or renamed it since the list was read.
     form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+    return false;
 }
 
 void Connect(Form1& form) {

@@ -12,8 +12,9 @@ class DogListWindow;
 DogListWindow* onDogListChosen(Form1& form);
 
 // Shows the dog on the browse panel as if the assistant had found it: "Show", "Find" for its
-// exact name, and the entry with its file number chosen.
-void ShowDogFound(Form1& form, qint64 fileNumber, const QString& name);
+// exact name, and the entry with its file number chosen. False, said in a message, when it is
+// no longer there to find.
+bool ShowDogFound(Form1& form, qint64 fileNumber, const QString& name);
 
 // Wires "Dog List..." into the window.
 void Connect(Form1& form);

@@ -206,8 +206,15 @@ DogListWindow::DogListWindow(const QString& programFolder,
     m_detailsAction = new QAction(QStringLiteral("Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
     m_table->addAction(m_detailsAction);
+    m_printSheetAction = new QAction(QStringLiteral("Print Dog Sheet..."), m_table);
+    m_printSheetAction->setObjectName(QStringLiteral("printSheetAction"));
+    m_table->addAction(m_printSheetAction);
+    m_saleDocumentAction = new QAction(QStringLiteral("Sale Document..."), m_table);
+    m_saleDocumentAction->setObjectName(QStringLiteral("saleDocumentAction"));
+    m_table->addAction(m_saleDocumentAction);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->installEventFilter(this);
+    m_search->installEventFilter(this);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("countLabel"));
@@ -253,6 +260,21 @@ DogListWindow::DogListWindow(const QString& programFolder,
             emit showDetails(row->fileNumber, row->name);
         }
     });
+    connect(m_printSheetAction, &QAction::triggered, this, [this] {
+        if (const records::ListRow* row = currentRow()) {
+            emit printSheet(row->fileNumber, row->name);
+        }
+    });
+    connect(m_saleDocumentAction, &QAction::triggered, this, [this] {
+        if (const records::ListRow* row = currentRow(); row && row->sold) {
+            emit saleDocument(row->fileNumber, row->name);
+        }
+    });
+    // The sale document only for a sold dog: the menu offers what the current row has.
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DogListWindow::offerRowActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DogListWindow::offerRowActions);
+    offerRowActions();
 }
 
 DogListWindow::~DogListWindow() = default;
@@ -276,6 +298,15 @@ void DogListWindow::updateFooter() {
     m_value->setText(value);
 }
 
+const records::ListRow* DogListWindow::currentRow() const {
+    return m_model->rowAt(m_table->currentIndex().row());
+}
+
+void DogListWindow::offerRowActions() {
+    const records::ListRow* row = currentRow();
+    m_saleDocumentAction->setVisible(row && row->sold);
+}
+
 void DogListWindow::rowChosen(const QModelIndex& index) {
     if (const records::ListRow* row = m_model->rowAt(index.row())) {
         emit showDog(row->fileNumber, row->name);
@@ -283,6 +314,13 @@ void DogListWindow::rowChosen(const QModelIndex& index) {
 }
 
 bool DogListWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the search box goes on into the table, at its first row.
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        m_table->setFocus(Qt::TabFocusReason);
+        m_table->setCurrentIndex(m_model->index(0, 0));
+        return true;
+    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

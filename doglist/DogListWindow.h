@@ -52,8 +52,10 @@ private:
 };
 
 // The "Dog List" window: "Search:", "Show:", "Refresh", the table, and under it the count and
-// the stock value. Enter or a double click on a row asks for the dog to be shown (showDog);
-// "Dog Details..." from a row's context menu asks for its details (showDetails).
+// the stock value. Down from the search box moves into the table, its first row current. Enter
+// or a double click on a row asks for the dog to be shown (showDog); a row's context menu asks
+// for its details (showDetails, "Dog Details..."), its dog sheet (printSheet, "Print Dog
+// Sheet...") and, for a sold dog, its sale document (saleDocument, "Sale Document...").
 class DogListWindow : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +71,8 @@ public:
     QLabel* valueLabel() const { return m_value; }
     DogListModel* model() const { return m_model; }
     QAction* detailsAction() const { return m_detailsAction; }
+    QAction* printSheetAction() const { return m_printSheetAction; }
+    QAction* saleDocumentAction() const { return m_saleDocumentAction; }
 
     // Reads the list again as the boxes say.
     void reread();
@@ -76,6 +80,8 @@ public:
 signals:
     void showDog(qint64 fileNumber, const QString& name);
     void showDetails(qint64 fileNumber, const QString& name);
+    void printSheet(qint64 fileNumber, const QString& name);
+    void saleDocument(qint64 fileNumber, const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +89,8 @@ protected:
 private:
     void updateFooter();
     void rowChosen(const QModelIndex& index);
+    const records::ListRow* currentRow() const;
+    void offerRowActions();
 
     QLineEdit* m_search = nullptr;
     QComboBox* m_show = nullptr;
@@ -92,6 +100,8 @@ private:
     QLabel* m_value = nullptr;
     DogListModel* m_model = nullptr;
     QAction* m_detailsAction = nullptr;
+    QAction* m_printSheetAction = nullptr;
+    QAction* m_saleDocumentAction = nullptr;
 };
 
 } // namespace doglist

@@ -7,8 +7,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -19,6 +23,11 @@ namespace importer {
 namespace {
 
 constexpr int PreviewRows = 20;
+
+// The preview's last column: the fields filled in for the row.
+int filledColumn() {
+    return vault::FieldCount();
+}
 
 } // namespace
 
@@ -38,14 +47,16 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     m_columns->horizontalHeader()->setStretchLastSection(true);
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_columns);
+    layout->addWidget(makeFillBox());
 
-    // The register's columns, then the full record's fields.
-    m_preview = new QTableWidget(0, vault::FieldCount(), this);
+    // The register's columns, then the full record's fields, then what was filled in.
+    m_preview = new QTableWidget(0, filledColumn() + 1, this);
     m_preview->setObjectName(QStringLiteral("ImportPreview"));
     QStringList headings;
     for (int c = 0; c < vault::FieldCount(); ++c) {
         headings << vault::FieldName(c);
     }
+    headings << QStringLiteral("Filled in");
     m_preview->setHorizontalHeaderLabels(headings);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every field as wide as its rows need; a file of few fields leaves no gap at the right.
@@ -96,7 +107,7 @@ bool ImportDialog::replan(const std::vector<int>& fields) {
     const std::unique_ptr<toolkit::Progress> progress =
         startProgress(parentWidget(), QStringLiteral("Reading the file..."), 0);
     vault::ImportPlan plan =
-        vault::PlanImport(m_programFolder, m_bytes, fields,
+        vault::PlanImport(m_programFolder, m_bytes, fields, m_fills,
                           [&](qint64 done, qint64 total) { return progress->Step(done, total); });
     if (plan.headings.isEmpty() && !m_bytes.trimmed().isEmpty()) {
         return false; // cancelled
@@ -137,11 +148,125 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
         for (int d = 0; d < details.size(); ++d) {
             m_preview->setItem(r, vault::FirstDetailsField + d, new QTableWidgetItem(details[d]));
         }
+        // What the file left empty and the window filled in: named in the last column, the
+        // cells in italics.
+        QStringList filled;
+        if (std::size_t(r) < plan.readyFilled.size()) {
+            for (const int field : plan.readyFilled[std::size_t(r)]) {
+                filled << vault::FieldName(field);
+                if (QTableWidgetItem* cell = m_preview->item(r, field)) {
+                    QFont font = cell->font();
+                    font.setItalic(true);
+                    cell->setFont(font);
+                    cell->setToolTip(QStringLiteral("Filled in: empty in the file"));
+                }
+            }
+        }
+        m_preview->setItem(r, filledColumn(),
+                           new QTableWidgetItem(filled.join(QStringLiteral(", "))));
     }
+    showFills(plan);
     m_summary->setText(vault::PlanSummary(plan));
     m_errors->clear();
     m_errors->addItems(plan.errors);
     m_import->setEnabled(!plan.ready.empty());
+}
+
+QGroupBox* ImportDialog::makeFillBox() {
+    m_fillBox = new QGroupBox(QStringLiteral("Fill in what the file leaves empty"), this);
+    m_fillBox->setObjectName(QStringLiteral("ImportFills"));
+    auto* box = new QVBoxLayout(m_fillBox);
+    box->setContentsMargins(4, 4, 4, 4);
+    m_fillBox->hide();
+    return m_fillBox;
+}
+
+void ImportDialog::showFills(const vault::ImportPlan& plan) {
+    m_fillBox->setVisible(!plan.toFill.empty());
+    if (plan.toFill == m_fillFields && m_fillRows) {
+        return;
+    }
+    // Made anew: the control that asked for this may still be in its signal, so the old rows
+    // go once it has returned.
+    if (m_fillRows) {
+        m_fillRows->hide();
+        m_fillRows->deleteLater();
+    }
+    m_fillControls.clear();
+    m_fillFields = plan.toFill;
+    m_fillRows = new QWidget(m_fillBox);
+    auto* rows = new QFormLayout(m_fillRows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (const int field : m_fillFields) {
+        const auto chosen = m_fills.find(field);
+        const QString value = chosen == m_fills.end() ? QString() : chosen->second;
+        const QString name = QStringLiteral("Fill_%1").arg(field);
+        QWidget* control = nullptr;
+        const QStringList choices = vault::FillChoices(field);
+        if (!choices.isEmpty()) {
+            auto* combo = new QComboBox(m_fillRows);
+            combo->addItem(QStringLiteral("(leave empty)"), QString());
+            for (const QString& choice : choices) {
+                combo->addItem(choice, choice);
+            }
+            combo->setCurrentIndex(std::max(0, combo->findData(value)));
+            connect(combo, &QComboBox::activated, this,
+                    [this, field, combo] { fillWith(field, combo->currentData().toString()); });
+            control = combo;
+        } else {
+            auto* edit = new QLineEdit(value, m_fillRows);
+            edit->setPlaceholderText(QStringLiteral("(leave empty)"));
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, field, edit] { fillWith(field, edit->text()); });
+            control = edit;
+        }
+        control->setObjectName(name);
+        m_fillControls.emplace(field, control);
+        auto* caption = new QLabel(
+            QStringLiteral("Fill empty %1 with:").arg(vault::FieldName(field)), m_fillRows);
+        caption->setBuddy(control);
+        rows->addRow(caption, control);
+    }
+    m_fillBox->layout()->addWidget(m_fillRows);
+}
+
+QWidget* ImportDialog::fillControl(int field) const {
+    const auto found = m_fillControls.find(field);
+    return found == m_fillControls.end() ? nullptr : found->second;
+}
+
+void ImportDialog::fillWith(int field, const QString& value) {
+    const QString text = value.trimmed();
+    const auto known = m_fills.find(field);
+    if (text.isEmpty() ? known == m_fills.end() : known != m_fills.end() && known->second == text) {
+        return; // nothing changes
+    }
+    if (text.isEmpty()) {
+        m_fills.erase(field);
+    } else {
+        m_fills[field] = text;
+    }
+    if (!replan(m_plan.fields)) {
+        reject();
+    }
+}
+
+bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in a fill box fills, instead of pressing "Import".
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            for (const auto& [field, control] : m_fillControls) {
+                if (control == edit) {
+                    fillWith(field, edit->text());
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ImportDialog::chooseField(int column, int field) {

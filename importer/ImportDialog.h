@@ -4,7 +4,9 @@
 #include "vault/Import.h"
 
 #include <QDialog>
+#include <map>
 
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -13,7 +15,10 @@ class QTableWidget;
 namespace importer {
 
 // "Import Dogs": the file's columns each matched to a field of the register ("Column in file",
-// "Field"), the first rows as they will be stored, what is ready and the errors by line.
+// "Field"), for each field the entry panel asks for that the file lacks or leaves empty a value
+// to fill in ("Fill empty Kind with:", the panel's own choices for a pick list), the first rows
+// as they will be stored (what was filled in named in "Filled in"), what is ready and the errors
+// by line.
 // "Import" writes the ready rows in one transaction; "Cancel" writes nothing.
 class ImportDialog : public QDialog {
     Q_OBJECT
@@ -31,13 +36,27 @@ public:
     QListWidget* errorList() const { return m_errors; }
     QPushButton* importButton() const { return m_import; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QGroupBox* fillBox() const { return m_fillBox; }
+    // The control that fills a field (a QComboBox for a pick list, else a QLineEdit), or null
+    // when the field needs no filling.
+    QWidget* fillControl(int field) const;
+    // The fill values chosen so far.
+    const vault::FillValues& fills() const { return m_fills; }
 
     // Chooses the field of a column of the file (-1: "(not imported)") and checks the file again.
     void chooseField(int column, int field);
+    // Fills the field where the file leaves it empty (an empty value: fills nothing) and checks
+    // the file again.
+    void fillWith(int field, const QString& value);
     // "Import": writes the ready rows; says "Imported <n> dogs", or that nothing was imported.
     void importReady();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QGroupBox* makeFillBox();
+    void showFills(const vault::ImportPlan& plan);
     std::unique_ptr<toolkit::Progress> startProgress(QWidget* owner, const QString& label,
                                                      qint64 total);
     bool replan(const std::vector<int>& fields);
@@ -54,6 +73,11 @@ private:
     QListWidget* m_errors = nullptr;
     QPushButton* m_import = nullptr;
     QPushButton* m_cancel = nullptr;
+    vault::FillValues m_fills;
+    QGroupBox* m_fillBox = nullptr;
+    QWidget* m_fillRows = nullptr;
+    std::vector<int> m_fillFields; // the fields m_fillRows offers
+    std::map<int, QWidget*> m_fillControls;
 };
 
 } // namespace importer

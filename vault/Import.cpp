@@ -1,6 +1,7 @@
 #include "vault/Import.h"
 
 #include "core/Names.h"
+#include "core/PickLists.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
@@ -118,6 +119,9 @@ const std::map<QString, int>& headingFields() {
             {"cost", BuyingCostColumn},
             {"price paid", BuyingCostColumn},
             {"purchase price", BuyingCostColumn},
+            {"cost price", BuyingCostColumn},
+            {"buying price", BuyingCostColumn},
+            {"bought for", BuyingCostColumn},
             {"notes", DescriptionColumn},
             {"photo", PictureColumn},
             {"size", SizeClassColumn},
@@ -128,12 +132,15 @@ const std::map<QString, int>& headingFields() {
             {"sold for", SaleColumn},
             {"price", SaleColumn},
             {"gender", field(Sex)},
+            {"sex", field(Sex)},
             {"born", field(Born)},
             {"birth date", field(Born)},
             {"birthday", field(Born)},
+            {"date of birth", field(Born)},
             {"dob", field(Born)},
             {"colour", field(Colour)},
             {"color", field(Colour)},
+            {"coat colour", field(Colour)},
             {"markings", field(Colour)},
             {"chip", field(Microchip)},
             {"chip number", field(Microchip)},
@@ -151,6 +158,11 @@ const std::map<QString, int>& headingFields() {
             {"license number", field(SupplierLicence)},
             {"acquired", field(Acquired)},
             {"date acquired", field(Acquired)},
+            {"bought on", field(Acquired)},
+            {"bought", field(Acquired)},
+            {"date bought", field(Acquired)},
+            {"purchase date", field(Acquired)},
+            {"purchased on", field(Acquired)},
             {"health", field(Health)},
             {"vaccinations", field(Health)},
             {"sold", field(SoldOn)},
@@ -421,6 +433,34 @@ QString FieldName(int field) {
     return plainWords().value(field);
 }
 
+bool IsFillable(int field) {
+    return field != core::NameColumn && std::find(std::begin(NeededFields), std::end(NeededFields),
+                                                  field) != std::end(NeededFields);
+}
+
+QStringList FillChoices(int field) {
+    return IsFillable(field) ? core::PickList(field) : QStringList();
+}
+
+QString FillRefusal(int field, const QString& value) {
+    if (!IsFillable(field)) {
+        return QStringLiteral("%1 cannot be filled in: the import fills only the fields the entry "
+                              "panel asks for, and never the name")
+            .arg(FieldName(field).isEmpty() ? QString::number(field) : FieldName(field));
+    }
+    const QString text = value.trimmed();
+    if (text.isEmpty()) {
+        return QStringLiteral("%1 cannot be filled with nothing").arg(FieldName(field));
+    }
+    const QStringList choices = FillChoices(field);
+    if (!choices.isEmpty() && !choices.contains(text)) {
+        return QStringLiteral("%1 cannot be filled with '%2': it is none of the entry panel's "
+                              "choices (%3)")
+            .arg(FieldName(field), text, choices.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
 QString RegisterText(const QString& cell) {
     // Exactly the one apostrophe CsvCellText puts in front: "''=Rex" is "'=Rex", "'=Rex" is
     // "=Rex"; an apostrophe the export would not have added ("'Quoted' Bella") stays.
@@ -431,7 +471,7 @@ QString RegisterText(const QString& cell) {
 }
 
 ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
-                      const std::vector<int>& fields,
+                      const std::vector<int>& fields, const FillValues& fills,
                       const std::function<bool(qint64, qint64)>& progress) {
     ImportPlan plan;
     const QString text = DecodeCsv(bytes);
@@ -452,6 +492,22 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     for (int& field : plan.fields) {
         if (field >= 0 && !taken.insert(field).second) {
             field = -1;
+        }
+    }
+    // The values that fill what a row leaves empty; a refused one fills nothing.
+    std::map<int, QString> filling;
+    for (const auto& [field, value] : fills) {
+        if (const QString refusal = FillRefusal(field, value); !refusal.isNull()) {
+            plan.errors << refusal;
+        } else {
+            filling.emplace(field, value.trimmed());
+        }
+    }
+    // The fields that may be filled: those no column gives, and those a row leaves empty.
+    std::set<int> lacking;
+    for (const int field : NeededFields) {
+        if (IsFillable(field) && taken.count(field) == 0) {
+            lacking.insert(field);
         }
     }
 
@@ -513,8 +569,19 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                  .arg(row.fields.size())
                                  .arg(plan.headings.size());
         }
+        std::vector<int> filled;
         for (const int field : NeededFields) {
-            if (dog.columns[std::size_t(field)].trimmed().isEmpty()) {
+            QString& text = dog.columns[std::size_t(field)];
+            if (!text.trimmed().isEmpty()) {
+                continue;
+            }
+            if (IsFillable(field)) {
+                lacking.insert(field);
+            }
+            if (const auto fill = filling.find(field); fill != filling.end()) {
+                text = fill->second;
+                filled.push_back(field);
+            } else {
                 problems << at + QStringLiteral("no %1").arg(FieldName(field).toLower());
             }
         }
@@ -693,19 +760,27 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         } else {
             plan.ready.push_back(std::move(dog));
             plan.readyLines.push_back(row.line);
+            plan.readyFilled.push_back(std::move(filled));
         }
         if (progress && !progress(qint64(r), total)) {
             return ImportPlan{};
         }
     }
+    plan.toFill.assign(lacking.begin(), lacking.end());
     return plan;
 }
 
 QString PlanSummary(const ImportPlan& plan) {
-    return QStringLiteral("%1 dogs ready, %2 with errors, %3 already in the register")
-        .arg(plan.ready.size())
-        .arg(plan.withErrors)
-        .arg(plan.alreadyIn);
+    QString summary = QStringLiteral("%1 dogs ready, %2 with errors, %3 already in the register")
+                          .arg(plan.ready.size())
+                          .arg(plan.withErrors)
+                          .arg(plan.alreadyIn);
+    const auto filled = std::count_if(plan.readyFilled.begin(), plan.readyFilled.end(),
+                                      [](const std::vector<int>& f) { return !f.empty(); });
+    if (filled > 0) {
+        summary += QStringLiteral("; %1 of them with fields filled in").arg(filled);
+    }
+    return summary;
 }
 
 bool ImportDogs(const QString& programFolder, const ImportPlan& plan,

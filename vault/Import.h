@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace vault {
@@ -46,6 +47,15 @@ int FieldOfHeading(const QString& heading);
 // the errors name it.
 QString FieldName(int field);
 
+// The values the import fills in, by field, for a field a file lacks or leaves empty in a row.
+using FillValues = std::map<int, QString>;
+// Whether the import may fill a field: one the entry panel asks for, the name excepted.
+bool IsFillable(int field);
+// What a field may be filled with: the entry panel's pick list, empty for a field typed as text.
+QStringList FillChoices(int field);
+// Why a value cannot fill a field ("Kind cannot be filled with 'Cat': ..."), null when it can.
+QString FillRefusal(int field, const QString& value);
+
 // A cell of the export's "Health entries" back as the entries it lists, one a line; a date that
 // is none is named in *badDate.
 std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate);
@@ -62,17 +72,22 @@ struct ImportPlan {
     std::vector<qint64> readyLines;     // the line of each ready row
     qint64 withErrors = 0;              // rows not to be written
     qint64 alreadyIn = 0;               // rows identical to a dog of the register
-    QStringList errors;                 // "Line 7: ...", in line order
+    QStringList errors;                 // refused fill values, then "Line 7: ...", in line order
+    std::vector<int> toFill;            // fields lacking in the file or empty in a row, fillable
+    std::vector<std::vector<int>> readyFilled; // the fields filled in each ready row
 };
 
 // Reads the CSV bytes and checks each row against the register of the program folder. fields,
 // when not empty, replaces the match made from the headings (one entry per column of the file).
-// progress is told how many rows are checked out of how many; answering false stops the work
-// and returns an empty plan.
+// fills gives the value of each fillable field a row leaves empty; a row's own value stays. A
+// fill value that is refused (FillRefusal) is named in the errors and fills nothing. progress is
+// told how many rows are checked out of how many; answering false stops the work and returns an
+// empty plan.
 ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
-                      const std::vector<int>& fields = {},
+                      const std::vector<int>& fields = {}, const FillValues& fills = {},
                       const std::function<bool(qint64, qint64)>& progress = {});
-// "<n> dogs ready, <m> with errors, <k> already in the register"
+// "<n> dogs ready, <m> with errors, <k> already in the register", and when fields were filled
+// in, "; <f> of them with fields filled in"
 QString PlanSummary(const ImportPlan& plan);
 
 // Writes the plan's ready rows in one transaction; returns false, with nothing written, when

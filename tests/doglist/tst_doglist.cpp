@@ -8,6 +8,7 @@
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
+#include "records/Shop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -38,6 +40,17 @@ const std::vector<Dog> Dogs{
     {"bern", "Beagle", "England", "100", "", ""},
     {"Rex", "Munsterlander", "Germany", "ask", "", ""},
 };
+
+// A PDF file's text as poppler's pdftotext gives it, every run of white space one blank.
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        throw std::runtime_error("pdftotext failed");
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
 
 } // namespace
 
@@ -357,6 +370,108 @@ private slots:
         auto* again = next.form.findChild<DogListWindow*>(QStringLiteral("DogList"));
         QVERIFY(again);
         QCOMPARE(again->size(), left);
+    }
+
+    // Down from the search box moves into the table at its first row; Enter there shows the dog.
+    void downFromTheSearchBoxThenEnterShowsTheDog() {
+        type(QStringLiteral("bern"));
+        QCOMPARE(column(0), (QStringList{"4", "1", "2"}));
+        w->searchBox()->setFocus();
+        QTest::keyClick(w->searchBox(), Qt::Key_Down);
+        QCOMPARE(w->table()->currentIndex().row(), 0);
+        QVERIFY(w->table()->selectionModel()->isRowSelected(0, QModelIndex()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->table()));
+        QTest::keyClick(w->table(), Qt::Key_Down);
+        QCOMPARE(w->table()->currentIndex().row(), 1);
+        QTest::keyClick(w->table(), Qt::Key_Return);
+        QVERIFY(h->form->browsePanel().shownDog());
+        QCOMPARE(h->form->browsePanel().shownDog()->record[0], QStringLiteral("1"));
+        QVERIFY(h->messageBoxes.shown.empty());
+
+        // Nothing found: Down leaves the search box as it is.
+        type(QStringLiteral("xyz"));
+        w->searchBox()->setFocus();
+        QTest::keyClick(w->searchBox(), Qt::Key_Down);
+        QVERIFY(!w->table()->currentIndex().isValid());
+        QCOMPARE(w->searchBox()->text(), QStringLiteral("xyz"));
+    }
+
+    void theMenuPrintsTheRowsDog_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fileNumber");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("dog sheet of a dog in stock")
+            << "In stock"
+            << "switz"
+            << "printSheetAction"
+            << "2" << QStringList{"Dog Sheet: Rex (File_Number 2)", "Bernese"};
+        QTest::newRow("dog sheet of a sold dog")
+            << "Sold"
+            << "zoe"
+            << "printSheetAction"
+            << "3" << QStringList{"Dog Sheet: Zoé (File_Number 3)", "276098106543210"};
+        QTest::newRow("sale document of a sold dog")
+            << "Sold"
+            << "zoe"
+            << "saleDocumentAction"
+            << "3" << QStringList{"Sale Document No. 1", "Paws and Tails", "Zoé",
+                                  "276098106543210",     "Anna Kowalski",  "1.250"};
+    }
+
+    // "Print Dog Sheet..." and, for a sold dog, "Sale Document..." from a row's context menu:
+    // the row's dog shown on the browse panel and printed as the menus print the dog shown.
+    void theMenuPrintsTheRowsDog() {
+        QFETCH(QString, shown);
+        QFETCH(QString, search);
+        QFETCH(QString, action);
+        QFETCH(QString, fileNumber);
+        QFETCH(QStringList, printed);
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(3));
+            table.SetField(14, QStringLiteral("1.250"));
+            table.Update();
+            records::CloseDogTable(table);
+        }
+        records::ShopDetails shop;
+        shop.name = QStringLiteral("Paws and Tails");
+        shop.address = QStringLiteral("3 Mill Lane, Bath");
+        records::SaveShopDetails(folder(), shop);
+        show(shown);
+        type(search);
+        QCOMPARE(column(0), QStringList{fileNumber});
+        QVERIFY(!w->saleDocumentAction()->isVisible()); // no row current yet
+        w->table()->setCurrentIndex(w->table()->model()->index(0, 1));
+        QVERIFY(w->table()->actions().contains(w->printSheetAction()));
+        QVERIFY(w->table()->actions().contains(w->saleDocumentAction()));
+        QCOMPARE(w->printSheetAction()->text(), QStringLiteral("Print Dog Sheet..."));
+        QCOMPARE(w->saleDocumentAction()->text(), QStringLiteral("Sale Document..."));
+        QCOMPARE(w->saleDocumentAction()->isVisible(), shown == QStringLiteral("Sold"));
+
+        w->findChild<QAction*>(action)->trigger();
+
+        QVERIFY2(h->messageBoxes.shown.empty(), qPrintable(h->messageBoxes.texts().join('|')));
+        QVERIFY(h->form->browsePanel().shownDog());
+        QCOMPARE(h->form->browsePanel().shownDog()->record[0], fileNumber);
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString text = pdfText(h->printDialog.pdfPath(0));
+        for (const QString& words : printed) {
+            QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(" not in: ") + text));
+        }
+    }
+
+    // A dog in stock has no sale document to offer; should it be asked for all the same, nothing
+    // is printed.
+    void noSaleDocumentForADogInStock() {
+        type(QStringLiteral("switz"));
+        w->table()->setCurrentIndex(w->table()->model()->index(0, 1));
+        QVERIFY(!w->saleDocumentAction()->isVisible());
+        w->saleDocumentAction()->trigger();
+        QCOMPARE(h->printDialog.requests, 0);
+        QVERIFY(h->messageBoxes.shown.empty());
     }
 };
 

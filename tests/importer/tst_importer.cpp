@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
@@ -132,6 +134,113 @@ private slots:
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(rows[0][1].toString(), QStringLiteral("Rex"));
         QCOMPARE(rows[1][1].toString(), QStringLiteral("Bella"));
+    }
+
+    // A stock list without the kind and the country, one row without its height: the window
+    // offers a value for each (the entry panel's own choices for a pick list), and the preview
+    // names what was filled in.
+    void fillsWhatTheFileLacks() {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("Dog name,Breed,Size,Age,Height,Weight,Cost price,Notes\r\n"
+                  "Rex,Boxer,LARGE-DOG,2year old,60cm,30kg,400,Calm\r\n"
+                  "Bella,Pug,SMALL-DOG,1year old,,6kg,250,Loud\r\n");
+        out.close();
+        QStringList captions;
+        QStringList kinds;
+        QStringList summaries;
+        bool openAfterEnter = false;
+        QStringList filledIn;
+        bool heightItalic = false;
+        bool rexHeightItalic = true;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            auto* fills = dialog->findChild<QGroupBox*>(QStringLiteral("ImportFills"));
+            QVERIFY(fills && fills->isVisible());
+            for (QLabel* label : fills->findChildren<QLabel*>()) {
+                captions << label->text();
+            }
+            auto summary = [&] {
+                summaries << dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+            };
+            summary();
+            auto* kind = fills->findChild<QComboBox*>(QStringLiteral("Fill_10"));
+            QVERIFY(kind);
+            for (int i = 0; i < kind->count(); ++i) {
+                kinds << kind->itemText(i);
+            }
+            kind->setCurrentIndex(kind->findText(QStringLiteral("Family-dog")));
+            emit kind->activated(kind->currentIndex());
+            auto* country = fills->findChild<QComboBox*>(QStringLiteral("Fill_11"));
+            QVERIFY(country);
+            country->setCurrentIndex(country->findText(QStringLiteral("England")));
+            emit country->activated(country->currentIndex());
+            summary();
+            // Enter in the height's box fills it; it does not press "Import".
+            auto* height = fills->findChild<QLineEdit*>(QStringLiteral("Fill_2"));
+            QVERIFY(height);
+            height->setFocus();
+            QTest::keyClicks(height, QStringLiteral("20cm"));
+            QTest::keyClick(height, Qt::Key_Return);
+            openAfterEnter = dialog->isVisible() && h->messageBoxes.texts().isEmpty();
+            summary();
+            auto* preview = dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+            const int last = preview->columnCount() - 1;
+            QCOMPARE(preview->horizontalHeaderItem(last)->text(), QStringLiteral("Filled in"));
+            for (int r = 0; r < preview->rowCount(); ++r) {
+                filledIn << preview->item(r, last)->text();
+            }
+            heightItalic = preview->item(1, 2)->font().italic();
+            rexHeightItalic = preview->item(0, 2)->font().italic();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Import")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+
+        QCOMPARE(captions, (QStringList{"Fill empty Height with:", "Fill empty Kind with:",
+                                        "Fill empty Country with:"}));
+        QStringList panelKinds;
+        toolkit::ComboBox* kindBox = h->form->entryPanel().kindBox();
+        for (int i = 0; i < kindBox->count(); ++i) {
+            panelKinds << kindBox->itemText(i);
+        }
+        QCOMPARE(kinds, QStringList{"(leave empty)"} + panelKinds);
+        QCOMPARE(summaries,
+                 (QStringList{"0 dogs ready, 2 with errors, 0 already in the register",
+                              "1 dogs ready, 1 with errors, 0 already in the register; 1 of "
+                              "them with fields filled in",
+                              "2 dogs ready, 0 with errors, 0 already in the register; 2 of "
+                              "them with fields filled in"}));
+        QVERIFY(openAfterEnter);
+        QCOMPARE(filledIn, (QStringList{"Kind, Country", "Kind, Country, Height"}));
+        QVERIFY(heightItalic);
+        QVERIFY(!rexHeightItalic);
+        QCOMPARE(h->messageBoxes.texts(), QStringList{"Imported 2 dogs"});
+        const auto rows = readRegister(h->folder.registerPath());
+        QCOMPARE(rows.size(), std::size_t(2));
+        QStringList stored;
+        for (const auto& row : rows) {
+            stored << QStringList{row[1].toString(), row[2].toString(), row[10].toString(),
+                                  row[11].toString()}
+                          .join(QLatin1Char('|'));
+        }
+        QCOMPARE(stored,
+                 (QStringList{"Rex|60cm|Family-dog|England", "Bella|20cm|Family-dog|England"}));
+    }
+
+    // A file with every field the entry panel asks for offers nothing to fill.
+    void nothingToFillNoFillBox() {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(longFile(2));
+        out.close();
+        bool fillShown = true;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            fillShown = dialog->findChild<QGroupBox*>(QStringLiteral("ImportFills"))->isVisible();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+        QVERIFY(!fillShown);
     }
 
     // The same file a second time: its dogs are in the register already, the window says so

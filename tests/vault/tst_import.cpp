@@ -4,6 +4,7 @@
 // without using up a file number.
 
 #include "core/Failure.h"
+#include "core/PickLists.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -672,6 +673,159 @@ private slots:
         }
         QCOMPARE(names, after);
         QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), next);
+    }
+
+    // A stock list without the kind and the country, and with a row that leaves the size class
+    // empty: the values given fill what is lacking, a row's own value stays, and each ready row
+    // names what was filled in.
+    void fillValuesFillWhatTheFileLacks() {
+        ProgramFolder folder;
+        const QString text =
+            QStringLiteral("Name,Breed,Size,Age,Height,Weight,Cost price,Notes,Colour\r\n"
+                           "Bella,Pug,SMALL-DOG,1year old,20cm,6kg,250,Loud,fawn\r\n"
+                           "Max,Boxer,,2year old,60cm,30kg,400,Calm,brown\r\n"
+                           "Zora,Beagle,LARGE-DOG,3year old,40cm,12kg,300,,tan\r\n");
+        const vault::ImportPlan lacking = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(lacking.ready.size(), std::size_t(0));
+        QCOMPARE(lacking.withErrors, qint64(3));
+        QCOMPARE(lacking.toFill, (std::vector<int>{core::DescriptionColumn, core::SizeClassColumn,
+                                                   core::KindColumn, core::CountryColumn}));
+        QCOMPARE(lacking.errors.first(), QStringLiteral("Line 2: no kind"));
+
+        const vault::FillValues fills{{core::KindColumn, QStringLiteral("Family-dog")},
+                                      {core::CountryColumn, QStringLiteral(" England ")},
+                                      {core::SizeClassColumn, QStringLiteral("MEDIUM-DOG")},
+                                      {core::DescriptionColumn, QStringLiteral("From the list")}};
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8(), {}, fills);
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(vault::PlanSummary(plan),
+                 QStringLiteral("3 dogs ready, 0 with errors, 0 already in the register; 3 of "
+                                "them with fields filled in"));
+        QCOMPARE(plan.toFill, lacking.toFill); // still offered, to be changed
+        QCOMPARE(plan.readyFilled,
+                 (std::vector<std::vector<int>>{
+                     {core::KindColumn, core::CountryColumn},
+                     {core::SizeClassColumn, core::KindColumn, core::CountryColumn},
+                     {core::KindColumn, core::CountryColumn, core::DescriptionColumn}}));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+
+        const auto rows = readRegister(folder.registerPath());
+        QCOMPARE(rows.size(), std::size_t(3));
+        QStringList stored;
+        for (const auto& row : rows) {
+            stored << QStringList{row[1].toString(), row[4].toString(),  row[5].toString(),
+                                  row[7].toString(), row[10].toString(), row[11].toString()}
+                          .join(QLatin1Char('|'));
+        }
+        QCOMPARE(stored, (QStringList{"Bella|250|Loud|SMALL-DOG|Family-dog|England",
+                                      "Max|400|Calm|MEDIUM-DOG|Family-dog|England",
+                                      "Zora|300|From the list|LARGE-DOG|Family-dog|England"}));
+
+        // The same file with the same values again adds nothing.
+        const vault::ImportPlan again = vault::PlanImport(folder.path(), text.toUtf8(), {}, fills);
+        QCOMPARE(vault::PlanSummary(again),
+                 QStringLiteral("0 dogs ready, 0 with errors, 3 already in the register"));
+    }
+
+    void fillValuesRefused_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString kinds = core::Kinds().join(QStringLiteral(", "));
+        QTest::newRow("no kind of the list")
+            << core::KindColumn << "Family"
+            << QStringLiteral("Kind cannot be filled with 'Family': it is none of the entry "
+                              "panel's choices (%1)")
+                   .arg(kinds);
+        QTest::newRow("letter case counts")
+            << core::KindColumn << "family-dog"
+            << QStringLiteral("Kind cannot be filled with 'family-dog': it is none of the entry "
+                              "panel's choices (%1)")
+                   .arg(kinds);
+        QTest::newRow("blank") << core::KindColumn << "  "
+                               << QStringLiteral("Kind cannot be filled with nothing");
+        QTest::newRow("the name")
+            << core::NameColumn << "Rex"
+            << QStringLiteral("Name cannot be filled in: the import fills only the fields the "
+                              "entry panel asks for, and never the name");
+    }
+
+    // A value the entry panel would not offer fills nothing: it is named, and the rows that
+    // lack the field stay errors.
+    void fillValuesRefused() {
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        ProgramFolder folder;
+        const QString text =
+            QStringLiteral("Name,Breed,Size,Age,Height,Weight,Cost price,Notes,Country\r\n"
+                           "Bella,Pug,SMALL-DOG,1year old,20cm,6kg,250,Loud,Wales\r\n");
+        const vault::ImportPlan plan =
+            vault::PlanImport(folder.path(), text.toUtf8(), {}, {{field, value}});
+        QCOMPARE(vault::FillRefusal(field, value), refusal);
+        QCOMPARE(plan.errors, (QStringList{refusal, QStringLiteral("Line 2: no kind")}));
+        QCOMPARE(plan.ready.size(), std::size_t(0));
+        QVERIFY(readRegister(folder.registerPath()).empty());
+    }
+
+    void fillChoicesAreTheEntryPanels() {
+        QCOMPARE(vault::FillChoices(core::KindColumn), core::Kinds());
+        QCOMPARE(vault::FillChoices(core::CountryColumn), core::Countries());
+        QCOMPARE(vault::FillChoices(core::SizeClassColumn), core::SizeClasses());
+        QCOMPARE(vault::FillChoices(core::AgeColumn).size(), qsizetype(21));
+        QCOMPARE(vault::FillChoices(core::HeightColumn), QStringList()); // typed as text
+        QVERIFY(!vault::IsFillable(core::NameColumn));
+        QVERIFY(!vault::IsFillable(core::SaleColumn));
+        QVERIFY(vault::IsFillable(core::BreedColumn));
+    }
+
+    void headings_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("own") << "buy_cost"
+                             << "Buying cost";
+        QTest::newRow("dog name") << "Dog Name"
+                                  << "Name";
+        QTest::newRow("price paid") << "PRICE PAID"
+                                    << "Buying cost";
+        QTest::newRow("purchase price") << "Purchase price"
+                                        << "Buying cost";
+        QTest::newRow("cost price") << "Cost price"
+                                    << "Buying cost";
+        QTest::newRow("buying price") << "Buying price"
+                                      << "Buying cost";
+        QTest::newRow("bought on") << "Bought on"
+                                   << "Acquired on";
+        QTest::newRow("date bought") << "Date bought"
+                                     << "Acquired on";
+        QTest::newRow("purchase date") << "Purchase date"
+                                       << "Acquired on";
+        QTest::newRow("bought from") << "Bought from"
+                                     << "Supplier";
+        QTest::newRow("colour") << "Colour"
+                                << "Colour and markings";
+        QTest::newRow("color") << "color"
+                               << "Colour and markings";
+        QTest::newRow("coat colour") << "Coat colour"
+                                     << "Colour and markings";
+        QTest::newRow("microchip number") << "Microchip number"
+                                          << "Microchip";
+        QTest::newRow("date of birth") << "Date of birth"
+                                       << "Date of birth";
+        QTest::newRow("dob") << "D.O.B."
+                             << "Date of birth";
+        QTest::newRow("sex") << "Sex"
+                             << "Sex";
+        QTest::newRow("gender") << "Gender"
+                                << "Sex";
+        QTest::newRow("unknown") << "Favourite toy"
+                                 << "";
+    }
+
+    void headings() {
+        QFETCH(QString, heading);
+        QFETCH(QString, field);
+        QCOMPARE(vault::FieldName(vault::FieldOfHeading(heading)), field);
     }
 
     void csvReading_data() {
