@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "details/Details.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -260,6 +261,7 @@ QWidget* DetailsDialog::originTab() {
 
 QWidget* DetailsDialog::healthTab() {
     auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(HealthTab));
     m_healthTable = new QTableWidget(0, 6);
     m_healthTable->setObjectName(QStringLiteral("HealthEntries"));
     m_healthTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Kind"),
