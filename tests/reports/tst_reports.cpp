@@ -12,11 +12,16 @@
 
 #include "core/Amount.h"
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -29,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace testing_support;
@@ -151,6 +157,22 @@ void onModalNamed(const QString& name, std::function<void(QWidget*)> act) {
         }
     });
     timer->start();
+}
+
+// The texts a chart draws (its axes' labels and titles, its legend), once laid out.
+QStringList chartTexts(QChartView* view) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+            texts << text->toPlainText();
+        } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                   simple && simple->isVisible()) {
+            texts << simple->text();
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -422,6 +444,144 @@ private slots:
                               core::AmountText(450), core::AmountText(650), QStringLiteral("3"),
                               QStringLiteral("Dogs in stock: 5"),
                               "Stock value: " + core::AmountText(1650)}));
+    }
+
+    // The chart of the twelve months shows each month's revenue, the cost of the dogs sold in it
+    // and its profit, the profit being the revenue less that cost (not less what was bought);
+    // the amounts' axis runs in round steps over them all; the months' names are written whole;
+    // the tables take the window's width.
+    void stockAndProfitChart_data() {
+        QTest::addColumn<QStringList>("costs");
+        QTest::addColumn<QStringList>("prices"); // empty: not sold
+        QTest::addColumn<double>("revenue");     // March's
+        QTest::addColumn<double>("costOfSold");
+        QTest::newRow("profit") << QStringList{"300", "400", "200", "250"}
+                                << QStringList{"", "", "600", "500"} << 1100.0 << 450.0;
+        QTest::newRow("loss") << QStringList{"1,800", "950", "120"}
+                              << QStringList{"1,250", "", "99.50"} << 1349.5 << 1920.0;
+        QTest::newRow("nothing sold") << QStringList{"300"} << QStringList{""} << 0.0 << 0.0;
+    }
+
+    void stockAndProfitChart() {
+        QFETCH(QStringList, costs);
+        QFETCH(QStringList, prices);
+        QFETCH(double, revenue);
+        QFETCH(double, costOfSold);
+        std::vector<DogRow> rows;
+        for (const QString& cost : costs) {
+            DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
+            row[core::BuyingCostColumn] = cost;
+            row[core::EntryDateColumn] = records::ShortDateText(QDate(2026, 2, 10));
+            rows.push_back(row);
+        }
+        const std::vector<qint64> dogs = addDogs(folder(), rows);
+        for (size_t i = 0; i < dogs.size(); ++i) {
+            if (!prices[int(i)].isEmpty()) {
+                sell(dogs[i], prices[int(i)], QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+            }
+        }
+        h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
+        QStringList names;
+        QList<QList<double>> values;
+        QStringList categories;
+        QString categoriesTitle;
+        double low = 0;
+        double high = 0;
+        int ticks = 0;
+        QStringList texts;
+        QList<int> unfilled; // per table: the width its columns leave empty
+        inWindow("MenStock", QStringLiteral("StockAndProfitDialog"), [&](QDialog* d) {
+            auto* view = d->findChild<QChartView*>(QStringLiteral("MonthsChart"));
+            auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+            for (QBarSet* set : series->barSets()) {
+                names << set->label();
+                QList<double> shown;
+                for (int i = 0; i < set->count(); ++i) {
+                    shown << set->at(i);
+                }
+                values << shown;
+            }
+            auto* months =
+                qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+            categories = months->categories();
+            categoriesTitle = months->titleText();
+            auto* amounts = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+            low = amounts->min();
+            high = amounts->max();
+            ticks = amounts->tickCount();
+            texts = chartTexts(view);
+            for (const char* name : {"Months", "Breeds"}) {
+                auto* table = d->findChild<QTableWidget*>(QString::fromLatin1(name));
+                unfilled << table->viewport()->width() - table->horizontalHeader()->length();
+            }
+        });
+        QCOMPARE(names, QStringList({QStringLiteral("Revenue"), QStringLiteral("Cost of dogs sold"),
+                                     QStringLiteral("Profit")}));
+        QCOMPARE(values.size(), 3);
+        for (const QList<double>& set : values) {
+            QCOMPARE(set.size(), 12);
+        }
+        // March, the last month; February, when the dogs were bought, sold none.
+        QCOMPARE(values[0][11], revenue);
+        QCOMPARE(values[1][11], costOfSold);
+        QCOMPARE(values[2][11], revenue - costOfSold);
+        QCOMPARE(values[0][10], 0.0);
+        QCOMPARE(values[1][10], 0.0);
+        QCOMPARE(values[2][10], 0.0);
+        for (int m = 0; m < 12; ++m) {
+            QCOMPARE(values[2][m], values[0][m] - values[1][m]);
+        }
+
+        // Round steps: 1, 2 or 5 times a power of ten, from a multiple of the step below every
+        // bar to one above, with whole labels.
+        QVERIFY(ticks >= 3);
+        const double step = (high - low) / (ticks - 1);
+        const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double times = step / power;
+        QVERIFY2(qFuzzyCompare(times, 1.0) || qFuzzyCompare(times, 2.0) ||
+                     qFuzzyCompare(times, 5.0),
+                 qPrintable(QString::number(step)));
+        QCOMPARE(std::round(low / step) * step, low);
+        QCOMPARE(std::round(high / step) * step, high);
+        QVERIFY(low <= std::min(0.0, revenue - costOfSold));
+        QVERIFY(high >= std::max(revenue, costOfSold));
+        QVERIFY2(high < 2 * std::max({1.0, revenue, costOfSold}) + step,
+                 qPrintable(QString::number(high)));
+        // The labels shown (those that would overlap are left out) are ticks, written whole,
+        // the lowest among them.
+        const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+        QList<double> labelled;
+        for (const QString& text : texts) {
+            bool number = false;
+            const double value = QLocale().toDouble(text, &number);
+            if (number) {
+                QCOMPARE(text, QLocale().toString(value, 'f', decimals));
+                QCOMPARE(std::round(value / step) * step, value);
+                labelled << value;
+            }
+        }
+        QVERIFY2(labelled.size() >= 2 && labelled.contains(low),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+
+        // The months' names, whole: the twelve months from April 2025 to March 2026.
+        QStringList expected;
+        for (int m = 0; m < 12; ++m) {
+            expected << QLocale().standaloneMonthName(QDate(2025, 4, 1).addMonths(m).month(),
+                                                      QLocale::ShortFormat);
+        }
+        QCOMPARE(categories, expected);
+        QVERIFY2(categoriesTitle.contains(QStringLiteral("2025")) &&
+                     categoriesTitle.contains(QStringLiteral("2026")),
+                 qPrintable(categoriesTitle));
+        for (const QString& category : categories) {
+            QVERIFY2(texts.contains(category),
+                     qPrintable(category + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+        }
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)),
+                     qPrintable(text));
+        }
+        QCOMPARE(unfilled, QList<int>({0, 0}));
     }
 
     // The purchases and sales register of March 2026: acquired by the date acquired of the
