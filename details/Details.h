@@ -22,7 +22,7 @@ std::optional<ChosenDog> CurrentDog(Form1& form);
 // for one.
 void onDetailsChosen(Form1& form);
 
-// The tab "Dog Details" can be opened on, by its page's object name.
+// A tab ShowDetailsOf can open "Dog Details" on: the object name of the tab's page.
 inline constexpr char HealthTab[] = "HealthTab";
 
 // Opens "Dog Details" of the dog fileNumber, on the tab named page when given (else on its
