@@ -57,9 +57,28 @@ BarChart::BarChart(QWidget* parent) {
     static_cast<QLabel*>(m_view)->setWordWrap(true);
 }
 
+Scale NiceScale(double low, double high, int mostSteps) {
+    if (!(high > low)) {
+        high = low + 1;
+    }
+    const double rough = (high - low) / std::max(1, mostSteps);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    Scale scale;
+    for (const double times : {1.0, 2.0, 5.0, 10.0}) {
+        scale.step = times * power;
+        // A little allowance, so that 0.3 / 0.1 counts as 3 steps and not 4.
+        scale.low = std::floor(low / scale.step + 1e-9) * scale.step;
+        scale.high = std::ceil(high / scale.step - 1e-9) * scale.step;
+        if (scale.ticks() - 1 <= mostSteps) {
+            break;
+        }
+    }
+    return scale;
+}
+
 void BarChart::Show(const Bars& bars) const {
     if (m_show) {
-        m_show(m_view, bars);
+        m_show(m_view, bars, NiceScale(bars.low, bars.high));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
 
+#include <QTabWidget>
+
 namespace details {
 
 std::optional<ChosenDog> CurrentDog(Form1& form) {
@@ -33,13 +35,24 @@ void onDetailsChosen(Form1& form) {
         form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
         return;
     }
+    ShowDetailsOf(form, dog->fileNumber);
+}
+
+void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
     const std::optional<records::DogRecord> record =
-        records::ReadDogRecord(form.App.Path, dog->fileNumber);
+        records::ReadDogRecord(form.App.Path, fileNumber);
     if (!record) {
         form.MsgBox(QString::fromLatin1(core::text::DataChanged));
         return;
     }
     DetailsDialog dialog(form.services(), form.App.Path, *record, &form);
+    if (page) {
+        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
+        QWidget* shown = dialog.findChild<QWidget*>(QString::fromLatin1(page));
+        if (tabs && shown) {
+            tabs->setCurrentWidget(shown);
+        }
+    }
     dialog.exec();
 }
 

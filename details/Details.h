@@ -22,6 +22,13 @@ std::optional<ChosenDog> CurrentDog(Form1& form);
 // for one.
 void onDetailsChosen(Form1& form);
 
+// A tab ShowDetailsOf can open "Dog Details" on: the object name of the tab's page.
+inline constexpr char HealthTab[] = "HealthTab";
+
+// Opens "Dog Details" of the dog fileNumber, on the tab named page when given (else on its
+// first). A dog deleted since it was listed is said to be changed.
+void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page = nullptr);
+
 // Wires "Dog Details..." into the window.
 void Connect(Form1& form);
 

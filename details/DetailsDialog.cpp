@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "details/Details.h"
 #include "toolkit/WindowSize.h"
 
 #include <QAction>
@@ -268,6 +269,7 @@ QWidget* DetailsDialog::originTab() {
 
 QWidget* DetailsDialog::healthTab() {
     auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(HealthTab));
     m_healthTable = new QTableWidget(0, 6);
     m_healthTable->setObjectName(QStringLiteral("HealthEntries"));
     m_healthTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Kind"),

@@ -5,7 +5,7 @@
 #include "app/Menus.h"
 #include "browse/Browse.h"
 #include "core/Texts.h"
-#include "details/DetailsDialog.h"
+#include "details/Details.h"
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
 #include "toolkit/WindowSize.h"
@@ -30,14 +30,7 @@ std::function<void(const std::exception&)> reporterFor(Form1& form) {
 }
 
 void showDetails(Form1& form, qint64 fileNumber) {
-    const std::optional<records::DogRecord> record =
-        records::ReadDogRecord(form.App.Path, fileNumber);
-    if (!record) {
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
-        return;
-    }
-    details::DetailsDialog dialog(form.services(), form.App.Path, *record, &form);
-    dialog.exec();
+    details::ShowDetailsOf(form, fileNumber);
 }
 
 } // namespace

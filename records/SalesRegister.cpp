@@ -152,7 +152,8 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     return listed;
 }
 
-std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today) {
+std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today,
+                                          int withinDays) {
     const QString what = QStringLiteral("Reading the vaccinations due");
     DogTable t;
     OpenDogTable(t, programFolder, 1);
@@ -187,7 +188,7 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
     }
     health.finish();
     CloseDogTable(t);
-    const QDate last = today.addDays(DueWithinDays);
+    const QDate last = today.addDays(withinDays);
     std::vector<DueEntry> due;
     for (auto& [which, entry] : latest) {
         if (entry.nextDue.isValid() && entry.nextDue <= last) {

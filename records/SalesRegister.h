@@ -41,9 +41,9 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                                                 const QDate& to);
 
 // A health entry coming due: the dogs in stock (in dogdata, not sold), each entry whose next due
-// date is at most DueWithinDays after today, or past. Only the latest entry of a kind and product
-// counts for a dog (by the date given, then the order entered): a vaccination given again has
-// its earlier due date behind it.
+// date is at most withinDays after today (DueWithinDays unless asked otherwise), or past. Only
+// the latest entry of a kind and product counts for a dog (by the date given, then the order
+// entered): a vaccination given again has its earlier due date behind it.
 inline constexpr int DueWithinDays = 14;
 
 struct DueEntry {
@@ -57,6 +57,7 @@ struct DueEntry {
 };
 
 // The entries due, soonest first (then by file number). Failures are thrown as core::Failure.
-std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today);
+std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today,
+                                          int withinDays = DueWithinDays);
 
 } // namespace records

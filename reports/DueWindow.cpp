@@ -1,50 +1,93 @@
 #include "reports/DueWindow.h"
 
 #include "app/Form1.h"
+#include "details/Details.h"
 #include "records/Details.h"
+#include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace reports {
 
-DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
+namespace {
+
+// The longest look ahead the window offers: a year.
+constexpr int MostDaysAhead = 366;
+
+} // namespace
+
+DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("VaccinationsDueDialog"));
     setWindowTitle(QStringLiteral("Vaccinations Due"));
-    const QDate today = form.services().clock->Date();
-    m_entries = records::ReadVaccinationsDue(form.App.Path, today);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(
-        m_entries.empty() ? QStringLiteral("No dog in stock has a treatment due by %1.")
-                                .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
-                          : QStringLiteral("Due by %1 or past: %2")
-                                .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
-                                .arg(m_entries.size()),
-        this);
-    heading->setObjectName(QStringLiteral("Count"));
-    layout->addWidget(heading);
-    const QStringList headings{QStringLiteral("Next due"), QStringLiteral("File No."),
-                               QStringLiteral("Name"),     QStringLiteral("Breed"),
-                               QStringLiteral("Kind"),     QStringLiteral("Product"),
-                               QStringLiteral("Given on")};
-    auto* table = new QTableWidget(int(m_entries.size()), int(headings.size()), this);
-    table->setObjectName(QStringLiteral("Due"));
-    table->setHorizontalHeaderLabels(headings);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* choice = new QFormLayout;
+    m_within = new QSpinBox(this);
+    m_within->setObjectName(QStringLiteral("WithinDays"));
+    m_within->setRange(0, MostDaysAhead);
+    m_within->setValue(records::DueWithinDays);
+    auto* withinLabel = new QLabel(QStringLiteral("Due within (days):"), this);
+    withinLabel->setBuddy(m_within);
+    choice->addRow(withinLabel, m_within);
+    layout->addLayout(choice);
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("Count"));
+    layout->addWidget(m_heading);
+    m_table = new QTableWidget(0, int(Headings().size()), this);
+    m_table->setObjectName(QStringLiteral("Due"));
+    m_table->setHorizontalHeaderLabels(Headings());
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The name, the breed and the product share what the dates and numbers leave.
-    for (int c : {2, 3, 5}) {
-        table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    for (int c : {3, 4, 6}) {
+        m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     }
+    layout->addWidget(m_table);
+    layout->addWidget(OutputButtons(
+        m_form, this, [this] { print(); }, [this] { exportCsv(); }));
+    connect(m_within, &QSpinBox::valueChanged, this, [this] { m_form.Run([this] { refresh(); }); });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { m_form.Run([this, row] { showDog(row); }); });
+    refresh();
+    resize(toolkit::SizeShowing(this, QSize(760, 480), m_table));
+    toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("due"));
+}
+
+const QStringList& DueWindow::Headings() {
+    static const QStringList headings{QStringLiteral("Next due"), QStringLiteral("Days overdue"),
+                                      QStringLiteral("File No."), QStringLiteral("Name"),
+                                      QStringLiteral("Breed"),    QStringLiteral("Kind"),
+                                      QStringLiteral("Product"),  QStringLiteral("Given on")};
+    return headings;
+}
+
+qint64 DueWindow::DaysOverdue(const records::DueEntry& entry, const QDate& today) {
+    return entry.nextDue.isValid() && entry.nextDue < today ? entry.nextDue.daysTo(today) : 0;
+}
+
+void DueWindow::refresh() {
+    m_today = m_form.services().clock->Date();
+    m_entries = records::ReadVaccinationsDue(m_form.App.Path, m_today, m_within->value());
+    const QString last = records::ShortDateText(m_today.addDays(m_within->value()));
+    m_heading->setText(
+        m_entries.empty()
+            ? QStringLiteral("No dog in stock has a treatment due by %1.").arg(last)
+            : QStringLiteral("Due by %1 or past: %2").arg(last).arg(m_entries.size()));
+    m_table->clearContents();
+    m_table->setRowCount(int(m_entries.size()));
     for (int r = 0; r < int(m_entries.size()); ++r) {
         const records::DueEntry& e = m_entries[size_t(r)];
+        const qint64 overdue = DaysOverdue(e, m_today);
         const QStringList cells{records::ShortDateText(e.nextDue),
+                                overdue > 0 ? QString::number(overdue) : QString(),
                                 QString::number(e.fileNumber),
                                 e.name,
                                 e.breed,
@@ -53,22 +96,56 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
                                 records::ShortDateText(e.given)};
         for (int c = 0; c < int(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 0 && e.nextDue < today) {
-                // Past due: in bold, so it stands out from what is still to come.
+            if (c == 1) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (overdue > 0) {
+                // Past due: in bold red, so it stands out from what is still to come.
                 QFont font = item->font();
                 font.setBold(true);
                 item->setFont(font);
+                item->setForeground(QColor(Qt::red));
             }
-            table->setItem(r, c, item);
+            m_table->setItem(r, c, item);
         }
     }
-    layout->addWidget(table);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    resize(toolkit::SizeShowing(this, QSize(760, 480), table));
-    toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("due"));
+}
+
+QList<QStringList> DueWindow::csvRows() const {
+    QList<QStringList> rows{Headings()};
+    for (const records::DueEntry& e : m_entries) {
+        const qint64 overdue = DaysOverdue(e, m_today);
+        rows << QStringList{records::StoredDate(e.nextDue),
+                            overdue > 0 ? QString::number(overdue) : QString(),
+                            QString::number(e.fileNumber),
+                            e.name,
+                            e.breed,
+                            e.kind,
+                            e.product,
+                            records::StoredDate(e.given)};
+    }
+    return rows;
+}
+
+void DueWindow::print() {
+    PrintChosen(m_form, this, windowTitle(),
+                {QStringLiteral("As of: ") + records::ShortDateText(m_today), m_heading->text()},
+                {TableOf(*m_table, QString())}, false);
+}
+
+void DueWindow::exportCsv() {
+    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+                 QStringLiteral("vaccinations-due-%1").arg(m_today.toString(Qt::ISODate)),
+                 csvRows());
+}
+
+void DueWindow::showDog(int row) {
+    if (row < 0 || row >= int(m_entries.size())) {
+        return;
+    }
+    details::ShowDetailsOf(m_form, m_entries[size_t(row)].fileNumber, details::HealthTab);
+    // Its entries may have been changed there.
+    refresh();
 }
 
 void onVaccinationsDueChosen(Form1& form) {

@@ -47,9 +47,8 @@ QTableWidget* table(QWidget* parent, const char* name) {
     t->setObjectName(QString::fromLatin1(name));
     t->setHorizontalHeaderLabels(Headings);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The profit takes what the other columns leave.
-    t->horizontalHeader()->setStretchLastSection(true);
+    // The columns share the window's width.
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
 }
 
@@ -113,29 +112,44 @@ void StockWindow::refresh() {
     m_unread->setVisible(!m_figures.unread.isEmpty());
 
     m_months->setRowCount(int(m_figures.months.size()));
-    charts::Bars bars{{},
-                      {{QStringLiteral("Revenue"), {}},
-                       {QStringLiteral("Cost"), {}},
-                       {QStringLiteral("Profit"), {}}},
-                      0,
-                      0};
     for (size_t i = 0; i < m_figures.months.size(); ++i) {
         const records::MonthFigures& m = m_figures.months[i];
-        const QString name = QLocale().toString(m.month, QStringLiteral("MMM yyyy"));
-        fill(m_months, int(i), name, cells(m));
-        bars.categories << name;
-        bars.sets[0].values << m.revenue;
-        bars.sets[1].values << m.cost;
-        bars.sets[2].values << m.profit();
-        bars.low = std::min({bars.low, m.profit()});
-        bars.high = std::max({bars.high, m.revenue, m.cost, m.profit()});
+        fill(m_months, int(i), QLocale().toString(m.month, QStringLiteral("MMM yyyy")), cells(m));
     }
     m_breeds->setRowCount(int(m_figures.breeds.size()));
     for (size_t i = 0; i < m_figures.breeds.size(); ++i) {
         fill(m_breeds, int(i), m_figures.breeds[i].breed, cells(m_figures.breeds[i]));
     }
 
-    m_chart.Show(bars);
+    m_chart.Show(MonthBars(m_figures));
+}
+
+charts::Bars StockWindow::MonthBars(const records::StockAndProfit& figures) {
+    charts::Bars bars{{},
+                      {{QStringLiteral("Revenue"), {}},
+                       {QStringLiteral("Cost of dogs sold"), {}},
+                       {QStringLiteral("Profit"), {}}},
+                      0,
+                      0,
+                      {}};
+    for (const records::MonthFigures& m : figures.months) {
+        // The twelve months have twelve different names; the years are in the axis's title.
+        bars.categories << QLocale().standaloneMonthName(m.month.month(), QLocale::ShortFormat);
+        bars.sets[0].values << m.revenue;
+        bars.sets[1].values << m.costOfSold;
+        bars.sets[2].values << m.profit();
+        bars.low = std::min({bars.low, m.profit()});
+        bars.high = std::max({bars.high, m.revenue, m.costOfSold, m.profit()});
+    }
+    if (!figures.months.empty()) {
+        const auto monthAndYear = [](const QDate& month) {
+            return QLocale().toString(month, QStringLiteral("MMMM yyyy"));
+        };
+        bars.categoriesTitle = QStringLiteral("%1 to %2")
+                                   .arg(monthAndYear(figures.months.front().month),
+                                        monthAndYear(figures.months.back().month));
+    }
+    return bars;
 }
 
 QList<QStringList> StockWindow::csvRows() const {

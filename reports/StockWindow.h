@@ -14,9 +14,9 @@ class QTableWidget;
 namespace reports {
 
 // "Stock and Profit...": the dogs in stock and their value as of a date, then for the twelve
-// months up to it a table and a bar chart of the dogs bought, their cost, the dogs sold, the
-// revenue and the profit, and the same by breed. The amounts and dates that could not be read
-// are listed.
+// months up to it a table of the dogs bought, their cost, the dogs sold, the revenue, the cost of
+// the dogs sold and the profit, a bar chart of the last three, and the same table by breed. The
+// amounts and dates that could not be read are listed.
 // "Print..." prints it all but the chart; "Export CSV..." writes it to a CSV file.
 class StockWindow : public QDialog {
 public:
@@ -25,6 +25,10 @@ public:
     // Reads the figures as of the date shown and shows them.
     void refresh();
     const records::StockAndProfit& figures() const { return m_figures; }
+
+    // What the chart shows of figures: a month's revenue, the cost of the dogs sold in it and
+    // its profit side by side, over each of the twelve months.
+    static charts::Bars MonthBars(const records::StockAndProfit& figures);
 
     // What "Export CSV..." writes: the figures, the amounts that could not be read, the month
     // table and the breed table, each under a heading row, amounts as plain numbers.

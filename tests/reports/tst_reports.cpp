@@ -12,11 +12,15 @@
 
 #include "core/Amount.h"
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,8 +30,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace testing_support;
@@ -113,12 +121,59 @@ QVector<QStringList> tableRows(const QAbstractItemView* view) {
     return rows;
 }
 
+// Whether each row of a table is in bold red, every cell of it.
+QList<bool> markedRows(const QTableWidget* table) {
+    QList<bool> marked;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        bool all = true;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            all =
+                all && item && item->font().bold() && item->foreground().color() == QColor(Qt::red);
+        }
+        marked << all;
+    }
+    return marked;
+}
+
 QStringList column(const QVector<QStringList>& rows, int c) {
     QStringList cells;
     for (const QStringList& row : rows) {
         cells << row.value(c);
     }
     return cells;
+}
+
+// Runs act on the modal widget named name once it is the active one: a dialog opened from
+// another modal window, which is the active one until then.
+void onModalNamed(const QString& name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+// The texts a chart draws (its axes' labels and titles, its legend), once laid out.
+QStringList chartTexts(QChartView* view) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+            texts << text->toPlainText();
+        } else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                   simple && simple->isVisible()) {
+            texts << simple->text();
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -215,6 +270,24 @@ private:
     void saveDetails(qint64 fileNumber, const records::DogDetails& details) {
         QCOMPARE(records::SaveDogDetails(folder(), fileNumber, {}, details).outcome,
                  records::DetailsSaved::Saved);
+    }
+
+    // Dogs in stock, each with a rabies vaccination given on 2025-03-01 and due the days given
+    // from today (past for days below 0); by file number.
+    std::vector<qint64> dueIn(const QDate& today, const std::vector<std::pair<QString, int>>& due) {
+        std::vector<std::pair<QString, QDate>> entered;
+        for (const auto& [name, days] : due) {
+            entered.emplace_back(name, QDate(2025, 3, 1));
+        }
+        const std::vector<qint64> dogs = dogsEntered(entered);
+        for (size_t i = 0; i < due.size(); ++i) {
+            records::DogDetails d;
+            d.health.push_back({QDate(2025, 3, 1), QStringLiteral("Vaccination"),
+                                QStringLiteral("Rabies"), QStringLiteral("Dr Moss"),
+                                today.addDays(due[i].second), QString()});
+            saveDetails(dogs[i], d);
+        }
+        return dogs;
     }
 
     std::vector<std::vector<QVariant>> numbers() const {
@@ -372,6 +445,144 @@ private slots:
                               core::AmountText(450), core::AmountText(650), QStringLiteral("3"),
                               QStringLiteral("Dogs in stock: 5"),
                               "Stock value: " + core::AmountText(1650)}));
+    }
+
+    // The chart of the twelve months shows each month's revenue, the cost of the dogs sold in it
+    // and its profit, the profit being the revenue less that cost (not less what was bought);
+    // the amounts' axis runs in round steps over them all; the months' names are written whole;
+    // the tables take the window's width.
+    void stockAndProfitChart_data() {
+        QTest::addColumn<QStringList>("costs");
+        QTest::addColumn<QStringList>("prices"); // empty: not sold
+        QTest::addColumn<double>("revenue");     // March's
+        QTest::addColumn<double>("costOfSold");
+        QTest::newRow("profit") << QStringList{"300", "400", "200", "250"}
+                                << QStringList{"", "", "600", "500"} << 1100.0 << 450.0;
+        QTest::newRow("loss") << QStringList{"1,800", "950", "120"}
+                              << QStringList{"1,250", "", "99.50"} << 1349.5 << 1920.0;
+        QTest::newRow("nothing sold") << QStringList{"300"} << QStringList{""} << 0.0 << 0.0;
+    }
+
+    void stockAndProfitChart() {
+        QFETCH(QStringList, costs);
+        QFETCH(QStringList, prices);
+        QFETCH(double, revenue);
+        QFETCH(double, costOfSold);
+        std::vector<DogRow> rows;
+        for (const QString& cost : costs) {
+            DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
+            row[core::BuyingCostColumn] = cost;
+            row[core::EntryDateColumn] = records::ShortDateText(QDate(2026, 2, 10));
+            rows.push_back(row);
+        }
+        const std::vector<qint64> dogs = addDogs(folder(), rows);
+        for (size_t i = 0; i < dogs.size(); ++i) {
+            if (!prices[int(i)].isEmpty()) {
+                sell(dogs[i], prices[int(i)], QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+            }
+        }
+        h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
+        QStringList names;
+        QList<QList<double>> values;
+        QStringList categories;
+        QString categoriesTitle;
+        double low = 0;
+        double high = 0;
+        int ticks = 0;
+        QStringList texts;
+        QList<int> unfilled; // per table: the width its columns leave empty
+        inWindow("MenStock", QStringLiteral("StockAndProfitDialog"), [&](QDialog* d) {
+            auto* view = d->findChild<QChartView*>(QStringLiteral("MonthsChart"));
+            auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
+            for (QBarSet* set : series->barSets()) {
+                names << set->label();
+                QList<double> shown;
+                for (int i = 0; i < set->count(); ++i) {
+                    shown << set->at(i);
+                }
+                values << shown;
+            }
+            auto* months =
+                qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+            categories = months->categories();
+            categoriesTitle = months->titleText();
+            auto* amounts = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+            low = amounts->min();
+            high = amounts->max();
+            ticks = amounts->tickCount();
+            texts = chartTexts(view);
+            for (const char* name : {"Months", "Breeds"}) {
+                auto* table = d->findChild<QTableWidget*>(QString::fromLatin1(name));
+                unfilled << table->viewport()->width() - table->horizontalHeader()->length();
+            }
+        });
+        QCOMPARE(names, QStringList({QStringLiteral("Revenue"), QStringLiteral("Cost of dogs sold"),
+                                     QStringLiteral("Profit")}));
+        QCOMPARE(values.size(), 3);
+        for (const QList<double>& set : values) {
+            QCOMPARE(set.size(), 12);
+        }
+        // March, the last month; February, when the dogs were bought, sold none.
+        QCOMPARE(values[0][11], revenue);
+        QCOMPARE(values[1][11], costOfSold);
+        QCOMPARE(values[2][11], revenue - costOfSold);
+        QCOMPARE(values[0][10], 0.0);
+        QCOMPARE(values[1][10], 0.0);
+        QCOMPARE(values[2][10], 0.0);
+        for (int m = 0; m < 12; ++m) {
+            QCOMPARE(values[2][m], values[0][m] - values[1][m]);
+        }
+
+        // Round steps: 1, 2 or 5 times a power of ten, from a multiple of the step below every
+        // bar to one above, with whole labels.
+        QVERIFY(ticks >= 3);
+        const double step = (high - low) / (ticks - 1);
+        const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double times = step / power;
+        QVERIFY2(qFuzzyCompare(times, 1.0) || qFuzzyCompare(times, 2.0) ||
+                     qFuzzyCompare(times, 5.0),
+                 qPrintable(QString::number(step)));
+        QCOMPARE(std::round(low / step) * step, low);
+        QCOMPARE(std::round(high / step) * step, high);
+        QVERIFY(low <= std::min(0.0, revenue - costOfSold));
+        QVERIFY(high >= std::max(revenue, costOfSold));
+        QVERIFY2(high < 2 * std::max({1.0, revenue, costOfSold}) + step,
+                 qPrintable(QString::number(high)));
+        // The labels shown (those that would overlap are left out) are ticks, written whole,
+        // the lowest among them.
+        const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+        QList<double> labelled;
+        for (const QString& text : texts) {
+            bool number = false;
+            const double value = QLocale().toDouble(text, &number);
+            if (number) {
+                QCOMPARE(text, QLocale().toString(value, 'f', decimals));
+                QCOMPARE(std::round(value / step) * step, value);
+                labelled << value;
+            }
+        }
+        QVERIFY2(labelled.size() >= 2 && labelled.contains(low),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+
+        // The months' names, whole: the twelve months from April 2025 to March 2026.
+        QStringList expected;
+        for (int m = 0; m < 12; ++m) {
+            expected << QLocale().standaloneMonthName(QDate(2025, 4, 1).addMonths(m).month(),
+                                                      QLocale::ShortFormat);
+        }
+        QCOMPARE(categories, expected);
+        QVERIFY2(categoriesTitle.contains(QStringLiteral("2025")) &&
+                     categoriesTitle.contains(QStringLiteral("2026")),
+                 qPrintable(categoriesTitle));
+        for (const QString& category : categories) {
+            QVERIFY2(texts.contains(category),
+                     qPrintable(category + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+        }
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)),
+                     qPrintable(text));
+        }
+        QCOMPARE(unfilled, QList<int>({0, 0}));
     }
 
     // The purchases and sales register of March 2026: acquired by the date acquired of the
@@ -577,24 +788,167 @@ private slots:
         removeDog(folder(), dogs[5]);
         h->clock.now = QDateTime(today, QTime(9, 0));
         QVector<QStringList> shown;
+        QList<bool> boldRed;
+        int within = 0;
         inWindow("MenDue", QStringLiteral("VaccinationsDueDialog"), [&](QDialog* d) {
-            shown = tableRows(d->findChild<QTableWidget*>(QStringLiteral("Due")));
+            auto* table = d->findChild<QTableWidget*>(QStringLiteral("Due"));
+            shown = tableRows(table);
+            boldRed = markedRows(table);
+            within = d->findChild<QSpinBox*>(QStringLiteral("WithinDays"))->value();
         });
-        const auto row = [](const QDate& due, qint64 fileNumber, const char* name, const char* kind,
-                            const char* product) {
-            return QStringList{records::ShortDateText(due),
-                               QString::number(fileNumber),
-                               QString::fromLatin1(name),
-                               QStringLiteral("Dalmatian"),
-                               QString::fromLatin1(kind),
-                               QString::fromLatin1(product),
-                               records::ShortDateText(QDate(2025, 3, 1))};
+        const auto row = [](const QDate& due, const char* overdue, qint64 fileNumber,
+                            const char* name, const char* kind, const char* product) {
+            return QStringList{
+                records::ShortDateText(due),  QString::fromLatin1(overdue),
+                QString::number(fileNumber),  QString::fromLatin1(name),
+                QStringLiteral("Dalmatian"),  QString::fromLatin1(kind),
+                QString::fromLatin1(product), records::ShortDateText(QDate(2025, 3, 1))};
         };
-        QCOMPARE(shown,
-                 QVector<QStringList>(
-                     {row(today.addDays(-5), dogs[1], "Overdue", "Worming", "Drontal"),
-                      row(today.addDays(5), dogs[4], "Given again", "Flea treatment", "Frontline"),
-                      row(today.addDays(14), dogs[0], "In two weeks", "Vaccination", "Rabies")}));
+        QCOMPARE(within, 14);
+        QCOMPARE(
+            shown,
+            QVector<QStringList>(
+                {row(today.addDays(-5), "5", dogs[1], "Overdue", "Worming", "Drontal"),
+                 row(today.addDays(5), "", dogs[4], "Given again", "Flea treatment", "Frontline"),
+                 row(today.addDays(14), "", dogs[0], "In two weeks", "Vaccination", "Rabies")}));
+        // Only the overdue entry is in bold red, all its cells.
+        QCOMPARE(boldRed, QList<bool>({true, false, false}));
+    }
+
+    // "Due within (days):" lists the entries due by that many days from today, and every entry
+    // past due, with the days it is overdue; one due today is not overdue.
+    void vaccinationsDueWithin_data() {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("names");
+        const QStringList overdue{QStringLiteral("A year over"), QStringLiteral("A day over")};
+        QTest::newRow("none ahead") << 0 << overdue + QStringList{"Today"};
+        QTest::newRow("a week") << 7 << overdue + QStringList{"Today", "In a week"};
+        QTest::newRow("two weeks") << 14 << overdue + QStringList{"Today", "In a week"};
+        QTest::newRow("a month") << 30
+                                 << overdue + QStringList{"Today", "In a week", "In 15 days",
+                                                          "In 30 days"};
+        QTest::newRow("a year") << 366
+                                << overdue + QStringList{"Today", "In a week", "In 15 days",
+                                                         "In 30 days", "In 200 days"};
+    }
+
+    void vaccinationsDueWithin() {
+        QFETCH(int, days);
+        QFETCH(QStringList, names);
+        const QDate today(2026, 3, 15);
+        const std::vector<qint64> dogs = dueIn(today, {{"In 30 days", 30},
+                                                       {"A year over", -366},
+                                                       {"Today", 0},
+                                                       {"In 200 days", 200},
+                                                       {"In a week", 7},
+                                                       {"A day over", -1},
+                                                       {"In 15 days", 15}});
+        h->clock.now = QDateTime(today, QTime(9, 0));
+        QVector<QStringList> shown;
+        QList<bool> boldRed;
+        QString count;
+        inWindow("MenDue", QStringLiteral("VaccinationsDueDialog"), [&](QDialog* d) {
+            auto* spin = d->findChild<QSpinBox*>(QStringLiteral("WithinDays"));
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, QString::number(days));
+            QTest::keyClick(spin, Qt::Key_Tab);
+            QCOMPARE(spin->value(), days);
+            auto* table = d->findChild<QTableWidget*>(QStringLiteral("Due"));
+            shown = tableRows(table);
+            boldRed = markedRows(table);
+            count = d->findChild<QLabel*>(QStringLiteral("Count"))->text();
+        });
+        QCOMPARE(column(shown, 3), names);
+        QCOMPARE(column(shown, 1).mid(0, 3),
+                 QStringList({QStringLiteral("366"), QStringLiteral("1"), QString()}));
+        QCOMPARE(boldRed.mid(0, 3), QList<bool>({true, true, false}));
+        QVERIFY(!boldRed.mid(2).contains(true));
+        QCOMPARE(count, QStringLiteral("Due by %1 or past: %2")
+                            .arg(records::ShortDateText(today.addDays(days)))
+                            .arg(names.size()));
+    }
+
+    // "Export CSV..." and "Print..." of the vaccinations due write what the window lists.
+    void vaccinationsDueExportedAndPrinted() {
+        const QDate today(2026, 3, 15);
+        const std::vector<qint64> dogs =
+            dueIn(today, {{"Bella", -12}, {"Rex, \"the brave\"", 3}, {"Later", 40}});
+        h->clock.now = QDateTime(today, QTime(9, 0));
+        const QString csv = folder() + QStringLiteral("/due.csv");
+        h->saveChooser.answers.push_back(csv);
+        inWindow("MenDue", QStringLiteral("VaccinationsDueDialog"), [&](QDialog* d) {
+            d->findChild<QSpinBox*>(QStringLiteral("WithinDays"))->setValue(21);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        QCOMPARE(h->saveChooser.requests.size(), size_t(1));
+        QVERIFY(h->saveChooser.requests[0].suggested.endsWith(
+            QStringLiteral("vaccinations-due-2026-03-15.csv")));
+        const auto n = [](qint64 fileNumber) { return QString::number(fileNumber); };
+        QCOMPARE(csvRows(csv),
+                 QVector<QStringList>({{QStringLiteral("BOMNext due"), "Days overdue", "File No.",
+                                        "Name", "Breed", "Kind", "Product", "Given on"},
+                                       {"2026-03-03", "12", n(dogs[0]), "Bella", "Dalmatian",
+                                        "Vaccination", "Rabies", "2025-03-01"},
+                                       {"2026-03-18", "", n(dogs[1]), "Rex, \"the brave\"",
+                                        "Dalmatian", "Vaccination", "Rabies", "2025-03-01"}}));
+
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        for (const QString& text :
+             {QStringLiteral("Vaccinations Due"),
+              QStringLiteral("As of: ") + records::ShortDateText(today),
+              QStringLiteral("Due by %1 or past: 2").arg(records::ShortDateText(today.addDays(21))),
+              QStringLiteral("overdue"),
+              records::ShortDateText(QDate(2026, 3, 3)) + QStringLiteral(" 12 ") + n(dogs[0]) +
+                  QStringLiteral(" Bella"),
+              records::ShortDateText(QDate(2026, 3, 18)) + QStringLiteral(" ") + n(dogs[1]) +
+                  QStringLiteral(" Rex,")}) {
+            QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
+        }
+        QVERIFY(!printed.contains(QStringLiteral("Later")));
+    }
+
+    // A double click on an entry opens the dog's details on the Health tab; the list is read
+    // again when they close.
+    void vaccinationsDueOpensHealthTab() {
+        const QDate today(2026, 3, 15);
+        const std::vector<qint64> dogs = dueIn(today, {{"Bella", -2}, {"Rex", 3}});
+        h->clock.now = QDateTime(today, QTime(9, 0));
+        QString heading;
+        QString tab;
+        std::optional<records::DetailsSaved::Outcome> saved;
+        QVector<QStringList> after;
+        inWindow("MenDue", QStringLiteral("VaccinationsDueDialog"), [&](QDialog* d) {
+            auto* table = d->findChild<QTableWidget*>(QStringLiteral("Due"));
+            onModalNamed(QStringLiteral("DogDetailsDialog"), [&](QWidget* details) {
+                {
+                    heading = details->findChild<QLabel*>(QStringLiteral("DetailsHeading"))->text();
+                    auto* tabs = details->findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
+                    tab = tabs->tabText(tabs->currentIndex());
+                    // Given again while the details are open (at another till).
+                    const records::DogDetails asRead =
+                        records::ReadDogRecord(folder(), dogs[1])->details;
+                    records::DogDetails given = asRead;
+                    given.health.push_back({today, QStringLiteral("Vaccination"),
+                                            QStringLiteral("Rabies"), QStringLiteral("Dr Moss"),
+                                            today.addYears(1), QString()});
+                    saved = records::SaveDogDetails(folder(), dogs[1], asRead, given).outcome;
+                }
+                static_cast<QDialog*>(details)->reject();
+            });
+            // A double click: the first click, then the second, which QTest sends as the double.
+            const QPoint at = table->visualItemRect(table->item(1, 3)).center();
+            QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+            after = tableRows(table);
+        });
+        QCOMPARE(heading, QStringLiteral("File_num:%1 Rex").arg(dogs[1]));
+        QCOMPARE(tab, QStringLiteral("Health"));
+        QCOMPARE(saved, std::optional(records::DetailsSaved::Saved));
+        QCOMPARE(column(after, 3), QStringList{QStringLiteral("Bella")});
     }
 
     // "Export CSV..." and "Print..." of the stock and profit: the figures, the amount that could
