@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "records/Details.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,23 +15,27 @@ namespace reports {
 
 DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VaccinationsDueDialog"));
-    setWindowTitle(QStringLiteral("Vaccinations Due"));
+    setWindowTitle(QCoreApplication::translate("reports", "Vaccinations Due"));
     const QDate today = form.services().clock->Date();
     m_entries = records::ReadVaccinationsDue(form.App.Path, today);
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(
-        m_entries.empty() ? QStringLiteral("No dog in stock has a treatment due by %1.")
-                                .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
-                          : QStringLiteral("Due by %1 or past: %2")
-                                .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
-                                .arg(m_entries.size()),
+        m_entries.empty()
+            ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.")
+                  .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
+            : QCoreApplication::translate("reports", "Due by %1 or past: %2")
+                  .arg(records::ShortDateText(today.addDays(records::DueWithinDays)))
+                  .arg(m_entries.size()),
         this);
     heading->setObjectName(QStringLiteral("Count"));
     layout->addWidget(heading);
-    const QStringList headings{QStringLiteral("Next due"), QStringLiteral("File No."),
-                               QStringLiteral("Name"),     QStringLiteral("Breed"),
-                               QStringLiteral("Kind"),     QStringLiteral("Product"),
-                               QStringLiteral("Given on")};
+    const QStringList headings{QCoreApplication::translate("reports", "Next due"),
+                               QCoreApplication::translate("reports", "File No."),
+                               QCoreApplication::translate("reports", "Name"),
+                               QCoreApplication::translate("reports", "Breed"),
+                               QCoreApplication::translate("reports", "Kind"),
+                               QCoreApplication::translate("reports", "Product"),
+                               QCoreApplication::translate("reports", "Given on")};
     auto* table = new QTableWidget(int(m_entries.size()), int(headings.size()), this);
     table->setObjectName(QStringLiteral("Due"));
     table->setHorizontalHeaderLabels(headings);
@@ -59,7 +64,8 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent) {
     }
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(this);
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(QCoreApplication::translate("reports", "Close"),
+                                     QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(760, 480);
