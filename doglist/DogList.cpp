@@ -9,6 +9,7 @@
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace doglist {
@@ -32,7 +33,7 @@ void showDetails(Form1& form, qint64 fileNumber) {
     const std::optional<records::DogRecord> record =
         records::ReadDogRecord(form.App.Path, fileNumber);
     if (!record) {
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     details::DetailsDialog dialog(form.services(), form.App.Path, *record, &form);
@@ -76,7 +77,7 @@ void ShowDogFound(Form1& form, qint64 fileNumber, const QString& name) {
         }
     }
     // Another till deleted or renamed it since the list was read.
-    form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+    form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
 }
 
 void Connect(Form1& form) {
