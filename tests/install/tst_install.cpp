@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using testing_support::fileBytes;
 using testing_support::folderEntries;
@@ -82,6 +83,7 @@ private slots:
     void nothingElseInBin();
     void chartModuleLoadsWhereTheProgramLooks();
     void templateIsLaidOut();
+    void translationsLoadWhereTheProgramLooks();
     void iconsAreDrawnAtTheirSizes_data();
     void iconsAreDrawnAtTheirSizes();
     void desktopEntryValidates();
@@ -217,7 +219,8 @@ void InstallTest::chartModuleLoadsWhereTheProgramLooks() {
 
 void InstallTest::templateIsLaidOut() {
     const QString folder = installed("share/ziduvo");
-    QCOMPARE(folderEntries(folder), QStringList({"Rivodi.mdb", "dogpic", "zezezereze.html"}));
+    QCOMPARE(folderEntries(folder),
+             QStringList({"Rivodi.mdb", "dogpic", "translations", "zezezereze.html"}));
     QCOMPARE(folderEntries(folder + "/dogpic"), QStringList({"snoopy.jpg"}));
     QVERIFY(QImage(folder + "/dogpic/snoopy.jpg").size().isValid());
     QVERIFY(fileBytes(folder + "/zezezereze.html").contains("Ziduvo help"));
@@ -226,6 +229,19 @@ void InstallTest::templateIsLaidOut() {
     QVERIFY(QFile::copy(folder + "/Rivodi.mdb", copy.filePath("Rivodi.mdb")));
     QFile::setPermissions(copy.filePath("Rivodi.mdb"), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(testing_support::registerLines(copy.filePath("Rivodi.mdb")), QStringList());
+}
+
+void InstallTest::translationsLoadWhereTheProgramLooks() {
+    // The program looks for its translations in this folder, seen from its own; translations
+    // installed elsewhere would leave a German shop with an English program.
+    const QDir translations(
+        QDir(installed("bin")).filePath(QStringLiteral(ZIDUVO_TRANSLATIONS_FROM_PROGRAM)));
+    QCOMPARE(QDir::cleanPath(translations.path()), installed("share/ziduvo/translations"));
+    QTranslator german;
+    QVERIFY(german.load(translations.filePath(QStringLiteral("ziduvo_de.qm"))));
+    QCOMPARE(german.translate("Menus", "&File"), QStringLiteral("&Datei"));
+    QVERIFY(fileBytes(translations.filePath(QStringLiteral("zezezereze_de.html")))
+                .contains("Hilfe zu Ziduvo"));
 }
 
 void InstallTest::iconsAreDrawnAtTheirSizes_data() {
