@@ -20,6 +20,21 @@ namespace doglist {
 
 using records::ListColumn;
 
+namespace {
+
+// The register's names of the list's columns, as the translations know them: a column is
+// headed by its name in the language shown.
+[[maybe_unused]] const char* const ColumnNames[] = {
+    QT_TRANSLATE_NOOP("doglist", "File No."), QT_TRANSLATE_NOOP("doglist", "Name"),
+    QT_TRANSLATE_NOOP("doglist", "Breed"),    QT_TRANSLATE_NOOP("doglist", "Sex"),
+    QT_TRANSLATE_NOOP("doglist", "Born"),     QT_TRANSLATE_NOOP("doglist", "Microchip"),
+    QT_TRANSLATE_NOOP("doglist", "Status"),   QT_TRANSLATE_NOOP("doglist", "Cost"),
+    QT_TRANSLATE_NOOP("doglist", "Price"),    QT_TRANSLATE_NOOP("doglist", "Entered"),
+    QT_TRANSLATE_NOOP("doglist", "Sold on"),  QT_TRANSLATE_NOOP("doglist", "Supplier"),
+    QT_TRANSLATE_NOOP("doglist", "Buyer")};
+
+} // namespace
+
 DogListModel::DogListModel(const QString& programFolder,
                            std::function<void(const std::exception&)> onFailure, QObject* parent)
     : QAbstractTableModel(parent), m_list(std::make_unique<records::DogList>(programFolder)),
@@ -110,7 +125,8 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
 
 QVariant DogListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return records::ListColumnNames().value(section);
+        return QCoreApplication::translate(
+            "doglist", records::ListColumnNames().value(section).toUtf8().constData());
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

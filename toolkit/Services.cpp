@@ -224,7 +224,8 @@ void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, HelpCom
     } else {
         browser->setSource(QUrl());
         browser->setPlainText(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "toolkit",
                 "The help document could not be found.\n\nZiduvo looks for it at:\n%1\n\n"
                 "Reinstalling the program puts it back; the register and the "
                 "pictures are not touched by that.")

@@ -385,6 +385,58 @@
         <source> (%1 costs not read as amounts)</source>
         <translation> (%1 Kosten nicht als Betrag lesbar)</translation>
     </message>
+    <message>
+        <source>File No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Breed</source>
+        <translation>Rasse</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Born</source>
+        <translation>Geboren</translation>
+    </message>
+    <message>
+        <source>Microchip</source>
+        <translation>Mikrochip</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Entered</source>
+        <translation>Erfasst</translation>
+    </message>
+    <message>
+        <source>Sold on</source>
+        <translation>Verkauft am</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Buyer</source>
+        <translation>Käufer</translation>
+    </message>
 </context>
 <context>
     <name>entry</name>
@@ -1031,6 +1083,20 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The help document could not be found.
+
+Ziduvo looks for it at:
+%1
+
+Reinstalling the program puts it back; the register and the pictures are not touched by that.</source>
+        <translation>Die Hilfe wurde nicht gefunden.
+
+Ziduvo sucht sie unter:
+%1
+
+Eine neue Installation des Programms legt sie wieder an; Register und Bilder bleiben dabei unberührt.</translation>
     </message>
 </context>
 </TS>
