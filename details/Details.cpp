@@ -7,6 +7,8 @@
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
 
+#include <QCoreApplication>
+
 namespace details {
 
 std::optional<ChosenDog> CurrentDog(Form1& form) {
@@ -30,13 +32,13 @@ std::optional<ChosenDog> CurrentDog(Form1& form) {
 void onDetailsChosen(Form1& form) {
     const std::optional<ChosenDog> dog = CurrentDog(form);
     if (!dog) {
-        form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
+        form.MsgBox(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
     const std::optional<records::DogRecord> record =
         records::ReadDogRecord(form.App.Path, dog->fileNumber);
     if (!record) {
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     DetailsDialog dialog(form.services(), form.App.Path, *record, &form);

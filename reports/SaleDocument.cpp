@@ -53,7 +53,9 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
                  QString::number(document.dog.fileNumber));
     html += line(QCoreApplication::translate("reports", "Name:"), document.dog.name);
     html += line(QCoreApplication::translate("reports", "Breed:"), document.breed);
-    html += line(QCoreApplication::translate("reports", "Sex:"), d.sex);
+    // The sex as stored ("Male", "Female"), shown in the language shown.
+    html += line(QCoreApplication::translate("reports", "Sex:"),
+                 QCoreApplication::translate("details", d.sex.toUtf8().constData()));
     html += line(QCoreApplication::translate("reports", "Date of birth:"),
                  records::ShortDateText(d.born));
     html += line(QCoreApplication::translate("reports", "Colour and markings:"), d.colour);

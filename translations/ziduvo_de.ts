@@ -340,6 +340,211 @@
     </message>
 </context>
 <context>
+    <name>details</name>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be read as a date: type it as %3, or leave it empty.</source>
+        <translation>%1 „%2“ ist kein lesbares Datum: bitte als %3 eingeben oder leer lassen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Pick a date</source>
+        <translation>Datum wählen</translation>
+    </message>
+    <message>
+        <source>Health Entry</source>
+        <translation>Gesundheitseintrag</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Product:</source>
+        <translation>Präparat:</translation>
+    </message>
+    <message>
+        <source>Given by:</source>
+        <translation>Gegeben von:</translation>
+    </message>
+    <message>
+        <source>Next due:</source>
+        <translation>Nächste Fälligkeit:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Notiz:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Dog Details</source>
+        <translation>Hundedetails</translation>
+    </message>
+    <message>
+        <source>File_num:%1 %2</source>
+        <translation>Nr. %1 %2</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>Verkauf</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Not given</source>
+        <translation>Nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Rüde</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Hündin</translation>
+    </message>
+    <message>
+        <source>9 to 15 digits</source>
+        <translation>9 bis 15 Ziffern</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Date of birth:</source>
+        <translation>Geburtsdatum:</translation>
+    </message>
+    <message>
+        <source>Colour and markings:</source>
+        <translation>Farbe und Abzeichen:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Registration number:</source>
+        <translation>Zuchtbuchnummer:</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>Lieferant:</translation>
+    </message>
+    <message>
+        <source>Supplier address:</source>
+        <translation>Anschrift des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier phone:</source>
+        <translation>Telefon des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier licence number:</source>
+        <translation>Erlaubnisnummer des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Acquired on:</source>
+        <translation>Erworben am:</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Präparat</translation>
+    </message>
+    <message>
+        <source>Given by</source>
+        <translation>Gegeben von</translation>
+    </message>
+    <message>
+        <source>Next due</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Add Entry...</source>
+        <translation>Eintrag hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Edit Entry...</source>
+        <translation>Eintrag bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Remove Entry</source>
+        <translation>Eintrag entfernen</translation>
+    </message>
+    <message>
+        <source>Sold on:</source>
+        <translation>Verkauft am:</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Buyer:</source>
+        <translation>Käufer:</translation>
+    </message>
+    <message>
+        <source>Buyer address:</source>
+        <translation>Anschrift des Käufers:</translation>
+    </message>
+    <message>
+        <source>Buyer phone:</source>
+        <translation>Telefon des Käufers:</translation>
+    </message>
+    <message>
+        <source>Buyer email:</source>
+        <translation>E-Mail des Käufers:</translation>
+    </message>
+    <message>
+        <source>Microchip %1 is not a microchip number: it has 9 to 15 digits.</source>
+        <translation>%1 ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern.</translation>
+    </message>
+    <message>
+        <source>Unexpected error %1:
+%2</source>
+        <translation>Unerwarteter Fehler %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Microchip %1 is already given to File_num:%2 %3</source>
+        <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
+    </message>
+</context>
+<context>
     <name>doglist</name>
     <message>
         <source>Sold</source>
@@ -487,6 +692,68 @@
     <message>
         <source>:Not found, nothing saved!</source>
         <translation> nicht gefunden, nichts gespeichert!</translation>
+    </message>
+</context>
+<context>
+    <name>importer</name>
+    <message>
+        <source>CSV files|*.csv;*.txt|All files|*</source>
+        <translation>CSV-Dateien|*.csv;*.txt|Alle Dateien|*</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read: %2</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>importer::ImportDialog</name>
+    <message>
+        <source>Import Dogs</source>
+        <translation>Hunde importieren</translation>
+    </message>
+    <message>
+        <source>Column in file</source>
+        <translation>Spalte der Datei</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1
+%2
+Nothing was imported.</source>
+        <translation>%1
+%2
+Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>Reading the file...</source>
+        <translation>Die Datei wird gelesen...</translation>
+    </message>
+    <message>
+        <source>(not imported)</source>
+        <translation>(nicht importiert)</translation>
+    </message>
+    <message>
+        <source>Importing the dogs...</source>
+        <translation>Die Hunde werden importiert...</translation>
+    </message>
+    <message>
+        <source>Imported %1 dogs</source>
+        <translation>%1 Hunde importiert</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Es wurde nichts importiert.</translation>
     </message>
 </context>
 <context>

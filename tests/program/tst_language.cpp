@@ -169,6 +169,7 @@ private slots:
     void helpDocumentInGerman();
     void standardDialogsInGerman();
     void storedValuesStayAsTheyAre();
+    void detailsShowStoredValuesTranslated();
     void germanAndEnglishTillsShareOneRegister();
 };
 
@@ -309,6 +310,32 @@ void LanguageTest::storedValuesStayAsTheyAre() {
     QCOMPARE(germanLists, englishLists);
     QVERIFY(englishLists.first().contains(QStringLiteral("MEDIUM-DOG")));
     QVERIFY(englishLists.last().contains(QStringLiteral("Germany")));
+}
+
+void LanguageTest::detailsShowStoredValuesTranslated() {
+    // The dog's sex is shown in German and stored as the register stores it in every language.
+    Harness h;
+    QCOMPARE(enterDog(h, *h.form, QStringLiteral("Rex")), QStringLiteral("Nr. 1 gespeichert!"));
+    bool opened = false;
+    QString title;
+    QStringList sexes;
+    onNextModal([&](QWidget* d) {
+        opened = true;
+        title = d->windowTitle();
+        auto* sex = d->findChild<QComboBox*>(QStringLiteral("Sex"));
+        sexes = items(sex);
+        sex->setCurrentIndex(sex->findText(QStringLiteral("Rüde")));
+        testing_support::buttonCaptioned(d, QStringLiteral("Speichern"))->click();
+    });
+    h.form->menus().detailsAction()->trigger();
+    QVERIFY(opened);
+    QCOMPARE(title, QStringLiteral("Hundedetails"));
+    QCOMPARE(sexes, QStringList({"Nicht angegeben", "Rüde", "Hündin"}));
+    QCOMPARE(h.messageBoxes.texts(), QStringList({"Nr. 1 gespeichert!"}));
+    const auto rows = testing_support::readRows(h.folder.registerPath(),
+                                                QStringLiteral("SELECT sex FROM dog_identity"));
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0][0].toString(), QStringLiteral("Male"));
 }
 
 void LanguageTest::germanAndEnglishTillsShareOneRegister() {
