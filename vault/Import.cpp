@@ -5,6 +5,7 @@
 #include "records/Schema.h"
 #include "vault/Export.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -375,7 +376,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     const qint64 total = qint64(rows.size()) - 1;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRecord& row = rows[r];
-        const QString at = QStringLiteral("Line %1: ").arg(row.line);
+        const QString at = QCoreApplication::translate("vault", "Line %1: ").arg(row.line);
         QStringList problems;
         records::NewDog dog;
         QString numberText;
@@ -393,13 +394,14 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             }
         }
         if (row.fields.size() > plan.headings.size()) {
-            problems << at + QStringLiteral("%1 fields, the heading has %2")
+            problems << at + QCoreApplication::translate("vault", "%1 fields, the heading has %2")
                                  .arg(row.fields.size())
                                  .arg(plan.headings.size());
         }
         for (const int field : NeededFields) {
             if (dog.columns[std::size_t(field)].trimmed().isEmpty()) {
-                problems << at + QStringLiteral("no %1").arg(FieldName(field).toLower());
+                problems << at + QCoreApplication::translate("vault", "no %1")
+                                     .arg(FieldName(field).toLower());
             }
         }
         records::DogDetails details;
@@ -408,14 +410,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 const QString& text = cells[f];
                 const QDate read = readDate(text);
                 if (!text.trimmed().isEmpty() && !read.isValid()) {
-                    problems << at + QStringLiteral("%1 '%2' is not a date")
+                    problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
                                          .arg(FieldName(field(f)), text.trimmed());
                 }
                 return read;
             };
             details.sex = readSex(cells[Sex]);
             if (details.sex.isNull() && !cells[Sex].trimmed().isEmpty()) {
-                problems << at + QStringLiteral("Sex '%1' is neither %2 nor %3")
+                problems << at + QCoreApplication::translate("vault",
+                                                             "Sex '%1' is neither %2 nor %3")
                                      .arg(cells[Sex].trimmed(), QString::fromLatin1(records::Male),
                                           QString::fromLatin1(records::Female));
             }
@@ -431,7 +434,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             QString badDate;
             details.health = ReadHealthEntries(cells[Health], &badDate);
             if (!badDate.isEmpty()) {
-                problems << at + QStringLiteral("%1 '%2' is not a date")
+                problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
                                      .arg(FieldName(field(Health)), badDate);
             }
             details.buyer = cells[Buyer];
@@ -441,7 +444,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             if (!cells[SoldOn].trimmed().isEmpty()) {
                 dog.soldAt = readMoment(cells[SoldOn]);
                 if (!dog.soldAt.isValid()) {
-                    problems << at + QStringLiteral("%1 '%2' is not a date and time")
+                    problems << at + QCoreApplication::translate("vault",
+                                                                 "%1 '%2' is not a date and time")
                                          .arg(FieldName(field(SoldOn)), cells[SoldOn].trimmed());
                 }
             }
@@ -464,8 +468,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             dog.fileNumber = numberText.toLongLong(&ok);
             if (!ok || dog.fileNumber <= 0) {
                 dog.fileNumber = 0;
-                problems
-                    << at + QStringLiteral("File_num '%1' is not a file number").arg(numberText);
+                problems << at + QCoreApplication::translate("vault",
+                                                             "File_num '%1' is not a file number")
+                                     .arg(numberText);
             } else if (const auto kept = registered.dogs.find(dog.fileNumber);
                        kept != registered.dogs.end()) {
                 records::RecordBuffer mine = dog.columns;
@@ -478,16 +483,19 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 if (mine == kept->second && sameDetails) {
                     already = true;
                 } else {
-                    problems << at + QStringLiteral("File_num:%1 differs from the register")
+                    problems << at + QCoreApplication::translate(
+                                         "vault", "File_num:%1 differs from the register")
                                          .arg(dog.fileNumber);
                 }
             } else if (registered.deleted.count(dog.fileNumber) != 0) {
-                problems << at + QStringLiteral("File_num:%1 was given to a dog since deleted; "
-                                                "recover it first")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "File_num:%1 was given to a dog since deleted; "
+                                              "recover it first")
                                      .arg(dog.fileNumber);
             } else if (const auto twice = numbersInFile.find(dog.fileNumber);
                        twice != numbersInFile.end()) {
-                problems << at + QStringLiteral("File_num:%1 is on line %2 as well")
+                problems << at + QCoreApplication::translate("vault",
+                                                             "File_num:%1 is on line %2 as well")
                                      .arg(dog.fileNumber)
                                      .arg(twice->second);
             }
@@ -499,8 +507,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         // recovered) and in the file.
         if (const QString& chip = details.microchip; !chip.isEmpty()) {
             if (!records::IsMicrochipNumber(chip)) {
-                problems << at + QStringLiteral("%1 '%2' is not a microchip number: it has 9 to 15 "
-                                                "digits")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "%1 '%2' is not a microchip number: it has 9 to 15 "
+                                              "digits")
                                      .arg(FieldName(field(Microchip)), cells[Microchip].trimmed());
             } else if (const auto holder = registered.microchips.find(chip);
                        holder != registered.microchips.end() && holder->second != dog.fileNumber) {
@@ -509,13 +518,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                      : registered.deletedNames.count(holder->second) != 0
                                          ? registered.deletedNames.at(holder->second)
                                          : QString();
-                problems << at + QStringLiteral("microchip %1 already given to File_num:%2 %3")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "microchip %1 already given to File_num:%2 %3")
                                      .arg(chip)
                                      .arg(holder->second)
                                      .arg(name)
                                      .trimmed();
             } else if (const auto twice = chipsInFile.find(chip); twice != chipsInFile.end()) {
-                problems << at + QStringLiteral("microchip %1 already given on line %2")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "microchip %1 already given on line %2")
                                      .arg(chip)
                                      .arg(twice->second);
             }
@@ -538,7 +549,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
 }
 
 QString PlanSummary(const ImportPlan& plan) {
-    return QStringLiteral("%1 dogs ready, %2 with errors, %3 already in the register")
+    return QCoreApplication::translate("vault",
+                                       "%1 dogs ready, %2 with errors, %3 already in the register")
         .arg(plan.ready.size())
         .arg(plan.withErrors)
         .arg(plan.alreadyIn);
