@@ -340,6 +340,77 @@
     </message>
 </context>
 <context>
+    <name>datafolder</name>
+    <message>
+        <source>The data folder %1 does not exist, and the template to lay it out from was not found in %2</source>
+        <translation>Der Datenordner %1 existiert nicht, und die Vorlage, aus der er angelegt wird, wurde in %2 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1: the folder %2 cannot be made</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden: der Ordner %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1: the folder %2 may not be written</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden: in den Ordner %2 darf nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>No data folder was named, and this account has no per-user data folder (is HOME set?)</source>
+        <translation>Es wurde kein Datenordner genannt, und dieses Konto hat keinen eigenen Datenordner (ist HOME gesetzt?)</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not a folder</source>
+        <translation>Der Datenordner %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>The data folder %1 may not be written by this account</source>
+        <translation>In den Datenordner %1 darf dieses Konto nicht schreiben</translation>
+    </message>
+    <message>
+        <source>The register %1 may not be written by this account</source>
+        <translation>Das Register %1 darf von diesem Konto nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot read %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is empty</source>
+        <translation>%1 %2 ist leer</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the default picture</source>
+        <translation>das Standardbild</translation>
+    </message>
+    <message>
+        <source>Cannot write the default picture %1</source>
+        <translation>Das Standardbild %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the empty register</source>
+        <translation>das leere Register</translation>
+    </message>
+    <message>
+        <source>the help document</source>
+        <translation>die Hilfe</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist</source>
+        <translation>Der Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>Cannot make the picture folder in %1</source>
+        <translation>Der Bilderordner kann in %1 nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>details</name>
     <message>
         <source>%1 &quot;%2&quot; cannot be read as a date: type it as %3, or leave it empty.</source>
@@ -754,6 +825,56 @@ Es wurde nichts importiert.</translation>
     <message>
         <source>Nothing was imported.</source>
         <translation>Es wurde nichts importiert.</translation>
+    </message>
+</context>
+<context>
+    <name>program</name>
+    <message>
+        <source>Error %1:
+%2
+
+Ziduvo cannot start without its data folder.</source>
+        <translation>Fehler %1:
+%2
+
+Ohne seinen Datenordner kann Ziduvo nicht starten.</translation>
+    </message>
+    <message>
+        <source>Error %1:
+%2
+
+The register was not changed. Ziduvo ends.</source>
+        <translation>Fehler %1:
+%2
+
+Das Register wurde nicht verändert. Ziduvo wird beendet.</translation>
+    </message>
+    <message>
+        <source>The register %1 is of schema version %2, and this Ziduvo needs schema version %3: it brings the register up to date before it starts. Take the server&apos;s own backup of the register first (pg_dump).
+
+Bring the register up to date now? No leaves the register as it is, and Ziduvo ends.</source>
+        <translation>Das Register %1 hat die Schemaversion %2, und dieses Ziduvo braucht die Schemaversion %3: es bringt das Register vor dem Start auf den neuesten Stand. Erstellen Sie zuerst mit den Werkzeugen des Servers eine Sicherung des Registers (pg_dump).
+
+Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie es ist, und Ziduvo wird beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>records</name>
+    <message>
+        <source>File_num:%1 %2 &apos;%3&apos;</source>
+        <translation>Nr. %1 %2 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>File_num:%1 date &apos;%2&apos;</source>
+        <translation>Nr. %1 Datum &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>cost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>price</source>
+        <translation>Preis</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1485,165 @@ Ziduvo sucht sie unter:
 %1
 
 Eine neue Installation des Programms legt sie wieder an; Register und Bilder bleiben dabei unberührt.</translation>
+    </message>
+</context>
+<context>
+    <name>vault</name>
+    <message>
+        <source>The picture %1 could not be put into %2: %3</source>
+        <translation>Das Bild %1 konnte nicht nach %2 gelegt werden: %3</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation>Die Datei %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>
+Entries of the picture folder skipped (not a regular file or not a picture&apos;s name): %1</source>
+        <translation>
+Übersprungene Einträge des Bilderordners (keine gewöhnliche Datei oder kein Bildname): %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 cannot be made</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The backup could not be made in the folder %1: %2</source>
+        <translation>Die Sicherung konnte im Ordner %1 nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>The backup could not be made; the register and the pictures are unchanged.
+%1</source>
+        <translation>Die Sicherung konnte nicht erstellt werden; Register und Bilder sind unverändert.
+%1</translation>
+    </message>
+    <message>
+        <source>The backup just made of the register %1 failed its check and was removed: %2. The register itself looks damaged. %3</source>
+        <translation>Die soeben erstellte Sicherung des Registers %1 hat die Prüfung nicht bestanden und wurde entfernt: %2. Das Register selbst scheint beschädigt. %3</translation>
+    </message>
+    <message>
+        <source>There is no good backup to restore.</source>
+        <translation>Es gibt keine gute Sicherung zum Wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>The newest good backup is %1.</source>
+        <translation>Die neueste gute Sicherung ist %1.</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 cannot be named %2</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: der Ordner %1 kann nicht in %2 umbenannt werden</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: no free name for %1 in %2</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: kein freier Name für %1 in %2</translation>
+    </message>
+    <message>
+        <source>The dogs</source>
+        <translation>Die Hunde</translation>
+    </message>
+    <message>
+        <source>%1 could not be exported to %2: %3</source>
+        <translation>Export nach %2 fehlgeschlagen (%1): %3</translation>
+    </message>
+    <message>
+        <source>The report</source>
+        <translation>Der Bericht</translation>
+    </message>
+    <message>
+        <source>Line %1: </source>
+        <translation>Zeile %1: </translation>
+    </message>
+    <message>
+        <source>%1 fields, the heading has %2</source>
+        <translation>%1 Felder, die Kopfzeile hat %2</translation>
+    </message>
+    <message>
+        <source>no %1</source>
+        <translation>kein Wert für %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a date</source>
+        <translation>%1 &apos;%2&apos; ist kein Datum</translation>
+    </message>
+    <message>
+        <source>Sex &apos;%1&apos; is neither %2 nor %3</source>
+        <translation>Geschlecht &apos;%1&apos; ist weder %2 noch %3</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a date and time</source>
+        <translation>%1 &apos;%2&apos; ist kein Datum mit Uhrzeit</translation>
+    </message>
+    <message>
+        <source>File_num &apos;%1&apos; is not a file number</source>
+        <translation>Nr. &apos;%1&apos; ist keine Nummer</translation>
+    </message>
+    <message>
+        <source>File_num:%1 differs from the register</source>
+        <translation>Nr. %1 weicht vom Register ab</translation>
+    </message>
+    <message>
+        <source>File_num:%1 was given to a dog since deleted; recover it first</source>
+        <translation>Nr. %1 gehört einem inzwischen gelöschten Hund; holen Sie ihn zuerst zurück</translation>
+    </message>
+    <message>
+        <source>File_num:%1 is on line %2 as well</source>
+        <translation>Nr. %1 steht auch in Zeile %2</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a microchip number: it has 9 to 15 digits</source>
+        <translation>%1 &apos;%2&apos; ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern</translation>
+    </message>
+    <message>
+        <source>microchip %1 already given to File_num:%2 %3</source>
+        <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
+    </message>
+    <message>
+        <source>microchip %1 already given on line %2</source>
+        <translation>Mikrochip %1 ist bereits in Zeile %2 vergeben</translation>
+    </message>
+    <message>
+        <source>%1 dogs ready, %2 with errors, %3 already in the register</source>
+        <translation>%1 Hunde bereit, %2 mit Fehlern, %3 schon im Register</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be restored: %2. Nothing was changed.</source>
+        <translation>Die Sicherung %1 kann nicht wiederhergestellt werden: %2. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The register %1 could not be made: %2</source>
+        <translation>Das Register %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The register %1 could not be put in place: %2</source>
+        <translation>Das Register %1 konnte nicht eingesetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds no register %1</source>
+        <translation>sie enthält kein Register %1</translation>
+    </message>
+    <message>
+        <source>it is the register in use, not a backup</source>
+        <translation>sie ist das Register in Gebrauch, keine Sicherung</translation>
+    </message>
+    <message>
+        <source>Restoring the register %1 from %2</source>
+        <translation>Wiederherstellen des Registers %1 aus %2</translation>
+    </message>
+    <message>
+        <source>%1: the folder %2 cannot be made</source>
+        <translation>%1: der Ordner %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 of its pictures could not be put into %2 (%3): %4</source>
+        <translation>%1 ihrer Bilder konnten nicht nach %2 gelegt werden (%3): %4</translation>
     </message>
 </context>
 </TS>
