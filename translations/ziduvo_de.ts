@@ -876,6 +876,70 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>price</source>
         <translation>Preis</translation>
     </message>
+    <message>
+        <source>Male</source>
+        <translation>Rüde</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Hündin</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Date of birth:</source>
+        <translation>Geburtsdatum:</translation>
+    </message>
+    <message>
+        <source>Colour and markings:</source>
+        <translation>Farbe und Abzeichen:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Registration number:</source>
+        <translation>Zuchtbuchnummer:</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>Lieferant:</translation>
+    </message>
+    <message>
+        <source>Supplier address:</source>
+        <translation>Anschrift des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier phone:</source>
+        <translation>Telefon des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier licence number:</source>
+        <translation>Erlaubnisnummer des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Acquired on:</source>
+        <translation>Erworben am:</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>No entries</source>
+        <translation>Keine Einträge</translation>
+    </message>
 </context>
 <context>
     <name>register</name>

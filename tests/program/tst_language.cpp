@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -170,6 +171,7 @@ private slots:
     void standardDialogsInGerman();
     void storedValuesStayAsTheyAre();
     void detailsShowStoredValuesTranslated();
+    void dogSheetInGerman();
     void germanAndEnglishTillsShareOneRegister();
 };
 
@@ -336,6 +338,31 @@ void LanguageTest::detailsShowStoredValuesTranslated() {
                                                 QStringLiteral("SELECT sex FROM dog_identity"));
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(rows[0][0].toString(), QStringLiteral("Male"));
+}
+
+void LanguageTest::dogSheetInGerman() {
+    // The printed dog sheet: its heading, the report's lines and the details' sections in
+    // German, the stored values as they are.
+    Harness h;
+    QCOMPARE(enterDog(h, *h.form, QStringLiteral("Rex")), QStringLiteral("Nr. 1 gespeichert!"));
+    h.form->menus().showPanelAction()->trigger();
+    click(h.form->browsePanel().allButton());
+    toolkit::ListBox* results = h.form->browsePanel().resultList();
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->EntryRect(0).center());
+    h.form->menus().printAction()->trigger();
+    QCOMPARE(h.printDialog.requests, 1);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), h.printDialog.pdfPath(0), QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    QCOMPARE(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    QVERIFY2(text.startsWith(QStringLiteral("Hundeblatt: Rex (Nummer 1)")), qPrintable(text));
+    for (const char* shown : {"Nummer->[1]", "GRÖSSE:=>MEDIUM-DOG", "RASSE:", "=>Dalmatian",
+                              "Land=>England", "NICHT VERKAUFT!", "Beschreibung:", "Identität",
+                              "Herkunft", "Gesundheit", "Keine Einträge"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+    }
 }
 
 void LanguageTest::germanAndEnglishTillsShareOneRegister() {
