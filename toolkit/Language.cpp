@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QRegularExpression>
 #include <QTranslator>
 
 namespace toolkit {
@@ -26,9 +25,11 @@ Shown& shown() {
 
 // "de_DE.UTF-8@euro" -> "de_DE"
 QString localeName(QString name) {
-    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    if (cut >= 0) {
-        name.truncate(cut);
+    for (const QChar mark : {QLatin1Char('.'), QLatin1Char('@')}) {
+        const qsizetype cut = name.indexOf(mark);
+        if (cut >= 0) {
+            name.truncate(cut);
+        }
     }
     return name.trimmed();
 }
