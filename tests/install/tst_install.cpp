@@ -98,6 +98,7 @@ private slots:
     void dataFolderAsked_data();
     void dataFolderAsked();
     void existingFolderIsNeverGivenARegister();
+    void folderThatCannotBeMadeIsReported_data();
     void folderThatCannotBeMadeIsReported();
 
 private:
@@ -434,21 +435,38 @@ void InstallTest::existingFolderIsNeverGivenARegister() {
     QCOMPARE(folderEntries(m_home->path()), QStringList({"shop"}));
 }
 
+void InstallTest::folderThatCannotBeMadeIsReported_data() {
+    QTest::addColumn<QString>("language"); // LANGUAGE and LANG; empty: the test's own
+    QTest::addColumn<QString>("reported"); // %1: the folder
+    QTest::newRow("English") << QString() << "ziduvo: error 75: Cannot make the data folder %1";
+    // In German, as the installed program finds its translations.
+    QTest::newRow("German") << "de"
+                            << "ziduvo: error 75: Der Datenordner %1 kann nicht angelegt werden";
+}
+
 void InstallTest::folderThatCannotBeMadeIsReported() {
+    QFETCH(QString, language);
+    QFETCH(QString, reported);
     QFile file(m_home->filePath("file"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QString folder = m_home->filePath("file/shop");
+    QProcessEnvironment environment = programEnvironment();
+    if (!language.isEmpty()) {
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        environment.insert(QStringLiteral("LANG"), language + "_DE.UTF-8");
+    }
     QProcess process;
-    process.setProcessEnvironment(programEnvironment());
+    process.setProcessEnvironment(environment);
     process.start(executable(), {"--data-dir", folder});
     QVERIFY(process.waitForStarted());
     // The reason is printed as well as shown in its message box, which waits for the assistant.
     QString err;
     QTRY_VERIFY_WITH_TIMEOUT(
         (err += QString::fromLocal8Bit(process.readAllStandardError())).contains(folder), 30000);
-    QVERIFY2(err.contains("ziduvo: error 75: Cannot make the data folder " + folder),
-             qPrintable(err));
+    QVERIFY2(err.contains(reported.arg(folder)), qPrintable(err));
     process.kill();
     process.waitForFinished();
     QCOMPARE(folderEntries(m_home->path()), QStringList({"file"}));
