@@ -940,6 +940,50 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>No entries</source>
         <translation>Keine Einträge</translation>
     </message>
+    <message>
+        <source>Not a picture name: &quot;%1&quot;</source>
+        <translation>Kein Bildname: „%1“</translation>
+    </message>
+    <message>
+        <source>The register %1 holds no dog</source>
+        <translation>Das Register %1 enthält keinen Hund</translation>
+    </message>
+    <message>
+        <source>File number %1 is no longer in the register %2</source>
+        <translation>Die Nummer %1 ist nicht mehr im Register %2</translation>
+    </message>
+    <message>
+        <source>File number %1 is no longer in the register %2; nothing was written</source>
+        <translation>Die Nummer %1 ist nicht mehr im Register %2; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>File number %1 was changed in the register %2 since it was read; nothing was written</source>
+        <translation>Die Nummer %1 wurde im Register %2 geändert, seit sie gelesen wurde; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture %1</source>
+        <translation>Das Bild %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the picture %1: %2</source>
+        <translation>Das Bild %1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The register %1 was made by a newer Ziduvo: it is of schema version %2, and this Ziduvo knows schema version %3 at most. Use the newer Ziduvo; the register was not changed.</source>
+        <translation>Das Register %1 wurde von einem neueren Ziduvo angelegt: es hat die Schemaversion %2, und dieses Ziduvo kennt höchstens die Schemaversion %3. Benutzen Sie das neuere Ziduvo; das Register wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The register %1 is of schema version %2, and this Ziduvo writes schema version %3: start Ziduvo again to bring the register up to date. Nothing was written.</source>
+        <translation>Das Register %1 hat die Schemaversion %2, und dieses Ziduvo schreibt die Schemaversion %3: starten Sie Ziduvo neu, um das Register auf den neuesten Stand zu bringen. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The register %1 was not found</source>
+        <translation>Das Register %1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The register %1 cannot be read: no database engine</source>
+        <translation>Das Register %1 kann nicht gelesen werden: kein Datenbanktreiber</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
