@@ -10,13 +10,12 @@ template <typename T> T* BrowsePanel::add(T* control) {
 }
 
 BrowsePanel::BrowsePanel(QWidget* parent)
-    : Frame(QStringLiteral("Frame4"), 26, QStringLiteral("Show"), parent) {
+    : Frame(QStringLiteral("Frame4"), 26, tr("Show"), parent) {
     m_controls.push_back(this);
 
-    m_reportFrame = add(new Frame(QStringLiteral("Frame5"), 27, QStringLiteral("Status"), this));
+    m_reportFrame = add(new Frame(QStringLiteral("Frame5"), 27, tr("Status"), this));
     m_reportFrame->setGeometry(210, 18, 542, 494);
-    m_reportCaption =
-        add(new Label(QStringLiteral("Label9"), 44, QStringLiteral("DOG_Status"), m_reportFrame));
+    m_reportCaption = add(new Label(QStringLiteral("Label9"), 44, tr("DOG_Status"), m_reportFrame));
     m_reportCaption->setGeometry(10, 20, 300, 20);
     m_reportList = add(new ListBox(QStringLiteral("List1"), 28, m_reportFrame));
     m_reportList->setGeometry(10, 42, 300, 442);
@@ -39,19 +38,19 @@ BrowsePanel::BrowsePanel(QWidget* parent)
     m_saleStatusLabel->setGeometry(320, 440, 212, 44);
     m_saleStatusLabel->setFont(QFont(QStringLiteral("Arial"), 12));
 
-    m_findFrame = add(new Frame(QStringLiteral("Frame6"), 32, QStringLiteral("Find"), this));
+    m_findFrame = add(new Frame(QStringLiteral("Frame6"), 32, tr("Find"), this));
     m_findFrame->setGeometry(8, 66, 194, 446);
     m_keywordCaption =
-        add(new Label(QStringLiteral("Label6"), 36, QStringLiteral("Sea_Keyword:"), m_findFrame));
+        add(new Label(QStringLiteral("Label6"), 36, tr("Sea_Keyword:"), m_findFrame));
     m_keywordCaption->setGeometry(10, 22, 174, 20);
     m_keywordBox = add(new TextBox(QStringLiteral("Text7"), 33, m_findFrame));
     m_keywordBox->setGeometry(10, 44, 174, 26);
     m_keywordCaption->setBuddy(m_keywordBox);
-    m_findButton = add(new CommandButton(QStringLiteral("CmdFind"), 34, QStringLiteral("Find"),
-                                         true, m_findFrame));
+    m_findButton =
+        add(new CommandButton(QStringLiteral("CmdFind"), 34, tr("Find"), true, m_findFrame));
     m_findButton->setGeometry(10, 78, 82, 30);
-    m_allButton = add(new CommandButton(QStringLiteral("CmdSelall"), 35, QStringLiteral("ALL"),
-                                        true, m_findFrame));
+    m_allButton =
+        add(new CommandButton(QStringLiteral("CmdSelall"), 35, tr("ALL"), true, m_findFrame));
     m_allButton->setGeometry(102, 78, 82, 30);
     m_resultList = add(new ListBox(QStringLiteral("List2"), 42, m_findFrame));
     m_resultList->setGeometry(10, 116, 174, 246);
@@ -61,34 +60,33 @@ BrowsePanel::BrowsePanel(QWidget* parent)
     m_previousButton = add(
         new CommandButton(QStringLiteral("Command2"), 45, QStringLiteral("^"), true, m_findFrame));
     m_previousButton->setGeometry(102, 370, 82, 28);
-    m_okButton = add(
-        new CommandButton(QStringLiteral("Command3"), 46, QStringLiteral("OK"), true, m_findFrame));
+    m_okButton =
+        add(new CommandButton(QStringLiteral("Command3"), 46, tr("OK"), true, m_findFrame));
     m_okButton->setGeometry(10, 406, 174, 32);
     // Stepping and "OK" wait for a listing.
     m_nextButton->setEnabled(false);
     m_previousButton->setEnabled(false);
     m_okButton->setEnabled(false);
 
-    m_saleFrame = add(new Frame(QStringLiteral("Frame7"), 47, QStringLiteral("Sell_mode"), this));
+    m_saleFrame = add(new Frame(QStringLiteral("Frame7"), 47, tr("Sell_mode"), this));
     m_saleFrame->setGeometry(m_findFrame->geometry());
-    m_priceCaption =
-        add(new Label(QStringLiteral("Label10"), 50, QStringLiteral("Price:"), m_saleFrame));
+    m_priceCaption = add(new Label(QStringLiteral("Label10"), 50, tr("Price:"), m_saleFrame));
     m_priceCaption->setGeometry(10, 22, 174, 20);
     m_priceBox = add(new TextBox(QStringLiteral("Text9"), 48, m_saleFrame));
     m_priceBox->setGeometry(10, 44, 174, 26);
     m_priceCaption->setBuddy(m_priceBox);
-    m_sellButton = add(new CommandButton(QStringLiteral("Command4"), 49, QStringLiteral("Sell"),
-                                         true, m_saleFrame));
+    m_sellButton =
+        add(new CommandButton(QStringLiteral("Command4"), 49, tr("Sell"), true, m_saleFrame));
     m_sellButton->setGeometry(10, 84, 174, 32);
-    m_deleteButton = add(new CommandButton(QStringLiteral("Command5"), 51, QStringLiteral("Delete"),
-                                           true, m_saleFrame));
+    m_deleteButton =
+        add(new CommandButton(QStringLiteral("Command5"), 51, tr("Delete"), true, m_saleFrame));
     m_deleteButton->setGeometry(10, 126, 174, 32);
-    m_cancelButton = add(new CommandButton(QStringLiteral("Command6"), 52,
-                                           QStringLiteral("Ok(Cancel)"), true, m_saleFrame));
+    m_cancelButton =
+        add(new CommandButton(QStringLiteral("Command6"), 52, tr("Ok(Cancel)"), true, m_saleFrame));
     m_cancelButton->setGeometry(10, 168, 174, 32);
 
     m_promptLabel = add(new Label(QStringLiteral("Label5"), 31,
-                                  QStringLiteral("Please Input Search word or choice All?"), this));
+                                  tr("Please Input Search word or choice All?"), this));
     m_promptLabel->setGeometry(10, 18, 192, 46);
     m_promptLabel->setWordWrap(true);
 

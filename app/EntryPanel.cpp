@@ -11,21 +11,28 @@ template <typename T> T* EntryPanel::add(T* control) {
     return control;
 }
 
-EntryPanel::EntryPanel(QWidget* parent)
-    : Frame(QStringLiteral("Frame1"), 13, QStringLiteral("Add"), parent) {
+EntryPanel::EntryPanel(QWidget* parent) : Frame(QStringLiteral("Frame1"), 13, tr("Add"), parent) {
     m_controls.push_back(this);
 
     m_fieldsFrame = add(new Frame(QStringLiteral("Frame2"), 14, QString(), this));
     m_fieldsFrame->setGeometry(8, 18, 340, 494);
 
-    static const char* const captions[] = {"DOGNAME:", "DOGAGE:", "PHYSICAL", "KIND OF:",
-                                           "COUNTRY:", "HEIGHT:", "WEIGHT:",  "CLASS",
-                                           "Date:",    "Time:",   "BuyCost"};
+    static const char* const captions[] = {QT_TRANSLATE_NOOP("app::EntryPanel", "DOGNAME:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "DOGAGE:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "PHYSICAL"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "KIND OF:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "COUNTRY:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "HEIGHT:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "WEIGHT:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "CLASS"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "Date:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "Time:"),
+                                           QT_TRANSLATE_NOOP("app::EntryPanel", "BuyCost")};
     static const int captionTabIndex[] = {15, 16, 17, 18, 19, 20, 21, 25, 38, 39, 40};
     for (int i = 0; i < 11; ++i) {
         m_fieldCaptions.push_back(
-            add(new Label(QStringLiteral("Label1_%1").arg(i), captionTabIndex[i],
-                          QString::fromLatin1(captions[i]), m_fieldsFrame)));
+            add(new Label(QStringLiteral("Label1_%1").arg(i), captionTabIndex[i], tr(captions[i]),
+                          m_fieldsFrame)));
     }
 
     m_nameBox = add(new TextBox(QStringLiteral("Text1"), 0, m_fieldsFrame));
@@ -72,19 +79,19 @@ EntryPanel::EntryPanel(QWidget* parent)
 
     m_actionsFrame = add(new Frame(QStringLiteral("Frame3"), 22, QString(), this));
     m_actionsFrame->setGeometry(354, 18, 398, 494);
-    m_saveButton = add(new CommandButton(QStringLiteral("CmdSaveAll"), 37, QStringLiteral("Save"),
-                                         false, m_actionsFrame));
+    m_saveButton =
+        add(new CommandButton(QStringLiteral("CmdSaveAll"), 37, tr("Save"), false, m_actionsFrame));
     m_saveButton->setGeometry(10, 14, 90, 32);
-    m_resaveButton = add(new CommandButton(QStringLiteral("CmdReS"), 41, QStringLiteral("ReS"),
-                                           false, m_actionsFrame));
+    m_resaveButton =
+        add(new CommandButton(QStringLiteral("CmdReS"), 41, tr("ReS"), false, m_actionsFrame));
     m_resaveButton->setGeometry(110, 14, 90, 32);
     m_resaveButton->setEnabled(false);
-    m_newButton = add(new CommandButton(QStringLiteral("Command7"), 53, QStringLiteral("New"),
-                                        false, m_actionsFrame));
+    m_newButton =
+        add(new CommandButton(QStringLiteral("Command7"), 53, tr("New"), false, m_actionsFrame));
     m_newButton->setGeometry(210, 14, 90, 32);
     m_newButton->setEnabled(false);
     m_descriptionCaption =
-        add(new Label(QStringLiteral("Label2"), 23, QStringLiteral("DESCRPTION:"), m_actionsFrame));
+        add(new Label(QStringLiteral("Label2"), 23, tr("DESCRPTION:"), m_actionsFrame));
     m_descriptionCaption->setGeometry(10, 54, 200, 20);
     m_descriptionBox = add(new MemoBox(QStringLiteral("Text4"), 4, m_actionsFrame));
     m_descriptionBox->setGeometry(10, 76, 378, 112);
@@ -93,20 +100,19 @@ EntryPanel::EntryPanel(QWidget* parent)
     m_lines[0]->setGeometry(6, 194, 386, 4);
     m_lines[1] = add(new Line(QStringLiteral("Line2"), m_actionsFrame));
     m_lines[1]->setGeometry(6, 200, 386, 4);
-    m_pictureCaption =
-        add(new Label(QStringLiteral("Label3"), 24, QStringLiteral("PIC:"), m_actionsFrame));
+    m_pictureCaption = add(new Label(QStringLiteral("Label3"), 24, tr("PIC:"), m_actionsFrame));
     m_pictureCaption->setGeometry(10, 215, 40, 22);
     m_pictureNameBox = add(new TextBox(QStringLiteral("Text5"), 5, m_actionsFrame));
     m_pictureNameBox->setGeometry(52, 212, 226, 28);
     m_pictureCaption->setBuddy(m_pictureNameBox);
     // The picture's name comes only from a choice: the box takes no typing until one is made.
     m_pictureNameBox->setEnabled(false);
-    m_chooseButton = add(new CommandButton(QStringLiteral("Command8"), 54, QStringLiteral("CHOICE"),
-                                           false, m_actionsFrame));
+    m_chooseButton =
+        add(new CommandButton(QStringLiteral("Command8"), 54, tr("CHOICE"), false, m_actionsFrame));
     m_chooseButton->setGeometry(288, 210, 100, 32);
     m_picturePreview = add(new Image(QStringLiteral("Image1"), m_actionsFrame));
     m_picturePreview->setGeometry(10, 250, 378, 234);
-    m_picturePreview->setToolTip(QStringLiteral("Checked"));
+    m_picturePreview->setToolTip(tr("Checked"));
 
     // Which control carries which column of the register.
     using namespace core;

@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/Names.h"
+#include "toolkit/Language.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,7 +158,7 @@ void Form1::wireWindowEvents() {
 
 void Form1::Run(const std::function<void()>& handler) {
     auto report = [this](int number, const QString& description) {
-        MsgBox(QStringLiteral("Unexpected error %1:\n%2").arg(number).arg(description));
+        MsgBox(tr("Unexpected error %1:\n%2").arg(number).arg(description));
     };
     try {
         handler();
@@ -173,7 +174,8 @@ Answer Form1::MsgBox(const QString& text, Buttons buttons) {
 }
 
 QString Form1::HelpFilePath() const {
-    return App.Path + QDir::separator() + QString::fromLatin1(core::name::HelpDocument);
+    return toolkit::DocumentInShownLanguage(App.Path + QDir::separator() +
+                                            QString::fromLatin1(core::name::HelpDocument));
 }
 
 void Form1::onAddPanelChosen() {

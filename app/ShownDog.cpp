@@ -1,32 +1,36 @@
 #include "app/ShownDog.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 QStringList ReportLines(const core::RecordBuffer& slot) {
     using namespace core; // the column names
-    return {QStringLiteral("File_Number->[") + slot[FileNumberColumn] + QStringLiteral("]"),
-            QStringLiteral("-------DOG_NAME-------------"),
+    return {QCoreApplication::translate("ShownDog", "File_Number->[") + slot[FileNumberColumn] +
+                QStringLiteral("]"),
+            QCoreApplication::translate("ShownDog", "-------DOG_NAME-------------"),
             QStringLiteral("( ") + slot[NameColumn] + QStringLiteral(" )"),
             QStringLiteral("===========================-=="),
-            QStringLiteral("PHYSICAL:=>") + slot[SizeClassColumn],
-            QStringLiteral("DOG_AGE:=>") + slot[AgeColumn],
-            QStringLiteral("DOG_CLASS:"),
+            QCoreApplication::translate("ShownDog", "PHYSICAL:=>") + slot[SizeClassColumn],
+            QCoreApplication::translate("ShownDog", "DOG_AGE:=>") + slot[AgeColumn],
+            QCoreApplication::translate("ShownDog", "DOG_CLASS:"),
             QStringLiteral("=>") + slot[BreedColumn],
-            QStringLiteral("Country=>") + slot[CountryColumn],
-            QStringLiteral("Height=>") + slot[HeightColumn],
-            QStringLiteral("Weight=>") + slot[WeightColumn],
-            QStringLiteral("BUY_COST=>$") + slot[BuyingCostColumn],
-            QStringLiteral("-----------Kind_OF-------------"),
+            QCoreApplication::translate("ShownDog", "Country=>") + slot[CountryColumn],
+            QCoreApplication::translate("ShownDog", "Height=>") + slot[HeightColumn],
+            QCoreApplication::translate("ShownDog", "Weight=>") + slot[WeightColumn],
+            QCoreApplication::translate("ShownDog", "BUY_COST=>$") + slot[BuyingCostColumn],
+            QCoreApplication::translate("ShownDog", "-----------Kind_OF-------------"),
             QStringLiteral("==>") + slot[KindColumn],
-            QStringLiteral("---------Login_date------------"),
+            QCoreApplication::translate("ShownDog", "---------Login_date------------"),
             QStringLiteral("==>") + slot[EntryDateColumn],
-            QStringLiteral("---------Login_Time------------"),
+            QCoreApplication::translate("ShownDog", "---------Login_Time------------"),
             QStringLiteral("==>") + slot[EntryTimeColumn]};
 }
 
 QString SaleStatus(const core::RecordBuffer& record) {
     const QString& sale = record[core::SaleColumn];
-    return sale.isEmpty() ? QStringLiteral("NOT SALE!") : QStringLiteral("Have Sell:$") + sale;
+    return sale.isEmpty() ? QCoreApplication::translate("ShownDog", "NOT SALE!")
+                          : QCoreApplication::translate("ShownDog", "Have Sell:$") + sale;
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
+#include <QCoreApplication>
 #include <charconv>
 #include <cstring>
 
@@ -30,8 +31,9 @@ void onFindClicked(Form1& form, app::BrowsePanel& panel) {
 
 void onAllClicked(Form1& form, app::BrowsePanel& panel) {
     panel.resultList()->Clear();
-    panel.keywordBox()->SetText(QStringLiteral("Show All"));
-    panel.promptLabel()->SetCaption(QStringLiteral("Choice Show All Data!!"));
+    panel.keywordBox()->SetText(QCoreApplication::translate("browse", "Show All"));
+    panel.promptLabel()->SetCaption(
+        QCoreApplication::translate("browse", "Choice Show All Data!!"));
     ListDogs(form, panel, ListMode::ShowAll);
     panel.allButton()->setEnabled(false);
 }
@@ -98,8 +100,9 @@ void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
     panel.previousButton()->setEnabled(true);
     panel.resultList()->setEnabled(true);
     if (panel.resultList()->ListCount() == 0) {
-        panel.promptLabel()->SetCaption(QStringLiteral("Not Find Any Data!!,Check keyword"));
-        panel.resultList()->AddItem(QStringLiteral("NO data!!"));
+        panel.promptLabel()->SetCaption(
+            QCoreApplication::translate("browse", "Not Find Any Data!!,Check keyword"));
+        panel.resultList()->AddItem(QCoreApplication::translate("browse", "NO data!!"));
         panel.nextButton()->setEnabled(false);
         panel.previousButton()->setEnabled(false);
         panel.resultList()->setEnabled(false);
@@ -129,7 +132,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
             }
             if (!records::MoveToListedRow(table, *row)) {
                 records::CloseDogTable(table);
-                panel.setPrompt(QString::fromLatin1(core::text::DataChanged));
+                panel.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
                 return;
             }
             for (int i = 0; i < records::ColumnCount; ++i) {
@@ -139,8 +142,8 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         panel.setShownDog(slot);
 
-        panel.setPrompt(QStringLiteral("YOU choice:") + QString::number(index) +
-                        QStringLiteral(".\r\n") + slot[NameColumn]);
+        panel.setPrompt(QCoreApplication::translate("browse", "YOU choice:") +
+                        QString::number(index) + QStringLiteral(".\r\n") + slot[NameColumn]);
         // The report's lines up to the breed, then the description and the picture, then the
         // rest: a picture that cannot be shown stops the report after the breed.
         const QStringList lines = app::ReportLines(slot);
@@ -169,7 +172,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
             }
         }
         if (missing) {
-            panel.setPrompt(QStringLiteral("Load picture promblem!!"));
+            panel.setPrompt(QCoreApplication::translate("browse", "Load picture promblem!!"));
             picture = records::PicturePath(form.App.Path,
                                            QString::fromLatin1(core::name::DefaultPicture));
             try {

@@ -53,7 +53,9 @@ BarChart::BarChart(QWidget* parent) {
         m_show = m.show;
         return;
     }
-    m_view = new QLabel(QStringLiteral("The chart cannot be shown: %1").arg(m.failure), parent);
+    m_view = new QLabel(
+        QCoreApplication::translate("charts", "The chart cannot be shown: %1").arg(m.failure),
+        parent);
     static_cast<QLabel*>(m_view)->setWordWrap(true);
 }
 

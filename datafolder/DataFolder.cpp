@@ -47,16 +47,20 @@ void layOutNewFolder(const QString& folder, const QStringList& templateCandidate
     const QString source = FindTemplate(templateCandidates);
     if (source.isEmpty()) {
         throw Failure(err::PathNotFound,
-                      QStringLiteral("The data folder %1 does not exist, and the template to lay "
-                                     "it out from was not found in %2")
+                      QCoreApplication::translate(
+                          "datafolder",
+                          "The data folder %1 does not exist, and the template to lay "
+                          "it out from was not found in %2")
                           .arg(native(folder), templateCandidates.join(QStringLiteral(", "))));
     }
     const QFileInfo info(folder);
     QDir parent = info.dir();
     if (!parent.mkpath(QStringLiteral("."))) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot make the data folder %1: the folder %2 cannot be made")
-                          .arg(native(folder), native(parent.path())));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate(
+                "datafolder", "Cannot make the data folder %1: the folder %2 cannot be made")
+                .arg(native(folder), native(parent.path())));
     }
     const QString staging = QStringLiteral(".%1.laying-out-%2")
                                 .arg(info.fileName())
@@ -64,8 +68,9 @@ void layOutNewFolder(const QString& folder, const QStringList& templateCandidate
     QDir(parent.filePath(staging)).removeRecursively(); // left by an earlier start cut short
     if (!parent.mkdir(staging)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot make the data folder %1: the folder %2 may not be "
-                                     "written")
+                      QCoreApplication::translate(
+                          "datafolder", "Cannot make the data folder %1: the folder %2 may not be "
+                                        "written")
                           .arg(native(folder), native(parent.path())));
     }
     const QString stagingPath = parent.filePath(staging);
@@ -81,7 +86,8 @@ void layOutNewFolder(const QString& folder, const QStringList& templateCandidate
             return; // another start laid it out at the same moment
         }
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot make the data folder %1").arg(native(folder)));
+                      QCoreApplication::translate("datafolder", "Cannot make the data folder %1")
+                          .arg(native(folder)));
     }
 }
 
@@ -128,8 +134,10 @@ QString FindTemplate(const QStringList& candidates) {
 bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidates) {
     if (folder.isEmpty()) {
         throw Failure(err::PathNotFound,
-                      QStringLiteral("No data folder was named, and this account has no per-user "
-                                     "data folder (is HOME set?)"));
+                      QCoreApplication::translate(
+                          "datafolder",
+                          "No data folder was named, and this account has no per-user "
+                          "data folder (is HOME set?)"));
     }
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink()) {
@@ -137,20 +145,23 @@ bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidate
         return true;
     }
     if (!info.isDir()) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The data folder %1 is not a folder").arg(native(folder)));
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "datafolder", "The data folder %1 is not a folder")
+                                               .arg(native(folder)));
     }
     // The register and its journal are written beside it: both the folder and the register
     // must be writable, or the first save would fail half-way into the assistant's work.
     const QFileInfo registerFile(records::RegisterPath(folder));
     if (!info.isWritable()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The data folder %1 may not be written by this account")
+                      QCoreApplication::translate(
+                          "datafolder", "The data folder %1 may not be written by this account")
                           .arg(native(folder)));
     }
     if (registerFile.exists() && !registerFile.isWritable()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register %1 may not be written by this account")
+                      QCoreApplication::translate(
+                          "datafolder", "The register %1 may not be written by this account")
                           .arg(native(registerFile.filePath())));
     }
     // After an update of the program, its newer help document replaces the one laid out

@@ -6,6 +6,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -75,13 +76,13 @@ QByteArray requiredContents(const QString& path, const QString& what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw Failure(err::FileNotFound,
-                      QStringLiteral("Cannot read %1 %2: %3")
+                      QCoreApplication::translate("datafolder", "Cannot read %1 %2: %3")
                           .arg(what, QDir::toNativeSeparators(path), file.errorString()));
     }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
-        throw Failure(err::FileNotFound,
-                      QStringLiteral("%1 %2 is empty").arg(what, QDir::toNativeSeparators(path)));
+        throw Failure(err::FileNotFound, QCoreApplication::translate("datafolder", "%1 %2 is empty")
+                                             .arg(what, QDir::toNativeSeparators(path)));
     }
     return bytes;
 }
@@ -96,7 +97,7 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot write %1: %2")
+                      QCoreApplication::translate("datafolder", "Cannot write %1: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
 }
@@ -106,14 +107,16 @@ void layOutDefaultPicture(const QString& source, const QString& destination) {
         return;
     }
     if (!source.isEmpty()) {
-        const QByteArray bytes = requiredContents(source, QStringLiteral("the default picture"));
+        const QByteArray bytes = requiredContents(
+            source, QCoreApplication::translate("datafolder", "the default picture"));
         writeWhole(destination, bytes);
         return;
     }
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly) || !drawDefaultDog().save(&file, "JPG", 90) ||
         !file.commit()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("Cannot write the default picture %1")
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "datafolder", "Cannot write the default picture %1")
                                                .arg(QDir::toNativeSeparators(destination)));
     }
 }
@@ -125,7 +128,8 @@ void layOutRegister(const QString& source, const QString& destination) {
     if (source.isEmpty()) {
         records::CreateRegister(destination);
     } else {
-        writeWhole(destination, requiredContents(source, QStringLiteral("the empty register")));
+        writeWhole(destination, requiredContents(source, QCoreApplication::translate(
+                                                             "datafolder", "the empty register")));
     }
 }
 
@@ -136,7 +140,8 @@ void layOutRegister(const QString& source, const QString& destination) {
 // has edited is never replaced.
 void LayOutHelp(const QString& source, const QString& destination) {
     const QString stamp = destination + QStringLiteral(".laid-out");
-    const QByteArray shipped = requiredContents(source, QStringLiteral("the help document"));
+    const QByteArray shipped =
+        requiredContents(source, QCoreApplication::translate("datafolder", "the help document"));
     if (QFileInfo::exists(destination)) {
         const QByteArray present = contents(destination);
         if (present == shipped || fingerprint(present) != contents(stamp).trimmed()) {
@@ -150,13 +155,14 @@ void LayOutHelp(const QString& source, const QString& destination) {
 void LayOut(const QString& folder, const LayoutSources& sources) {
     const QDir dir(folder);
     if (!dir.exists()) {
-        throw Failure(
-            err::PathNotFound,
-            QStringLiteral("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder)));
+        throw Failure(err::PathNotFound,
+                      QCoreApplication::translate("datafolder", "The folder %1 does not exist")
+                          .arg(QDir::toNativeSeparators(folder)));
     }
     const QString pictures = QString::fromLatin1(PictureFolderName);
     if (!dir.mkpath(pictures)) {
-        throw Failure(err::PathFileAccess, QStringLiteral("Cannot make the picture folder in %1")
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "datafolder", "Cannot make the picture folder in %1")
                                                .arg(QDir::toNativeSeparators(folder)));
     }
     layOutDefaultPicture(

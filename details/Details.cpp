@@ -7,6 +7,7 @@
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 
 namespace details {
@@ -32,7 +33,7 @@ std::optional<ChosenDog> CurrentDog(Form1& form) {
 void onDetailsChosen(Form1& form) {
     const std::optional<ChosenDog> dog = CurrentDog(form);
     if (!dog) {
-        form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
+        form.MsgBox(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
     ShowDetailsOf(form, dog->fileNumber);
@@ -42,7 +43,7 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
     const std::optional<records::DogRecord> record =
         records::ReadDogRecord(form.App.Path, fileNumber);
     if (!record) {
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     DetailsDialog dialog(form.services(), form.App.Path, *record, &form);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,13 +30,14 @@ namespace {
 
 // The caption of a field without its colon, as messages name the field.
 QString fieldName(const char* caption) {
-    QString name = QString::fromLatin1(caption);
+    QString name = QCoreApplication::translate("details", caption);
     name.chop(1);
     return name;
 }
 
 QString unreadableDate(const char* caption, const QString& typed) {
-    return QStringLiteral("%1 \"%2\" cannot be read as a date: type it as %3, or leave it empty.")
+    return QCoreApplication::translate(
+               "details", "%1 \"%2\" cannot be read as a date: type it as %3, or leave it empty.")
         .arg(fieldName(caption), typed, records::ShortDateFormat());
 }
 
@@ -49,7 +51,7 @@ QLineEdit* textField(const QString& name, const QString& text = QString()) {
 QDialogButtonBox* buttons(QDialog* dialog, const QString& accept, QPushButton** acceptButton) {
     auto* box = new QDialogButtonBox;
     *acceptButton = box->addButton(accept, QDialogButtonBox::AcceptRole);
-    box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    box->addButton(QCoreApplication::translate("details", "Cancel"), QDialogButtonBox::RejectRole);
     (*acceptButton)->setDefault(true);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
@@ -61,7 +63,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) {
     setPlaceholderText(records::ShortDateFormat());
     QAction* calendar =
         addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
-    calendar->setToolTip(QStringLiteral("Pick a date"));
+    calendar->setToolTip(QCoreApplication::translate("details", "Pick a date"));
     connect(calendar, &QAction::triggered, this, &DateField::pick);
 }
 
@@ -98,7 +100,7 @@ HealthEntryDialog::HealthEntryDialog(toolkit::MessageBoxes& boxes,
                                      const records::HealthEntry& entry, QWidget* parent)
     : QDialog(parent), m_boxes(boxes), m_entry(entry) {
     setObjectName(QStringLiteral("HealthEntryDialog"));
-    setWindowTitle(QStringLiteral("Health Entry"));
+    setWindowTitle(QCoreApplication::translate("details", "Health Entry"));
     auto* form = new QFormLayout;
     m_date = new DateField;
     m_date->setObjectName(QStringLiteral("HealthDate"));
@@ -118,14 +120,14 @@ HealthEntryDialog::HealthEntryDialog(toolkit::MessageBoxes& boxes,
     m_nextDue->setObjectName(QStringLiteral("HealthNextDue"));
     m_nextDue->setDate(entry.nextDue);
     m_note = textField(QStringLiteral("HealthNote"), entry.note);
-    form->addRow(QStringLiteral("Date:"), m_date);
-    form->addRow(QStringLiteral("Kind:"), m_kind);
-    form->addRow(QStringLiteral("Product:"), m_product);
-    form->addRow(QStringLiteral("Given by:"), m_givenBy);
-    form->addRow(QStringLiteral("Next due:"), m_nextDue);
-    form->addRow(QStringLiteral("Note:"), m_note);
+    form->addRow(QCoreApplication::translate("details", "Date:"), m_date);
+    form->addRow(QCoreApplication::translate("details", "Kind:"), m_kind);
+    form->addRow(QCoreApplication::translate("details", "Product:"), m_product);
+    form->addRow(QCoreApplication::translate("details", "Given by:"), m_givenBy);
+    form->addRow(QCoreApplication::translate("details", "Next due:"), m_nextDue);
+    form->addRow(QCoreApplication::translate("details", "Note:"), m_note);
     QPushButton* ok = nullptr;
-    QDialogButtonBox* box = buttons(this, QStringLiteral("OK"), &ok);
+    QDialogButtonBox* box = buttons(this, QCoreApplication::translate("details", "OK"), &ok);
     connect(ok, &QPushButton::clicked, this, &HealthEntryDialog::take);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -157,9 +159,10 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
       m_record(std::move(record)), m_health(m_record.details.health) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
-    setWindowTitle(QStringLiteral("Dog Details"));
-    auto* heading =
-        new QLabel(QStringLiteral("File_num:%1 %2").arg(m_record.fileNumber).arg(m_record.name));
+    setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
+    auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")
+                                   .arg(m_record.fileNumber)
+                                   .arg(m_record.name));
     heading->setObjectName(QStringLiteral("DetailsHeading"));
     heading->setTextFormat(Qt::PlainText);
     QFont bold = heading->font();
@@ -168,13 +171,13 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("DetailsTabs"));
-    tabs->addTab(identityTab(), QStringLiteral("Identity"));
-    tabs->addTab(originTab(), QStringLiteral("Origin"));
-    tabs->addTab(healthTab(), QStringLiteral("Health"));
-    tabs->addTab(saleTab(), QStringLiteral("Sale"));
+    tabs->addTab(identityTab(), QCoreApplication::translate("details", "Identity"));
+    tabs->addTab(originTab(), QCoreApplication::translate("details", "Origin"));
+    tabs->addTab(healthTab(), QCoreApplication::translate("details", "Health"));
+    tabs->addTab(saleTab(), QCoreApplication::translate("details", "Sale"));
 
     QPushButton* save = nullptr;
-    QDialogButtonBox* box = buttons(this, QStringLiteral("Save"), &save);
+    QDialogButtonBox* box = buttons(this, QCoreApplication::translate("details", "Save"), &save);
     connect(save, &QPushButton::clicked, this, &DetailsDialog::save);
 
     auto* layout = new QVBoxLayout(this);
@@ -227,22 +230,27 @@ QWidget* DetailsDialog::identityTab() {
     auto* form = new QFormLayout(page);
     m_sex = new QComboBox;
     m_sex->setObjectName(QStringLiteral("Sex"));
-    m_sex->addItem(QStringLiteral("Not given"), QString());
-    m_sex->addItem(QString::fromLatin1(records::Male), QString::fromLatin1(records::Male));
-    m_sex->addItem(QString::fromLatin1(records::Female), QString::fromLatin1(records::Female));
+    m_sex->addItem(QCoreApplication::translate("details", "Not given"), QString());
+    // The sexes as stored, shown in the language shown.
+    [[maybe_unused]] static const char* const sexes[] = {QT_TRANSLATE_NOOP("details", "Male"),
+                                                         QT_TRANSLATE_NOOP("details", "Female")};
+    m_sex->addItem(QCoreApplication::translate("details", records::Male),
+                   QString::fromLatin1(records::Male));
+    m_sex->addItem(QCoreApplication::translate("details", records::Female),
+                   QString::fromLatin1(records::Female));
     m_sex->setCurrentIndex(std::max(0, m_sex->findData(d.sex)));
     m_born = new DateField;
     m_born->setObjectName(QStringLiteral("DateOfBirth"));
     m_born->setDate(d.born);
     m_colour = textField(QStringLiteral("Colour"), d.colour);
     m_microchip = textField(QStringLiteral("Microchip"), d.microchip);
-    m_microchip->setPlaceholderText(QStringLiteral("9 to 15 digits"));
+    m_microchip->setPlaceholderText(QCoreApplication::translate("details", "9 to 15 digits"));
     m_registration = textField(QStringLiteral("RegistrationNumber"), d.registration);
-    form->addRow(QStringLiteral("Sex:"), m_sex);
-    form->addRow(QStringLiteral("Date of birth:"), m_born);
-    form->addRow(QStringLiteral("Colour and markings:"), m_colour);
-    form->addRow(QStringLiteral("Microchip:"), m_microchip);
-    form->addRow(QStringLiteral("Registration number:"), m_registration);
+    form->addRow(QCoreApplication::translate("details", "Sex:"), m_sex);
+    form->addRow(QCoreApplication::translate("details", "Date of birth:"), m_born);
+    form->addRow(QCoreApplication::translate("details", "Colour and markings:"), m_colour);
+    form->addRow(QCoreApplication::translate("details", "Microchip:"), m_microchip);
+    form->addRow(QCoreApplication::translate("details", "Registration number:"), m_registration);
     return page;
 }
 
@@ -259,11 +267,12 @@ QWidget* DetailsDialog::originTab() {
     // Until an origin is stored, the dog was acquired when it was entered.
     m_acquired->setDate(m_record.originKept ? d.acquired
                                             : records::EntryDateOf(m_record.entryDate));
-    form->addRow(QStringLiteral("Supplier:"), m_supplier);
-    form->addRow(QStringLiteral("Supplier address:"), m_supplierAddress);
-    form->addRow(QStringLiteral("Supplier phone:"), m_supplierPhone);
-    form->addRow(QStringLiteral("Supplier licence number:"), m_supplierLicence);
-    form->addRow(QStringLiteral("Acquired on:"), m_acquired);
+    form->addRow(QCoreApplication::translate("details", "Supplier:"), m_supplier);
+    form->addRow(QCoreApplication::translate("details", "Supplier address:"), m_supplierAddress);
+    form->addRow(QCoreApplication::translate("details", "Supplier phone:"), m_supplierPhone);
+    form->addRow(QCoreApplication::translate("details", "Supplier licence number:"),
+                 m_supplierLicence);
+    form->addRow(QCoreApplication::translate("details", "Acquired on:"), m_acquired);
     return page;
 }
 
@@ -272,9 +281,12 @@ QWidget* DetailsDialog::healthTab() {
     page->setObjectName(QString::fromLatin1(HealthTab));
     m_healthTable = new QTableWidget(0, 6);
     m_healthTable->setObjectName(QStringLiteral("HealthEntries"));
-    m_healthTable->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Kind"),
-                                              QStringLiteral("Product"), QStringLiteral("Given by"),
-                                              QStringLiteral("Next due"), QStringLiteral("Note")});
+    m_healthTable->setHorizontalHeaderLabels({QCoreApplication::translate("details", "Date"),
+                                              QCoreApplication::translate("details", "Kind"),
+                                              QCoreApplication::translate("details", "Product"),
+                                              QCoreApplication::translate("details", "Given by"),
+                                              QCoreApplication::translate("details", "Next due"),
+                                              QCoreApplication::translate("details", "Note")});
     m_healthTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_healthTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_healthTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -285,11 +297,11 @@ QWidget* DetailsDialog::healthTab() {
             c, c == 0 || c == 4 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
     }
     m_healthTable->verticalHeader()->hide();
-    auto* add = new QPushButton(QStringLiteral("Add Entry..."));
+    auto* add = new QPushButton(QCoreApplication::translate("details", "Add Entry..."));
     add->setObjectName(QStringLiteral("AddEntry"));
-    m_edit = new QPushButton(QStringLiteral("Edit Entry..."));
+    m_edit = new QPushButton(QCoreApplication::translate("details", "Edit Entry..."));
     m_edit->setObjectName(QStringLiteral("EditEntry"));
-    m_remove = new QPushButton(QStringLiteral("Remove Entry"));
+    m_remove = new QPushButton(QCoreApplication::translate("details", "Remove Entry"));
     m_remove->setObjectName(QStringLiteral("RemoveEntry"));
     connect(add, &QPushButton::clicked, this, &DetailsDialog::addEntry);
     connect(m_edit, &QPushButton::clicked, this, &DetailsDialog::editEntry);
@@ -329,12 +341,12 @@ QWidget* DetailsDialog::saleTab() {
     m_buyerAddress = textField(QStringLiteral("BuyerAddress"), d.buyerAddress);
     m_buyerPhone = textField(QStringLiteral("BuyerPhone"), d.buyerPhone);
     m_buyerEmail = textField(QStringLiteral("BuyerEmail"), d.buyerEmail);
-    form->addRow(QStringLiteral("Sold on:"), soldOn);
-    form->addRow(QStringLiteral("Price:"), price);
-    form->addRow(QStringLiteral("Buyer:"), m_buyer);
-    form->addRow(QStringLiteral("Buyer address:"), m_buyerAddress);
-    form->addRow(QStringLiteral("Buyer phone:"), m_buyerPhone);
-    form->addRow(QStringLiteral("Buyer email:"), m_buyerEmail);
+    form->addRow(QCoreApplication::translate("details", "Sold on:"), soldOn);
+    form->addRow(QCoreApplication::translate("details", "Price:"), price);
+    form->addRow(QCoreApplication::translate("details", "Buyer:"), m_buyer);
+    form->addRow(QCoreApplication::translate("details", "Buyer address:"), m_buyerAddress);
+    form->addRow(QCoreApplication::translate("details", "Buyer phone:"), m_buyerPhone);
+    form->addRow(QCoreApplication::translate("details", "Buyer email:"), m_buyerEmail);
     return page;
 }
 
@@ -409,7 +421,8 @@ bool DetailsDialog::collect(records::DogDetails* d) {
     }
     d->microchip = records::MicrochipDigits(m_microchip->text().trimmed());
     if (!d->microchip.isEmpty() && !records::IsMicrochipNumber(d->microchip)) {
-        say(QStringLiteral("Microchip %1 is not a microchip number: it has 9 to 15 digits.")
+        say(QCoreApplication::translate(
+                "details", "Microchip %1 is not a microchip number: it has 9 to 15 digits.")
                 .arg(m_microchip->text().trimmed()));
         m_microchip->setFocus();
         return false;
@@ -440,12 +453,12 @@ void DetailsDialog::save() {
         saved = records::SaveDogDetails(m_programFolder, m_record.fileNumber, m_record.details,
                                         details, moment);
     } catch (const Failure& failure) {
-        say(QStringLiteral("Unexpected error %1:\n%2")
+        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
                 .arg(failure.number())
                 .arg(failure.description()));
         return;
     } catch (const std::exception& e) {
-        say(QStringLiteral("Unexpected error %1:\n%2")
+        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
                 .arg(err::Internal)
                 .arg(QString::fromLocal8Bit(e.what())));
         return;
@@ -456,10 +469,11 @@ void DetailsDialog::save() {
         return;
     case records::DetailsSaved::Changed:
     case records::DetailsSaved::Gone:
-        say(QString::fromLatin1(core::text::DataChanged));
+        say(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     case records::DetailsSaved::MicrochipTaken:
-        say(QStringLiteral("Microchip %1 is already given to File_num:%2 %3")
+        say(QCoreApplication::translate("details",
+                                        "Microchip %1 is already given to File_num:%2 %3")
                 .arg(details.microchip)
                 .arg(saved.otherFileNumber)
                 .arg(saved.otherName));

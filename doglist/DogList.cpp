@@ -10,6 +10,7 @@
 #include "records/Details.h"
 #include "toolkit/WindowSize.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace doglist {
@@ -89,7 +90,7 @@ bool ShowDogFound(Form1& form, qint64 fileNumber, const QString& name) {
         }
     }
     // Another till deleted or renamed it since the list was read.
-    form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+    form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
     return false;
 }
 

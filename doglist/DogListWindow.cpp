@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,21 @@
 namespace doglist {
 
 using records::ListColumn;
+
+namespace {
+
+// The register's names of the list's columns, as the translations know them: a column is
+// headed by its name in the language shown.
+[[maybe_unused]] const char* const ColumnNames[] = {
+    QT_TRANSLATE_NOOP("doglist", "File No."), QT_TRANSLATE_NOOP("doglist", "Name"),
+    QT_TRANSLATE_NOOP("doglist", "Breed"),    QT_TRANSLATE_NOOP("doglist", "Sex"),
+    QT_TRANSLATE_NOOP("doglist", "Born"),     QT_TRANSLATE_NOOP("doglist", "Microchip"),
+    QT_TRANSLATE_NOOP("doglist", "Status"),   QT_TRANSLATE_NOOP("doglist", "Cost"),
+    QT_TRANSLATE_NOOP("doglist", "Price"),    QT_TRANSLATE_NOOP("doglist", "Entered"),
+    QT_TRANSLATE_NOOP("doglist", "Sold on"),  QT_TRANSLATE_NOOP("doglist", "Supplier"),
+    QT_TRANSLATE_NOOP("doglist", "Buyer")};
+
+} // namespace
 
 DogListModel::DogListModel(const QString& programFolder,
                            std::function<void(const std::exception&)> onFailure, QObject* parent)
@@ -90,7 +106,8 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
     case ListColumn::Microchip:
         return row->microchip;
     case ListColumn::Status:
-        return row->sold ? QStringLiteral("Sold") : QStringLiteral("In stock");
+        return row->sold ? QCoreApplication::translate("doglist", "Sold")
+                         : QCoreApplication::translate("doglist", "In stock");
     case ListColumn::Cost:
         return row->cost;
     case ListColumn::Price:
@@ -109,7 +126,8 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
 
 QVariant DogListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return records::ListColumnNames().value(section);
+        return QCoreApplication::translate(
+            "doglist", records::ListColumnNames().value(section).toUtf8().constData());
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -156,21 +174,23 @@ DogListWindow::DogListWindow(const QString& programFolder,
                              std::function<void(const std::exception&)> onFailure, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("DogList"));
-    setWindowTitle(QStringLiteral("Dog List"));
+    setWindowTitle(QCoreApplication::translate("doglist", "Dog List"));
     m_model = new DogListModel(programFolder, onFailure, this);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchBox"));
     m_show = new QComboBox(this);
     m_show->setObjectName(QStringLiteral("showBox"));
-    m_show->addItems({QStringLiteral("In stock"), QStringLiteral("Sold"), QStringLiteral("All")});
-    m_refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    m_show->addItems({QCoreApplication::translate("doglist", "In stock"),
+                      QCoreApplication::translate("doglist", "Sold"),
+                      QCoreApplication::translate("doglist", "All")});
+    m_refresh = new QPushButton(QCoreApplication::translate("doglist", "Refresh"), this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
 
     auto* top = new QHBoxLayout;
-    auto* searchCaption = new QLabel(QStringLiteral("Search:"), this);
+    auto* searchCaption = new QLabel(QCoreApplication::translate("doglist", "Search:"), this);
     searchCaption->setBuddy(m_search);
-    auto* showCaption = new QLabel(QStringLiteral("Show:"), this);
+    auto* showCaption = new QLabel(QCoreApplication::translate("doglist", "Show:"), this);
     showCaption->setBuddy(m_show);
     top->addWidget(searchCaption);
     top->addWidget(m_search, 1);
@@ -203,7 +223,8 @@ DogListWindow::DogListWindow(const QString& programFolder,
         }
     }
     // The row's context menu: the row under the pointer is the current one when it opens.
-    m_detailsAction = new QAction(QStringLiteral("Dog Details..."), m_table);
+    m_detailsAction =
+        new QAction(QCoreApplication::translate("doglist", "Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
     m_table->addAction(m_detailsAction);
     m_printSheetAction = new QAction(QStringLiteral("Print Dog Sheet..."), m_table);
@@ -289,11 +310,12 @@ void DogListWindow::reread() {
 
 void DogListWindow::updateFooter() {
     const records::ListSummary& summary = m_model->summary();
-    m_count->setText(QStringLiteral("%1 dogs").arg(summary.dogs));
-    QString value =
-        QStringLiteral("stock value %1").arg(QLocale().toString(summary.stockValue, 'f', 2));
+    m_count->setText(QCoreApplication::translate("doglist", "%1 dogs").arg(summary.dogs));
+    QString value = QCoreApplication::translate("doglist", "stock value %1")
+                        .arg(QLocale().toString(summary.stockValue, 'f', 2));
     if (summary.unreadableCosts > 0) {
-        value += QStringLiteral(" (%1 costs not read as amounts)").arg(summary.unreadableCosts);
+        value += QCoreApplication::translate("doglist", " (%1 costs not read as amounts)")
+                     .arg(summary.unreadableCosts);
     }
     m_value->setText(value);
 }

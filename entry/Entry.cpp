@@ -6,6 +6,7 @@
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,8 +98,9 @@ bool sameContent(const QString& a, const QString& b) {
 [[noreturn]] void cannotCopy(int number, const QString& source, const QString& destination,
                              const QString& why) {
     throw Failure(number,
-                  QStringLiteral("The picture %1 could not be copied into the picture "
-                                 "folder %2: %3")
+                  QCoreApplication::translate("entry",
+                                              "The picture %1 could not be copied into the picture "
+                                              "folder %2: %3")
                       .arg(QDir::toNativeSeparators(source),
                            QDir::toNativeSeparators(QFileInfo(destination).absolutePath()), why));
 }
@@ -110,32 +112,36 @@ bool CopyPicture(Form1& form, const QString& source, const QString& destination)
     // A symbolic link of that name would be written through, outside the picture folder.
     if (dest.isSymLink()) {
         cannotCopy(err::PathFileAccess, source, destination,
-                   QStringLiteral("%1 there is a symbolic link, not a file").arg(dest.fileName()));
+                   QCoreApplication::translate("entry", "%1 there is a symbolic link, not a file")
+                       .arg(dest.fileName()));
     }
     if (!dest.absoluteDir().exists()) {
         cannotCopy(err::PathNotFound, source, destination,
-                   QStringLiteral("the picture folder was not found"));
+                   QCoreApplication::translate("entry", "the picture folder was not found"));
     }
     if (!QFileInfo(source).isFile()) {
         cannotCopy(err::FileNotFound, source, destination,
-                   QStringLiteral("the picture file was not found"));
+                   QCoreApplication::translate("entry", "the picture file was not found"));
     }
     if (dest.exists()) {
         if (!dest.isFile()) {
             cannotCopy(err::PathFileAccess, source, destination,
-                       QStringLiteral("%1 there is not a file").arg(dest.fileName()));
+                       QCoreApplication::translate("entry", "%1 there is not a file")
+                           .arg(dest.fileName()));
         }
         if (sameContent(source, destination)) {
             return true; // the very picture is already there
         }
         // A read-only picture is kept as it is, also where replacing the file would succeed.
         if (!dest.isWritable()) {
-            cannotCopy(err::PathFileAccess, source, destination,
-                       QStringLiteral("%1 there is read-only").arg(dest.fileName()));
+            cannotCopy(
+                err::PathFileAccess, source, destination,
+                QCoreApplication::translate("entry", "%1 there is read-only").arg(dest.fileName()));
         }
         const Answer answer = form.MsgBox(
-            QStringLiteral("A different picture named %1 is already in the picture folder. "
-                           "Replace it?")
+            QCoreApplication::translate(
+                "entry", "A different picture named %1 is already in the picture folder. "
+                         "Replace it?")
                 .arg(dest.fileName()),
             Buttons::YesNo);
         if (answer != Answer::Yes) {
@@ -211,9 +217,10 @@ void EntryHandler::onChooseClicked() {
     // Only a picture name is stored (a file name with a backslash is one on this system, but
     // it is not a bare name on every till).
     if (!records::IsPictureName(name)) {
-        cannotCopy(err::PathFileAccess, source,
-                   records::PictureFolder(m_window.App.Path) + QDir::separator() + name,
-                   QStringLiteral("\"%1\" cannot be a picture's name").arg(name));
+        cannotCopy(
+            err::PathFileAccess, source,
+            records::PictureFolder(m_window.App.Path) + QDir::separator() + name,
+            QCoreApplication::translate("entry", "\"%1\" cannot be a picture's name").arg(name));
     }
     const QString destination = records::PicturePath(m_window.App.Path, name);
     records::RefreshPicture(m_window.App.Path, name);
@@ -263,7 +270,7 @@ bool EntryHandler::stillAsSaved(const DogTable& table) const {
 
 void EntryHandler::onSaveClicked() {
     if (!m_panel.complete()) {
-        m_window.MsgBox(QStringLiteral("Please input Data Or Check Error"));
+        m_window.MsgBox(QCoreApplication::translate("entry", "Please input Data Or Check Error"));
         return;
     }
     try {
@@ -295,7 +302,8 @@ void EntryHandler::saveNewDog() {
     const QString fileNumber = table.FieldText(records::FileNumberColumn);
     m_panel.setSavedFileNumber(fileNumber.toLongLong());
     noteSaved(table);
-    m_window.MsgBox(QStringLiteral("File_num:") + fileNumber + QStringLiteral(":Have Save!"));
+    m_window.MsgBox(QCoreApplication::translate("entry", "File_num:") + fileNumber +
+                    QCoreApplication::translate("entry", ":Have Save!"));
     records::CloseDogTable(table);
 }
 
@@ -314,16 +322,16 @@ void EntryHandler::resaveLastDog() {
     const qint64 fileNumber = m_panel.savedFileNumber().value_or(-1);
     if (!m_panel.savedFileNumber() || !table.MoveToFileNumber(fileNumber)) {
         records::CloseDogTable(table);
-        m_window.MsgBox(QStringLiteral("File_num:") +
+        m_window.MsgBox(QCoreApplication::translate("entry", "File_num:") +
                         (m_panel.savedFileNumber() ? QString::number(fileNumber) : QString()) +
-                        QStringLiteral(":Not found, nothing saved!"));
+                        QCoreApplication::translate("entry", ":Not found, nothing saved!"));
         return;
     }
     // The row must still be the dog this panel saved; the write guard then refuses the write
     // when another till changes or removes it before it is written.
     if (!stillAsSaved(table)) {
         records::CloseDogTable(table);
-        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        m_window.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     // The entry columns from the panel; the sale column keeps what is stored.
@@ -337,7 +345,7 @@ void EntryHandler::resaveLastDog() {
             throw;
         }
         records::CloseDogTable(table);
-        m_window.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        m_window.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     noteSaved(table);

@@ -36,13 +36,12 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
       m_bytes(std::move(bytes)) {
     setObjectName(QStringLiteral("ImportDogs"));
-    setWindowTitle(QStringLiteral("Import Dogs"));
+    setWindowTitle(tr("Import Dogs"));
     auto* layout = new QVBoxLayout(this);
 
     m_columns = new QTableWidget(0, 2, this);
     m_columns->setObjectName(QStringLiteral("ImportColumns"));
-    m_columns->setHorizontalHeaderLabels(
-        {QStringLiteral("Column in file"), QStringLiteral("Field")});
+    m_columns->setHorizontalHeaderLabels({tr("Column in file"), tr("Field")});
     m_columns->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_columns->horizontalHeader()->setStretchLastSection(true);
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,14 +71,14 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     layout->addWidget(m_errors);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_import = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_import = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(m_import, &QPushButton::clicked, this, [this] {
         try {
             importReady();
         } catch (const core::Failure& failure) {
             m_services.messageBoxes->Show(this,
-                                          QStringLiteral("%1\n%2\nNothing was imported.")
+                                          tr("%1\n%2\nNothing was imported.")
                                               .arg(failure.number())
                                               .arg(failure.description()),
                                           toolkit::Buttons::Ok);
@@ -105,7 +104,7 @@ std::unique_ptr<toolkit::Progress> ImportDialog::startProgress(QWidget* owner, c
 
 bool ImportDialog::replan(const std::vector<int>& fields) {
     const std::unique_ptr<toolkit::Progress> progress =
-        startProgress(parentWidget(), QStringLiteral("Reading the file..."), 0);
+        startProgress(parentWidget(), tr("Reading the file..."), 0);
     vault::ImportPlan plan =
         vault::PlanImport(m_programFolder, m_bytes, fields, m_fills,
                           [&](qint64 done, qint64 total) { return progress->Step(done, total); });
@@ -123,7 +122,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
     for (int i = 0; i < plan.headings.size(); ++i) {
         m_columns->setItem(i, 0, new QTableWidgetItem(plan.headings[i]));
         auto* box = new QComboBox(m_columns);
-        box->addItem(QStringLiteral("(not imported)"), -1);
+        box->addItem(tr("(not imported)"), -1);
         for (int c = 0; c < vault::FieldCount(); ++c) {
             box->addItem(vault::FieldName(c), c);
         }
@@ -285,14 +284,13 @@ void ImportDialog::importReady() {
     bool stored = false;
     {
         const std::unique_ptr<toolkit::Progress> progress =
-            startProgress(this, QStringLiteral("Importing the dogs..."), total);
+            startProgress(this, tr("Importing the dogs..."), total);
         stored = vault::ImportDogs(m_programFolder, m_plan,
                                    [&](qint64 written) { return progress->Step(written, total); });
     }
-    m_services.messageBoxes->Show(this,
-                                  stored ? QStringLiteral("Imported %1 dogs").arg(total)
-                                         : QStringLiteral("Nothing was imported."),
-                                  toolkit::Buttons::Ok);
+    m_services.messageBoxes->Show(
+        this, stored ? tr("Imported %1 dogs").arg(total) : tr("Nothing was imported."),
+        toolkit::Buttons::Ok);
     if (stored) {
         accept();
     }

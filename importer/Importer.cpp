@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "importer/ImportDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -12,14 +13,16 @@ namespace importer {
 void onImportChosen(Form1& form) {
     QString fileName;
     if (!form.services().fileChooser->ChooseFile(
-            &form, QStringLiteral("CSV files|*.csv;*.txt|All files|*"), &fileName)) {
+            &form, QCoreApplication::translate("importer", "CSV files|*.csv;*.txt|All files|*"),
+            &fileName)) {
         return;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw core::Failure(core::err::PathFileAccess,
-                            QStringLiteral("The file %1 could not be read: %2")
-                                .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw core::Failure(
+            core::err::PathFileAccess,
+            QCoreApplication::translate("importer", "The file %1 could not be read: %2")
+                .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
     ImportDialog dialog(form.services(), form.App.Path, file.readAll(), &form);
     if (dialog.planned()) {

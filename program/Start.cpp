@@ -151,7 +151,8 @@ QString OpenDataFolder(const QString& requested, const QString& executableFolder
         datafolder::ReadyDataFolder(folder, datafolder::TemplateCandidates(executableFolder));
         return folder;
     } catch (const core::Failure& failure) {
-        const QString text = QStringLiteral("Error %1:\n%2\n\nZiduvo cannot start without its "
+        const QString text = QCoreApplication::translate(
+                                 "program", "Error %1:\n%2\n\nZiduvo cannot start without its "
                                             "data folder.")
                                  .arg(failure.number())
                                  .arg(failure.description());
@@ -169,7 +170,8 @@ void tellEnding(toolkit::MessageBoxes& messageBoxes, const core::Failure& failur
     std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
                  qUtf8Printable(failure.description()));
     messageBoxes.Show(nullptr,
-                      QStringLiteral("Error %1:\n%2\n\nThe register was not changed. Ziduvo "
+                      QCoreApplication::translate(
+                          "program", "Error %1:\n%2\n\nThe register was not changed. Ziduvo "
                                      "ends.")
                           .arg(failure.number())
                           .arg(failure.description()),
@@ -307,7 +309,8 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
     try {
         if (onServer) {
             const QString question =
-                QStringLiteral("The register %1 is of schema version %2, and this Ziduvo needs "
+                QCoreApplication::translate(
+                    "program", "The register %1 is of schema version %2, and this Ziduvo needs "
                                "schema version %3: it brings the register up to date before it "
                                "starts. Take the server's own backup of the register first "
                                "(pg_dump).\n\nBring the register up to date now? No leaves "

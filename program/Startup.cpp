@@ -1,5 +1,6 @@
 #include "program/Startup.h"
 
+#include "program/Language.h"
 #include "program/Start.h"
 #include "register/Backup.h"
 
@@ -56,6 +57,7 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
 
     QApplication app(argc, argv);
     SetUpApplication(app);
+    LoadLanguage(toolkit::ExecutableFolder());
 
     toolkit::QtMessageBoxes messageBoxes;
     const QString dataFolder =

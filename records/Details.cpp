@@ -7,6 +7,7 @@
 #include "records/Record.h"
 #include "records/Schema.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -371,27 +372,35 @@ QStringList DetailsCells(const DogDetails& d, const QDateTime& soldAt) {
             d.buyerEmail};
 }
 
+// The sexes as stored, shown on the dog sheet in the language shown.
+[[maybe_unused]] const char* const SexesShown[] = {QT_TRANSLATE_NOOP("records", "Male"),
+                                                   QT_TRANSLATE_NOOP("records", "Female")};
+
 std::vector<SheetSection> SheetSections(const DogDetails& d) {
     const auto line = [](const char* caption, const QString& value) {
-        return QString::fromLatin1(caption) + QLatin1Char(' ') + value;
+        return QCoreApplication::translate("records", caption) + QLatin1Char(' ') + value;
     };
     std::vector<SheetSection> sections{
-        {QStringLiteral("Identity"),
-         {line("Sex:", d.sex), line("Date of birth:", ShortDateText(d.born)),
-          line("Colour and markings:", d.colour), line("Microchip:", d.microchip),
-          line("Registration number:", d.registration)}},
-        {QStringLiteral("Origin"),
-         {line("Supplier:", d.supplier), line("Supplier address:", d.supplierAddress),
-          line("Supplier phone:", d.supplierPhone),
-          line("Supplier licence number:", d.supplierLicence),
-          line("Acquired on:", ShortDateText(d.acquired))}},
+        {QCoreApplication::translate("records", "Identity"),
+         {line(QT_TRANSLATE_NOOP("records", "Sex:"),
+               QCoreApplication::translate("records", d.sex.toUtf8().constData())),
+          line(QT_TRANSLATE_NOOP("records", "Date of birth:"), ShortDateText(d.born)),
+          line(QT_TRANSLATE_NOOP("records", "Colour and markings:"), d.colour),
+          line(QT_TRANSLATE_NOOP("records", "Microchip:"), d.microchip),
+          line(QT_TRANSLATE_NOOP("records", "Registration number:"), d.registration)}},
+        {QCoreApplication::translate("records", "Origin"),
+         {line(QT_TRANSLATE_NOOP("records", "Supplier:"), d.supplier),
+          line(QT_TRANSLATE_NOOP("records", "Supplier address:"), d.supplierAddress),
+          line(QT_TRANSLATE_NOOP("records", "Supplier phone:"), d.supplierPhone),
+          line(QT_TRANSLATE_NOOP("records", "Supplier licence number:"), d.supplierLicence),
+          line(QT_TRANSLATE_NOOP("records", "Acquired on:"), ShortDateText(d.acquired))}},
     };
-    SheetSection health{QStringLiteral("Health"), {}};
+    SheetSection health{QCoreApplication::translate("records", "Health"), {}};
     for (const HealthEntry& entry : d.health) {
         health.lines << healthLine(entry, ShortDateText);
     }
     if (health.lines.isEmpty()) {
-        health.lines << QStringLiteral("No entries");
+        health.lines << QCoreApplication::translate("records", "No entries");
     }
     sections.push_back(health);
     return sections;

@@ -8,6 +8,7 @@
 #include "records/Schema.h"
 #include "records/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,8 +53,9 @@ QString PictureFolder(const QString& programFolder) {
 
 QString PicturePath(const QString& programFolder, const QString& pictureName) {
     if (!IsPictureName(pictureName)) {
-        throw Failure(err::FileNotFound,
-                      QStringLiteral("Not a picture name: \"%1\"").arg(pictureName));
+        throw Failure(
+            err::FileNotFound,
+            QCoreApplication::translate("records", "Not a picture name: \"%1\"").arg(pictureName));
     }
     return PictureFolder(programFolder) + QDir::separator() + pictureName;
 }
@@ -314,8 +316,9 @@ void DogTable::MoveLast() {
     prepare(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()));
     exec(query, QStringLiteral("Reading dogdata"));
     if (!query.next() || query.value(0).isNull()) {
-        throw Failure(err::NoCurrentRow,
-                      QStringLiteral("The register %1 holds no dog").arg(m_path));
+        throw Failure(
+            err::NoCurrentRow,
+            QCoreApplication::translate("records", "The register %1 holds no dog").arg(m_path));
     }
     const qint64 last = query.value(0).toLongLong();
     finishReading();
@@ -598,7 +601,8 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Even
         inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
         if (m_adding ? inserted <= 0 : statement.numRowsAffected() != 1) {
             throw Failure(err::NoCurrentRow,
-                          QStringLiteral("File number %1 is no longer in the register %2")
+                          QCoreApplication::translate(
+                              "records", "File number %1 is no longer in the register %2")
                               .arg(m_rowid)
                               .arg(m_path));
         }
@@ -620,7 +624,8 @@ void DogTable::checkRowUnchanged(const QString& what) {
     exec(query, what);
     if (!query.next()) {
         throw Failure(err::NoCurrentRow,
-                      QStringLiteral("File number %1 is no longer in the register %2; nothing "
+                      QCoreApplication::translate(
+                          "records", "File number %1 is no longer in the register %2; nothing "
                                      "was written")
                           .arg(m_rowid)
                           .arg(m_path));
@@ -633,7 +638,8 @@ void DogTable::checkRowUnchanged(const QString& what) {
     }
     if (!same) {
         throw Failure(err::RowChanged,
-                      QStringLiteral("File number %1 was changed in the register %2 since it "
+                      QCoreApplication::translate(
+                          "records", "File number %1 was changed in the register %2 since it "
                                      "was read; nothing was written")
                           .arg(m_rowid)
                           .arg(m_path));

@@ -7,6 +7,7 @@
 #include "records/Record.h"
 #include "records/Schema.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -135,8 +136,9 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                             const QString& text) -> std::optional<double> {
         const std::optional<double> read = amounts.of(text);
         if (!read) {
-            const QString listed =
-                QStringLiteral("File_num:%1 %2 '%3'").arg(dog.fileNumber).arg(kind, text);
+            const QString listed = QCoreApplication::translate("records", "File_num:%1 %2 '%3'")
+                                       .arg(dog.fileNumber)
+                                       .arg(kind, text);
             if (!unread[dog.fileNumber].contains(listed)) {
                 unread[dog.fileNumber] << listed;
             }
@@ -155,8 +157,9 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         if (!dog.acquired.isValid()) {
             // Never dropped without a word: listed. Whether it was in stock, and when it was
             // bought, cannot be told; its sale, whose day is known, counts.
-            const QString listed =
-                QStringLiteral("File_num:%1 date '%2'").arg(dog.fileNumber).arg(dog.entryDate);
+            const QString listed = QCoreApplication::translate("records", "File_num:%1 date '%2'")
+                                       .arg(dog.fileNumber)
+                                       .arg(dog.entryDate);
             unread[dog.fileNumber] << listed;
         } else if (dog.acquired > asOf) {
             continue;
@@ -165,12 +168,13 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         breed.breed = dog.breed;
         if (dog.acquired.isValid() && !soldBy) {
             ++figures.inStock;
-            if (const auto cost = amount(dog, QStringLiteral("cost"), dog.cost)) {
+            if (const auto cost =
+                    amount(dog, QCoreApplication::translate("records", "cost"), dog.cost)) {
                 figures.stockValue += *cost;
             }
         }
         if (MonthFigures* month = monthOf(dog.acquired)) {
-            const auto cost = amount(dog, QStringLiteral("cost"), dog.cost);
+            const auto cost = amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
             for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
                 ++tally->bought;
                 tally->cost += cost.value_or(0);
@@ -180,8 +184,9 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             continue;
         }
         if (MonthFigures* month = monthOf(dog.soldOn)) {
-            const auto price = amount(dog, QStringLiteral("price"), dog.price);
-            const auto cost = amount(dog, QStringLiteral("cost"), dog.cost);
+            const auto price =
+                amount(dog, QCoreApplication::translate("records", "price"), dog.price);
+            const auto cost = amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
             for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
                 ++tally->sold;
                 // A sale counts towards the profit only with both its price and its cost known.

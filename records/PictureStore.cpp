@@ -5,6 +5,7 @@
 #include "records/Engine.h"
 #include "records/Transaction.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -99,34 +100,34 @@ void StorePicture(const QString& dataFolder, const QString& name) {
     const QString path = PicturePath(dataFolder, name);
     QByteArray bytes;
     if (!readFile(path, &bytes)) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("Cannot read the picture %1").arg(QDir::toNativeSeparators(path)));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("records", "Cannot read the picture %1")
+                          .arg(QDir::toNativeSeparators(path)));
     }
     const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
     QString connection;
     try {
         connection = engine->acquire();
     } catch (const Failure& failure) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("records", "Cannot store the picture %1: %2")
+                          .arg(name, failure.description()));
     }
     const auto release = qScopeGuard([&] { engine->release(connection); });
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     const auto fail = [&](const QSqlError& error) {
         throw Failure(
             err::PathFileAccess,
-            QStringLiteral("Cannot store the picture %1: %2")
+            QCoreApplication::translate("records", "Cannot store the picture %1: %2")
                 .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
     };
     std::optional<Transaction> transaction;
     try {
         transaction.emplace(*engine, connection, QStringLiteral("Storing"));
     } catch (const Failure& failure) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("records", "Cannot store the picture %1: %2")
+                          .arg(name, failure.description()));
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -145,9 +146,9 @@ void StorePicture(const QString& dataFolder, const QString& name) {
     try {
         transaction->commit();
     } catch (const Failure& failure) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("Cannot store the picture %1: %2").arg(name, failure.description()));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("records", "Cannot store the picture %1: %2")
+                          .arg(name, failure.description()));
     }
 }
 

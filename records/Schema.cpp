@@ -10,6 +10,7 @@
 #include "records/Shop.h"
 #include "records/Transaction.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -327,7 +328,8 @@ int ReadSchemaVersion(const Engine& engine, const QString& connection) {
 }
 
 QString NewerRegisterText(const QString& where, int version) {
-    return QStringLiteral("The register %1 was made by a newer Ziduvo: it is of schema version "
+    return QCoreApplication::translate(
+               "records", "The register %1 was made by a newer Ziduvo: it is of schema version "
                           "%2, and this Ziduvo knows schema version %3 at most. Use the newer "
                           "Ziduvo; the register was not changed.")
         .arg(where)
@@ -342,7 +344,8 @@ void RequireCurrentSchema(const Engine& engine, const QString& connection) {
     }
     if (version < SchemaVersion) {
         throw Failure(err::SchemaVersion,
-                      QStringLiteral("The register %1 is of schema version %2, and this Ziduvo "
+                      QCoreApplication::translate(
+                          "records", "The register %1 is of schema version %2, and this Ziduvo "
                                      "writes schema version %3: start Ziduvo again to bring the "
                                      "register up to date. Nothing was written.")
                           .arg(engine.where())

@@ -3,6 +3,7 @@
 #include "records/Schema.h"
 #include "records/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -126,8 +127,10 @@ public:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
             if (!QFileInfo::exists(m_path)) {
-                throw Failure(err::DatabaseBase + 14,
-                              QStringLiteral("The register %1 was not found").arg(where()));
+                throw Failure(
+                    err::DatabaseBase + 14,
+                    QCoreApplication::translate("records", "The register %1 was not found")
+                        .arg(where()));
             }
             throw failure(error, QStringLiteral("Opening"));
         }
@@ -214,9 +217,10 @@ public:
         }
         sqlite3* engine = engineOf(connection);
         if (!engine) {
-            throw Failure(
-                err::Internal,
-                QStringLiteral("The register %1 cannot be read: no database engine").arg(where()));
+            throw Failure(err::Internal,
+                          QCoreApplication::translate(
+                              "records", "The register %1 cannot be read: no database engine")
+                              .arg(where()));
         }
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* statement = nullptr;
@@ -247,9 +251,10 @@ public:
                                      const QString& text) const override {
         sqlite3* engine = engineOf(connection);
         if (!engine) {
-            throw Failure(
-                err::Internal,
-                QStringLiteral("The register %1 cannot be read: no database engine").arg(where()));
+            throw Failure(err::Internal,
+                          QCoreApplication::translate(
+                              "records", "The register %1 cannot be read: no database engine")
+                              .arg(where()));
         }
         // Every statement below reads the same state of the register: one read transaction,
         // unless the connection is inside one already.

@@ -6,6 +6,8 @@
 #include "register/Restore.h"
 #include "vault/Backups.h"
 
+#include <QCoreApplication>
+
 namespace reg {
 
 QDateTime Now(Form1& form) {
@@ -24,9 +26,10 @@ bool SaidServerBacksUp(Form1& form) {
     if (!settings) {
         return false;
     }
-    form.MsgBox(QStringLiteral("The register is shared on the PostgreSQL server: %1. Backups of "
-                               "a shared register are made and restored with the server's own "
-                               "tools (pg_dump), not by this program. Nothing was changed.")
+    form.MsgBox(QCoreApplication::translate(
+                    "register", "The register is shared on the PostgreSQL server: %1. Backups of "
+                                "a shared register are made and restored with the server's own "
+                                "tools (pg_dump), not by this program. Nothing was changed.")
                     .arg(settings->describe()));
     return true;
 }
@@ -38,7 +41,8 @@ void onBackUpChosen(Form1& form) {
     int skipped = 0;
     const QString folder =
         vault::MakeBackup(form.App.Path, Now(form), vault::BackupKind::ByHand, &skipped);
-    form.MsgBox(QStringLiteral("Backup made: ") + folder + vault::PicturesLeftOut(skipped));
+    form.MsgBox(QCoreApplication::translate("register", "Backup made: ") + folder +
+                vault::PicturesLeftOut(skipped));
 }
 
 void ConnectBackups(Form1& form) {

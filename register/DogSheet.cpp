@@ -5,6 +5,7 @@
 #include "core/Texts.h"
 #include "records/Details.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
@@ -28,11 +29,12 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
                    const records::DogDetails* details) {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The dog sheet could not be printed on %1")
-                          .arg(printer.outputFileName().isEmpty()
-                                   ? printer.printerName()
-                                   : QDir::toNativeSeparators(printer.outputFileName())));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate("register", "The dog sheet could not be printed on %1")
+                .arg(printer.outputFileName().isEmpty()
+                         ? printer.printerName()
+                         : QDir::toNativeSeparators(printer.outputFileName())));
     }
     const QRect page(0, 0, printer.width(), printer.height());
     const QFont base = font;
@@ -41,8 +43,9 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
     // The heading: the dog's name and file number, as the report was read.
     const core::RecordBuffer& dog = shown.record;
     painter.setFont(sized(base, 18, true));
-    const QString heading = QStringLiteral("Dog Sheet: %1 (File_Number %2)")
-                                .arg(dog[core::NameColumn], dog[core::FileNumberColumn]);
+    const QString heading =
+        QCoreApplication::translate("register", "Dog Sheet: %1 (File_Number %2)")
+            .arg(dog[core::NameColumn], dog[core::FileNumberColumn]);
     const QRect headingRect =
         painter.boundingRect(page, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
     painter.drawText(headingRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, heading);
@@ -99,27 +102,30 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
     painter.setFont(sized(base, 11, true));
     const int captionHeight = painter.fontMetrics().lineSpacing();
     painter.drawText(QRect(page.left(), top, page.width(), captionHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Description:"));
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QCoreApplication::translate("register", "Description:"));
     top += captionHeight;
     painter.setFont(sized(base, 11));
     const QRect descriptionRect(page.left(), top, page.width(), std::max(0, page.bottom() - top));
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      dog[core::DescriptionColumn]);
     if (!painter.end()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("The dog sheet could not be printed"));
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "register", "The dog sheet could not be printed"));
     }
 }
 
 void onPrintChosen(Form1& form) {
     const app::ShownDog* shown = form.browsePanel().shownDog();
     if (!shown) {
-        form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
+        form.MsgBox(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
     // The dog as it is now, kept apart from the panel while the print dialog is open.
     const app::ShownDog dog = *shown;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Dog sheet %1").arg(dog.record[core::FileNumberColumn]));
+    printer.setDocName(QCoreApplication::translate("register", "Dog sheet %1")
+                           .arg(dog.record[core::FileNumberColumn]));
     printer.setFullPage(false);
     if (!form.services().printDialog->Print(&form, printer)) {
         return;

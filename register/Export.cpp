@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "vault/Export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace reg {
@@ -13,14 +14,16 @@ void onExportChosen(Form1& form) {
         QStringLiteral("dogs-%1.csv")
             .arg(form.services().clock->Date().toString(QStringLiteral("yyyy-MM-dd")));
     QString fileName;
-    if (!form.services().saveChooser->ChooseSaveFile(&form, QStringLiteral("Export to CSV"),
-                                                     QStringLiteral("CSV files|*.csv|All files|*"),
-                                                     suggested, &fileName)) {
+    if (!form.services().saveChooser->ChooseSaveFile(
+            &form, QCoreApplication::translate("register", "Export to CSV"),
+            QCoreApplication::translate("register", "CSV files|*.csv|All files|*"), suggested,
+            &fileName)) {
         return;
     }
     const qint64 dogs = vault::ExportDogs(form.App.Path, fileName);
-    form.MsgBox(
-        QStringLiteral("Exported %1 dogs to %2").arg(dogs).arg(QDir::toNativeSeparators(fileName)));
+    form.MsgBox(QCoreApplication::translate("register", "Exported %1 dogs to %2")
+                    .arg(dogs)
+                    .arg(QDir::toNativeSeparators(fileName)));
 }
 
 } // namespace reg

@@ -4,6 +4,7 @@
 #include "records/DogTable.h"
 #include "vault/Recovery.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 using records::DogTable;
@@ -18,7 +19,8 @@ void onRecoverChosen(Form1& form) {
     // Read and closed again before the list waits on the assistant, so no lock is held.
     const std::vector<records::DeletedDog> dogs = vault::DeletedDogs(form.App.Path);
     if (dogs.empty()) {
-        form.MsgBox(QStringLiteral("There are no deleted dogs to recover."));
+        form.MsgBox(
+            QCoreApplication::translate("register", "There are no deleted dogs to recover."));
         return;
     }
     QVector<QStringList> rows;
@@ -28,9 +30,11 @@ void onRecoverChosen(Form1& form) {
             {QString::number(dog.fileNumber), dog.name, DeletionMomentText(dog.deletedAt)});
     }
     const int chosen = form.services().rowChooser->ChooseRow(
-        &form, QStringLiteral("Recover Deleted Dog"),
-        {QStringLiteral("File number"), QStringLiteral("Name"), QStringLiteral("Deleted on")}, rows,
-        QStringLiteral("Recover"));
+        &form, QCoreApplication::translate("register", "Recover Deleted Dog"),
+        {QCoreApplication::translate("register", "File number"),
+         QCoreApplication::translate("register", "Name"),
+         QCoreApplication::translate("register", "Deleted on")},
+        rows, QCoreApplication::translate("register", "Recover"));
     if (chosen < 0 || std::size_t(chosen) >= dogs.size()) {
         return;
     }
@@ -39,16 +43,19 @@ void onRecoverChosen(Form1& form) {
     const QString number = QString::number(dog.fileNumber);
     switch (result) {
     case DogTable::Recovery::Recovered:
-        form.MsgBox(QStringLiteral("File_num:") + number + QStringLiteral(":Recovered!"));
+        form.MsgBox(QCoreApplication::translate("register", "File_num:") + number +
+                    QCoreApplication::translate("register", ":Recovered!"));
         break;
     case DogTable::Recovery::NumberTaken:
-        form.MsgBox(QStringLiteral("File_num:%1 is already in the register, so the deleted dog "
-                                   "was not recovered. Nothing was changed.")
+        form.MsgBox(QCoreApplication::translate(
+                        "register", "File_num:%1 is already in the register, so the deleted dog "
+                                    "was not recovered. Nothing was changed.")
                         .arg(number));
         break;
     case DogTable::Recovery::NotKept:
-        form.MsgBox(QStringLiteral("File_num:%1 is no longer among the deleted dogs. Nothing "
-                                   "was changed.")
+        form.MsgBox(QCoreApplication::translate(
+                        "register", "File_num:%1 is no longer among the deleted dogs. Nothing "
+                                    "was changed.")
                         .arg(number));
         break;
     }

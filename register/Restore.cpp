@@ -8,6 +8,7 @@
 #include "vault/Backups.h"
 #include "vault/Restore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -31,7 +32,8 @@ void onRestoreChosen(Form1& form) {
     }
     toolkit::Services& services = form.services();
     if (!services.backupChooser) {
-        throw Failure(err::Internal, QStringLiteral("The restore dialog is not available"));
+        throw Failure(err::Internal, QCoreApplication::translate(
+                                         "register", "The restore dialog is not available"));
     }
     const QString dataFolder = form.App.Path;
     const std::vector<vault::Backup> backups = vault::ListBackups(dataFolder);
@@ -59,8 +61,9 @@ void onRestoreChosen(Form1& form) {
         break;
     }
     const vault::Backup chosen = vault::DescribeBackup(folder);
-    if (form.MsgBox(QStringLiteral("Restore the register and pictures from the backup of %1? The "
-                                   "current register is backed up first.")
+    if (form.MsgBox(QCoreApplication::translate(
+                        "register", "Restore the register and pictures from the backup of %1? The "
+                                    "current register is backed up first.")
                         .arg(toolkit::BackupMomentText(chosen.madeAt)),
                     toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
         return;
@@ -69,8 +72,10 @@ void onRestoreChosen(Form1& form) {
     const bool lost = !QFileInfo::exists(registerIn(dataFolder));
     const QString before = vault::ReplaceRegister(dataFolder, chosen.folder, Now(form));
     const QString kept =
-        lost ? QStringLiteral("The pictures as they were are kept in: %1").arg(before)
-             : QStringLiteral("The register as it was is kept in: %1").arg(before);
+        lost ? QCoreApplication::translate("register", "The pictures as they were are kept in: %1")
+                   .arg(before)
+             : QCoreApplication::translate("register", "The register as it was is kept in: %1")
+                   .arg(before);
     // From here on any listing is stale, whether the pictures come back or not; so is the row
     // the entry panel's last Save added, which "ReS" would otherwise write over.
     const auto forgetListing = [&] {
@@ -84,13 +89,15 @@ void onRestoreChosen(Form1& form) {
     } catch (const Failure& failure) {
         // The register is the backup's already: say so, and what is missing.
         throw Failure(failure.number(),
-                      QStringLiteral("The register was restored from the backup %1, but not all "
-                                     "of its pictures: %2\n%3")
+                      QCoreApplication::translate(
+                          "register", "The register was restored from the backup %1, but not all "
+                                      "of its pictures: %2\n%3")
                           .arg(chosen.folder, failure.description(), kept));
     }
     onFailure.dismiss();
     forgetListing();
-    form.MsgBox(QStringLiteral("Backup restored: %1\n%2").arg(chosen.folder, kept) +
+    form.MsgBox(QCoreApplication::translate("register", "Backup restored: %1\n%2")
+                    .arg(chosen.folder, kept) +
                 vault::PicturesLeftOut(skipped));
 }
 

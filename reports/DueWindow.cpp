@@ -6,6 +6,7 @@
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -25,14 +26,14 @@ constexpr int MostDaysAhead = 366;
 
 DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("VaccinationsDueDialog"));
-    setWindowTitle(QStringLiteral("Vaccinations Due"));
+    setWindowTitle(QCoreApplication::translate("reports", "Vaccinations Due"));
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QFormLayout;
     m_within = new QSpinBox(this);
     m_within->setObjectName(QStringLiteral("WithinDays"));
     m_within->setRange(0, MostDaysAhead);
     m_within->setValue(records::DueWithinDays);
-    auto* withinLabel = new QLabel(QStringLiteral("Due within (days):"), this);
+    auto* withinLabel = new QLabel(QCoreApplication::translate("reports", "Due within (days):"), this);
     withinLabel->setBuddy(m_within);
     choice->addRow(withinLabel, m_within);
     layout->addLayout(choice);
@@ -62,10 +63,10 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(for
 }
 
 const QStringList& DueWindow::Headings() {
-    static const QStringList headings{QStringLiteral("Next due"), QStringLiteral("Days overdue"),
-                                      QStringLiteral("File No."), QStringLiteral("Name"),
-                                      QStringLiteral("Breed"),    QStringLiteral("Kind"),
-                                      QStringLiteral("Product"),  QStringLiteral("Given on")};
+    static const QStringList headings{QCoreApplication::translate("reports", "Next due"), QCoreApplication::translate("reports", "Days overdue"),
+                                      QCoreApplication::translate("reports", "File No."), QCoreApplication::translate("reports", "Name"),
+                                      QCoreApplication::translate("reports", "Breed"),    QCoreApplication::translate("reports", "Kind"),
+                                      QCoreApplication::translate("reports", "Product"),  QCoreApplication::translate("reports", "Given on")};
     return headings;
 }
 
@@ -79,8 +80,8 @@ void DueWindow::refresh() {
     const QString last = records::ShortDateText(m_today.addDays(m_within->value()));
     m_heading->setText(
         m_entries.empty()
-            ? QStringLiteral("No dog in stock has a treatment due by %1.").arg(last)
-            : QStringLiteral("Due by %1 or past: %2").arg(last).arg(m_entries.size()));
+            ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.").arg(last)
+            : QCoreApplication::translate("reports", "Due by %1 or past: %2").arg(last).arg(m_entries.size()));
     m_table->clearContents();
     m_table->setRowCount(int(m_entries.size()));
     for (int r = 0; r < int(m_entries.size()); ++r) {
@@ -129,12 +130,12 @@ QList<QStringList> DueWindow::csvRows() const {
 
 void DueWindow::print() {
     PrintChosen(m_form, this, windowTitle(),
-                {QStringLiteral("As of: ") + records::ShortDateText(m_today), m_heading->text()},
+                {QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(m_today), m_heading->text()},
                 {TableOf(*m_table, QString())}, false);
 }
 
 void DueWindow::exportCsv() {
-    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+    ExportChosen(m_form, this, QCoreApplication::translate("reports", "Export CSV"),
                  QStringLiteral("vaccinations-due-%1").arg(m_today.toString(Qt::ISODate)),
                  csvRows());
 }

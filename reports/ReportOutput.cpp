@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "vault/Export.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -77,7 +78,7 @@ QString ReportHtml(const QString& title, const QStringList& lines,
         }
         html += QStringLiteral("</table>");
         if (table.rows.isEmpty()) {
-            html += QStringLiteral("<p>None.</p>");
+            html += QCoreApplication::translate("reports", "<p>None.</p>");
         }
     }
     html += QStringLiteral("</body></html>");
@@ -89,11 +90,12 @@ void PrintReport(const QString& html, QPrinter& printer) {
     text.setHtml(html);
     text.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The report could not be printed on %1")
-                          .arg(printer.outputFileName().isEmpty()
-                                   ? printer.printerName()
-                                   : QDir::toNativeSeparators(printer.outputFileName())));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate("reports", "The report could not be printed on %1")
+                .arg(printer.outputFileName().isEmpty()
+                         ? printer.printerName()
+                         : QDir::toNativeSeparators(printer.outputFileName())));
     }
 }
 
@@ -114,7 +116,8 @@ bool ExportChosen(Form1& form, QWidget* owner, const QString& title, const QStri
     const QString suggested = form.App.Path + QDir::separator() + name + QStringLiteral(".csv");
     QString fileName;
     if (!form.services().saveChooser->ChooseSaveFile(
-            owner, title, QStringLiteral("CSV files|*.csv|All files|*"), suggested, &fileName)) {
+            owner, title, QCoreApplication::translate("reports", "CSV files|*.csv|All files|*"),
+            suggested, &fileName)) {
         return false;
     }
     vault::ExportCsvTable(fileName, rows);
@@ -124,11 +127,12 @@ bool ExportChosen(Form1& form, QWidget* owner, const QString& title, const QStri
 QDialogButtonBox* OutputButtons(Form1& form, QDialog* window, const std::function<void()>& print,
                                 const std::function<void()>& exportCsv) {
     auto* buttons = new QDialogButtonBox(window);
-    auto* printButton =
-        buttons->addButton(QStringLiteral("Print..."), QDialogButtonBox::ActionRole);
-    auto* exportButton =
-        buttons->addButton(QStringLiteral("Export CSV..."), QDialogButtonBox::ActionRole);
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* printButton = buttons->addButton(QCoreApplication::translate("reports", "Print..."),
+                                           QDialogButtonBox::ActionRole);
+    auto* exportButton = buttons->addButton(QCoreApplication::translate("reports", "Export CSV..."),
+                                            QDialogButtonBox::ActionRole);
+    auto* close = buttons->addButton(QCoreApplication::translate("reports", "Close"),
+                                     QDialogButtonBox::RejectRole);
     QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
     QObject::connect(printButton, &QPushButton::clicked, window,
                      [&form, print] { form.Run(print); });

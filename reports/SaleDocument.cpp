@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QTextDocument>
@@ -17,7 +18,7 @@ namespace reports {
 
 namespace {
 
-const char* const NotSold = "This dog is not sold yet!!";
+const char* const NotSold = QT_TRANSLATE_NOOP("reports", "This dog is not sold yet!!");
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
@@ -32,41 +33,47 @@ QString line(const QString& caption, const QString& value) {
 QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) {
     const records::DogDetails& d = document.dog.details;
     QString html = QStringLiteral("<html><body>");
-    html += QStringLiteral("<h1>Sale Document No. %1</h1>").arg(document.number);
+    html += QCoreApplication::translate("reports", "<h1>Sale Document No. %1</h1>")
+                .arg(document.number);
     const records::ShopDetails& shop = document.shop;
-    html += QStringLiteral("<p><b>%1</b><br>%2<br>Phone: %3<br>Licence number: %4</p>")
+    html += QCoreApplication::translate("reports",
+                                        "<p><b>%1</b><br>%2<br>Phone: %3<br>Licence number: %4</p>")
                 .arg(escaped(shop.name), escaped(shop.address), escaped(shop.phone),
                      escaped(shop.licence));
     const QString soldOn = document.dog.soldAt.isValid()
                                ? records::ShortDateText(document.dog.soldAt.date())
                                : QString();
-    html += QStringLiteral("<p>Date of sale: %1</p>").arg(escaped(soldOn));
-    html += QStringLiteral("<h2>The dog</h2>");
+    html += QCoreApplication::translate("reports", "<p>Date of sale: %1</p>").arg(escaped(soldOn));
+    html += QCoreApplication::translate("reports", "<h2>The dog</h2>");
     if (withPhoto) {
         html += QStringLiteral("<p><img src=\"photo\" width=\"240\"></p>");
     }
     html += QStringLiteral("<table>");
-    html += line(QStringLiteral("File No.:"), QString::number(document.dog.fileNumber));
-    html += line(QStringLiteral("Name:"), document.dog.name);
-    html += line(QStringLiteral("Breed:"), document.breed);
-    html += line(QStringLiteral("Sex:"), d.sex);
-    html += line(QStringLiteral("Date of birth:"), records::ShortDateText(d.born));
-    html += line(QStringLiteral("Colour and markings:"), d.colour);
-    html += line(QStringLiteral("Microchip:"), d.microchip);
-    html += line(QStringLiteral("Registration number:"), d.registration);
+    html += line(QCoreApplication::translate("reports", "File No.:"),
+                 QString::number(document.dog.fileNumber));
+    html += line(QCoreApplication::translate("reports", "Name:"), document.dog.name);
+    html += line(QCoreApplication::translate("reports", "Breed:"), document.breed);
+    // The sex as stored ("Male", "Female"), shown in the language shown.
+    html += line(QCoreApplication::translate("reports", "Sex:"),
+                 QCoreApplication::translate("details", d.sex.toUtf8().constData()));
+    html += line(QCoreApplication::translate("reports", "Date of birth:"),
+                 records::ShortDateText(d.born));
+    html += line(QCoreApplication::translate("reports", "Colour and markings:"), d.colour);
+    html += line(QCoreApplication::translate("reports", "Microchip:"), d.microchip);
+    html += line(QCoreApplication::translate("reports", "Registration number:"), d.registration);
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<h2>Origin</h2><table>");
-    html += line(QStringLiteral("Supplier:"), d.supplier);
+    html += QCoreApplication::translate("reports", "<h2>Origin</h2><table>");
+    html += line(QCoreApplication::translate("reports", "Supplier:"), d.supplier);
     // The day the reports count the dog bought; an entry date that is no date as it stands.
     const QDate acquired =
         records::AcquiredOn(d.acquired, records::EntryDateOf(document.dog.entryDate));
-    html +=
-        line(QStringLiteral("Acquired on:"), acquired.isValid() ? records::ShortDateText(acquired)
-                                                                : document.dog.entryDate.trimmed());
+    html += line(QCoreApplication::translate("reports", "Acquired on:"),
+                 acquired.isValid() ? records::ShortDateText(acquired)
+                                    : document.dog.entryDate.trimmed());
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<h2>Health</h2>");
+    html += QCoreApplication::translate("reports", "<h2>Health</h2>");
     if (d.health.empty()) {
-        html += QStringLiteral("<p>No entries.</p>");
+        html += QCoreApplication::translate("reports", "<p>No entries.</p>");
     } else {
         html += QStringLiteral("<ul>");
         for (const records::HealthEntry& entry : d.health) {
@@ -75,23 +82,25 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
                 text += QStringLiteral(": ") + entry.product;
             }
             if (entry.nextDue.isValid()) {
-                text += QStringLiteral("; next due ") + records::ShortDateText(entry.nextDue);
+                text += QCoreApplication::translate("reports", "; next due ") +
+                        records::ShortDateText(entry.nextDue);
             }
             html += QStringLiteral("<li>%1</li>").arg(escaped(text));
         }
         html += QStringLiteral("</ul>");
     }
-    html += QStringLiteral("<h2>Sale</h2><table>");
-    html += line(QStringLiteral("Price:"), document.dog.salePrice);
-    html += line(QStringLiteral("Buyer:"), d.buyer);
-    html += line(QStringLiteral("Buyer address:"), d.buyerAddress);
-    html += line(QStringLiteral("Buyer phone:"), d.buyerPhone);
+    html += QCoreApplication::translate("reports", "<h2>Sale</h2><table>");
+    html += line(QCoreApplication::translate("reports", "Price:"), document.dog.salePrice);
+    html += line(QCoreApplication::translate("reports", "Buyer:"), d.buyer);
+    html += line(QCoreApplication::translate("reports", "Buyer address:"), d.buyerAddress);
+    html += line(QCoreApplication::translate("reports", "Buyer phone:"), d.buyerPhone);
     html += QStringLiteral("</table>");
     if (!shop.footer.isEmpty()) {
         html += QStringLiteral("<p>%1</p>").arg(escaped(shop.footer));
     }
-    html += QStringLiteral("<p><br><br>____________________________ Seller"
-                           "<br><br><br>____________________________ Buyer</p>");
+    html += QCoreApplication::translate("reports",
+                                        "<p><br><br>____________________________ Seller"
+                                        "<br><br><br>____________________________ Buyer</p>");
     html += QStringLiteral("</body></html>");
     return html;
 }
@@ -105,29 +114,30 @@ void PrintSaleDocument(const records::SaleDocument& document, const QImage& phot
     text.setHtml(SaleDocumentHtml(document, !photo.isNull()));
     text.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The sale document could not be printed on %1")
-                          .arg(printer.outputFileName().isEmpty()
-                                   ? printer.printerName()
-                                   : QDir::toNativeSeparators(printer.outputFileName())));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate("reports", "The sale document could not be printed on %1")
+                .arg(printer.outputFileName().isEmpty()
+                         ? printer.printerName()
+                         : QDir::toNativeSeparators(printer.outputFileName())));
     }
 }
 
 void onSaleDocumentChosen(Form1& form) {
     const app::ShownDog* shown = form.browsePanel().shownDog();
     if (!shown) {
-        form.MsgBox(QString::fromLatin1(core::text::ChooseFirst));
+        form.MsgBox(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
     const app::ShownDog dog = *shown;
     if (dog.record[core::SaleColumn].isEmpty()) {
-        form.MsgBox(QString::fromLatin1(NotSold));
+        form.MsgBox(QCoreApplication::translate("reports", NotSold));
         return;
     }
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Sale document %1").arg(fileNumber));
+    printer.setDocName(QCoreApplication::translate("reports", "Sale document %1").arg(fileNumber));
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
@@ -138,7 +148,7 @@ void onSaleDocumentChosen(Form1& form) {
                  : std::nullopt;
     if (!document) {
         // Deleted or changed by another till since the report was read.
-        form.MsgBox(QString::fromLatin1(core::text::DataChanged));
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
     PrintSaleDocument(*document, dog.picture, printer);

@@ -7,6 +7,7 @@
 #include "toolkit/WindowSize.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ bool sharesTheWidth(int column) {
     return column == 1 || column == 2 || column == 5 || column == 9;
 }
 
-const QString Title = QStringLiteral("Purchases and Sales Register");
+const char* const Title = QT_TRANSLATE_NOOP("reports", "Purchases and Sales Register");
 
 // An amount as typed, shown with two decimals in the system's number format when it reads as
 // one.
@@ -96,25 +97,34 @@ private:
 } // namespace
 
 const QStringList& SalesRegisterWindow::Headings() {
-    static const QStringList headings{
-        QStringLiteral("File No."),    QStringLiteral("Name"),        QStringLiteral("Breed"),
-        QStringLiteral("Sex"),         QStringLiteral("Microchip"),   QStringLiteral("Supplier"),
-        QStringLiteral("Acquired on"), QStringLiteral("Cost"),        QStringLiteral("Sold on"),
-        QStringLiteral("Buyer"),       QStringLiteral("Buyer phone"), QStringLiteral("Price"),
-        QStringLiteral("Deleted")};
+    static const QStringList headings{QCoreApplication::translate("reports", "File No."),
+                                      QCoreApplication::translate("reports", "Name"),
+                                      QCoreApplication::translate("reports", "Breed"),
+                                      QCoreApplication::translate("reports", "Sex"),
+                                      QCoreApplication::translate("reports", "Microchip"),
+                                      QCoreApplication::translate("reports", "Supplier"),
+                                      QCoreApplication::translate("reports", "Acquired on"),
+                                      QCoreApplication::translate("reports", "Cost"),
+                                      QCoreApplication::translate("reports", "Sold on"),
+                                      QCoreApplication::translate("reports", "Buyer"),
+                                      QCoreApplication::translate("reports", "Buyer phone"),
+                                      QCoreApplication::translate("reports", "Price"),
+                                      QCoreApplication::translate("reports", "Deleted")};
     return headings;
 }
 
 SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("SalesRegisterDialog"));
-    setWindowTitle(Title);
+    setWindowTitle(QCoreApplication::translate("reports", Title));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     const QDate today = form.services().clock->Date();
     const QDate first(today.year(), today.month(), 1);
-    m_from = dateField(this, fields, "From", QStringLiteral("From:"), first);
-    m_to = dateField(this, fields, "To", QStringLiteral("To:"), first.addMonths(1).addDays(-1));
+    m_from =
+        dateField(this, fields, "From", QCoreApplication::translate("reports", "From:"), first);
+    m_to = dateField(this, fields, "To", QCoreApplication::translate("reports", "To:"),
+                     first.addMonths(1).addDays(-1));
     layout->addLayout(fields);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Count"));
@@ -166,16 +176,19 @@ void SalesRegisterWindow::refresh() {
             m_table->resizeColumnToContents(c);
         }
     }
-    m_count->setText(QStringLiteral("Dogs acquired or sold: %1").arg(m_rows.size()));
+    m_count->setText(
+        QCoreApplication::translate("reports", "Dogs acquired or sold: %1").arg(m_rows.size()));
     QStringList unread;
     for (const records::SalesRegisterRow& row : m_rows) {
         if (!row.acquired.isValid()) {
-            unread
-                << QStringLiteral("File_num:%1 date '%2'").arg(row.fileNumber).arg(row.unreadDate);
+            unread << QCoreApplication::translate("reports", "File_num:%1 date '%2'")
+                          .arg(row.fileNumber)
+                          .arg(row.unreadDate);
         }
     }
     m_unread->setText(unread.isEmpty() ? QString()
-                                       : QStringLiteral("Dates that could not be read (listed in "
+                                       : QCoreApplication::translate(
+                                             "reports", "Dates that could not be read (listed in "
                                                         "every period): ") +
                                              unread.join(QStringLiteral(", ")));
     m_unread->setVisible(!unread.isEmpty());
@@ -220,9 +233,9 @@ QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int
     case 11:
         return row.price.isEmpty() ? QString() : shownAmount(row.price);
     case 12:
-        return row.deletedAt.isValid()
-                   ? QStringLiteral("Deleted ") + records::ShortDateText(row.deletedAt.date())
-                   : QString();
+        return row.deletedAt.isValid() ? QCoreApplication::translate("reports", "Deleted ") +
+                                             records::ShortDateText(row.deletedAt.date())
+                                       : QString();
     default:
         return QString();
     }
@@ -264,18 +277,18 @@ QList<QStringList> SalesRegisterWindow::csvRows() const {
 
 void SalesRegisterWindow::print() {
     const QString period =
-        QStringLiteral("From %1 to %2")
+        QCoreApplication::translate("reports", "From %1 to %2")
             .arg(records::ShortDateText(m_from->date()), records::ShortDateText(m_to->date()));
     QStringList lines{period, m_count->text()};
     if (!m_unread->text().isEmpty()) {
         lines << m_unread->text();
     }
-    PrintChosen(m_form, this, Title, lines, {ReportTable{QString(), Headings(), shownRows()}},
-                true);
+    PrintChosen(m_form, this, QCoreApplication::translate("reports", Title), lines,
+                {ReportTable{QString(), Headings(), shownRows()}}, true);
 }
 
 void SalesRegisterWindow::exportCsv() {
-    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+    ExportChosen(m_form, this, QCoreApplication::translate("reports", "Export CSV"),
                  QStringLiteral("register-%1-%2")
                      .arg(m_from->date().toString(Qt::ISODate), m_to->date().toString(Qt::ISODate)),
                  csvRows());

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "toolkit/WindowSize.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,18 +27,24 @@ template <typename Field> Field* row(QFormLayout* form, const QString& caption, 
 
 ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ShopDetailsDialog"));
-    setWindowTitle(QStringLiteral("Shop Details"));
+    setWindowTitle(QCoreApplication::translate("reports", "Shop Details"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    m_name = row(form, QStringLiteral("Shop name:"), new QLineEdit(shop.name));
-    m_address = row(form, QStringLiteral("Address:"), new QLineEdit(shop.address));
-    m_phone = row(form, QStringLiteral("Phone:"), new QLineEdit(shop.phone));
-    m_licence = row(form, QStringLiteral("Licence number:"), new QLineEdit(shop.licence));
-    m_footer = row(form, QStringLiteral("Sale document footer:"), new QPlainTextEdit(shop.footer));
+    m_name =
+        row(form, QCoreApplication::translate("reports", "Shop name:"), new QLineEdit(shop.name));
+    m_address =
+        row(form, QCoreApplication::translate("reports", "Address:"), new QLineEdit(shop.address));
+    m_phone =
+        row(form, QCoreApplication::translate("reports", "Phone:"), new QLineEdit(shop.phone));
+    m_licence = row(form, QCoreApplication::translate("reports", "Licence number:"),
+                    new QLineEdit(shop.licence));
+    m_footer = row(form, QCoreApplication::translate("reports", "Sale document footer:"),
+                   new QPlainTextEdit(shop.footer));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("reports", "OK"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QCoreApplication::translate("reports", "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

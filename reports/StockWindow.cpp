@@ -6,6 +6,7 @@
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,12 +21,15 @@ namespace reports {
 
 namespace {
 
-const QStringList Headings{QStringLiteral("Bought"),
-                           QStringLiteral("Cost"),
-                           QStringLiteral("Sold"),
-                           QStringLiteral("Revenue"),
-                           QStringLiteral("Cost of dogs sold"),
-                           QStringLiteral("Profit")};
+// The columns of both tables, in the language shown.
+QStringList Headings() {
+    return {QCoreApplication::translate("reports", "Bought"),
+            QCoreApplication::translate("reports", "Cost"),
+            QCoreApplication::translate("reports", "Sold"),
+            QCoreApplication::translate("reports", "Revenue"),
+            QCoreApplication::translate("reports", "Cost of dogs sold"),
+            QCoreApplication::translate("reports", "Profit")};
+}
 
 template <typename Figures> QStringList cells(const Figures& f) {
     return {QString::number(f.bought),      core::AmountText(f.cost),
@@ -43,9 +47,9 @@ void fill(QTableWidget* table, int row, const QString& heading, const QStringLis
 }
 
 QTableWidget* table(QWidget* parent, const char* name) {
-    auto* t = new QTableWidget(0, int(Headings.size()), parent);
+    auto* t = new QTableWidget(0, int(Headings().size()), parent);
     t->setObjectName(QString::fromLatin1(name));
-    t->setHorizontalHeaderLabels(Headings);
+    t->setHorizontalHeaderLabels(Headings());
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The columns share the window's width.
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -58,14 +62,14 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     : QDialog(parent), m_form(owner), m_chart(this) {
     const QDate today = owner.services().clock->Date();
     setObjectName(QStringLiteral("StockAndProfitDialog"));
-    setWindowTitle(QStringLiteral("Stock and Profit"));
+    setWindowTitle(QCoreApplication::translate("reports", "Stock and Profit"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_asOf = new QDateEdit(today, this);
     m_asOf->setObjectName(QStringLiteral("AsOf"));
     m_asOf->setCalendarPopup(true);
     m_asOf->setDisplayFormat(records::ShortDateFormat());
-    auto* asOfLabel = new QLabel(QStringLiteral("As of:"), this);
+    auto* asOfLabel = new QLabel(QCoreApplication::translate("reports", "As of:"), this);
     asOfLabel->setBuddy(m_asOf);
     form->addRow(asOfLabel, m_asOf);
     layout->addLayout(form);
@@ -101,12 +105,15 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
 
 void StockWindow::refresh() {
     m_figures = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
-    m_inStock->setText(QStringLiteral("Dogs in stock: %1").arg(m_figures.inStock));
-    m_value->setText(QStringLiteral("Stock value: %1").arg(core::AmountText(m_figures.stockValue)));
-    m_unreadCount->setText(m_figures.unread.isEmpty()
-                               ? QString()
-                               : QStringLiteral("Amounts and dates that could not be read: %1")
-                                     .arg(m_figures.unread.size()));
+    m_inStock->setText(
+        QCoreApplication::translate("reports", "Dogs in stock: %1").arg(m_figures.inStock));
+    m_value->setText(QCoreApplication::translate("reports", "Stock value: %1")
+                         .arg(core::AmountText(m_figures.stockValue)));
+    m_unreadCount->setText(
+        m_figures.unread.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("reports", "Amounts and dates that could not be read: %1")
+                  .arg(m_figures.unread.size()));
     m_unread->clear();
     m_unread->addItems(m_figures.unread);
     m_unread->setVisible(!m_figures.unread.isEmpty());
@@ -126,9 +133,9 @@ void StockWindow::refresh() {
 
 charts::Bars StockWindow::MonthBars(const records::StockAndProfit& figures) {
     charts::Bars bars{{},
-                      {{QStringLiteral("Revenue"), {}},
-                       {QStringLiteral("Cost of dogs sold"), {}},
-                       {QStringLiteral("Profit"), {}}},
+                      {{QCoreApplication::translate("reports", "Revenue"), {}},
+                       {QCoreApplication::translate("reports", "Cost of dogs sold"), {}},
+                       {QCoreApplication::translate("reports", "Profit"), {}}},
                       0,
                       0,
                       {}};
@@ -145,7 +152,7 @@ charts::Bars StockWindow::MonthBars(const records::StockAndProfit& figures) {
         const auto monthAndYear = [](const QDate& month) {
             return QLocale().toString(month, QStringLiteral("MMMM yyyy"));
         };
-        bars.categoriesTitle = QStringLiteral("%1 to %2")
+        bars.categoriesTitle = QCoreApplication::translate("reports", "%1 to %2")
                                    .arg(monthAndYear(figures.months.front().month),
                                         monthAndYear(figures.months.back().month));
     }
@@ -158,19 +165,23 @@ QList<QStringList> StockWindow::csvRows() const {
         return QStringList{QString::number(t.bought), number(t.cost),       QString::number(t.sold),
                            number(t.revenue),         number(t.costOfSold), number(t.profit())};
     };
-    QList<QStringList> rows{{QStringLiteral("As of"), records::StoredDate(m_figures.asOf)},
-                            {QStringLiteral("Dogs in stock"), QString::number(m_figures.inStock)},
-                            {QStringLiteral("Stock value"), number(m_figures.stockValue)},
-                            {QStringLiteral("Amounts and dates that could not be read"),
-                             QString::number(m_figures.unread.size())}};
+    QList<QStringList> rows{
+        {QCoreApplication::translate("reports", "As of"), records::StoredDate(m_figures.asOf)},
+        {QCoreApplication::translate("reports", "Dogs in stock"),
+         QString::number(m_figures.inStock)},
+        {QCoreApplication::translate("reports", "Stock value"), number(m_figures.stockValue)},
+        {QCoreApplication::translate("reports", "Amounts and dates that could not be read"),
+         QString::number(m_figures.unread.size())}};
     for (const QString& unread : m_figures.unread) {
         rows << QStringList{QString(), unread};
     }
-    rows << QStringList{} << QStringList{QStringLiteral("Month")} + Headings;
+    rows << QStringList{}
+         << QStringList{QCoreApplication::translate("reports", "Month")} + Headings();
     for (const records::MonthFigures& m : m_figures.months) {
         rows << QStringList{m.month.toString(QStringLiteral("yyyy-MM"))} + tally(m);
     }
-    rows << QStringList{} << QStringList{QStringLiteral("Breed")} + Headings;
+    rows << QStringList{}
+         << QStringList{QCoreApplication::translate("reports", "Breed")} + Headings();
     for (const records::BreedFigures& b : m_figures.breeds) {
         rows << QStringList{b.breed} + tally(b);
     }
@@ -178,19 +189,22 @@ QList<QStringList> StockWindow::csvRows() const {
 }
 
 void StockWindow::print() {
-    QStringList lines{QStringLiteral("As of: ") + records::ShortDateText(m_figures.asOf),
+    QStringList lines{QCoreApplication::translate("reports", "As of: ") +
+                          records::ShortDateText(m_figures.asOf),
                       m_inStock->text(), m_value->text()};
     if (!m_figures.unread.isEmpty()) {
         lines << m_unreadCount->text() << m_figures.unread;
     }
     PrintChosen(m_form, this, windowTitle(), lines,
-                {TableOf(*m_months, QStringLiteral("The twelve months"), QStringLiteral("Month")),
-                 TableOf(*m_breeds, QStringLiteral("By breed"), QStringLiteral("Breed"))},
+                {TableOf(*m_months, QCoreApplication::translate("reports", "The twelve months"),
+                         QCoreApplication::translate("reports", "Month")),
+                 TableOf(*m_breeds, QCoreApplication::translate("reports", "By breed"),
+                         QCoreApplication::translate("reports", "Breed"))},
                 false);
 }
 
 void StockWindow::exportCsv() {
-    ExportChosen(m_form, this, QStringLiteral("Export CSV"),
+    ExportChosen(m_form, this, QCoreApplication::translate("reports", "Export CSV"),
                  QStringLiteral("stock-and-profit-%1").arg(m_figures.asOf.toString(Qt::ISODate)),
                  csvRows());
 }

@@ -6,6 +6,8 @@
 #include "core/Texts.h"
 #include "records/DogTable.h"
 
+#include <QCoreApplication>
+
 using namespace toolkit;
 using records::DogTable;
 
@@ -15,7 +17,7 @@ void onOkClicked(app::BrowsePanel& panel) {
     panel.showSaleFrame();
     panel.sellButton()->setEnabled(true);
     panel.deleteButton()->setEnabled(true);
-    panel.setPrompt(QStringLiteral("Do you want to sell or delete?"));
+    panel.setPrompt(QCoreApplication::translate("sale", "Do you want to sell or delete?"));
 }
 
 bool PriceAccepted(const QString& price) {
@@ -24,35 +26,35 @@ bool PriceAccepted(const QString& price) {
 
 void onSellClicked(Form1& form, app::BrowsePanel& panel) {
     app::Listing& listing = panel;
-    listing.setPrompt(QStringLiteral("Save Price"));
+    listing.setPrompt(QCoreApplication::translate("sale", "Save Price"));
     const int index = listing.chosenEntry();
     if (index == -1) {
-        listing.setPrompt(QString::fromLatin1(core::text::ChooseFirst));
+        listing.setPrompt(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
     const QString price = panel.priceBox()->Text();
     if (!PriceAccepted(price)) {
-        listing.setPrompt(QStringLiteral("Please Input Price Or Number!!!"));
+        listing.setPrompt(QCoreApplication::translate("sale", "Please Input Price Or Number!!!"));
         return;
     }
     if (!SellOrDelete(form, panel, index, SaleAction::Sell, price)) {
         return;
     }
-    listing.setSaleStatus(QStringLiteral("Sell price:$") + price);
+    listing.setSaleStatus(QCoreApplication::translate("sale", "Sell price:$") + price);
     panel.sellButton()->setEnabled(false);
     panel.deleteButton()->setEnabled(false);
 }
 
 void onDeleteClicked(Form1& form, app::BrowsePanel& panel) {
     app::Listing& listing = panel;
-    listing.setPrompt(QStringLiteral("Delete Mode"));
+    listing.setPrompt(QCoreApplication::translate("sale", "Delete Mode"));
     const int index = listing.chosenEntry();
     if (index == -1) {
-        listing.setPrompt(QString::fromLatin1(core::text::ChooseFirst));
+        listing.setPrompt(QCoreApplication::translate("core", core::text::ChooseFirst));
         return;
     }
-    if (form.MsgBox(QStringLiteral("Ary you sure to delete?"), Buttons::YesNoCancel) !=
-        Answer::Yes) {
+    if (form.MsgBox(QCoreApplication::translate("sale", "Ary you sure to delete?"),
+                    Buttons::YesNoCancel) != Answer::Yes) {
         return;
     }
     if (!SellOrDelete(form, panel, index, SaleAction::Delete)) {
@@ -79,7 +81,7 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
     if (!row || !records::MoveToListedRow(table, *row) ||
         (shown && !records::StillAsReported(table, shown->record))) {
         records::CloseDogTable(table);
-        listing.setPrompt(QString::fromLatin1(core::text::DataChanged));
+        listing.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
         return false;
     }
     try {
@@ -98,8 +100,8 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
             const QDate today = clock.Date();
             table.Delete(QDateTime(today, clock.Time()));
             // Said once the row is really gone, so a failed deletion is never reported as done.
-            listing.setPrompt(QStringLiteral("File:") + fileNumber +
-                              QStringLiteral("Have Delete!!!"));
+            listing.setPrompt(QCoreApplication::translate("sale", "File:") + fileNumber +
+                              QCoreApplication::translate("sale", "Have Delete!!!"));
         }
     } catch (const core::Failure& failure) {
         if (failure.number() == core::err::OutcomeUnknown) {
@@ -115,7 +117,7 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
         // Another till rewrote or removed the dog between reading it and writing it: nothing
         // was written.
         records::CloseDogTable(table);
-        listing.setPrompt(QString::fromLatin1(core::text::DataChanged));
+        listing.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
         return false;
     }
     records::CloseDogTable(table);

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   python3 poppler-utils
   qt6-svg-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream groff-base
 )
 

@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using core::Failure;
@@ -17,7 +18,8 @@ void CommonDialog::Restore(const QString& fileName, const QString& fileTitle) {
 void CommonDialog::ShowOpen() {
     QString chosen;
     if (!m_services.fileChooser->ChooseFile(m_owner, Filter, &chosen)) {
-        throw Failure(err::ChooserCancelled, QStringLiteral("No file was chosen"));
+        throw Failure(err::ChooserCancelled,
+                      QCoreApplication::translate("toolkit", "No file was chosen"));
     }
     m_fileName = chosen;
     m_fileTitle = QFileInfo(chosen).fileName();

@@ -22,7 +22,8 @@ namespace {
 void checkIndex(const QWidget* w, int index, int count) {
     if (index < -1 || index >= count) {
         throw Failure(err::Internal,
-                      QStringLiteral("List index %1 is outside the list of %2 (%3 items)")
+                      QCoreApplication::translate(
+                          "toolkit", "List index %1 is outside the list of %2 (%3 items)")
                           .arg(index)
                           .arg(w->objectName())
                           .arg(count));
@@ -408,10 +409,12 @@ QImage LoadPicture(const QString& path, QSize fitTo) {
     }
     const QFileInfo info(path);
     if (!info.exists()) {
-        throw Failure(err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+        throw Failure(err::FileNotFound,
+                      QCoreApplication::translate("toolkit", "File not found: %1").arg(path));
     }
     if (!info.isFile()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("Not a file: %1").arg(path));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("toolkit", "Not a file: %1").arg(path));
     }
     QImageReader reader(path);
     // A photograph turned by its EXIF orientation (a phone's) is shown upright.
@@ -432,13 +435,16 @@ QImage LoadPicture(const QString& path, QSize fitTo) {
     if (picture.isNull()) {
         switch (reader.error()) {
         case QImageReader::FileNotFoundError:
-            throw Failure(err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+            throw Failure(err::FileNotFound,
+                          QCoreApplication::translate("toolkit", "File not found: %1").arg(path));
         case QImageReader::DeviceError:
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("Cannot read %1: %2").arg(path, reader.errorString()));
+                          QCoreApplication::translate("toolkit", "Cannot read %1: %2")
+                              .arg(path, reader.errorString()));
         default:
             throw Failure(err::InvalidPicture,
-                          QStringLiteral("Not a picture: %1 (%2)").arg(path, reader.errorString()));
+                          QCoreApplication::translate("toolkit", "Not a picture: %1 (%2)")
+                              .arg(path, reader.errorString()));
         }
     }
     return picture;

@@ -116,42 +116,46 @@ QString BackupMomentText(const QDateTime& madeAt) {
 BackupChoice QtBackupChooser::ChooseBackup(QWidget* owner, const QVector<BackupListing>& backups) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("RestoreDialog"));
-    dialog.setWindowTitle(QStringLiteral("Restore Backup"));
+    dialog.setWindowTitle(QCoreApplication::translate("toolkit", "Restore Backup"));
     dialog.resize(480, 360);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(
-        backups.isEmpty() ? QStringLiteral("There is no backup in the data folder.")
-                          : QStringLiteral("Choose the backup to restore, newest first:"),
+        backups.isEmpty()
+            ? QCoreApplication::translate("toolkit", "There is no backup in the data folder.")
+            : QCoreApplication::translate("toolkit", "Choose the backup to restore, newest first:"),
         &dialog));
     auto* list = new QTreeWidget(&dialog);
     list->setObjectName(QStringLiteral("BackupList"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels(
-        {QStringLiteral("Date and time"), QStringLiteral("Dogs"), QStringLiteral("Made")});
+    list->setHeaderLabels({QCoreApplication::translate("toolkit", "Date and time"),
+                           QCoreApplication::translate("toolkit", "Dogs"),
+                           QCoreApplication::translate("toolkit", "Made")});
     for (const BackupListing& backup : backups) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, BackupMomentText(backup.madeAt));
         if (backup.future) {
             item->setIcon(0, dialog.style()->standardIcon(QStyle::SP_MessageBoxWarning));
-            item->setToolTip(0, QStringLiteral("Dated after now: the clock was wrong when this "
+            item->setToolTip(0, QCoreApplication::translate(
+                                    "toolkit", "Dated after now: the clock was wrong when this "
                                                "backup was made"));
         }
-        item->setText(1, backup.dogs < 0 ? QStringLiteral("unreadable")
+        item->setText(1, backup.dogs < 0 ? QCoreApplication::translate("toolkit", "unreadable")
                                          : QString::number(backup.dogs));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(2, backup.automatic       ? QStringLiteral("automatically")
-                         : backup.beforeRestore ? QStringLiteral("before restore")
-                                                : QStringLiteral("by hand"));
+        item->setText(2, backup.automatic ? QCoreApplication::translate("toolkit", "automatically")
+                         : backup.beforeRestore
+                             ? QCoreApplication::translate("toolkit", "before restore")
+                             : QCoreApplication::translate("toolkit", "by hand"));
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(list);
 
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* restore =
-        buttons->addButton(QStringLiteral("Restore"), QDialogButtonBox::AcceptRole);
-    QPushButton* other =
-        buttons->addButton(QStringLiteral("Other Folder..."), QDialogButtonBox::ActionRole);
+    QPushButton* restore = buttons->addButton(QCoreApplication::translate("toolkit", "Restore"),
+                                              QDialogButtonBox::AcceptRole);
+    QPushButton* other = buttons->addButton(
+        QCoreApplication::translate("toolkit", "Other Folder..."), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     toolkit::KeepSize(&dialog, m_places, QStringLiteral("restore"));
@@ -182,7 +186,7 @@ BackupChoice QtBackupChooser::ChooseBackup(QWidget* owner, const QVector<BackupL
 
 bool QtBackupChooser::ChooseFolder(QWidget* owner, QString* folder) {
     QFileDialog dialog(owner);
-    dialog.setWindowTitle(QStringLiteral("Choose a backup folder"));
+    dialog.setWindowTitle(QCoreApplication::translate("toolkit", "Choose a backup folder"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setFileMode(QFileDialog::Directory);
@@ -202,14 +206,14 @@ void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, HelpCom
         window = new QDialog(owner);
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->setWindowTitle(QStringLiteral("Ziduvo Help"));
+        window->setWindowTitle(QCoreApplication::translate("toolkit", "Ziduvo Help"));
         window->resize(640, 560);
         auto* layout = new QVBoxLayout(window);
         browser = new QTextBrowser(window);
         browser->setObjectName(QStringLiteral("HelpBrowser"));
         browser->setOpenExternalLinks(false);
         layout->addWidget(browser);
-        auto* close = new QPushButton(QStringLiteral("Close"), window);
+        auto* close = new QPushButton(QCoreApplication::translate("toolkit", "Close"), window);
         QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
         layout->addWidget(close, 0, Qt::AlignRight);
     } else {
@@ -223,7 +227,8 @@ void HelpWindowViewer::ShowHelp(QWidget* owner, const QString& helpFile, HelpCom
     } else {
         browser->setSource(QUrl());
         browser->setPlainText(
-            QStringLiteral(
+            QCoreApplication::translate(
+                "toolkit",
                 "The help document could not be found.\n\nZiduvo looks for it at:\n%1\n\n"
                 "Reinstalling the program puts it back; the register and the "
                 "pictures are not touched by that.")
@@ -247,7 +252,8 @@ namespace {
 class QtProgress : public Progress {
 public:
     QtProgress(QWidget* owner, const QString& label, qint64 total)
-        : m_dialog(label, QStringLiteral("Cancel"), 0, int(std::max<qint64>(total, 1)), owner) {
+        : m_dialog(label, QCoreApplication::translate("toolkit", "Cancel"), 0,
+                   int(std::max<qint64>(total, 1)), owner) {
         m_dialog.setWindowTitle(QString::fromLatin1(ProgramTitle));
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setMinimumDuration(500);

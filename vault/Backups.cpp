@@ -7,6 +7,7 @@
 #include "records/RegisterFile.h"
 #include "vault/Restore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,17 +64,19 @@ bool parseName(const QString& name, QDateTime* madeAt, int* sequence) {
 void copyPicture(const QString& from, const QString& to) {
     QString why;
     if (!CopyPictureFile(from, to, &why)) {
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The picture %1 could not be put into %2: %3")
-                          .arg(native(from), native(to), why));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate("vault", "The picture %1 could not be put into %2: %3")
+                .arg(native(from), native(to), why));
     }
 }
 
 void writeSmallFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        throw Failure(err::PathFileAccess, QStringLiteral("The file %1 could not be written: %2")
-                                               .arg(native(path), file.errorString()));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("vault", "The file %1 could not be written: %2")
+                          .arg(native(path), file.errorString()));
     }
 }
 
@@ -83,9 +86,9 @@ int backUpPictures(const QString& dataFolder, const QString& target) {
     const QString pictures = inFolder(dataFolder, PictureFolderName);
     const QString targetPictures = inFolder(target, PictureFolderName);
     if (!QDir().mkpath(targetPictures)) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("The folder %1 could not be made").arg(native(targetPictures)));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("vault", "The folder %1 could not be made")
+                          .arg(native(targetPictures)));
     }
     int skipped = 0;
     const QFileInfoList entries = QDir(pictures).entryInfoList(
@@ -160,8 +163,9 @@ bool IsRegularPicture(const QFileInfo& entry) {
 
 QString PicturesLeftOut(int skipped) {
     return skipped == 0 ? QString()
-                        : QStringLiteral("\nEntries of the picture folder skipped (not a regular "
-                                         "file or not a picture's name): %1")
+                        : QCoreApplication::translate(
+                              "vault", "\nEntries of the picture folder skipped (not a regular "
+                                       "file or not a picture's name): %1")
                               .arg(skipped);
 }
 
@@ -181,14 +185,16 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The backup could not be made: the folder %1 cannot be made")
+                      QCoreApplication::translate(
+                          "vault", "The backup could not be made: the folder %1 cannot be made")
                           .arg(native(backups)));
     }
     // Made under a hidden name first, removed again on any failure.
     QTemporaryDir partial(inFolder(backups, IncompletePrefix + QStringLiteral("XXXXXX")));
     if (!partial.isValid()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The backup could not be made in the folder %1: %2")
+                      QCoreApplication::translate(
+                          "vault", "The backup could not be made in the folder %1: %2")
                           .arg(native(backups), partial.errorString()));
     }
     const QString work = native(partial.path());
@@ -214,8 +220,9 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         }
     } catch (const Failure& failure) {
         throw Failure(failure.number(),
-                      QStringLiteral("The backup could not be made; the register and the pictures "
-                                     "are unchanged.\n%1")
+                      QCoreApplication::translate(
+                          "vault", "The backup could not be made; the register and the pictures "
+                                   "are unchanged.\n%1")
                           .arg(failure.description()));
     }
     // A copy that would not pass a restore's check is no backup: the register it copied is
@@ -228,13 +235,16 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
             const QString good = NewestGoodBackup(dataFolder);
             throw Failure(
                 records::DamagedRegisterFailure(),
-                QStringLiteral("The backup just made of the register %1 failed its check "
-                               "and was removed: %2. The register itself looks "
-                               "damaged. %3")
+                QCoreApplication::translate(
+                    "vault", "The backup just made of the register %1 failed its check "
+                             "and was removed: %2. The register itself looks "
+                             "damaged. %3")
                     .arg(native(records::RegisterPath(dataFolder)), problems,
                          good.isEmpty()
-                             ? QStringLiteral("There is no good backup to restore.")
-                             : QStringLiteral("The newest good backup is %1.").arg(good)));
+                             ? QCoreApplication::translate("vault",
+                                                           "There is no good backup to restore.")
+                             : QCoreApplication::translate("vault", "The newest good backup is %1.")
+                                   .arg(good)));
         }
     }
     QFile::setPermissions(work, QFile::permissions(backups));
@@ -252,13 +262,15 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         if (!QFileInfo::exists(folder)) {
             // Not taken by another backup of the same second: the folder cannot be renamed.
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The backup could not be made: the folder %1 cannot be "
-                                         "named %2")
+                          QCoreApplication::translate(
+                              "vault", "The backup could not be made: the folder %1 cannot be "
+                                       "named %2")
                               .arg(work, folder));
         }
     }
     throw Failure(err::PathFileAccess,
-                  QStringLiteral("The backup could not be made: no free name for %1 in %2")
+                  QCoreApplication::translate(
+                      "vault", "The backup could not be made: no free name for %1 in %2")
                       .arg(base, native(backups)));
 }
 

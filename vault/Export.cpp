@@ -4,6 +4,7 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -56,12 +57,14 @@ bool startsLikeAFormula(const QString& value) {
 }
 
 [[noreturn]] void writeFailed(const QString& fileName, const QString& why,
-                              const QString& subject = QStringLiteral("The dogs")) {
-    throw Failure(err::PathFileAccess, QStringLiteral("%1 could not be exported to %2: %3")
-                                           .arg(subject, QDir::toNativeSeparators(fileName), why));
+                              const QString& subject = QCoreApplication::translate("vault",
+                                                                                   "The dogs")) {
+    throw Failure(err::PathFileAccess,
+                  QCoreApplication::translate("vault", "%1 could not be exported to %2: %3")
+                      .arg(subject, QDir::toNativeSeparators(fileName), why));
 }
 
-const QString TableSubject = QStringLiteral("The report");
+const char* const TableSubject = QT_TRANSLATE_NOOP("vault", "The report");
 
 // Writes text to out as UTF-8 and empties it; a failed write is thrown naming target.
 void flushTo(QIODevice& out, QString& text, const QString& target, const QString& subject) {
@@ -116,7 +119,9 @@ qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& targe
     records::OpenDogTable(table, dataFolder);
     // The dogs' full records go in the columns after the fifteen.
     const records::AllDetails details = records::ReadAllDetails(dataFolder);
-    auto flush = [&](QString& text) { flushTo(out, text, target, QStringLiteral("The dogs")); };
+    auto flush = [&](QString& text) {
+        flushTo(out, text, target, QCoreApplication::translate("vault", "The dogs"));
+    };
 
     QString text;
     text.reserve(ChunkSize + 4096);
@@ -195,20 +200,22 @@ void WriteCsvTable(QIODevice& out, const QList<QStringList>& rows, const QString
         }
         text += QLatin1String("\r\n");
         if (text.size() >= ChunkSize) {
-            flushTo(out, text, target, TableSubject);
+            flushTo(out, text, target, QCoreApplication::translate("vault", TableSubject));
         }
     }
-    flushTo(out, text, target, TableSubject);
+    flushTo(out, text, target, QCoreApplication::translate("vault", TableSubject));
 }
 
 void ExportCsvTable(const QString& fileName, const QList<QStringList>& rows) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        writeFailed(fileName, file.errorString(), TableSubject);
+        writeFailed(fileName, file.errorString(),
+                    QCoreApplication::translate("vault", TableSubject));
     }
     WriteCsvTable(file, rows, fileName);
     if (!file.commit()) {
-        writeFailed(fileName, file.errorString(), TableSubject);
+        writeFailed(fileName, file.errorString(),
+                    QCoreApplication::translate("vault", TableSubject));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "records/Schema.h"
 #include "vault/Export.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -547,7 +548,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
     const qint64 total = qint64(rows.size()) - 1;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRecord& row = rows[r];
-        const QString at = QStringLiteral("Line %1: ").arg(row.line);
+        const QString at = QCoreApplication::translate("vault", "Line %1: ").arg(row.line);
         QStringList problems;
         records::NewDog dog;
         QString numberText;
@@ -565,7 +566,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             }
         }
         if (row.fields.size() > plan.headings.size()) {
-            problems << at + QStringLiteral("%1 fields, the heading has %2")
+            problems << at + QCoreApplication::translate("vault", "%1 fields, the heading has %2")
                                  .arg(row.fields.size())
                                  .arg(plan.headings.size());
         }
@@ -582,7 +583,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 text = fill->second;
                 filled.push_back(field);
             } else {
-                problems << at + QStringLiteral("no %1").arg(FieldName(field).toLower());
+                problems << at + QCoreApplication::translate("vault", "no %1").arg(FieldName(field).toLower());
             }
         }
         records::DogDetails details;
@@ -591,14 +592,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 const QString& text = cells[f];
                 const QDate read = readDate(text);
                 if (!text.trimmed().isEmpty() && !read.isValid()) {
-                    problems << at + QStringLiteral("%1 '%2' is not a date")
+                    problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
                                          .arg(FieldName(field(f)), text.trimmed());
                 }
                 return read;
             };
             details.sex = readSex(cells[Sex]);
             if (details.sex.isNull() && !cells[Sex].trimmed().isEmpty()) {
-                problems << at + QStringLiteral("Sex '%1' is neither %2 nor %3")
+                problems << at + QCoreApplication::translate("vault",
+                                                             "Sex '%1' is neither %2 nor %3")
                                      .arg(cells[Sex].trimmed(), QString::fromLatin1(records::Male),
                                           QString::fromLatin1(records::Female));
             }
@@ -614,7 +616,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             QString badDate;
             details.health = ReadHealthEntries(cells[Health], &badDate);
             if (!badDate.isEmpty()) {
-                problems << at + QStringLiteral("%1 '%2' is not a date")
+                problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
                                      .arg(FieldName(field(Health)), badDate);
             }
             details.buyer = cells[Buyer];
@@ -624,7 +626,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             if (!cells[SoldOn].trimmed().isEmpty()) {
                 dog.soldAt = readMoment(cells[SoldOn]);
                 if (!dog.soldAt.isValid()) {
-                    problems << at + QStringLiteral("%1 '%2' is not a date and time")
+                    problems << at + QCoreApplication::translate("vault",
+                                                                 "%1 '%2' is not a date and time")
                                          .arg(FieldName(field(SoldOn)), cells[SoldOn].trimmed());
                 }
             }
@@ -663,8 +666,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             dog.fileNumber = readFileNumber(numberText);
             const bool ok = dog.fileNumber > 0;
             if (!ok) {
-                problems << at + QStringLiteral("File_num '%1' is not a file number: a whole "
-                                                "number from 1 to 999,999,999")
+                problems << at + QCoreApplication::translate(
+                                    "vault", "File_num '%1' is not a file number: a whole "
+                                             "number from 1 to 999,999,999")
                                      .arg(numberText);
             } else if (const auto kept = registered.dogs.find(dog.fileNumber);
                        kept != registered.dogs.end()) {
@@ -678,12 +682,14 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 if (mine == kept->second && sameDetails) {
                     already = true;
                 } else {
-                    problems << at + QStringLiteral("File_num:%1 differs from the register")
+                    problems << at + QCoreApplication::translate(
+                                         "vault", "File_num:%1 differs from the register")
                                          .arg(dog.fileNumber);
                 }
             } else if (registered.deleted.count(dog.fileNumber) != 0) {
-                problems << at + QStringLiteral("File_num:%1 was given to a dog since deleted; "
-                                                "recover it first")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "File_num:%1 was given to a dog since deleted; "
+                                              "recover it first")
                                      .arg(dog.fileNumber);
             } else if (dog.fileNumber <= registered.highestGiven) {
                 // Given before and gone without a trace here (a backup restored since):
@@ -693,7 +699,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                      .arg(dog.fileNumber);
             } else if (const auto twice = numbersInFile.find(dog.fileNumber);
                        twice != numbersInFile.end()) {
-                problems << at + QStringLiteral("File_num:%1 is on line %2 as well")
+                problems << at + QCoreApplication::translate("vault",
+                                                             "File_num:%1 is on line %2 as well")
                                      .arg(dog.fileNumber)
                                      .arg(twice->second);
             }
@@ -730,8 +737,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         // recovered) and in the file.
         if (const QString& chip = details.microchip; !chip.isEmpty() && !already) {
             if (!records::IsMicrochipNumber(chip)) {
-                problems << at + QStringLiteral("%1 '%2' is not a microchip number: it has 9 to 15 "
-                                                "digits")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "%1 '%2' is not a microchip number: it has 9 to 15 "
+                                              "digits")
                                      .arg(FieldName(field(Microchip)), cells[Microchip].trimmed());
             } else if (const auto holder = registered.microchips.find(chip);
                        holder != registered.microchips.end() && holder->second != dog.fileNumber) {
@@ -740,13 +748,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                      : registered.deletedNames.count(holder->second) != 0
                                          ? registered.deletedNames.at(holder->second)
                                          : QString();
-                problems << at + QStringLiteral("microchip %1 already given to File_num:%2 %3")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "microchip %1 already given to File_num:%2 %3")
                                      .arg(chip)
                                      .arg(holder->second)
                                      .arg(name)
                                      .trimmed();
             } else if (const auto twice = chipsInFile.find(chip); twice != chipsInFile.end()) {
-                problems << at + QStringLiteral("microchip %1 already given on line %2")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "microchip %1 already given on line %2")
                                      .arg(chip)
                                      .arg(twice->second);
             }
@@ -771,14 +781,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
 }
 
 QString PlanSummary(const ImportPlan& plan) {
-    QString summary = QStringLiteral("%1 dogs ready, %2 with errors, %3 already in the register")
+    QString summary = QCoreApplication::translate(
+        "vault", "%1 dogs ready, %2 with errors, %3 already in the register")
                           .arg(plan.ready.size())
                           .arg(plan.withErrors)
                           .arg(plan.alreadyIn);
     const auto filled = std::count_if(plan.readyFilled.begin(), plan.readyFilled.end(),
                                       [](const std::vector<int>& f) { return !f.empty(); });
     if (filled > 0) {
-        summary += QStringLiteral("; %1 of them with fields filled in").arg(filled);
+        summary += QCoreApplication::translate("vault", "; %1 of them with fields filled in").arg(filled);
     }
     return summary;
 }

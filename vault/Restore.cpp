@@ -7,6 +7,7 @@
 #include "records/RegisterFile.h"
 #include "vault/Backups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,8 @@ QString registerIn(const QString& folder) {
 
 [[noreturn]] void refuse(const QString& folder, const QString& why) {
     throw Failure(err::BadBackup,
-                  QStringLiteral("The backup %1 cannot be restored: %2. Nothing was changed.")
+                  QCoreApplication::translate(
+                      "vault", "The backup %1 cannot be restored: %2. Nothing was changed.")
                       .arg(native(folder), why));
 }
 
@@ -57,7 +59,7 @@ void replaceLostRegister(const QString& from, const QString& live, const QString
     if (made < 0) {
         const int error = errno;
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register %1 could not be made: %2")
+                      QCoreApplication::translate("vault", "The register %1 could not be made: %2")
                           .arg(native(beside), QString::fromLocal8Bit(std::strerror(error))));
     }
     ::close(made);
@@ -73,9 +75,10 @@ void replaceLostRegister(const QString& from, const QString& live, const QString
         0) {
         const int error = errno;
         QFile::remove(beside);
-        throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register %1 could not be put in place: %2")
-                          .arg(native(live), QString::fromLocal8Bit(std::strerror(error))));
+        throw Failure(
+            err::PathFileAccess,
+            QCoreApplication::translate("vault", "The register %1 could not be put in place: %2")
+                .arg(native(live), QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 
@@ -135,11 +138,12 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
     const QString path = registerIn(folder);
     const QFileInfo file(path);
     if (!file.isFile()) {
-        refuse(folder, QStringLiteral("it holds no register %1")
+        refuse(folder, QCoreApplication::translate("vault", "it holds no register %1")
                            .arg(QString::fromLatin1(records::RegisterFileName)));
     }
     if (file.canonicalFilePath() == QFileInfo(registerIn(dataFolder)).canonicalFilePath()) {
-        refuse(folder, QStringLiteral("it is the register in use, not a backup"));
+        refuse(folder,
+               QCoreApplication::translate("vault", "it is the register in use, not a backup"));
     }
     const QString problems = RegisterProblems(path, RegisterCheck::Full);
     if (!problems.isEmpty()) {
@@ -156,8 +160,8 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
                         const QDateTime& now) {
     const QString live = registerIn(dataFolder);
     const QString from = registerIn(backupFolder);
-    const QString what =
-        QStringLiteral("Restoring the register %1 from %2").arg(native(live), native(from));
+    const QString what = QCoreApplication::translate("vault", "Restoring the register %1 from %2")
+                             .arg(native(live), native(from));
     if (!QFileInfo::exists(live)) {
         // No register to keep, but the pictures the restore replaces are kept as they are.
         const QString before =
@@ -172,9 +176,9 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
     // removed with what backups cut short leave behind.
     const QString backups = BackupsFolder(dataFolder);
     if (!QDir().mkpath(backups)) {
-        throw Failure(
-            err::PathFileAccess,
-            QStringLiteral("%1: the folder %2 cannot be made").arg(what, native(backups)));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate("vault", "%1: the folder %2 cannot be made")
+                          .arg(what, native(backups)));
     }
     QTemporaryDir work(inFolder(backups, QStringLiteral(".incomplete-restore-XXXXXX")));
     if (!work.isValid()) {
@@ -220,7 +224,7 @@ int RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     QString why;
     if (!QDir().mkpath(to)) {
         missing = names;
-        why = QStringLiteral("the folder cannot be made");
+        why = QCoreApplication::translate("vault", "the folder cannot be made");
     } else {
         for (const QString& name : names) {
             const QString source = inFolder(from, name);
@@ -239,7 +243,8 @@ int RestorePictures(const QString& dataFolder, const QString& backupFolder) {
     }
     if (!missing.isEmpty()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("%1 of its pictures could not be put into %2 (%3): %4")
+                      QCoreApplication::translate(
+                          "vault", "%1 of its pictures could not be put into %2 (%3): %4")
                           .arg(missing.size())
                           .arg(native(to), why, missing.join(QStringLiteral(", "))));
     }

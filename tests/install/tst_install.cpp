@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using testing_support::fileBytes;
 using testing_support::folderEntries;
@@ -82,6 +83,7 @@ private slots:
     void nothingElseInBin();
     void chartModuleLoadsWhereTheProgramLooks();
     void templateIsLaidOut();
+    void translationsLoadWhereTheProgramLooks();
     void iconsAreDrawnAtTheirSizes_data();
     void iconsAreDrawnAtTheirSizes();
     void desktopEntryValidates();
@@ -96,6 +98,7 @@ private slots:
     void dataFolderAsked_data();
     void dataFolderAsked();
     void existingFolderIsNeverGivenARegister();
+    void folderThatCannotBeMadeIsReported_data();
     void folderThatCannotBeMadeIsReported();
 
 private:
@@ -217,7 +220,8 @@ void InstallTest::chartModuleLoadsWhereTheProgramLooks() {
 
 void InstallTest::templateIsLaidOut() {
     const QString folder = installed("share/ziduvo");
-    QCOMPARE(folderEntries(folder), QStringList({"Rivodi.mdb", "dogpic", "zezezereze.html"}));
+    QCOMPARE(folderEntries(folder),
+             QStringList({"Rivodi.mdb", "dogpic", "translations", "zezezereze.html"}));
     QCOMPARE(folderEntries(folder + "/dogpic"), QStringList({"snoopy.jpg"}));
     QVERIFY(QImage(folder + "/dogpic/snoopy.jpg").size().isValid());
     QVERIFY(fileBytes(folder + "/zezezereze.html").contains("Ziduvo help"));
@@ -226,6 +230,19 @@ void InstallTest::templateIsLaidOut() {
     QVERIFY(QFile::copy(folder + "/Rivodi.mdb", copy.filePath("Rivodi.mdb")));
     QFile::setPermissions(copy.filePath("Rivodi.mdb"), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(testing_support::registerLines(copy.filePath("Rivodi.mdb")), QStringList());
+}
+
+void InstallTest::translationsLoadWhereTheProgramLooks() {
+    // The program looks for its translations in this folder, seen from its own; translations
+    // installed elsewhere would leave a German shop with an English program.
+    const QDir translations(
+        QDir(installed("bin")).filePath(QStringLiteral(ZIDUVO_TRANSLATIONS_FROM_PROGRAM)));
+    QCOMPARE(QDir::cleanPath(translations.path()), installed("share/ziduvo/translations"));
+    QTranslator german;
+    QVERIFY(german.load(translations.filePath(QStringLiteral("ziduvo_de.qm"))));
+    QCOMPARE(german.translate("Menus", "&File"), QStringLiteral("&Datei"));
+    QVERIFY(fileBytes(translations.filePath(QStringLiteral("zezezereze_de.html")))
+                .contains("Hilfe zu Ziduvo"));
 }
 
 void InstallTest::iconsAreDrawnAtTheirSizes_data() {
@@ -418,21 +435,38 @@ void InstallTest::existingFolderIsNeverGivenARegister() {
     QCOMPARE(folderEntries(m_home->path()), QStringList({"shop"}));
 }
 
+void InstallTest::folderThatCannotBeMadeIsReported_data() {
+    QTest::addColumn<QString>("language"); // LANGUAGE and LANG; empty: the test's own
+    QTest::addColumn<QString>("reported"); // %1: the folder
+    QTest::newRow("English") << QString() << "ziduvo: error 75: Cannot make the data folder %1";
+    // In German, as the installed program finds its translations.
+    QTest::newRow("German") << "de"
+                            << "ziduvo: error 75: Der Datenordner %1 kann nicht angelegt werden";
+}
+
 void InstallTest::folderThatCannotBeMadeIsReported() {
+    QFETCH(QString, language);
+    QFETCH(QString, reported);
     QFile file(m_home->filePath("file"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QString folder = m_home->filePath("file/shop");
+    QProcessEnvironment environment = programEnvironment();
+    if (!language.isEmpty()) {
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        environment.insert(QStringLiteral("LANG"), language + "_DE.UTF-8");
+    }
     QProcess process;
-    process.setProcessEnvironment(programEnvironment());
+    process.setProcessEnvironment(environment);
     process.start(executable(), {"--data-dir", folder});
     QVERIFY(process.waitForStarted());
     // The reason is printed as well as shown in its message box, which waits for the assistant.
     QString err;
     QTRY_VERIFY_WITH_TIMEOUT(
         (err += QString::fromLocal8Bit(process.readAllStandardError())).contains(folder), 30000);
-    QVERIFY2(err.contains("ziduvo: error 75: Cannot make the data folder " + folder),
-             qPrintable(err));
+    QVERIFY2(err.contains(reported.arg(folder)), qPrintable(err));
     process.kill();
     process.waitForFinished();
     QCOMPARE(folderEntries(m_home->path()), QStringList({"file"}));

@@ -1,0 +1,1757 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Unexpected error %1:
+%2</source>
+        <translation>Unerwarteter Fehler %1:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>Menus</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>F&amp;unction</source>
+        <translation>F&amp;unktion</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Erfassen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Register</source>
+        <translation>&amp;Register</translation>
+    </message>
+    <message>
+        <source>Dog Details...</source>
+        <translation>Hundedetails...</translation>
+    </message>
+    <message>
+        <source>Dog List...</source>
+        <translation>Hundeliste...</translation>
+    </message>
+    <message>
+        <source>Back Up Now</source>
+        <translation>Jetzt sichern</translation>
+    </message>
+    <message>
+        <source>Restore Backup...</source>
+        <translation>Sicherung wiederherstellen...</translation>
+    </message>
+    <message>
+        <source>Recover Deleted Dog...</source>
+        <translation>Gelöschten Hund zurückholen...</translation>
+    </message>
+    <message>
+        <source>Import from CSV...</source>
+        <translation>Aus CSV importieren...</translation>
+    </message>
+    <message>
+        <source>Export to CSV...</source>
+        <translation>Als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Print Dog Sheet...</source>
+        <translation>Hundeblatt drucken...</translation>
+    </message>
+    <message>
+        <source>Re&amp;ports</source>
+        <translation>&amp;Berichte</translation>
+    </message>
+    <message>
+        <source>Sale Document...</source>
+        <translation>Kaufvertrag...</translation>
+    </message>
+    <message>
+        <source>Purchases and Sales Register...</source>
+        <translation>Ein- und Verkaufsbuch...</translation>
+    </message>
+    <message>
+        <source>Stock and Profit...</source>
+        <translation>Bestand und Gewinn...</translation>
+    </message>
+    <message>
+        <source>Vaccinations Due...</source>
+        <translation>Fällige Impfungen...</translation>
+    </message>
+    <message>
+        <source>Shop Details...</source>
+        <translation>Angaben zum Geschäft...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>ShownDog</name>
+    <message>
+        <source>File_Number-&gt;[</source>
+        <translation>Nummer-&gt;[</translation>
+    </message>
+    <message>
+        <source>-------DOG_NAME-------------</source>
+        <translation>-------HUNDENAME------------</translation>
+    </message>
+    <message>
+        <source>PHYSICAL:=&gt;</source>
+        <translation>GRÖSSE:=&gt;</translation>
+    </message>
+    <message>
+        <source>DOG_AGE:=&gt;</source>
+        <translation>ALTER:=&gt;</translation>
+    </message>
+    <message>
+        <source>DOG_CLASS:</source>
+        <translation>RASSE:</translation>
+    </message>
+    <message>
+        <source>Country=&gt;</source>
+        <translation>Land=&gt;</translation>
+    </message>
+    <message>
+        <source>Height=&gt;</source>
+        <translation>Höhe=&gt;</translation>
+    </message>
+    <message>
+        <source>Weight=&gt;</source>
+        <translation>Gewicht=&gt;</translation>
+    </message>
+    <message>
+        <source>BUY_COST=&gt;$</source>
+        <translation>EINKAUF=&gt;€</translation>
+    </message>
+    <message>
+        <source>-----------Kind_OF-------------</source>
+        <translation>-----------ART-----------------</translation>
+    </message>
+    <message>
+        <source>---------Login_date------------</source>
+        <translation>---------Eingangsdatum---------</translation>
+    </message>
+    <message>
+        <source>---------Login_Time------------</source>
+        <translation>---------Eingangszeit----------</translation>
+    </message>
+    <message>
+        <source>NOT SALE!</source>
+        <translation>NICHT VERKAUFT!</translation>
+    </message>
+    <message>
+        <source>Have Sell:$</source>
+        <translation>Verkauft:€</translation>
+    </message>
+</context>
+<context>
+    <name>app::BrowsePanel</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>DOG_Status</source>
+        <translation>Hundedaten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Sea_Keyword:</source>
+        <translation>Suchbegriff:</translation>
+    </message>
+    <message>
+        <source>ALL</source>
+        <translation>ALLE</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Sell_mode</source>
+        <translation>Verkauf</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Verkaufen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Ok(Cancel)</source>
+        <translation>OK (Abbruch)</translation>
+    </message>
+    <message>
+        <source>Please Input Search word or choice All?</source>
+        <translation>Bitte Suchbegriff eingeben oder Alle wählen</translation>
+    </message>
+</context>
+<context>
+    <name>app::EntryPanel</name>
+    <message>
+        <source>Add</source>
+        <translation>Erfassen</translation>
+    </message>
+    <message>
+        <source>DOGNAME:</source>
+        <translation>NAME:</translation>
+    </message>
+    <message>
+        <source>DOGAGE:</source>
+        <translation>ALTER:</translation>
+    </message>
+    <message>
+        <source>PHYSICAL</source>
+        <translation>GRÖSSE</translation>
+    </message>
+    <message>
+        <source>KIND OF:</source>
+        <translation>ART:</translation>
+    </message>
+    <message>
+        <source>COUNTRY:</source>
+        <translation>LAND:</translation>
+    </message>
+    <message>
+        <source>HEIGHT:</source>
+        <translation>HÖHE:</translation>
+    </message>
+    <message>
+        <source>WEIGHT:</source>
+        <translation>GEWICHT:</translation>
+    </message>
+    <message>
+        <source>CLASS</source>
+        <translation>RASSE</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Zeit:</translation>
+    </message>
+    <message>
+        <source>BuyCost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>ReS</source>
+        <translation>Erneut</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>DESCRPTION:</source>
+        <translation>BESCHREIBUNG:</translation>
+    </message>
+    <message>
+        <source>PIC:</source>
+        <translation>BILD:</translation>
+    </message>
+    <message>
+        <source>CHOICE</source>
+        <translation>WÄHLEN</translation>
+    </message>
+    <message>
+        <source>Checked</source>
+        <translation>Geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>browse</name>
+    <message>
+        <source>Show All</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Choice Show All Data!!</source>
+        <translation>Alle Hunde werden angezeigt!</translation>
+    </message>
+    <message>
+        <source>Not Find Any Data!!,Check keyword</source>
+        <translation>Nichts gefunden! Bitte Suchbegriff prüfen</translation>
+    </message>
+    <message>
+        <source>NO data!!</source>
+        <translation>KEINE Daten!</translation>
+    </message>
+    <message>
+        <source>YOU choice:</source>
+        <translation>Ihre Wahl:</translation>
+    </message>
+    <message>
+        <source>Load picture promblem!!</source>
+        <translation>Bild konnte nicht geladen werden!</translation>
+    </message>
+</context>
+<context>
+    <name>charts</name>
+    <message>
+        <source>The chart cannot be shown: %1</source>
+        <translation>Das Diagramm kann nicht angezeigt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>Data changed, please search again!!</source>
+        <translation>Daten geändert, bitte erneut suchen!</translation>
+    </message>
+    <message>
+        <source>Please choose a dog first!!</source>
+        <translation>Bitte zuerst einen Hund wählen!</translation>
+    </message>
+</context>
+<context>
+    <name>datafolder</name>
+    <message>
+        <source>The data folder %1 does not exist, and the template to lay it out from was not found in %2</source>
+        <translation>Der Datenordner %1 existiert nicht, und die Vorlage, aus der er angelegt wird, wurde in %2 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1: the folder %2 cannot be made</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden: der Ordner %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1: the folder %2 may not be written</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden: in den Ordner %2 darf nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot make the data folder %1</source>
+        <translation>Der Datenordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>No data folder was named, and this account has no per-user data folder (is HOME set?)</source>
+        <translation>Es wurde kein Datenordner genannt, und dieses Konto hat keinen eigenen Datenordner (ist HOME gesetzt?)</translation>
+    </message>
+    <message>
+        <source>The data folder %1 is not a folder</source>
+        <translation>Der Datenordner %1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>The data folder %1 may not be written by this account</source>
+        <translation>In den Datenordner %1 darf dieses Konto nicht schreiben</translation>
+    </message>
+    <message>
+        <source>The register %1 may not be written by this account</source>
+        <translation>Das Register %1 darf von diesem Konto nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot read %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is empty</source>
+        <translation>%1 %2 ist leer</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the default picture</source>
+        <translation>das Standardbild</translation>
+    </message>
+    <message>
+        <source>Cannot write the default picture %1</source>
+        <translation>Das Standardbild %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the empty register</source>
+        <translation>das leere Register</translation>
+    </message>
+    <message>
+        <source>the help document</source>
+        <translation>die Hilfe</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist</source>
+        <translation>Der Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>Cannot make the picture folder in %1</source>
+        <translation>Der Bilderordner kann in %1 nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>details</name>
+    <message>
+        <source>%1 &quot;%2&quot; cannot be read as a date: type it as %3, or leave it empty.</source>
+        <translation>%1 „%2“ ist kein lesbares Datum: bitte als %3 eingeben oder leer lassen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Pick a date</source>
+        <translation>Datum wählen</translation>
+    </message>
+    <message>
+        <source>Health Entry</source>
+        <translation>Gesundheitseintrag</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Product:</source>
+        <translation>Präparat:</translation>
+    </message>
+    <message>
+        <source>Given by:</source>
+        <translation>Gegeben von:</translation>
+    </message>
+    <message>
+        <source>Next due:</source>
+        <translation>Nächste Fälligkeit:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Notiz:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Dog Details</source>
+        <translation>Hundedetails</translation>
+    </message>
+    <message>
+        <source>File_num:%1 %2</source>
+        <translation>Nr. %1 %2</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>Verkauf</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Not given</source>
+        <translation>Nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Rüde</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Hündin</translation>
+    </message>
+    <message>
+        <source>9 to 15 digits</source>
+        <translation>9 bis 15 Ziffern</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Date of birth:</source>
+        <translation>Geburtsdatum:</translation>
+    </message>
+    <message>
+        <source>Colour and markings:</source>
+        <translation>Farbe und Abzeichen:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Registration number:</source>
+        <translation>Zuchtbuchnummer:</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>Lieferant:</translation>
+    </message>
+    <message>
+        <source>Supplier address:</source>
+        <translation>Anschrift des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier phone:</source>
+        <translation>Telefon des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier licence number:</source>
+        <translation>Erlaubnisnummer des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Acquired on:</source>
+        <translation>Erworben am:</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Präparat</translation>
+    </message>
+    <message>
+        <source>Given by</source>
+        <translation>Gegeben von</translation>
+    </message>
+    <message>
+        <source>Next due</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Add Entry...</source>
+        <translation>Eintrag hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Edit Entry...</source>
+        <translation>Eintrag bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Remove Entry</source>
+        <translation>Eintrag entfernen</translation>
+    </message>
+    <message>
+        <source>Sold on:</source>
+        <translation>Verkauft am:</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Buyer:</source>
+        <translation>Käufer:</translation>
+    </message>
+    <message>
+        <source>Buyer address:</source>
+        <translation>Anschrift des Käufers:</translation>
+    </message>
+    <message>
+        <source>Buyer phone:</source>
+        <translation>Telefon des Käufers:</translation>
+    </message>
+    <message>
+        <source>Buyer email:</source>
+        <translation>E-Mail des Käufers:</translation>
+    </message>
+    <message>
+        <source>Microchip %1 is not a microchip number: it has 9 to 15 digits.</source>
+        <translation>%1 ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern.</translation>
+    </message>
+    <message>
+        <source>Unexpected error %1:
+%2</source>
+        <translation>Unerwarteter Fehler %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Microchip %1 is already given to File_num:%2 %3</source>
+        <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>doglist</name>
+    <message>
+        <source>Sold</source>
+        <translation>Verkauft</translation>
+    </message>
+    <message>
+        <source>In stock</source>
+        <translation>Im Bestand</translation>
+    </message>
+    <message>
+        <source>Dog List</source>
+        <translation>Hundeliste</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Search:</source>
+        <translation>Suche:</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Anzeigen:</translation>
+    </message>
+    <message>
+        <source>Dog Details...</source>
+        <translation>Hundedetails...</translation>
+    </message>
+    <message>
+        <source>%1 dogs</source>
+        <translation>%1 Hunde</translation>
+    </message>
+    <message>
+        <source>stock value %1</source>
+        <translation>Bestandswert %1</translation>
+    </message>
+    <message>
+        <source> (%1 costs not read as amounts)</source>
+        <translation> (%1 Kosten nicht als Betrag lesbar)</translation>
+    </message>
+    <message>
+        <source>File No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Breed</source>
+        <translation>Rasse</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Born</source>
+        <translation>Geboren</translation>
+    </message>
+    <message>
+        <source>Microchip</source>
+        <translation>Mikrochip</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Entered</source>
+        <translation>Erfasst</translation>
+    </message>
+    <message>
+        <source>Sold on</source>
+        <translation>Verkauft am</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Buyer</source>
+        <translation>Käufer</translation>
+    </message>
+</context>
+<context>
+    <name>entry</name>
+    <message>
+        <source>The picture %1 could not be copied into the picture folder %2: %3</source>
+        <translation>Das Bild %1 konnte nicht in den Bilderordner %2 kopiert werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 there is a symbolic link, not a file</source>
+        <translation>%1 ist dort eine symbolische Verknüpfung, keine Datei</translation>
+    </message>
+    <message>
+        <source>the picture folder was not found</source>
+        <translation>der Bilderordner wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the picture file was not found</source>
+        <translation>die Bilddatei wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 there is not a file</source>
+        <translation>%1 ist dort keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 there is read-only</source>
+        <translation>%1 ist dort schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>A different picture named %1 is already in the picture folder. Replace it?</source>
+        <translation>Im Bilderordner liegt bereits ein anderes Bild namens %1. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a picture&apos;s name</source>
+        <translation>„%1“ kann nicht der Name eines Bildes sein</translation>
+    </message>
+    <message>
+        <source>Please input Data Or Check Error</source>
+        <translation>Bitte Daten eingeben oder Eingaben prüfen</translation>
+    </message>
+    <message>
+        <source>File_num:</source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>:Have Save!</source>
+        <translation> gespeichert!</translation>
+    </message>
+    <message>
+        <source>:Not found, nothing saved!</source>
+        <translation> nicht gefunden, nichts gespeichert!</translation>
+    </message>
+</context>
+<context>
+    <name>importer</name>
+    <message>
+        <source>CSV files|*.csv;*.txt|All files|*</source>
+        <translation>CSV-Dateien|*.csv;*.txt|Alle Dateien|*</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read: %2</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>importer::ImportDialog</name>
+    <message>
+        <source>Import Dogs</source>
+        <translation>Hunde importieren</translation>
+    </message>
+    <message>
+        <source>Column in file</source>
+        <translation>Spalte der Datei</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>%1
+%2
+Nothing was imported.</source>
+        <translation>%1
+%2
+Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>Reading the file...</source>
+        <translation>Die Datei wird gelesen...</translation>
+    </message>
+    <message>
+        <source>(not imported)</source>
+        <translation>(nicht importiert)</translation>
+    </message>
+    <message>
+        <source>Importing the dogs...</source>
+        <translation>Die Hunde werden importiert...</translation>
+    </message>
+    <message>
+        <source>Imported %1 dogs</source>
+        <translation>%1 Hunde importiert</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Es wurde nichts importiert.</translation>
+    </message>
+</context>
+<context>
+    <name>program</name>
+    <message>
+        <source>Error %1:
+%2
+
+Ziduvo cannot start without its data folder.</source>
+        <translation>Fehler %1:
+%2
+
+Ohne seinen Datenordner kann Ziduvo nicht starten.</translation>
+    </message>
+    <message>
+        <source>Error %1:
+%2
+
+The register was not changed. Ziduvo ends.</source>
+        <translation>Fehler %1:
+%2
+
+Das Register wurde nicht verändert. Ziduvo wird beendet.</translation>
+    </message>
+    <message>
+        <source>The register %1 is of schema version %2, and this Ziduvo needs schema version %3: it brings the register up to date before it starts. Take the server&apos;s own backup of the register first (pg_dump).
+
+Bring the register up to date now? No leaves the register as it is, and Ziduvo ends.</source>
+        <translation>Das Register %1 hat die Schemaversion %2, und dieses Ziduvo braucht die Schemaversion %3: es bringt das Register vor dem Start auf den neuesten Stand. Erstellen Sie zuerst mit den Werkzeugen des Servers eine Sicherung des Registers (pg_dump).
+
+Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie es ist, und Ziduvo wird beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>records</name>
+    <message>
+        <source>File_num:%1 %2 &apos;%3&apos;</source>
+        <translation>Nr. %1 %2 &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>File_num:%1 date &apos;%2&apos;</source>
+        <translation>Nr. %1 Datum &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>cost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Rüde</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Hündin</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Date of birth:</source>
+        <translation>Geburtsdatum:</translation>
+    </message>
+    <message>
+        <source>Colour and markings:</source>
+        <translation>Farbe und Abzeichen:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Registration number:</source>
+        <translation>Zuchtbuchnummer:</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>Lieferant:</translation>
+    </message>
+    <message>
+        <source>Supplier address:</source>
+        <translation>Anschrift des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier phone:</source>
+        <translation>Telefon des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Supplier licence number:</source>
+        <translation>Erlaubnisnummer des Lieferanten:</translation>
+    </message>
+    <message>
+        <source>Acquired on:</source>
+        <translation>Erworben am:</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>No entries</source>
+        <translation>Keine Einträge</translation>
+    </message>
+    <message>
+        <source>Not a picture name: &quot;%1&quot;</source>
+        <translation>Kein Bildname: „%1“</translation>
+    </message>
+    <message>
+        <source>The register %1 holds no dog</source>
+        <translation>Das Register %1 enthält keinen Hund</translation>
+    </message>
+    <message>
+        <source>File number %1 is no longer in the register %2</source>
+        <translation>Die Nummer %1 ist nicht mehr im Register %2</translation>
+    </message>
+    <message>
+        <source>File number %1 is no longer in the register %2; nothing was written</source>
+        <translation>Die Nummer %1 ist nicht mehr im Register %2; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>File number %1 was changed in the register %2 since it was read; nothing was written</source>
+        <translation>Die Nummer %1 wurde im Register %2 geändert, seit sie gelesen wurde; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture %1</source>
+        <translation>Das Bild %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Cannot store the picture %1: %2</source>
+        <translation>Das Bild %1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The register %1 was made by a newer Ziduvo: it is of schema version %2, and this Ziduvo knows schema version %3 at most. Use the newer Ziduvo; the register was not changed.</source>
+        <translation>Das Register %1 wurde von einem neueren Ziduvo angelegt: es hat die Schemaversion %2, und dieses Ziduvo kennt höchstens die Schemaversion %3. Benutzen Sie das neuere Ziduvo; das Register wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The register %1 is of schema version %2, and this Ziduvo writes schema version %3: start Ziduvo again to bring the register up to date. Nothing was written.</source>
+        <translation>Das Register %1 hat die Schemaversion %2, und dieses Ziduvo schreibt die Schemaversion %3: starten Sie Ziduvo neu, um das Register auf den neuesten Stand zu bringen. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The register %1 was not found</source>
+        <translation>Das Register %1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The register %1 cannot be read: no database engine</source>
+        <translation>Das Register %1 kann nicht gelesen werden: kein Datenbanktreiber</translation>
+    </message>
+</context>
+<context>
+    <name>register</name>
+    <message>
+        <source>The register is shared on the PostgreSQL server: %1. Backups of a shared register are made and restored with the server&apos;s own tools (pg_dump), not by this program. Nothing was changed.</source>
+        <translation>Das Register liegt gemeinsam genutzt auf dem PostgreSQL-Server: %1. Sicherungen eines gemeinsamen Registers werden mit den Werkzeugen des Servers (pg_dump) erstellt und wiederhergestellt, nicht mit diesem Programm. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Backup made: </source>
+        <translation>Sicherung erstellt: </translation>
+    </message>
+    <message>
+        <source>The dog sheet could not be printed on %1</source>
+        <translation>Das Hundeblatt konnte nicht auf %1 gedruckt werden</translation>
+    </message>
+    <message>
+        <source>Dog Sheet: %1 (File_Number %2)</source>
+        <translation>Hundeblatt: %1 (Nummer %2)</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>The dog sheet could not be printed</source>
+        <translation>Das Hundeblatt konnte nicht gedruckt werden</translation>
+    </message>
+    <message>
+        <source>Dog sheet %1</source>
+        <translation>Hundeblatt %1</translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files|*.csv|All files|*</source>
+        <translation>CSV-Dateien|*.csv|Alle Dateien|*</translation>
+    </message>
+    <message>
+        <source>Exported %1 dogs to %2</source>
+        <translation>%1 Hunde nach %2 exportiert</translation>
+    </message>
+    <message>
+        <source>There are no deleted dogs to recover.</source>
+        <translation>Es gibt keine gelöschten Hunde zum Zurückholen.</translation>
+    </message>
+    <message>
+        <source>Recover Deleted Dog</source>
+        <translation>Gelöschten Hund zurückholen</translation>
+    </message>
+    <message>
+        <source>File number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Deleted on</source>
+        <translation>Gelöscht am</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Zurückholen</translation>
+    </message>
+    <message>
+        <source>File_num:</source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>:Recovered!</source>
+        <translation> zurückgeholt!</translation>
+    </message>
+    <message>
+        <source>File_num:%1 is already in the register, so the deleted dog was not recovered. Nothing was changed.</source>
+        <translation>Nr. %1 ist bereits im Register, daher wurde der gelöschte Hund nicht zurückgeholt. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>File_num:%1 is no longer among the deleted dogs. Nothing was changed.</source>
+        <translation>Nr. %1 ist nicht mehr unter den gelöschten Hunden. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The restore dialog is not available</source>
+        <translation>Der Dialog zum Wiederherstellen ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Restore the register and pictures from the backup of %1? The current register is backed up first.</source>
+        <translation>Register und Bilder aus der Sicherung vom %1 wiederherstellen? Das aktuelle Register wird vorher gesichert.</translation>
+    </message>
+    <message>
+        <source>The pictures as they were are kept in: %1</source>
+        <translation>Die bisherigen Bilder sind aufbewahrt in: %1</translation>
+    </message>
+    <message>
+        <source>The register as it was is kept in: %1</source>
+        <translation>Das bisherige Register ist aufbewahrt in: %1</translation>
+    </message>
+    <message>
+        <source>The register was restored from the backup %1, but not all of its pictures: %2
+%3</source>
+        <translation>Das Register wurde aus der Sicherung %1 wiederhergestellt, aber nicht alle Bilder: %2
+%3</translation>
+    </message>
+    <message>
+        <source>Backup restored: %1
+%2</source>
+        <translation>Sicherung wiederhergestellt: %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>reports</name>
+    <message>
+        <source>Vaccinations Due</source>
+        <translation>Fällige Impfungen</translation>
+    </message>
+    <message>
+        <source>No dog in stock has a treatment due by %1.</source>
+        <translation>Kein Hund im Bestand hat bis %1 eine Behandlung fällig.</translation>
+    </message>
+    <message>
+        <source>Due by %1 or past: %2</source>
+        <translation>Fällig bis %1 oder überfällig: %2</translation>
+    </message>
+    <message>
+        <source>Next due</source>
+        <translation>Fällig am</translation>
+    </message>
+    <message>
+        <source>File No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Breed</source>
+        <translation>Rasse</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Präparat</translation>
+    </message>
+    <message>
+        <source>Given on</source>
+        <translation>Gegeben am</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;None.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Keine.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The report could not be printed on %1</source>
+        <translation>Der Bericht konnte nicht auf %1 gedruckt werden</translation>
+    </message>
+    <message>
+        <source>CSV files|*.csv|All files|*</source>
+        <translation>CSV-Dateien|*.csv|Alle Dateien|*</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Export CSV...</source>
+        <translation>CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>This dog is not sold yet!!</source>
+        <translation>Dieser Hund ist noch nicht verkauft!</translation>
+    </message>
+    <message>
+        <source>&lt;h1&gt;Sale Document No. %1&lt;/h1&gt;</source>
+        <translation>&lt;h1&gt;Kaufvertrag Nr. %1&lt;/h1&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Phone: %3&lt;br&gt;Licence number: %4&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Telefon: %3&lt;br&gt;Erlaubnisnummer: %4&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Date of sale: %1&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Verkaufsdatum: %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;The dog&lt;/h2&gt;</source>
+        <translation>&lt;h2&gt;Der Hund&lt;/h2&gt;</translation>
+    </message>
+    <message>
+        <source>File No.:</source>
+        <translation>Nr.:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Breed:</source>
+        <translation>Rasse:</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Date of birth:</source>
+        <translation>Geburtsdatum:</translation>
+    </message>
+    <message>
+        <source>Colour and markings:</source>
+        <translation>Farbe und Abzeichen:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Registration number:</source>
+        <translation>Zuchtbuchnummer:</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Origin&lt;/h2&gt;&lt;table&gt;</source>
+        <translation>&lt;h2&gt;Herkunft&lt;/h2&gt;&lt;table&gt;</translation>
+    </message>
+    <message>
+        <source>Supplier:</source>
+        <translation>Lieferant:</translation>
+    </message>
+    <message>
+        <source>Acquired on:</source>
+        <translation>Erworben am:</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Health&lt;/h2&gt;</source>
+        <translation>&lt;h2&gt;Gesundheit&lt;/h2&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;No entries.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Keine Einträge.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>; next due </source>
+        <translation>; nächste Fälligkeit </translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Sale&lt;/h2&gt;&lt;table&gt;</source>
+        <translation>&lt;h2&gt;Verkauf&lt;/h2&gt;&lt;table&gt;</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Preis:</translation>
+    </message>
+    <message>
+        <source>Buyer:</source>
+        <translation>Käufer:</translation>
+    </message>
+    <message>
+        <source>Buyer address:</source>
+        <translation>Anschrift des Käufers:</translation>
+    </message>
+    <message>
+        <source>Buyer phone:</source>
+        <translation>Telefon des Käufers:</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;br&gt;&lt;br&gt;____________________________ Seller&lt;br&gt;&lt;br&gt;&lt;br&gt;____________________________ Buyer&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;br&gt;&lt;br&gt;____________________________ Verkäufer&lt;br&gt;&lt;br&gt;&lt;br&gt;____________________________ Käufer&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>The sale document could not be printed on %1</source>
+        <translation>Der Kaufvertrag konnte nicht auf %1 gedruckt werden</translation>
+    </message>
+    <message>
+        <source>Sale document %1</source>
+        <translation>Kaufvertrag %1</translation>
+    </message>
+    <message>
+        <source>Purchases and Sales Register</source>
+        <translation>Ein- und Verkaufsbuch</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Microchip</source>
+        <translation>Mikrochip</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Lieferant</translation>
+    </message>
+    <message>
+        <source>Acquired on</source>
+        <translation>Erworben am</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Einkauf</translation>
+    </message>
+    <message>
+        <source>Sold on</source>
+        <translation>Verkauft am</translation>
+    </message>
+    <message>
+        <source>Buyer</source>
+        <translation>Käufer</translation>
+    </message>
+    <message>
+        <source>Buyer phone</source>
+        <translation>Telefon des Käufers</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Bis:</translation>
+    </message>
+    <message>
+        <source>Dogs acquired or sold: %1</source>
+        <translation>Erworbene oder verkaufte Hunde: %1</translation>
+    </message>
+    <message>
+        <source>File_num:%1 date &apos;%2&apos;</source>
+        <translation>Nr. %1 Datum &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Dates that could not be read (listed in every period): </source>
+        <translation>Nicht lesbare Daten (in jedem Zeitraum aufgeführt): </translation>
+    </message>
+    <message>
+        <source>Deleted </source>
+        <translation>Gelöscht </translation>
+    </message>
+    <message>
+        <source>From %1 to %2</source>
+        <translation>Vom %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Shop Details</source>
+        <translation>Angaben zum Geschäft</translation>
+    </message>
+    <message>
+        <source>Shop name:</source>
+        <translation>Name des Geschäfts:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Anschrift:</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>Licence number:</source>
+        <translation>Erlaubnisnummer:</translation>
+    </message>
+    <message>
+        <source>Sale document footer:</source>
+        <translation>Fußtext des Kaufvertrags:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Bought</source>
+        <translation>Gekauft</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>Verkauft</translation>
+    </message>
+    <message>
+        <source>Revenue</source>
+        <translation>Erlös</translation>
+    </message>
+    <message>
+        <source>Cost of dogs sold</source>
+        <translation>Einkauf der verkauften Hunde</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Gewinn</translation>
+    </message>
+    <message>
+        <source>Stock and Profit</source>
+        <translation>Bestand und Gewinn</translation>
+    </message>
+    <message>
+        <source>As of:</source>
+        <translation>Stichtag:</translation>
+    </message>
+    <message>
+        <source>Dogs in stock: %1</source>
+        <translation>Hunde im Bestand: %1</translation>
+    </message>
+    <message>
+        <source>Stock value: %1</source>
+        <translation>Bestandswert: %1</translation>
+    </message>
+    <message>
+        <source>Amounts and dates that could not be read: %1</source>
+        <translation>Nicht lesbare Beträge und Daten: %1</translation>
+    </message>
+    <message>
+        <source>As of</source>
+        <translation>Stichtag</translation>
+    </message>
+    <message>
+        <source>Dogs in stock</source>
+        <translation>Hunde im Bestand</translation>
+    </message>
+    <message>
+        <source>Stock value</source>
+        <translation>Bestandswert</translation>
+    </message>
+    <message>
+        <source>Amounts and dates that could not be read</source>
+        <translation>Nicht lesbare Beträge und Daten</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>As of: </source>
+        <translation>Stichtag: </translation>
+    </message>
+    <message>
+        <source>The twelve months</source>
+        <translation>Die zwölf Monate</translation>
+    </message>
+    <message>
+        <source>By breed</source>
+        <translation>Nach Rasse</translation>
+    </message>
+</context>
+<context>
+    <name>sale</name>
+    <message>
+        <source>Do you want to sell or delete?</source>
+        <translation>Verkaufen oder löschen?</translation>
+    </message>
+    <message>
+        <source>Save Price</source>
+        <translation>Preis speichern</translation>
+    </message>
+    <message>
+        <source>Please Input Price Or Number!!!</source>
+        <translation>Bitte Preis als Zahl eingeben!</translation>
+    </message>
+    <message>
+        <source>Sell price:$</source>
+        <translation>Verkaufspreis:€</translation>
+    </message>
+    <message>
+        <source>Delete Mode</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Ary you sure to delete?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Nr. </translation>
+    </message>
+    <message>
+        <source>Have Delete!!!</source>
+        <translation> gelöscht!</translation>
+    </message>
+</context>
+<context>
+    <name>toolkit</name>
+    <message>
+        <source>No file was chosen</source>
+        <translation>Es wurde keine Datei gewählt</translation>
+    </message>
+    <message>
+        <source>List index %1 is outside the list of %2 (%3 items)</source>
+        <translation>Listenindex %1 liegt außerhalb der Liste %2 (%3 Einträge)</translation>
+    </message>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Not a file: %1</source>
+        <translation>Keine Datei: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Not a picture: %1 (%2)</source>
+        <translation>Kein Bild: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Restore Backup</source>
+        <translation>Sicherung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>There is no backup in the data folder.</source>
+        <translation>Im Datenordner gibt es keine Sicherung.</translation>
+    </message>
+    <message>
+        <source>Choose the backup to restore, newest first:</source>
+        <translation>Wiederherzustellende Sicherung wählen, neueste zuerst:</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Dogs</source>
+        <translation>Hunde</translation>
+    </message>
+    <message>
+        <source>Made</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Dated after now: the clock was wrong when this backup was made</source>
+        <translation>Datum in der Zukunft: die Uhr ging falsch, als diese Sicherung erstellt wurde</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>unlesbar</translation>
+    </message>
+    <message>
+        <source>automatically</source>
+        <translation>automatisch</translation>
+    </message>
+    <message>
+        <source>before restore</source>
+        <translation>vor Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>by hand</source>
+        <translation>von Hand</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Other Folder...</source>
+        <translation>Anderer Ordner...</translation>
+    </message>
+    <message>
+        <source>Choose a backup folder</source>
+        <translation>Sicherungsordner wählen</translation>
+    </message>
+    <message>
+        <source>Ziduvo Help</source>
+        <translation>Hilfe zu Ziduvo</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The help document could not be found.
+
+Ziduvo looks for it at:
+%1
+
+Reinstalling the program puts it back; the register and the pictures are not touched by that.</source>
+        <translation>Die Hilfe wurde nicht gefunden.
+
+Ziduvo sucht sie unter:
+%1
+
+Eine neue Installation des Programms legt sie wieder an; Register und Bilder bleiben dabei unberührt.</translation>
+    </message>
+</context>
+<context>
+    <name>vault</name>
+    <message>
+        <source>The picture %1 could not be put into %2: %3</source>
+        <translation>Das Bild %1 konnte nicht nach %2 gelegt werden: %3</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation>Die Datei %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>
+Entries of the picture folder skipped (not a regular file or not a picture&apos;s name): %1</source>
+        <translation>
+Übersprungene Einträge des Bilderordners (keine gewöhnliche Datei oder kein Bildname): %1</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 cannot be made</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The backup could not be made in the folder %1: %2</source>
+        <translation>Die Sicherung konnte im Ordner %1 nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>The backup could not be made; the register and the pictures are unchanged.
+%1</source>
+        <translation>Die Sicherung konnte nicht erstellt werden; Register und Bilder sind unverändert.
+%1</translation>
+    </message>
+    <message>
+        <source>The backup just made of the register %1 failed its check and was removed: %2. The register itself looks damaged. %3</source>
+        <translation>Die soeben erstellte Sicherung des Registers %1 hat die Prüfung nicht bestanden und wurde entfernt: %2. Das Register selbst scheint beschädigt. %3</translation>
+    </message>
+    <message>
+        <source>There is no good backup to restore.</source>
+        <translation>Es gibt keine gute Sicherung zum Wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>The newest good backup is %1.</source>
+        <translation>Die neueste gute Sicherung ist %1.</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: the folder %1 cannot be named %2</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: der Ordner %1 kann nicht in %2 umbenannt werden</translation>
+    </message>
+    <message>
+        <source>The backup could not be made: no free name for %1 in %2</source>
+        <translation>Die Sicherung konnte nicht erstellt werden: kein freier Name für %1 in %2</translation>
+    </message>
+    <message>
+        <source>The dogs</source>
+        <translation>Die Hunde</translation>
+    </message>
+    <message>
+        <source>%1 could not be exported to %2: %3</source>
+        <translation>Export nach %2 fehlgeschlagen (%1): %3</translation>
+    </message>
+    <message>
+        <source>The report</source>
+        <translation>Der Bericht</translation>
+    </message>
+    <message>
+        <source>Line %1: </source>
+        <translation>Zeile %1: </translation>
+    </message>
+    <message>
+        <source>%1 fields, the heading has %2</source>
+        <translation>%1 Felder, die Kopfzeile hat %2</translation>
+    </message>
+    <message>
+        <source>no %1</source>
+        <translation>kein Wert für %1</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a date</source>
+        <translation>%1 &apos;%2&apos; ist kein Datum</translation>
+    </message>
+    <message>
+        <source>Sex &apos;%1&apos; is neither %2 nor %3</source>
+        <translation>Geschlecht &apos;%1&apos; ist weder %2 noch %3</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a date and time</source>
+        <translation>%1 &apos;%2&apos; ist kein Datum mit Uhrzeit</translation>
+    </message>
+    <message>
+        <source>File_num &apos;%1&apos; is not a file number</source>
+        <translation>Nr. &apos;%1&apos; ist keine Nummer</translation>
+    </message>
+    <message>
+        <source>File_num:%1 differs from the register</source>
+        <translation>Nr. %1 weicht vom Register ab</translation>
+    </message>
+    <message>
+        <source>File_num:%1 was given to a dog since deleted; recover it first</source>
+        <translation>Nr. %1 gehört einem inzwischen gelöschten Hund; holen Sie ihn zuerst zurück</translation>
+    </message>
+    <message>
+        <source>File_num:%1 is on line %2 as well</source>
+        <translation>Nr. %1 steht auch in Zeile %2</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a microchip number: it has 9 to 15 digits</source>
+        <translation>%1 &apos;%2&apos; ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern</translation>
+    </message>
+    <message>
+        <source>microchip %1 already given to File_num:%2 %3</source>
+        <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
+    </message>
+    <message>
+        <source>microchip %1 already given on line %2</source>
+        <translation>Mikrochip %1 ist bereits in Zeile %2 vergeben</translation>
+    </message>
+    <message>
+        <source>%1 dogs ready, %2 with errors, %3 already in the register</source>
+        <translation>%1 Hunde bereit, %2 mit Fehlern, %3 schon im Register</translation>
+    </message>
+    <message>
+        <source>The backup %1 cannot be restored: %2. Nothing was changed.</source>
+        <translation>Die Sicherung %1 kann nicht wiederhergestellt werden: %2. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The register %1 could not be made: %2</source>
+        <translation>Das Register %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The register %1 could not be put in place: %2</source>
+        <translation>Das Register %1 konnte nicht eingesetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds no register %1</source>
+        <translation>sie enthält kein Register %1</translation>
+    </message>
+    <message>
+        <source>it is the register in use, not a backup</source>
+        <translation>sie ist das Register in Gebrauch, keine Sicherung</translation>
+    </message>
+    <message>
+        <source>Restoring the register %1 from %2</source>
+        <translation>Wiederherstellen des Registers %1 aus %2</translation>
+    </message>
+    <message>
+        <source>%1: the folder %2 cannot be made</source>
+        <translation>%1: der Ordner %2 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 of its pictures could not be put into %2 (%3): %4</source>
+        <translation>%1 ihrer Bilder konnten nicht nach %2 gelegt werden (%3): %4</translation>
+    </message>
+</context>
+</TS>
