@@ -80,6 +80,7 @@ private slots:
     void startShowsWindowAndExitEndsIt();
     void saveFindReportAndSell();
     void keysReachHelpMenusAndExit();
+    void germanTillSpeaksGerman();
     void backupAtStartAndBackUpNow();
     void layingOutAgainKeepsWhatIsThere();
     void layingOutAgainUpdatesAnUneditedHelpDocument();
@@ -87,7 +88,9 @@ private slots:
 private:
     QProcessEnvironment displayEnvironment() const;
     QString xdotool(const QStringList& args, int timeoutMs = 15000);
-    void startProgram();
+    // Starts the program; language, when given, is the system's language it is started in
+    // ("de_DE.UTF-8").
+    void startProgram(const QString& language = QString());
     void waitForExit();
     QPoint centreOf(QWidget* widget) const;
     void clickAt(const QPoint& point);
@@ -169,9 +172,16 @@ QString EndToEndTest::xdotool(const QStringList& args, int timeoutMs) {
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-void EndToEndTest::startProgram() {
+void EndToEndTest::startProgram(const QString& language) {
     m_program = new QProcess;
-    m_program->setProcessEnvironment(displayEnvironment());
+    QProcessEnvironment env = displayEnvironment();
+    if (!language.isEmpty()) {
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), language);
+        env.insert(QStringLiteral("LANGUAGE"), language.section(QLatin1Char('_'), 0, 0));
+    }
+    m_program->setProcessEnvironment(env);
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);
     m_program->start(m_folder->filePath(QStringLiteral("ziduvo")), {});
     QVERIFY(m_program->waitForStarted());
@@ -381,6 +391,35 @@ void EndToEndTest::keysReachHelpMenusAndExit() {
     key(QStringLiteral("Escape"));
     QTRY_COMPARE_WITH_TIMEOUT(shownWindows(), before, 15000);
     key(QStringLiteral("ctrl+q")); // File, Exit
+    waitForExit();
+}
+
+void EndToEndTest::germanTillSpeaksGerman() {
+    // The translations beside the program, as the build lays them out.
+    const QDir built(QFileInfo(Executable).dir().filePath(QStringLiteral("translations")));
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("translations")));
+    for (const QString& name : built.entryList(QDir::Files)) {
+        QVERIFY(QFile::copy(built.filePath(name),
+                            m_folder->filePath(QStringLiteral("translations/") + name)));
+    }
+    startProgram(QStringLiteral("de_DE.UTF-8"));
+    xdotool({"windowfocus", "--sync", m_window});
+    auto shown = [this](const char* title) {
+        return !xdotool({"search", "--onlyvisible", "--name", QString::fromUtf8(title)}).isEmpty();
+    };
+    // The help window and the Dog List open with their German titles.
+    key(QStringLiteral("F1"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("^Hilfe zu Ziduvo$"), 15000);
+    QVERIFY(!shown("^Ziduvo Help$"));
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown("^Hilfe zu Ziduvo$"), 15000);
+    xdotool({"windowfocus", "--sync", m_window});
+    key(QStringLiteral("ctrl+l"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("^Hundeliste$"), 15000);
+    QVERIFY(!shown("^Dog List$"));
+    // The program ends with the list open.
+    xdotool({"windowfocus", "--sync", m_window});
+    key(QStringLiteral("ctrl+q"));
     waitForExit();
 }
 
