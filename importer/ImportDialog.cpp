@@ -131,11 +131,13 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
                 [this, i, box] { chooseField(i, box->currentData().toInt()); });
         m_columns->setCellWidget(i, 1, box);
     }
+    // The rows to be written, then the rows that are dogs of the register already, greyed,
+    // with the dog they are.
     const int shown = int(std::min<std::size_t>(plan.ready.size(), PreviewRows));
+    const int alreadyShown = int(std::min<std::size_t>(plan.alreadyInRows.size(), PreviewRows));
     m_preview->clearContents();
-    m_preview->setRowCount(shown);
-    for (int r = 0; r < shown; ++r) {
-        const records::NewDog& dog = plan.ready[std::size_t(r)];
+    m_preview->setRowCount(shown + alreadyShown);
+    const auto showDog = [this](int r, const records::NewDog& dog) {
         m_preview->setItem(
             r, 0,
             new QTableWidgetItem(dog.fileNumber > 0 ? QString::number(dog.fileNumber) : QString()));
@@ -147,6 +149,9 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
         for (int d = 0; d < details.size(); ++d) {
             m_preview->setItem(r, vault::FirstDetailsField + d, new QTableWidgetItem(details[d]));
         }
+    };
+    for (int r = 0; r < shown; ++r) {
+        showDog(r, plan.ready[std::size_t(r)]);
         // What the file left empty and the window filled in: named in the last column, the
         // cells in italics.
         QStringList filled;
@@ -163,6 +168,19 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
         }
         m_preview->setItem(r, filledColumn(),
                            new QTableWidgetItem(filled.join(QStringLiteral(", "))));
+    }
+    for (int a = 0; a < alreadyShown; ++a) {
+        const int r = shown + a;
+        const records::NewDog& dog = plan.alreadyInRows[std::size_t(a)];
+        showDog(r, dog);
+        m_preview->setItem(
+            r, filledColumn(),
+            new QTableWidgetItem(tr("Already in the register as File_num:%1").arg(dog.fileNumber)));
+        for (int c = 0; c <= filledColumn(); ++c) {
+            if (QTableWidgetItem* cell = m_preview->item(r, c)) {
+                cell->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            }
+        }
     }
     showFills(plan);
     m_summary->setText(vault::PlanSummary(plan));

@@ -583,7 +583,8 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 text = fill->second;
                 filled.push_back(field);
             } else {
-                problems << at + QCoreApplication::translate("vault", "no %1").arg(FieldName(field).toLower());
+                problems << at + QCoreApplication::translate("vault", "no %1")
+                                     .arg(FieldName(field).toLower());
             }
         }
         records::DogDetails details;
@@ -662,13 +663,14 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                  .arg(FieldName(core::EntryTimeColumn), entered.trimmed());
         }
         bool already = false;
+        qint64 alreadyAs = 0; // the register's dog the row is already
         if (numberGiven) {
             dog.fileNumber = readFileNumber(numberText);
             const bool ok = dog.fileNumber > 0;
             if (!ok) {
                 problems << at + QCoreApplication::translate(
-                                    "vault", "File_num '%1' is not a file number: a whole "
-                                             "number from 1 to 999,999,999")
+                                     "vault", "File_num '%1' is not a file number: a whole "
+                                              "number from 1 to 999,999,999")
                                      .arg(numberText);
             } else if (const auto kept = registered.dogs.find(dog.fileNumber);
                        kept != registered.dogs.end()) {
@@ -681,6 +683,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                                                                         : keptDetails->second);
                 if (mine == kept->second && sameDetails) {
                     already = true;
+                    alreadyAs = dog.fileNumber;
                 } else {
                     problems << at + QCoreApplication::translate(
                                          "vault", "File_num:%1 differs from the register")
@@ -722,8 +725,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             const QString key = (*sameAs)(
                 dog.columns,
                 sameAs->hasDetails() ? records::DetailsCells(details, dog.soldAt) : QStringList());
-            if (liveKeys.count(key) != 0) {
+            if (const auto live = liveKeys.find(key); live != liveKeys.end()) {
                 already = true;
+                alreadyAs = live->second;
             } else if (const auto gone = deletedKeys.find(key); gone != deletedKeys.end()) {
                 problems << at + QStringLiteral("the same as File_num:%1 %2, a deleted dog; "
                                                 "recover it instead of importing it")
@@ -767,6 +771,11 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             plan.errors << problems;
         } else if (already) {
             ++plan.alreadyIn;
+            if (plan.alreadyInRows.size() < ImportPlan::AlreadyInShown) {
+                dog.fileNumber = alreadyAs;
+                plan.alreadyInRows.push_back(std::move(dog));
+                plan.alreadyInLines.push_back(row.line);
+            }
         } else {
             plan.ready.push_back(std::move(dog));
             plan.readyLines.push_back(row.line);
@@ -782,14 +791,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
 
 QString PlanSummary(const ImportPlan& plan) {
     QString summary = QCoreApplication::translate(
-        "vault", "%1 dogs ready, %2 with errors, %3 already in the register")
+                          "vault", "%1 dogs ready, %2 with errors, %3 already in the register")
                           .arg(plan.ready.size())
                           .arg(plan.withErrors)
                           .arg(plan.alreadyIn);
     const auto filled = std::count_if(plan.readyFilled.begin(), plan.readyFilled.end(),
                                       [](const std::vector<int>& f) { return !f.empty(); });
     if (filled > 0) {
-        summary += QCoreApplication::translate("vault", "; %1 of them with fields filled in").arg(filled);
+        summary +=
+            QCoreApplication::translate("vault", "; %1 of them with fields filled in").arg(filled);
     }
     return summary;
 }

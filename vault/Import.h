@@ -75,6 +75,11 @@ struct ImportPlan {
     QStringList errors;                 // refused fill values, then "Line 7: ...", in line order
     std::vector<int> toFill;            // fields lacking in the file or empty in a row, fillable
     std::vector<std::vector<int>> readyFilled; // the fields filled in each ready row
+    // The first rows that are dogs of the register already, as the preview shows them: each
+    // with the file number of the register's dog it is, and its line.
+    static constexpr std::size_t AlreadyInShown = 20;
+    std::vector<records::NewDog> alreadyInRows;
+    std::vector<qint64> alreadyInLines;
 };
 
 // Reads the CSV bytes and checks each row against the register of the program folder. fields,

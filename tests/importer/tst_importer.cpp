@@ -256,10 +256,17 @@ private slots:
 
         QString summary;
         QStringList errors;
+        QStringList previewNames;
+        QStringList previewNotes;
         bool importOffered = true;
         h->chooser.answers.push_back(file);
         onNextModal([&](QWidget* dialog) {
             summary = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+            auto* preview = dialog->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+            for (int r = 0; r < preview->rowCount(); ++r) {
+                previewNames << preview->item(r, 1)->text();
+                previewNotes << preview->item(r, preview->columnCount() - 1)->text();
+            }
             auto* list = dialog->findChild<QListWidget*>(QStringLiteral("ImportErrors"));
             for (int i = 0; i < list->count(); ++i) {
                 errors << list->item(i)->text();
@@ -270,6 +277,12 @@ private slots:
         action(*h, "MenImport")->trigger();
         QCOMPARE(summary, QStringLiteral("0 dogs ready, 1 with errors, 2 already in the register"));
         QCOMPARE(errors, QStringList{"Line 3: no breed"});
+        // The preview shows the rows that are in the register already, with the dog each is.
+        QCOMPARE(previewNames, (QStringList{"Rex", "Bella"}));
+        QCOMPARE(previewNotes, (QStringList{QStringLiteral("Already in the register as File_num:%1")
+                                                .arg(rows[0][0].toLongLong()),
+                                            QStringLiteral("Already in the register as File_num:%1")
+                                                .arg(rows[1][0].toLongLong())}));
         QVERIFY(!importOffered);
         QCOMPARE(readRegister(h->folder.registerPath()), rows);
     }
