@@ -227,10 +227,10 @@ DogListWindow::DogListWindow(const QString& programFolder,
         new QAction(QCoreApplication::translate("doglist", "Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
     m_table->addAction(m_detailsAction);
-    m_printSheetAction = new QAction(QStringLiteral("Print Dog Sheet..."), m_table);
+    m_printSheetAction = new QAction(QCoreApplication::translate("doglist", "Print Dog Sheet..."), m_table);
     m_printSheetAction->setObjectName(QStringLiteral("printSheetAction"));
     m_table->addAction(m_printSheetAction);
-    m_saleDocumentAction = new QAction(QStringLiteral("Sale Document..."), m_table);
+    m_saleDocumentAction = new QAction(QCoreApplication::translate("doglist", "Sale Document..."), m_table);
     m_saleDocumentAction->setObjectName(QStringLiteral("saleDocumentAction"));
     m_table->addAction(m_saleDocumentAction);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
