@@ -257,7 +257,7 @@ DogListWindow::DogListWindow(const QString& programFolder,
         this, QSize(1000, 500), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
          QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female), date,
-         QStringLiteral("900000000000000"), QStringLiteral("In stock"), amount, amount, date, date,
+         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"), amount, amount, date, date,
          QStringLiteral("Meadowbank Kennels"), QStringLiteral("Margaret Thompson")}));
 
     const auto reread = [this, onFailure] {
