@@ -1268,6 +1268,10 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>%1 is not a Ziduvo register: %2</source>
         <translation>%1 ist kein Ziduvo-Register: %2</translation>
     </message>
+    <message>
+        <source>Could not make the register %1: %2</source>
+        <translation>Das Register %1 konnte nicht angelegt werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
