@@ -203,7 +203,7 @@ QString definitionDiffers(const QString& what, const QStringList& have, const QS
     if (from > 0 && isOperator(have.value(from)) && isOperator(have.value(from - 1))) {
         --from;
     }
-    return QStringLiteral("its %1 is defined with \"%2\" where the program's has \"%3\"")
+    return QCoreApplication::translate("records", "its %1 is defined with \"%2\" where the program's has \"%3\"")
         .arg(what, shown(have, from, std::min(n, n - suffix + 1)),
              shown(want, from, std::min(m, m - suffix + 1)));
 }

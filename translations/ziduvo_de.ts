@@ -1272,6 +1272,10 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>Could not make the register %1: %2</source>
         <translation>Das Register %1 konnte nicht angelegt werden: %2</translation>
     </message>
+    <message>
+        <source>its %1 is defined with &quot;%2&quot; where the program&apos;s has &quot;%3&quot;</source>
+        <translation>sein %1 ist mit &quot;%2&quot; definiert, wo das des Programms &quot;%3&quot; hat</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
