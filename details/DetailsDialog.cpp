@@ -214,7 +214,7 @@ QStringList DetailsDialog::shownState() const {
 void DetailsDialog::reject() {
     if (shownState() != m_shownAtStart &&
         m_services.messageBoxes->Show(this,
-                                      QStringLiteral("The changes to File_num:%1 %2 are not "
+                                      QCoreApplication::translate("details", "The changes to File_num:%1 %2 are not "
                                                      "saved. Discard them?")
                                           .arg(m_record.fileNumber)
                                           .arg(m_record.name),

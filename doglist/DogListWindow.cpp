@@ -227,10 +227,10 @@ DogListWindow::DogListWindow(const QString& programFolder,
         new QAction(QCoreApplication::translate("doglist", "Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
     m_table->addAction(m_detailsAction);
-    m_printSheetAction = new QAction(QStringLiteral("Print Dog Sheet..."), m_table);
+    m_printSheetAction = new QAction(QCoreApplication::translate("doglist", "Print Dog Sheet..."), m_table);
     m_printSheetAction->setObjectName(QStringLiteral("printSheetAction"));
     m_table->addAction(m_printSheetAction);
-    m_saleDocumentAction = new QAction(QStringLiteral("Sale Document..."), m_table);
+    m_saleDocumentAction = new QAction(QCoreApplication::translate("doglist", "Sale Document..."), m_table);
     m_saleDocumentAction->setObjectName(QStringLiteral("saleDocumentAction"));
     m_table->addAction(m_saleDocumentAction);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -257,7 +257,7 @@ DogListWindow::DogListWindow(const QString& programFolder,
         this, QSize(1000, 500), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
          QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female), date,
-         QStringLiteral("900000000000000"), QStringLiteral("In stock"), amount, amount, date, date,
+         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"), amount, amount, date, date,
          QStringLiteral("Meadowbank Kennels"), QStringLiteral("Margaret Thompson")}));
 
     const auto reread = [this, onFailure] {

@@ -55,7 +55,7 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     for (int c = 0; c < vault::FieldCount(); ++c) {
         headings << vault::FieldName(c);
     }
-    headings << QStringLiteral("Filled in");
+    headings << tr("Filled in");
     m_preview->setHorizontalHeaderLabels(headings);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every field as wide as its rows need; a file of few fields leaves no gap at the right.
@@ -162,7 +162,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
                     QFont font = cell->font();
                     font.setItalic(true);
                     cell->setFont(font);
-                    cell->setToolTip(QStringLiteral("Filled in: empty in the file"));
+                    cell->setToolTip(tr("Filled in: empty in the file"));
                 }
             }
         }
@@ -190,7 +190,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
 }
 
 QGroupBox* ImportDialog::makeFillBox() {
-    m_fillBox = new QGroupBox(QStringLiteral("Fill in what the file leaves empty"), this);
+    m_fillBox = new QGroupBox(tr("Fill in what the file leaves empty"), this);
     m_fillBox->setObjectName(QStringLiteral("ImportFills"));
     auto* box = new QVBoxLayout(m_fillBox);
     box->setContentsMargins(4, 4, 4, 4);
@@ -222,7 +222,7 @@ void ImportDialog::showFills(const vault::ImportPlan& plan) {
         const QStringList choices = vault::FillChoices(field);
         if (!choices.isEmpty()) {
             auto* combo = new QComboBox(m_fillRows);
-            combo->addItem(QStringLiteral("(leave empty)"), QString());
+            combo->addItem(tr("(leave empty)"), QString());
             for (const QString& choice : choices) {
                 combo->addItem(choice, choice);
             }
@@ -232,7 +232,7 @@ void ImportDialog::showFills(const vault::ImportPlan& plan) {
             control = combo;
         } else {
             auto* edit = new QLineEdit(value, m_fillRows);
-            edit->setPlaceholderText(QStringLiteral("(leave empty)"));
+            edit->setPlaceholderText(tr("(leave empty)"));
             edit->installEventFilter(this);
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, field, edit] { fillWith(field, edit->text()); });
@@ -241,7 +241,7 @@ void ImportDialog::showFills(const vault::ImportPlan& plan) {
         control->setObjectName(name);
         m_fillControls.emplace(field, control);
         auto* caption = new QLabel(
-            QStringLiteral("Fill empty %1 with:").arg(vault::FieldName(field)), m_fillRows);
+            tr("Fill empty %1 with:").arg(vault::FieldName(field)), m_fillRows);
         caption->setBuddy(control);
         rows->addRow(caption, control);
     }

@@ -254,7 +254,7 @@ bool mendServerRegister(const QString& dataFolder, const QString& where,
     }
     QStringList texts;
     for (const records::MissingObject& object : missing) {
-        texts << QStringLiteral("its register holds no %1").arg(object.named);
+        texts << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
     }
     tellDamaged(dataFolder, where, texts, messageBoxes);
     return true;
@@ -264,22 +264,22 @@ void tellDamaged(const QString& dataFolder, const QString& where, const QStringL
                  toolkit::MessageBoxes& messageBoxes) {
     QString restore;
     if (records::RegisterOnServer(dataFolder)) {
-        restore = QStringLiteral("Restore the server's own backup of it (pg_restore).");
+        restore = QCoreApplication::translate("program", "Restore the server's own backup of it (pg_restore).");
     } else {
         const QString good = vault::NewestGoodBackup(dataFolder);
-        restore = QStringLiteral("Restore a good backup with Register, Restore Backup...%1")
+        restore = QCoreApplication::translate("program", "Restore a good backup with Register, Restore Backup...%1")
                       .arg(good.isEmpty()
-                               ? QStringLiteral(" (there is no good backup in the data folder).")
-                               : QStringLiteral(": the newest good backup is %1.").arg(good));
+                               ? QCoreApplication::translate("program", " (there is no good backup in the data folder).")
+                               : QCoreApplication::translate("program", ": the newest good backup is %1.").arg(good));
     }
     const core::Failure failure(
         records::DamagedRegisterFailure(),
-        QStringLiteral("The register %1 is damaged: %2. Ziduvo did not change it. %3")
+        QCoreApplication::translate("program", "The register %1 is damaged: %2. Ziduvo did not change it. %3")
             .arg(where, texts.join(QStringLiteral("; ")), restore));
     std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
                  qUtf8Printable(failure.description()));
     messageBoxes.Show(
-        nullptr, QStringLiteral("Error %1:\n%2").arg(failure.number()).arg(failure.description()),
+        nullptr, QCoreApplication::translate("program", "Error %1:\n%2").arg(failure.number()).arg(failure.description()),
         toolkit::Buttons::Ok);
 }
 

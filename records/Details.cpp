@@ -583,7 +583,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const QDateTime& moment) {
     if (!details.microchip.isEmpty() && !IsMicrochipNumber(details.microchip)) {
         throw Failure(err::BadColumn,
-                      QStringLiteral("%1 is no microchip number: it has 9 to 15 digits")
+                      QCoreApplication::translate("records", "%1 is no microchip number: it has 9 to 15 digits")
                           .arg(details.microchip));
     }
     const QString what = QStringLiteral("Saving the dog's details");

@@ -10,6 +10,7 @@
 #include "records/Record.h"
 #include "records/Schema.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -197,7 +198,7 @@ bool MakesAnExtension(const QString& statement) {
 
 Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
     return Failure(failure.number(),
-                   QStringLiteral("The server of the register %1 did not add the extension "
+                   QCoreApplication::translate("records", "The server of the register %1 did not add the extension "
                                   "pg_trgm, which the dog list's search needs: the register's "
                                   "role may not add extensions. Ask the server's administrator "
                                   "to run \"CREATE EXTENSION pg_trgm\" as a superuser in the "

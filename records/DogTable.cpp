@@ -851,7 +851,7 @@ bool CreateRegister(const QString& path) {
     }
     QSqlDatabase::removeDatabase(name);
     if (!why.isEmpty()) {
-        throw Failure(err::DatabaseBase, QStringLiteral("Could not make the register %1: %2")
+        throw Failure(err::DatabaseBase, QCoreApplication::translate("records", "Could not make the register %1: %2")
                                              .arg(QDir::toNativeSeparators(path), why));
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "records/DogTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QS
 
 QString ServerSettings::describe() const {
     const QString server = host.isEmpty() ? QStringLiteral("localhost") : host;
-    return QStringLiteral("%1 on the server %2:%3").arg(dbname, server).arg(port);
+    return QCoreApplication::translate("records", "%1 on the server %2:%3").arg(dbname, server).arg(port);
 }
 
 bool RegisterOnServer(const QString& dataFolder) {
@@ -128,7 +129,7 @@ bool holdsComment(const QString& value) {
 // refused here is what the option itself cannot mean.
 QString refusal(const QString& key, const QString& value) {
     if (hasControl(value)) {
-        return QStringLiteral("a control or format character");
+        return QCoreApplication::translate("records", "a control or format character");
     }
     if (key == QLatin1String("host")) {
         // One host name, address or socket folder; a list of hosts, or quotes and '=' that
@@ -138,7 +139,7 @@ QString refusal(const QString& key, const QString& value) {
         const bool folder = value.startsWith(QLatin1Char('/'));
         for (const QChar c : value) {
             if ((c.isSpace() && !folder) || notInHost.contains(c)) {
-                return QStringLiteral("'%1', which no host name, address or socket folder holds")
+                return QCoreApplication::translate("records", "'%1', which no host name, address or socket folder holds")
                     .arg(c.isSpace() ? QStringLiteral(" ") : QString(c));
             }
         }
@@ -148,12 +149,12 @@ QString refusal(const QString& key, const QString& value) {
         const bool digits =
             std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (!digits || !ok || port <= 0 || port > 65535) {
-            return QStringLiteral("no port number");
+            return QCoreApplication::translate("records", "no port number");
         }
     } else if (key == QLatin1String("sslmode")) {
         if (std::none_of(std::begin(SslModes), std::end(SslModes),
                          [&](const char* mode) { return value == QLatin1String(mode); })) {
-            return QStringLiteral("none of disable, allow, prefer, require, verify-ca, "
+            return QCoreApplication::translate("records", "none of disable, allow, prefer, require, verify-ca, "
                                   "verify-full");
         }
     }
@@ -171,7 +172,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
     QFile file(path);
     if (!QFileInfo(path).isReadable() || !file.open(QIODevice::ReadOnly)) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register settings %1 cannot be read").arg(shown));
+                      QCoreApplication::translate("records", "The register settings %1 cannot be read").arg(shown));
     }
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -179,7 +180,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
     if (file.error() != QFileDevice::NoError || utf8.hasError()) {
         throw Failure(
             err::PathFileAccess,
-            QStringLiteral("The register settings %1 are not readable settings").arg(shown));
+            QCoreApplication::translate("records", "The register settings %1 are not readable settings").arg(shown));
     }
 
     // Lines "key=value" under "[postgresql]", each value taken whole as it stands (blanks at
@@ -206,7 +207,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals <= 0) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 are not readable settings: "
+                          QCoreApplication::translate("records", "The register settings %1 are not readable settings: "
                                          "line %2 is no key=value")
                               .arg(shown)
                               .arg(lineNumber));
@@ -215,7 +216,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const QString value = trimmed.mid(equals + 1).trimmed();
         if (key == QLatin1String("password")) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 hold a password: keep it in "
+                          QCoreApplication::translate("records", "The register settings %1 hold a password: keep it in "
                                          "~/.pgpass instead, and remove it from the file")
                               .arg(shown));
         }
@@ -224,7 +225,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         // unused without a word and the till would connect elsewhere.
         if (section != QLatin1String(Section) || !isKey(key)) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 are not readable settings: "
+                          QCoreApplication::translate("records", "The register settings %1 are not readable settings: "
                                          "line %2 gives \"%3\", which is none of the settings "
                                          "host, port, dbname, user and sslmode under "
                                          "[postgresql]")
@@ -234,14 +235,14 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         }
         if (!values.emplace(key, value).second) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 give %2 twice (line %3): "
+                          QCoreApplication::translate("records", "The register settings %1 give %2 twice (line %3): "
                                          "keep one")
                               .arg(shown, key)
                               .arg(lineNumber));
         }
         if (holdsComment(value)) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 give %2 a value with a "
+                          QCoreApplication::translate("records", "The register settings %1 give %2 a value with a "
                                          "comment after it (line %3): comments go on lines of "
                                          "their own, starting with # or ;")
                               .arg(shown, key)
@@ -250,7 +251,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const QString why = refusal(key, value);
         if (!why.isEmpty()) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("The register settings %1 give %2 a value it cannot "
+                          QCoreApplication::translate("records", "The register settings %1 give %2 a value it cannot "
                                          "take: %3 holds %4")
                               .arg(shown, key, value, why));
         }
@@ -270,7 +271,7 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
     }
     if (settings->dbname.isEmpty()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("The register settings %1 name no database (dbname in "
+                      QCoreApplication::translate("records", "The register settings %1 name no database (dbname in "
                                      "[postgresql])")
                           .arg(shown));
     }
@@ -286,7 +287,7 @@ void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings
         const QString why = refusal(name, value);
         if (!why.isEmpty() || holdsComment(value) || value != value.trimmed()) {
             throw Failure(err::PathFileAccess,
-                          QStringLiteral("Cannot write the register settings %1: %2 cannot "
+                          QCoreApplication::translate("records", "Cannot write the register settings %1: %2 cannot "
                                          "take %3")
                               .arg(shown, name, value));
         }
@@ -303,7 +304,7 @@ void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw Failure(err::PathFileAccess,
-                      QStringLiteral("Cannot write the register settings %1").arg(shown));
+                      QCoreApplication::translate("records", "Cannot write the register settings %1").arg(shown));
     }
 }
 

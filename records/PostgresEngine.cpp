@@ -163,7 +163,7 @@ public:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
             throw Failure(err::DatabaseBase + failureNumber::NotThere,
-                          QStringLiteral("Opening failed on the register %1: the PostgreSQL "
+                          QCoreApplication::translate("records", "Opening failed on the register %1: the PostgreSQL "
                                          "driver of Qt SQL (QPSQL) is not installed")
                               .arg(m_where));
         }

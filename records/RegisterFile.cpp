@@ -6,6 +6,7 @@
 #include "records/RegisterShape.h"
 #include "records/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +121,7 @@ QString RegisterFileProblems(const QString& path, FileCheck check) {
     const auto close = qScopeGuard([&] { sqlite3_close(db); });
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
-        return QStringLiteral("its register cannot be opened (%1)")
+        return QCoreApplication::translate("records", "its register cannot be opened (%1)")
             .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
     }
     QStringList problems;
@@ -128,10 +129,10 @@ QString RegisterFileProblems(const QString& path, FileCheck check) {
     if (!firstColumns(db,
                       check == FileCheck::Full ? "PRAGMA integrity_check" : "PRAGMA quick_check",
                       &problems, &error)) {
-        return QStringLiteral("its register is damaged (%1)").arg(error);
+        return QCoreApplication::translate("records", "its register is damaged (%1)").arg(error);
     }
     if (problems != QStringList{QStringLiteral("ok")}) {
-        return QStringLiteral("its register is damaged (%1)")
+        return QCoreApplication::translate("records", "its register is damaged (%1)")
             .arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
     return CheckRegisterShape(db).join(QStringLiteral("; "));
@@ -201,7 +202,7 @@ void UseProgramsJournalMode(const QString& path, const QString& what) {
     }
     if (mode != QStringList{QString::fromLatin1(JournalMode)}) {
         failEngine(SQLITE_BUSY, what,
-                   QStringLiteral("the register cannot be put into the journal mode %1")
+                   QCoreApplication::translate("records", "the register cannot be put into the journal mode %1")
                        .arg(QString::fromLatin1(JournalMode)));
     }
 }

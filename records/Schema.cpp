@@ -311,18 +311,18 @@ int ReadSchemaVersion(const Engine& engine, const QString& connection) {
     const QStringList columns = work.dogColumns();
     QString lacking;
     if (columns.isEmpty()) {
-        lacking = QStringLiteral("it holds no table dogdata");
+        lacking = QCoreApplication::translate("records", "it holds no table dogdata");
     } else if (columns.size() != ColumnCount) {
-        lacking = QStringLiteral("its table dogdata has %1 columns instead of %2")
+        lacking = QCoreApplication::translate("records", "its table dogdata has %1 columns instead of %2")
                       .arg(columns.size())
                       .arg(ColumnCount);
     } else if (engine.keepsPictures() && !work.hasTable(QString::fromLatin1(PicturesTable))) {
-        lacking = QStringLiteral("it holds no table dogpictures");
+        lacking = QCoreApplication::translate("records", "it holds no table dogpictures");
     }
     if (!lacking.isEmpty()) {
         throw Failure(
             err::NotARegister,
-            QStringLiteral("%1 is not a Ziduvo register: %2").arg(engine.where(), lacking));
+            QCoreApplication::translate("records", "%1 is not a Ziduvo register: %2").arg(engine.where(), lacking));
     }
     return 1;
 }

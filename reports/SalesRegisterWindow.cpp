@@ -163,7 +163,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
          QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female),
          QStringLiteral("900000000000000"), QStringLiteral("Meadowbank Kennels"), date, amount,
          date, QStringLiteral("Margaret Thompson"), QStringLiteral("01225 000111"), amount,
-         QStringLiteral("Deleted ") + date}));
+         QCoreApplication::translate("reports", "Deleted ") + date}));
     toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("salesregister"));
 }
 

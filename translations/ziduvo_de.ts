@@ -614,6 +614,10 @@
         <source>Microchip %1 is already given to File_num:%2 %3</source>
         <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
     </message>
+    <message>
+        <source>The changes to File_num:%1 %2 are not saved. Discard them?</source>
+        <translation>Die Änderungen an Nr. %1 %2 sind nicht gespeichert. Verwerfen?</translation>
+    </message>
 </context>
 <context>
     <name>doglist</name>
@@ -712,6 +716,14 @@
     <message>
         <source>Buyer</source>
         <translation>Käufer</translation>
+    </message>
+    <message>
+        <source>Print Dog Sheet...</source>
+        <translation>Hundeblatt drucken...</translation>
+    </message>
+    <message>
+        <source>Sale Document...</source>
+        <translation>Kaufvertrag...</translation>
     </message>
 </context>
 <context>
@@ -826,6 +838,26 @@ Es wurde nichts importiert.</translation>
         <source>Nothing was imported.</source>
         <translation>Es wurde nichts importiert.</translation>
     </message>
+    <message>
+        <source>Filled in</source>
+        <translation>Ergänzt</translation>
+    </message>
+    <message>
+        <source>Filled in: empty in the file</source>
+        <translation>Ergänzt: in der Datei leer</translation>
+    </message>
+    <message>
+        <source>Fill in what the file leaves empty</source>
+        <translation>Ergänzen, was die Datei leer lässt</translation>
+    </message>
+    <message>
+        <source>(leave empty)</source>
+        <translation>(leer lassen)</translation>
+    </message>
+    <message>
+        <source>Fill empty %1 with:</source>
+        <translation>Leeres Feld %1 füllen mit:</translation>
+    </message>
 </context>
 <context>
     <name>program</name>
@@ -856,6 +888,36 @@ Bring the register up to date now? No leaves the register as it is, and Ziduvo e
         <translation>Das Register %1 hat die Schemaversion %2, und dieses Ziduvo braucht die Schemaversion %3: es bringt das Register vor dem Start auf den neuesten Stand. Erstellen Sie zuerst mit den Werkzeugen des Servers eine Sicherung des Registers (pg_dump).
 
 Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie es ist, und Ziduvo wird beendet.</translation>
+    </message>
+    <message>
+        <source>its register holds no %1</source>
+        <translation>sein Register enthält kein Objekt %1</translation>
+    </message>
+    <message>
+        <source>Restore the server&apos;s own backup of it (pg_restore).</source>
+        <translation>Spielen Sie die Sicherung mit den Werkzeugen des Servers zurück (pg_restore).</translation>
+    </message>
+    <message>
+        <source>Restore a good backup with Register, Restore Backup...%1</source>
+        <translation>Stellen Sie eine gute Sicherung mit Register, Sicherung wiederherstellen... wieder her%1</translation>
+    </message>
+    <message>
+        <source> (there is no good backup in the data folder).</source>
+        <translation> (im Datenordner gibt es keine gute Sicherung).</translation>
+    </message>
+    <message>
+        <source>: the newest good backup is %1.</source>
+        <translation>: die neueste gute Sicherung ist %1.</translation>
+    </message>
+    <message>
+        <source>The register %1 is damaged: %2. Ziduvo did not change it. %3</source>
+        <translation>Das Register %1 ist beschädigt: %2. Ziduvo hat es nicht verändert. %3</translation>
+    </message>
+    <message>
+        <source>Error %1:
+%2</source>
+        <translation>Fehler %1:
+%2</translation>
     </message>
 </context>
 <context>
@@ -983,6 +1045,236 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>The register %1 cannot be read: no database engine</source>
         <translation>Das Register %1 kann nicht gelesen werden: kein Datenbanktreiber</translation>
+    </message>
+    <message>
+        <source>%1 is no microchip number: it has 9 to 15 digits</source>
+        <translation>%1 ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern</translation>
+    </message>
+    <message>
+        <source>The server of the register %1 did not add the extension pg_trgm, which the dog list&apos;s search needs: the register&apos;s role may not add extensions. Ask the server&apos;s administrator to run &quot;CREATE EXTENSION pg_trgm&quot; as a superuser in the register&apos;s database, then try again. The register was not changed.
+%2</source>
+        <translation>Der Server des Registers %1 hat die Erweiterung pg_trgm nicht hinzugefügt, die die Suche der Hundeliste braucht: die Rolle des Registers darf keine Erweiterungen hinzufügen. Bitten Sie den Administrator des Servers, &quot;CREATE EXTENSION pg_trgm&quot; als Superuser in der Datenbank des Registers auszuführen, und versuchen Sie es dann erneut. Das Register wurde nicht verändert.
+%2</translation>
+    </message>
+    <message>
+        <source>%1 on the server %2:%3</source>
+        <translation>%1 auf dem Server %2:%3</translation>
+    </message>
+    <message>
+        <source>a control or format character</source>
+        <translation>ein Steuer- oder Formatzeichen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;, which no host name, address or socket folder holds</source>
+        <translation>&apos;%1&apos;, das kein Hostname, keine Adresse und kein Socket-Ordner enthält</translation>
+    </message>
+    <message>
+        <source>no port number</source>
+        <translation>keine Portnummer</translation>
+    </message>
+    <message>
+        <source>none of disable, allow, prefer, require, verify-ca, verify-full</source>
+        <translation>keiner der Werte disable, allow, prefer, require, verify-ca, verify-full</translation>
+    </message>
+    <message>
+        <source>The register settings %1 cannot be read</source>
+        <translation>Die Registereinstellungen %1 können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The register settings %1 are not readable settings</source>
+        <translation>Die Registereinstellungen %1 sind keine lesbaren Einstellungen</translation>
+    </message>
+    <message>
+        <source>The register settings %1 are not readable settings: line %2 is no key=value</source>
+        <translation>Die Registereinstellungen %1 sind keine lesbaren Einstellungen: Zeile %2 ist kein Schlüssel=Wert</translation>
+    </message>
+    <message>
+        <source>The register settings %1 hold a password: keep it in ~/.pgpass instead, and remove it from the file</source>
+        <translation>Die Registereinstellungen %1 enthalten ein Passwort: bewahren Sie es stattdessen in ~/.pgpass auf und entfernen Sie es aus der Datei</translation>
+    </message>
+    <message>
+        <source>The register settings %1 are not readable settings: line %2 gives &quot;%3&quot;, which is none of the settings host, port, dbname, user and sslmode under [postgresql]</source>
+        <translation>Die Registereinstellungen %1 sind keine lesbaren Einstellungen: Zeile %2 gibt &quot;%3&quot; an, was keine der Einstellungen host, port, dbname, user und sslmode unter [postgresql] ist</translation>
+    </message>
+    <message>
+        <source>The register settings %1 give %2 twice (line %3): keep one</source>
+        <translation>Die Registereinstellungen %1 geben %2 zweimal an (Zeile %3): behalten Sie eine Angabe</translation>
+    </message>
+    <message>
+        <source>The register settings %1 give %2 a value with a comment after it (line %3): comments go on lines of their own, starting with # or ;</source>
+        <translation>Die Registereinstellungen %1 geben %2 einen Wert mit einem Kommentar dahinter (Zeile %3): Kommentare stehen auf eigenen Zeilen und beginnen mit # oder ;</translation>
+    </message>
+    <message>
+        <source>The register settings %1 give %2 a value it cannot take: %3 holds %4</source>
+        <translation>Die Registereinstellungen %1 geben %2 einen Wert, den es nicht annehmen kann: %3 enthält %4</translation>
+    </message>
+    <message>
+        <source>The register settings %1 name no database (dbname in [postgresql])</source>
+        <translation>Die Registereinstellungen %1 nennen keine Datenbank (dbname unter [postgresql])</translation>
+    </message>
+    <message>
+        <source>Cannot write the register settings %1: %2 cannot take %3</source>
+        <translation>Die Registereinstellungen %1 können nicht geschrieben werden: %2 kann %3 nicht annehmen</translation>
+    </message>
+    <message>
+        <source>Cannot write the register settings %1</source>
+        <translation>Die Registereinstellungen %1 können nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Opening failed on the register %1: the PostgreSQL driver of Qt SQL (QPSQL) is not installed</source>
+        <translation>Das Öffnen des Registers %1 ist fehlgeschlagen: der PostgreSQL-Treiber von Qt SQL (QPSQL) ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>its register cannot be opened (%1)</source>
+        <translation>sein Register kann nicht geöffnet werden (%1)</translation>
+    </message>
+    <message>
+        <source>its register is damaged (%1)</source>
+        <translation>sein Register ist beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>the register cannot be put into the journal mode %1</source>
+        <translation>das Register kann nicht in den Journalmodus %1 versetzt werden</translation>
+    </message>
+    <message>
+        <source>The register&apos;s shape cannot be laid out</source>
+        <translation>Der Aufbau des Registers kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The register&apos;s shape cannot be laid out: %1</source>
+        <translation>Der Aufbau des Registers kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>The register&apos;s shape cannot be read: %1</source>
+        <translation>Der Aufbau des Registers kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>its table %1 has %2 columns instead of %3</source>
+        <translation>seine Tabelle %1 hat %2 Spalten statt %3</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is %3 instead of %4</source>
+        <translation>die Spalte %1 von %2 ist %3 statt %4</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is of the type %3 instead of %4</source>
+        <translation>die Spalte %1 von %2 hat den Typ %3 statt %4</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is not its primary key</source>
+        <translation>die Spalte %1 von %2 ist nicht ihr Primärschlüssel</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is part of its primary key</source>
+        <translation>die Spalte %1 von %2 ist Teil ihres Primärschlüssels</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 may be left empty (NULL)</source>
+        <translation>die Spalte %1 von %2 darf leer bleiben (NULL)</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 may not be left empty (NOT NULL)</source>
+        <translation>die Spalte %1 von %2 darf nicht leer bleiben (NOT NULL)</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 has the default %3 instead of %4</source>
+        <translation>die Spalte %1 von %2 hat den Vorgabewert %3 statt %4</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is generated</source>
+        <translation>die Spalte %1 von %2 wird berechnet</translation>
+    </message>
+    <message>
+        <source>the column %1 of %2 is not generated</source>
+        <translation>die Spalte %1 von %2 wird nicht berechnet</translation>
+    </message>
+    <message>
+        <source>its table %1 cannot be read (%2)</source>
+        <translation>seine Tabelle %1 kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>its index %1 cannot be read (%2)</source>
+        <translation>sein Index %1 kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>its index %1 is not on %2 (%3)</source>
+        <translation>sein Index %1 liegt nicht auf %2 (%3)</translation>
+    </message>
+    <message>
+        <source>its index %1 is not unique, the program&apos;s is</source>
+        <translation>sein Index %1 ist nicht eindeutig, der des Programms schon</translation>
+    </message>
+    <message>
+        <source>its index %1 is unique, the program&apos;s is not</source>
+        <translation>sein Index %1 ist eindeutig, der des Programms nicht</translation>
+    </message>
+    <message>
+        <source>its %1 is on %2 instead of %3</source>
+        <translation>sein %1 liegt auf %2 statt auf %3</translation>
+    </message>
+    <message>
+        <source>its register holds a table %1 that is not the program&apos;s</source>
+        <translation>sein Register enthält eine Tabelle %1, die nicht zum Programm gehört</translation>
+    </message>
+    <message>
+        <source>its register holds an index %1 on %2 that is not the program&apos;s</source>
+        <translation>sein Register enthält einen Index %1 auf %2, der nicht zum Programm gehört</translation>
+    </message>
+    <message>
+        <source>its register holds a trigger %1 on %2</source>
+        <translation>sein Register enthält einen Trigger %1 auf %2</translation>
+    </message>
+    <message>
+        <source>its register holds a %1 %2</source>
+        <translation>sein Register enthält ein Objekt %1 %2</translation>
+    </message>
+    <message>
+        <source>its register holds no %1</source>
+        <translation>sein Register enthält kein Objekt %1</translation>
+    </message>
+    <message>
+        <source>its register cannot be read (%1)</source>
+        <translation>sein Register kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>its register was made by a newer Ziduvo (schema version %1; this one knows up to %2)</source>
+        <translation>sein Register wurde von einem neueren Ziduvo angelegt (Schemaversion %1; dieses kennt höchstens %2)</translation>
+    </message>
+    <message>
+        <source>its register holds no table dogdata</source>
+        <translation>sein Register enthält keine Tabelle dogdata</translation>
+    </message>
+    <message>
+        <source>The numbers given by the register cannot be read</source>
+        <translation>Die vom Register vergebenen Nummern können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The counter of %1 could not be raised to %2</source>
+        <translation>Der Zähler von %1 konnte nicht auf %2 erhöht werden</translation>
+    </message>
+    <message>
+        <source>it holds no table dogdata</source>
+        <translation>es enthält keine Tabelle dogdata</translation>
+    </message>
+    <message>
+        <source>its table dogdata has %1 columns instead of %2</source>
+        <translation>seine Tabelle dogdata hat %1 Spalten statt %2</translation>
+    </message>
+    <message>
+        <source>it holds no table dogpictures</source>
+        <translation>es enthält keine Tabelle dogpictures</translation>
+    </message>
+    <message>
+        <source>%1 is not a Ziduvo register: %2</source>
+        <translation>%1 ist kein Ziduvo-Register: %2</translation>
+    </message>
+    <message>
+        <source>Could not make the register %1: %2</source>
+        <translation>Das Register %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>its %1 is defined with &quot;%2&quot; where the program&apos;s has &quot;%3&quot;</source>
+        <translation>sein %1 ist mit &quot;%2&quot; definiert, wo das des Programms &quot;%3&quot; hat</translation>
     </message>
 </context>
 <context>
@@ -1450,6 +1742,18 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>By breed</source>
         <translation>Nach Rasse</translation>
     </message>
+    <message>
+        <source>Due within (days):</source>
+        <translation>Fällig innerhalb (Tage):</translation>
+    </message>
+    <message>
+        <source>Days overdue</source>
+        <translation>Tage überfällig</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
 </context>
 <context>
     <name>sale</name>
@@ -1686,10 +1990,6 @@ Entries of the picture folder skipped (not a regular file or not a picture&apos;
         <translation>%1 &apos;%2&apos; ist kein Datum mit Uhrzeit</translation>
     </message>
     <message>
-        <source>File_num &apos;%1&apos; is not a file number</source>
-        <translation>Nr. &apos;%1&apos; ist keine Nummer</translation>
-    </message>
-    <message>
         <source>File_num:%1 differs from the register</source>
         <translation>Nr. %1 weicht vom Register ab</translation>
     </message>
@@ -1752,6 +2052,42 @@ Entries of the picture folder skipped (not a regular file or not a picture&apos;
     <message>
         <source>%1 of its pictures could not be put into %2 (%3): %4</source>
         <translation>%1 ihrer Bilder konnten nicht nach %2 gelegt werden (%3): %4</translation>
+    </message>
+    <message>
+        <source>File_num &apos;%1&apos; is not a file number: a whole number from 1 to 999,999,999</source>
+        <translation>Nr. &apos;%1&apos; ist keine Nummer: eine ganze Zahl von 1 bis 999.999.999</translation>
+    </message>
+    <message>
+        <source>; %1 of them with fields filled in</source>
+        <translation>; %1 davon mit ergänzten Feldern</translation>
+    </message>
+    <message>
+        <source>%1 cannot be filled in: the import fills only the fields the entry panel asks for, and never the name</source>
+        <translation>%1 kann nicht ergänzt werden: der Import ergänzt nur die Felder, die die Erfassung verlangt, und nie den Namen</translation>
+    </message>
+    <message>
+        <source>%1 cannot be filled with nothing</source>
+        <translation>%1 kann nicht mit nichts gefüllt werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be filled with &apos;%2&apos;: it is none of the entry panel&apos;s choices (%3)</source>
+        <translation>%1 kann nicht mit &apos;%2&apos; gefüllt werden: das ist keine der Auswahlmöglichkeiten der Erfassung (%3)</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a picture name: a file name of at most 255 bytes without / or \, not . or ..</source>
+        <translation>%1 &apos;%2&apos; ist kein Bildname: ein Dateiname von höchstens 255 Bytes ohne / oder \, nicht . oder ..</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not a time</source>
+        <translation>%1 &apos;%2&apos; ist keine Uhrzeit</translation>
+    </message>
+    <message>
+        <source>File_num:%1 was given by the register before; leave the number out to get a new one</source>
+        <translation>Nr. %1 wurde vom Register schon einmal vergeben; lassen Sie die Nummer weg, um eine neue zu bekommen</translation>
+    </message>
+    <message>
+        <source>the same as File_num:%1 %2, a deleted dog; recover it instead of importing it</source>
+        <translation>derselbe wie Nr. %1 %2, ein gelöschter Hund; holen Sie ihn zurück, statt ihn zu importieren</translation>
     </message>
 </context>
 </TS>

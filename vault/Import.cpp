@@ -445,17 +445,17 @@ QStringList FillChoices(int field) {
 
 QString FillRefusal(int field, const QString& value) {
     if (!IsFillable(field)) {
-        return QStringLiteral("%1 cannot be filled in: the import fills only the fields the entry "
+        return QCoreApplication::translate("vault", "%1 cannot be filled in: the import fills only the fields the entry "
                               "panel asks for, and never the name")
             .arg(FieldName(field).isEmpty() ? QString::number(field) : FieldName(field));
     }
     const QString text = value.trimmed();
     if (text.isEmpty()) {
-        return QStringLiteral("%1 cannot be filled with nothing").arg(FieldName(field));
+        return QCoreApplication::translate("vault", "%1 cannot be filled with nothing").arg(FieldName(field));
     }
     const QStringList choices = FillChoices(field);
     if (!choices.isEmpty() && !choices.contains(text)) {
-        return QStringLiteral("%1 cannot be filled with '%2': it is none of the entry panel's "
+        return QCoreApplication::translate("vault", "%1 cannot be filled with '%2': it is none of the entry panel's "
                               "choices (%3)")
             .arg(FieldName(field), text, choices.join(QStringLiteral(", ")));
     }
@@ -648,18 +648,18 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         // The picture is a bare file name, as the register takes no other.
         if (const QString& picture = dog.columns[core::PictureColumn];
             !records::IsPictureName(picture)) {
-            problems << at + QStringLiteral("%1 '%2' is not a picture name: a file name of at "
+            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a picture name: a file name of at "
                                             "most 255 bytes without / or \\, not . or ..")
                                  .arg(FieldName(core::PictureColumn), picture);
         }
         if (const QString& entered = dog.columns[core::EntryDateColumn];
             !readable(dates, entered, isEntryDate)) {
-            problems << at + QStringLiteral("%1 '%2' is not a date")
+            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
                                  .arg(FieldName(core::EntryDateColumn), entered.trimmed());
         }
         if (const QString& entered = dog.columns[core::EntryTimeColumn];
             !readable(times, entered, isEntryTime)) {
-            problems << at + QStringLiteral("%1 '%2' is not a time")
+            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a time")
                                  .arg(FieldName(core::EntryTimeColumn), entered.trimmed());
         }
         bool already = false;
@@ -697,7 +697,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             } else if (dog.fileNumber <= registered.highestGiven) {
                 // Given before and gone without a trace here (a backup restored since):
                 // another dog may still carry it on paper.
-                problems << at + QStringLiteral("File_num:%1 was given by the register before; "
+                problems << at + QCoreApplication::translate("vault", "File_num:%1 was given by the register before; "
                                                 "leave the number out to get a new one")
                                      .arg(dog.fileNumber);
             } else if (const auto twice = numbersInFile.find(dog.fileNumber);
@@ -729,7 +729,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 already = true;
                 alreadyAs = live->second;
             } else if (const auto gone = deletedKeys.find(key); gone != deletedKeys.end()) {
-                problems << at + QStringLiteral("the same as File_num:%1 %2, a deleted dog; "
+                problems << at + QCoreApplication::translate("vault", "the same as File_num:%1 %2, a deleted dog; "
                                                 "recover it instead of importing it")
                                      .arg(gone->second)
                                      .arg(registered.deletedNames.count(gone->second) != 0

@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTableWidget>
@@ -172,6 +175,8 @@ private slots:
     void storedValuesStayAsTheyAre();
     void detailsShowStoredValuesTranslated();
     void dogSheetInGerman();
+    void dogListMenuInGerman();
+    void importInGerman();
     void germanAndEnglishTillsShareOneRegister();
 };
 
@@ -282,8 +287,8 @@ void LanguageTest::reportInGerman() {
     QVERIFY(opened);
     QCOMPARE(title, QStringLiteral("Fällige Impfungen"));
     QVERIFY2(heading.startsWith(QStringLiteral("Kein Hund im Bestand")), qPrintable(heading));
-    QCOMPARE(headings,
-             QStringList({"Fällig am", "Nr.", "Name", "Rasse", "Art", "Präparat", "Gegeben am"}));
+    QCOMPARE(headings, QStringList({"Fällig am", "Tage überfällig", "Nr.", "Name", "Rasse", "Art",
+                                    "Präparat", "Gegeben am"}));
 }
 
 void LanguageTest::helpDocumentInGerman() {
@@ -363,6 +368,72 @@ void LanguageTest::dogSheetInGerman() {
                               "Herkunft", "Gesundheit", "Keine Einträge"}) {
         QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
     }
+}
+
+void LanguageTest::dogListMenuInGerman() {
+    // The Dog List's menu on a dog: what it does in German.
+    Harness h;
+    h.form->findChild<QAction*>(QStringLiteral("MenDogList"))->trigger();
+    auto* list = h.form->findChild<QWidget*>(QStringLiteral("DogList"));
+    QVERIFY(list);
+    QCOMPARE(list->findChild<QAction*>(QStringLiteral("printSheetAction"))->text(),
+             QStringLiteral("Hundeblatt drucken..."));
+    QCOMPARE(list->findChild<QAction*>(QStringLiteral("saleDocumentAction"))->text(),
+             QStringLiteral("Kaufvertrag..."));
+    list->close();
+}
+
+void LanguageTest::importInGerman() {
+    // The import window: what it fills in, its summary and a line's error in German; the
+    // fields keep the names the file's headings are matched by.
+    Harness h;
+    const QString file = h.folder.file(QStringLiteral("shop.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        "Dog name,Breed,Kind,Country,Size,Age,Height,Weight,Cost price,Description,Entry time\r\n"
+        "Rex,Boxer,Family-dog,England,LARGE-DOG,2year old,60cm,30kg,400,Calm,25:61:00\r\n"
+        "Bella,Pug,Family-dog,England,SMALL-DOG,1year old,,6kg,250,Loud,\r\n");
+    out.close();
+    h.chooser.answers.push_back(file);
+    bool opened = false;
+    QString fillTitle;
+    QStringList captions;
+    QString placeholder;
+    QString filledHeading;
+    QString summary;
+    QStringList errors;
+    onNextModal([&](QWidget* d) {
+        opened = true;
+        auto* fills = d->findChild<QGroupBox*>(QStringLiteral("ImportFills"));
+        fillTitle = fills->title();
+        for (QLabel* label : fills->findChildren<QLabel*>()) {
+            captions << label->text();
+        }
+        auto* height = fills->findChild<QLineEdit*>(QStringLiteral("Fill_2"));
+        placeholder = height->placeholderText();
+        height->setFocus();
+        QTest::keyClicks(height, QStringLiteral("20cm"));
+        QTest::keyClick(height, Qt::Key_Return);
+        auto* preview = d->findChild<QTableWidget*>(QStringLiteral("ImportPreview"));
+        filledHeading = preview->horizontalHeaderItem(preview->columnCount() - 1)->text();
+        summary = d->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("ImportErrors"));
+        for (int i = 0; i < list->count(); ++i) {
+            errors << list->item(i)->text();
+        }
+        static_cast<QDialog*>(d)->reject();
+    });
+    h.form->findChild<QAction*>(QStringLiteral("MenImport"))->trigger();
+    QVERIFY(opened);
+    QCOMPARE(fillTitle, QStringLiteral("Ergänzen, was die Datei leer lässt"));
+    QCOMPARE(captions, QStringList{"Leeres Feld Height füllen mit:"});
+    QCOMPARE(placeholder, QStringLiteral("(leer lassen)"));
+    QCOMPARE(filledHeading, QStringLiteral("Ergänzt"));
+    QCOMPARE(summary, QStringLiteral("1 Hunde bereit, 1 mit Fehlern, 0 schon im Register; 1 davon "
+                                     "mit ergänzten Feldern"));
+    QCOMPARE(errors, QStringList{"Zeile 2: Entry time '25:61:00' ist keine Uhrzeit"});
+    QVERIFY(registerLines(h.folder.registerPath()).isEmpty());
 }
 
 void LanguageTest::germanAndEnglishTillsShareOneRegister() {
