@@ -6,6 +6,8 @@
 #include "core/Texts.h"
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
+#include "records/History.h"
+#include "records/SaleCheck.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -46,7 +48,14 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
-    DetailsDialog dialog(form.services(), form.App.Path, *record, &form);
+    // The history and what the dog lacks before its sale document, as the register holds them.
+    std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
+    QStringList lacking =
+        records::SaleCheck(*record, form.services().clock->Date(),
+                           records::ReadPictureNames(form.App.Path),
+                           records::SamePictureFiles(form.App.Path));
+    DetailsDialog dialog(form.services(), form.App.Path, *record, &form, std::move(history),
+                         std::move(lacking));
     if (page) {
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
         QWidget* shown = dialog.findChild<QWidget*>(QString::fromLatin1(page));

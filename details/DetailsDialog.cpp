@@ -14,11 +14,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using core::Failure;
@@ -155,9 +157,11 @@ void HealthEntryDialog::take() {
 }
 
 DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
-                             records::DogRecord record, QWidget* parent)
+                             records::DogRecord record, QWidget* parent,
+                             std::vector<records::HistoryRow> history, QStringList lacking)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
-      m_record(std::move(record)), m_health(m_record.details.health) {
+      m_record(std::move(record)), m_health(m_record.details.health),
+      m_history(std::move(history)), m_lacking(std::move(lacking)) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
     auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")
@@ -175,6 +179,7 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     tabs->addTab(originTab(), QCoreApplication::translate("details", "Origin"));
     tabs->addTab(healthTab(), QCoreApplication::translate("details", "Health"));
     tabs->addTab(saleTab(), QCoreApplication::translate("details", "Sale"));
+    tabs->addTab(historyTab(), QCoreApplication::translate("details", "History"));
 
     QPushButton* save = nullptr;
     QDialogButtonBox* box = buttons(this, QCoreApplication::translate("details", "Save"), &save);
@@ -327,7 +332,8 @@ QWidget* DetailsDialog::healthTab() {
 QWidget* DetailsDialog::saleTab() {
     const records::DogDetails& d = m_record.details;
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    page->setObjectName(QString::fromLatin1(SaleTab));
+    auto* form = new QFormLayout;
     const QDateTime& sold = m_record.soldAt;
     auto* soldOn = textField(
         QStringLiteral("SoldOn"),
@@ -347,6 +353,52 @@ QWidget* DetailsDialog::saleTab() {
     form->addRow(QCoreApplication::translate("details", "Buyer address:"), m_buyerAddress);
     form->addRow(QCoreApplication::translate("details", "Buyer phone:"), m_buyerPhone);
     form->addRow(QCoreApplication::translate("details", "Buyer email:"), m_buyerEmail);
+    // What the dog lacked for its sale document when the dialog opened, read only.
+    auto* summary = new QLabel(
+        m_lacking.isEmpty()
+            ? QCoreApplication::translate("details", "Nothing is missing for the sale document.")
+            : QCoreApplication::translate("details", "Missing for the sale document:"));
+    summary->setObjectName(QStringLiteral("SaleCheckSummary"));
+    auto* lacking = new QListWidget;
+    lacking->setObjectName(QStringLiteral("SaleCheck"));
+    lacking->addItems(m_lacking);
+    lacking->setSelectionMode(QAbstractItemView::NoSelection);
+    lacking->setFocusPolicy(Qt::NoFocus);
+    lacking->setVisible(!m_lacking.isEmpty());
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addWidget(summary);
+    layout->addWidget(lacking, 1);
+    if (m_lacking.isEmpty()) {
+        layout->addStretch();
+    }
+    return page;
+}
+
+QWidget* DetailsDialog::historyTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(HistoryTab));
+    // A list of rows with columns, never edited.
+    auto* table = new QTreeWidget;
+    table->setObjectName(QStringLiteral("HistoryRows"));
+    table->setColumnCount(3);
+    table->setHeaderLabels({QCoreApplication::translate("details", "When"),
+                            QCoreApplication::translate("details", "What"),
+                            QCoreApplication::translate("details", "Detail")});
+    table->setRootIsDecorated(false);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->header()->setStretchLastSection(true);
+    QList<QTreeWidgetItem*> rows;
+    for (const records::HistoryRow& h : m_history) {
+        rows << new QTreeWidgetItem(QStringList{records::HistoryMomentText(h.moment),
+                                                records::HistoryKindText(h.kind), h.detail});
+    }
+    table->addTopLevelItems(rows);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(table);
     return page;
 }
 

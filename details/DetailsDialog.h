@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/Details.h"
+#include "records/History.h"
 #include "toolkit/Services.h"
 
 #include <QComboBox>
@@ -48,15 +49,17 @@ private:
     QLineEdit* m_note;
 };
 
-// "Dog Details": the full record of one dog in four tabs (Identity, Origin, Health, Sale).
-// "Save" stores it and closes; a save that is refused or fails says why and stays open.
+// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
+// history, read only (History). The Sale tab lists, read only, what the dog lacks before its sale
+// document (records::SaleCheck), as given. "Save" stores the record and closes; a save that is refused or fails says why and stays open.
 // Escape, "Cancel" or the window's close button close it at once when nothing was changed;
 // with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:
     DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
-                  QWidget* parent);
+                  QWidget* parent, std::vector<records::HistoryRow> history = {},
+                  QStringList lacking = {});
 
     void reject() override;
 
@@ -67,6 +70,7 @@ private:
     QWidget* originTab();
     QWidget* healthTab();
     QWidget* saleTab();
+    QWidget* historyTab();
     void showHealth();
     // The health entry chosen in the table; -1 for none.
     int chosenEntry() const;
@@ -82,6 +86,8 @@ private:
     QString m_programFolder;
     records::DogRecord m_record;
     std::vector<records::HealthEntry> m_health;
+    std::vector<records::HistoryRow> m_history;
+    QStringList m_lacking;
     QStringList m_shownAtStart;
 
     QComboBox* m_sex = nullptr;

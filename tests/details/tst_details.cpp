@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(action("MenDetails")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
         QCOMPARE(title, QStringLiteral("Dog Details"));
         QCOMPARE(heading, QStringLiteral("File_num:2 Bella"));
-        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale"}));
+        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale", "History"}));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
         QCOMPARE(readOnly, QStringList({"Sold on:", "Price:"}));
         QVERIFY(h->messageBoxes.shown.empty());

@@ -351,7 +351,8 @@ private slots:
     void saleDocumentPrintedAndReprinted() {
         enterShop({"Paws and Tails", "3 Mill Lane, Bath", "01225 000111", "BA-2026-4",
                    "Healthy for 14 days or your money back."});
-        DogRow bella = sampleDog("Bella");
+        // A photograph of its own: nothing is asked before the document.
+        DogRow bella = sampleDog("Bella", QStringLiteral("bella.jpg"));
         bella[core::EntryDateColumn] = QStringLiteral("2026-03-12");
         const std::vector<qint64> dogs = addDogs(folder(), {sampleDog("Rex"), bella});
         // Another sale numbered first, so the document's number is not simply 1.
@@ -360,6 +361,7 @@ private slots:
         sell(dogs[1], QStringLiteral("1,500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
         records::DogDetails details;
         details.sex = QStringLiteral("Female");
+        details.born = QDate(2025, 11, 2);
         details.microchip = QStringLiteral("985112003456789");
         details.supplier = QStringLiteral("Hill Farm Kennels");
         details.buyer = QStringLiteral("Cara Lee");
