@@ -50,10 +50,9 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
     }
     // The history and what the dog lacks before its sale document, as the register holds them.
     std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
-    QStringList lacking =
-        records::SaleCheck(*record, form.services().clock->Date(),
-                           records::ReadPictureNames(form.App.Path),
-                           records::SamePictureFiles(form.App.Path));
+    QStringList lacking = records::SaleCheck(*record, form.services().clock->Date(),
+                                             records::ReadPictureNames(form.App.Path),
+                                             records::SamePictureFiles(form.App.Path));
     DetailsDialog dialog(form.services(), form.App.Path, *record, &form, std::move(history),
                          std::move(lacking));
     if (page) {

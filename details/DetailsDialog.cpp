@@ -160,8 +160,8 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
                              records::DogRecord record, QWidget* parent,
                              std::vector<records::HistoryRow> history, QStringList lacking)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
-      m_record(std::move(record)), m_health(m_record.details.health),
-      m_history(std::move(history)), m_lacking(std::move(lacking)) {
+      m_record(std::move(record)), m_health(m_record.details.health), m_history(std::move(history)),
+      m_lacking(std::move(lacking)) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
     auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")

@@ -51,9 +51,9 @@ private:
 
 // "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
 // history, read only (History). The Sale tab lists, read only, what the dog lacks before its sale
-// document (records::SaleCheck), as given. "Save" stores the record and closes; a save that is refused or fails says why and stays open.
-// Escape, "Cancel" or the window's close button close it at once when nothing was changed;
-// with changes not saved they ask first whether to discard them.
+// document (records::SaleCheck), as given. "Save" stores the record and closes; a save that is
+// refused or fails says why and stays open. Escape, "Cancel" or the window's close button close it
+// at once when nothing was changed; with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:

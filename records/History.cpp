@@ -21,9 +21,9 @@ std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 file
                                  .arg(QString::fromLatin1(EventsTable)),
                              {fileNumber}, what);
     while (events.next()) {
-        rows.push_back({QDateTime::fromString(events.value(0).toString(), Qt::ISODateWithMs)
-                            .toLocalTime(),
-                        events.value(1).toString(), events.value(2).toString()});
+        rows.push_back(
+            {QDateTime::fromString(events.value(0).toString(), Qt::ISODateWithMs).toLocalTime(),
+             events.value(1).toString(), events.value(2).toString()});
     }
     events.finish();
     CloseDogTable(t);

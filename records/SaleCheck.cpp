@@ -25,11 +25,11 @@ std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
     OpenDogTable(t, programFolder, 1);
     const QStringList& columns = t.ColumnNames();
     std::vector<PictureOf> pictures;
-    QSqlQuery rows = t.Run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
-                               .arg(t.engine().keyColumn(), QuotedName(columns.value(NameColumn)),
-                                    QuotedName(columns.value(PictureColumn)),
-                                    QString::fromLatin1(DogdataTable)),
-                           {}, what);
+    QSqlQuery rows =
+        t.Run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                  .arg(t.engine().keyColumn(), QuotedName(columns.value(NameColumn)),
+                       QuotedName(columns.value(PictureColumn)), QString::fromLatin1(DogdataTable)),
+              {}, what);
     while (rows.next()) {
         pictures.push_back(
             {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
@@ -143,7 +143,8 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
             }
             if (other.picture == own) {
                 lacking << said(QT_TRANSLATE_NOOP(
-                               "records", "Photograph %1 is also the photograph of File_num:%2 %3"))
+                                    "records",
+                                    "Photograph %1 is also the photograph of File_num:%2 %3"))
                                .arg(own)
                                .arg(other.fileNumber)
                                .arg(other.name);
@@ -161,8 +162,8 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
 }
 
 bool ShopIsEmpty(const ShopDetails& shop) {
-    for (const QString* text : {&shop.name, &shop.address, &shop.phone, &shop.licence,
-                                &shop.footer}) {
+    for (const QString* text :
+         {&shop.name, &shop.address, &shop.phone, &shop.licence, &shop.footer}) {
         if (!text->trimmed().isEmpty()) {
             return false;
         }

@@ -42,8 +42,7 @@ SamePicture SamePictureFiles(const QString& pictureFolder);
 // the dog's own and is never counted as shared, nor is a dog's picture that is no bare file
 // name. Empty when nothing is missing.
 QStringList SaleCheck(const DogRecord& record, const QDate& today,
-                      const std::vector<PictureOf>& pictures,
-                      const SamePicture& samePicture = {});
+                      const std::vector<PictureOf>& pictures, const SamePicture& samePicture = {});
 
 // Whether the shop's details are empty: nothing in any of them (blanks are nothing).
 bool ShopIsEmpty(const ShopDetails& shop);

@@ -50,10 +50,9 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return false;
     }
-    const QStringList lacking =
-        records::SaleCheck(*record, form.services().clock->Date(),
-                           records::ReadPictureNames(form.App.Path),
-                           records::SamePictureFiles(form.App.Path));
+    const QStringList lacking = records::SaleCheck(*record, form.services().clock->Date(),
+                                                   records::ReadPictureNames(form.App.Path),
+                                                   records::SamePictureFiles(form.App.Path));
     if (lacking.isEmpty()) {
         return true;
     }

@@ -388,8 +388,7 @@ private:
             const QTime at = QTime(10, 0).addSecs(60 * i);
             table.SetField(5, QStringLiteral("Description %1").arg(i));
             table.Update(QDateTime(QDate(2026, 3, 11), at));
-            lines << date(2026, 3, 11) + " " + at.toString(QStringLiteral("HH:mm")) +
-                         "|Re-saved|";
+            lines << date(2026, 3, 11) + " " + at.toString(QStringLiteral("HH:mm")) + "|Re-saved|";
         }
         table.SetField(records::SaleColumn, QStringLiteral("1500"));
         table.Update(QDateTime(QDate(2026, 3, 12), QTime(11, 30)));
@@ -947,9 +946,9 @@ private slots:
         action("MenPrint")->trigger();
         QVERIFY(h->messageBoxes.shown.empty());
         const QString pdf = h->printDialog.pdfPath(0);
-        const QString text =
-            poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                .simplified();
+        const QString text = poppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                 .simplified();
         const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
                  qPrintable(info));

@@ -316,14 +316,18 @@ private:
         d.sex = change == QStringLiteral("no sex") ? QString() : QStringLiteral("Female");
         d.born = change == QStringLiteral("no date of birth") ? QDate() : QDate(2025, 11, 2);
         d.microchip = change == QStringLiteral("no microchip") ? QString()
-                                                                : QStringLiteral("985112003456789");
+                                                               : QStringLiteral("985112003456789");
         d.buyer = change == QStringLiteral("no buyer") ? QString() : QStringLiteral("Cara Lee");
         d.buyerAddress = change == QStringLiteral("no buyer's address")
                              ? QStringLiteral("  ")
                              : QStringLiteral("2 Low Street, York");
         const auto entry = [](const char* kind, const QDate& given, const QDate& due) {
-            return records::HealthEntry{given, QString::fromLatin1(kind), QStringLiteral("Rabies"),
-                                        QStringLiteral("Dr Moss"), due, QString()};
+            return records::HealthEntry{given,
+                                        QString::fromLatin1(kind),
+                                        QStringLiteral("Rabies"),
+                                        QStringLiteral("Dr Moss"),
+                                        due,
+                                        QString()};
         };
         // The register's clock says 2026-03-14.
         if (change == QStringLiteral("vaccination overdue")) {
@@ -461,26 +465,37 @@ private slots:
     void saleDocumentCheckedFirst_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("listed"); // empty: nothing is asked
-        QTest::newRow("complete") << "" << "";
-        QTest::newRow("no sex") << "no sex" << "No sex given";
-        QTest::newRow("no date of birth") << "no date of birth" << "No date of birth given";
-        QTest::newRow("no microchip") << "no microchip" << "No microchip given";
-        QTest::newRow("no buyer") << "no buyer" << "No buyer's name given";
+        QTest::newRow("complete") << ""
+                                  << "";
+        QTest::newRow("no sex") << "no sex"
+                                << "No sex given";
+        QTest::newRow("no date of birth") << "no date of birth"
+                                          << "No date of birth given";
+        QTest::newRow("no microchip") << "no microchip"
+                                      << "No microchip given";
+        QTest::newRow("no buyer") << "no buyer"
+                                  << "No buyer's name given";
         QTest::newRow("blank buyer's address") << "no buyer's address"
                                                << "No buyer's address given";
         QTest::newRow("vaccination overdue")
             << "vaccination overdue"
             << "Vaccination Rabies overdue since " + records::ShortDateText(QDate(2026, 3, 13));
-        QTest::newRow("vaccination given again") << "vaccination given again" << "";
-        QTest::newRow("vaccination due today") << "vaccination due today" << "";
-        QTest::newRow("worming overdue") << "worming overdue" << "";
+        QTest::newRow("vaccination given again") << "vaccination given again"
+                                                 << "";
+        QTest::newRow("vaccination due today") << "vaccination due today"
+                                               << "";
+        QTest::newRow("worming overdue") << "worming overdue"
+                                         << "";
         QTest::newRow("same picture name")
-            << "same picture name" << "Photograph rex.jpg is also the photograph of File_num:1 Rex";
+            << "same picture name"
+            << "Photograph rex.jpg is also the photograph of File_num:1 Rex";
         QTest::newRow("same picture bytes")
             << "same picture bytes"
             << "Photograph bella.jpg is the same picture as rex.jpg of File_num:1 Rex";
-        QTest::newRow("other picture bytes") << "other picture bytes" << "";
-        QTest::newRow("both the default picture") << "both the default picture" << "";
+        QTest::newRow("other picture bytes") << "other picture bytes"
+                                             << "";
+        QTest::newRow("both the default picture") << "both the default picture"
+                                                  << "";
     }
 
     void saleDocumentCheckedFirst() {
@@ -514,8 +529,8 @@ private slots:
     // order.
     void saleDocumentPrintedAnyway() {
         records::SaveShopDetails(folder(), {"Paws and Tails", "", "", "", ""});
-        const std::vector<qint64> dogs =
-            addDogs(folder(), {sampleDog(QStringLiteral("Rex")), sampleDog(QStringLiteral("Bella"))});
+        const std::vector<qint64> dogs = addDogs(
+            folder(), {sampleDog(QStringLiteral("Rex")), sampleDog(QStringLiteral("Bella"))});
         sell(dogs[1], QStringLiteral("1500"), QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
         showReport(1);
         h->messageBoxes.shown.clear();
@@ -523,18 +538,19 @@ private slots:
         action("MenSaleDocument")->trigger();
         QCOMPARE(h->messageBoxes.texts(),
                  QStringList{QStringLiteral(
-                                 "The sale document of File_num:2 Bella would be printed without:"
-                                 "\n\n- No sex given\n- No date of birth given\n- No microchip "
-                                 "given\n- No buyer's name given\n- No buyer's address given\n- "
-                                 "Photograph rex.jpg is also the photograph of File_num:1 Rex\n"
-                                 "\nPrint anyway?")});
+                     "The sale document of File_num:2 Bella would be printed without:"
+                     "\n\n- No sex given\n- No date of birth given\n- No microchip "
+                     "given\n- No buyer's name given\n- No buyer's address given\n- "
+                     "Photograph rex.jpg is also the photograph of File_num:1 Rex\n"
+                     "\nPrint anyway?")});
         QCOMPARE(h->printDialog.requests, 1);
         const auto given = numbers();
         QCOMPARE(given.size(), size_t(1));
         QCOMPARE(given[0][1].toLongLong(), dogs[1]);
         const QString text = pdfText(h->printDialog.pdfPath(0));
-        QVERIFY2(text.contains(QStringLiteral("Sale Document No. %1").arg(given[0][0].toLongLong())),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Sale Document No. %1").arg(given[0][0].toLongLong())),
+            qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Bella")), qPrintable(text));
     }
 
@@ -559,8 +575,7 @@ private slots:
                     typeInto(d, QStringLiteral("Shop name:"), QStringLiteral("Paws and Tails"));
                     QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
                 } else {
-                    QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Cancel")),
-                                      Qt::LeftButton);
+                    QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Cancel")), Qt::LeftButton);
                 }
             } catch (const std::exception& e) {
                 qWarning("%s", e.what());
