@@ -48,13 +48,20 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
-    // The history and what the dog lacks before its sale document, as the register holds them.
+    // The dog's history, as the register holds it.
     std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
-    QStringList lacking = records::SaleCheck(*record, form.services().clock->Date(),
-                                             records::ReadPictureNames(form.App.Path),
-                                             records::SamePictureFiles(form.App.Path));
+    // What the dog lacks before its sale document, as the fields show it, against the
+    // register's pictures as they are now.
+    SaleCheckOf saleCheck =
+        [dog = *record, today = form.services().clock->Date(),
+         pictures = records::ReadPictureNames(form.App.Path),
+         same = records::SamePictureFiles(form.App.Path)](const records::DogDetails& details) {
+            records::DogRecord shown = dog;
+            shown.details = details;
+            return records::SaleCheck(shown, today, pictures, same);
+        };
     DetailsDialog dialog(form.services(), form.App.Path, *record, &form, std::move(history),
-                         std::move(lacking));
+                         std::move(saleCheck));
     if (page) {
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
         QWidget* shown = dialog.findChild<QWidget*>(QString::fromLatin1(page));

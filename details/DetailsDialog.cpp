@@ -158,10 +158,10 @@ void HealthEntryDialog::take() {
 
 DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
                              records::DogRecord record, QWidget* parent,
-                             std::vector<records::HistoryRow> history, QStringList lacking)
+                             std::vector<records::HistoryRow> history, SaleCheckOf saleCheck)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
       m_record(std::move(record)), m_health(m_record.details.health), m_history(std::move(history)),
-      m_lacking(std::move(lacking)) {
+      m_saleCheck(std::move(saleCheck)) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
     auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")
@@ -180,6 +180,13 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     tabs->addTab(healthTab(), QCoreApplication::translate("details", "Health"));
     tabs->addTab(saleTab(), QCoreApplication::translate("details", "Sale"));
     tabs->addTab(historyTab(), QCoreApplication::translate("details", "History"));
+    // The Sale tab's list follows every change of the fields.
+    for (QLineEdit* field : {static_cast<QLineEdit*>(m_born), m_microchip,
+                             static_cast<QLineEdit*>(m_acquired), m_buyer, m_buyerAddress}) {
+        connect(field, &QLineEdit::textChanged, this, &DetailsDialog::showSaleCheck);
+    }
+    connect(m_sex, &QComboBox::currentIndexChanged, this, &DetailsDialog::showSaleCheck);
+    showSaleCheck();
 
     QPushButton* save = nullptr;
     QDialogButtonBox* box = buttons(this, QCoreApplication::translate("details", "Save"), &save);
@@ -353,25 +360,17 @@ QWidget* DetailsDialog::saleTab() {
     form->addRow(QCoreApplication::translate("details", "Buyer address:"), m_buyerAddress);
     form->addRow(QCoreApplication::translate("details", "Buyer phone:"), m_buyerPhone);
     form->addRow(QCoreApplication::translate("details", "Buyer email:"), m_buyerEmail);
-    // What the dog lacked for its sale document when the dialog opened, read only.
-    auto* summary = new QLabel(
-        m_lacking.isEmpty()
-            ? QCoreApplication::translate("details", "Nothing is missing for the sale document.")
-            : QCoreApplication::translate("details", "Missing for the sale document:"));
-    summary->setObjectName(QStringLiteral("SaleCheckSummary"));
-    auto* lacking = new QListWidget;
-    lacking->setObjectName(QStringLiteral("SaleCheck"));
-    lacking->addItems(m_lacking);
-    lacking->setSelectionMode(QAbstractItemView::NoSelection);
-    lacking->setFocusPolicy(Qt::NoFocus);
-    lacking->setVisible(!m_lacking.isEmpty());
+    // What the dog as the fields show it lacks for its sale document, read only.
+    m_saleCheckSummary = new QLabel;
+    m_saleCheckSummary->setObjectName(QStringLiteral("SaleCheckSummary"));
+    m_saleCheckList = new QListWidget;
+    m_saleCheckList->setObjectName(QStringLiteral("SaleCheck"));
+    m_saleCheckList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_saleCheckList->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
-    layout->addWidget(summary);
-    layout->addWidget(lacking, 1);
-    if (m_lacking.isEmpty()) {
-        layout->addStretch();
-    }
+    layout->addWidget(m_saleCheckSummary);
+    layout->addWidget(m_saleCheckList, 1);
     return page;
 }
 
@@ -415,6 +414,45 @@ void DetailsDialog::showHealth() {
     const bool chosen = chosenEntry() >= 0;
     m_edit->setEnabled(chosen);
     m_remove->setEnabled(chosen);
+    showSaleCheck();
+}
+
+records::DogDetails DetailsDialog::shownDetails() const {
+    records::DogDetails d;
+    if (!m_born->readDate(&d.born)) {
+        d.born = QDate();
+    }
+    if (!m_acquired->readDate(&d.acquired)) {
+        d.acquired = QDate();
+    }
+    d.microchip = records::MicrochipDigits(m_microchip->text().trimmed());
+    d.sex = m_sex->currentData().toString();
+    d.colour = m_colour->text();
+    d.registration = m_registration->text();
+    d.supplier = m_supplier->text();
+    d.supplierAddress = m_supplierAddress->text();
+    d.supplierPhone = m_supplierPhone->text();
+    d.supplierLicence = m_supplierLicence->text();
+    d.health = m_health;
+    d.buyer = m_buyer->text();
+    d.buyerAddress = m_buyerAddress->text();
+    d.buyerPhone = m_buyerPhone->text();
+    d.buyerEmail = m_buyerEmail->text();
+    return d;
+}
+
+void DetailsDialog::showSaleCheck() {
+    if (!m_saleCheckList || !m_buyerEmail) {
+        return; // the fields are being laid out
+    }
+    const QStringList lacking = m_saleCheck ? m_saleCheck(shownDetails()) : QStringList();
+    m_saleCheckSummary->setText(
+        lacking.isEmpty()
+            ? QCoreApplication::translate("details", "Nothing is missing for the sale document.")
+            : QCoreApplication::translate("details", "Missing for the sale document:"));
+    m_saleCheckList->clear();
+    m_saleCheckList->addItems(lacking);
+    m_saleCheckList->setVisible(!lacking.isEmpty());
 }
 
 int DetailsDialog::chosenEntry() const {
@@ -479,18 +517,8 @@ bool DetailsDialog::collect(records::DogDetails* d) {
         m_microchip->setFocus();
         return false;
     }
-    d->sex = m_sex->currentData().toString();
-    d->colour = m_colour->text();
-    d->registration = m_registration->text();
-    d->supplier = m_supplier->text();
-    d->supplierAddress = m_supplierAddress->text();
-    d->supplierPhone = m_supplierPhone->text();
-    d->supplierLicence = m_supplierLicence->text();
-    d->health = m_health;
-    d->buyer = m_buyer->text();
-    d->buyerAddress = m_buyerAddress->text();
-    d->buyerPhone = m_buyerPhone->text();
-    d->buyerEmail = m_buyerEmail->text();
+    // Every date and the microchip read: the fields as they show them.
+    *d = shownDetails();
     return true;
 }
 

@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <functional>
 
+class QLabel;
+class QListWidget;
 class QTableWidget;
 class QPushButton;
 
@@ -49,9 +52,13 @@ private:
     QLineEdit* m_note;
 };
 
+// What a dog with these details would lack before its sale document (records::SaleCheck).
+using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
+
 // "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
-// history, read only (History). The Sale tab lists, read only, what the dog lacks before its sale
-// document (records::SaleCheck), as given. "Save" stores the record and closes; a save that is
+// history, read only (History). The Sale tab lists, read only, what the dog as the fields show it
+// lacks before its sale document (saleCheck), again whenever a field changes. "Save" stores the
+// record and closes; a save that is
 // refused or fails says why and stays open. Escape, "Cancel" or the window's close button close it
 // at once when nothing was changed; with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
@@ -59,7 +66,7 @@ class DetailsDialog : public QDialog {
 public:
     DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
                   QWidget* parent, std::vector<records::HistoryRow> history = {},
-                  QStringList lacking = {});
+                  SaleCheckOf saleCheck = {});
 
     void reject() override;
 
@@ -72,6 +79,9 @@ private:
     QWidget* saleTab();
     QWidget* historyTab();
     void showHealth();
+    // The record as the fields show it, a date that cannot be read as none.
+    records::DogDetails shownDetails() const;
+    void showSaleCheck();
     // The health entry chosen in the table; -1 for none.
     int chosenEntry() const;
     void addEntry();
@@ -87,7 +97,7 @@ private:
     records::DogRecord m_record;
     std::vector<records::HealthEntry> m_health;
     std::vector<records::HistoryRow> m_history;
-    QStringList m_lacking;
+    SaleCheckOf m_saleCheck;
     QStringList m_shownAtStart;
 
     QComboBox* m_sex = nullptr;
@@ -107,6 +117,8 @@ private:
     QLineEdit* m_buyerAddress = nullptr;
     QLineEdit* m_buyerPhone = nullptr;
     QLineEdit* m_buyerEmail = nullptr;
+    QLabel* m_saleCheckSummary = nullptr;
+    QListWidget* m_saleCheckList = nullptr;
 };
 
 } // namespace details

@@ -917,6 +917,21 @@ private slots:
             });
             return opened ? items : QStringList{QStringLiteral("no dialog")};
         };
+        // Filled in the dialog, a microchip leaves the list at once; nothing is saved.
+        showReport(1);
+        QStringList afterTyping;
+        QVERIFY(withDialog([&](QWidget* d) {
+            typeInto(d, QStringLiteral("Microchip:"), QStringLiteral("985 112 003 456 781"));
+            typeInto(d, QStringLiteral("Buyer:"), QStringLiteral("Cara Lee"));
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("SaleCheck"));
+            for (int i = 0; i < list->count(); ++i) {
+                afterTyping << list->item(i)->text();
+            }
+        }));
+        QCOMPARE(afterTyping,
+                 QStringList({"No date of birth given", "No buyer's address given",
+                              "Vaccination Rabies overdue since " + date(2026, 3, 1),
+                              "Photograph rex.jpg is also the photograph of File_num:1 Rex"}));
         QString summary;
         QCOMPARE(saleCheck(1, &summary),
                  QStringList({"No date of birth given", "No microchip given",
