@@ -6,6 +6,8 @@
 #include "core/Texts.h"
 #include "details/DetailsDialog.h"
 #include "records/Details.h"
+#include "records/History.h"
+#include "records/SaleCheck.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -46,7 +48,20 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
-    DetailsDialog dialog(form.services(), form.App.Path, *record, &form);
+    // The dog's history, as the register holds it.
+    std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
+    // What the dog lacks before its sale document, as the fields show it, against the
+    // register's pictures as they are now.
+    SaleCheckOf saleCheck =
+        [dog = *record, today = form.services().clock->Date(),
+         pictures = records::ReadPictureNames(form.App.Path),
+         same = records::SamePictureFiles(form.App.Path)](const records::DogDetails& details) {
+            records::DogRecord shown = dog;
+            shown.details = details;
+            return records::SaleCheck(shown, today, pictures, same);
+        };
+    DetailsDialog dialog(form.services(), form.App.Path, *record, &form, std::move(history),
+                         std::move(saleCheck));
     if (page) {
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
         QWidget* shown = dialog.findChild<QWidget*>(QString::fromLatin1(page));

@@ -24,6 +24,8 @@ void onDetailsChosen(Form1& form);
 
 // A tab ShowDetailsOf can open "Dog Details" on: the object name of the tab's page.
 inline constexpr char HealthTab[] = "HealthTab";
+inline constexpr char SaleTab[] = "SaleTab";
+inline constexpr char HistoryTab[] = "HistoryTab";
 
 // Opens "Dog Details" of the dog fileNumber, on the tab named page when given (else on its
 // first). A dog deleted since it was listed is said to be changed.

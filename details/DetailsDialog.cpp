@@ -14,11 +14,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using core::Failure;
@@ -155,9 +157,11 @@ void HealthEntryDialog::take() {
 }
 
 DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
-                             records::DogRecord record, QWidget* parent)
+                             records::DogRecord record, QWidget* parent,
+                             std::vector<records::HistoryRow> history, SaleCheckOf saleCheck)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
-      m_record(std::move(record)), m_health(m_record.details.health) {
+      m_record(std::move(record)), m_health(m_record.details.health), m_history(std::move(history)),
+      m_saleCheck(std::move(saleCheck)) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
     auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")
@@ -175,6 +179,14 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     tabs->addTab(originTab(), QCoreApplication::translate("details", "Origin"));
     tabs->addTab(healthTab(), QCoreApplication::translate("details", "Health"));
     tabs->addTab(saleTab(), QCoreApplication::translate("details", "Sale"));
+    tabs->addTab(historyTab(), QCoreApplication::translate("details", "History"));
+    // The Sale tab's list follows every change of the fields.
+    for (QLineEdit* field : {static_cast<QLineEdit*>(m_born), m_microchip,
+                             static_cast<QLineEdit*>(m_acquired), m_buyer, m_buyerAddress}) {
+        connect(field, &QLineEdit::textChanged, this, &DetailsDialog::showSaleCheck);
+    }
+    connect(m_sex, &QComboBox::currentIndexChanged, this, &DetailsDialog::showSaleCheck);
+    showSaleCheck();
 
     QPushButton* save = nullptr;
     QDialogButtonBox* box = buttons(this, QCoreApplication::translate("details", "Save"), &save);
@@ -327,7 +339,8 @@ QWidget* DetailsDialog::healthTab() {
 QWidget* DetailsDialog::saleTab() {
     const records::DogDetails& d = m_record.details;
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    page->setObjectName(QString::fromLatin1(SaleTab));
+    auto* form = new QFormLayout;
     const QDateTime& sold = m_record.soldAt;
     auto* soldOn = textField(
         QStringLiteral("SoldOn"),
@@ -347,6 +360,44 @@ QWidget* DetailsDialog::saleTab() {
     form->addRow(QCoreApplication::translate("details", "Buyer address:"), m_buyerAddress);
     form->addRow(QCoreApplication::translate("details", "Buyer phone:"), m_buyerPhone);
     form->addRow(QCoreApplication::translate("details", "Buyer email:"), m_buyerEmail);
+    // What the dog as the fields show it lacks for its sale document, read only.
+    m_saleCheckSummary = new QLabel;
+    m_saleCheckSummary->setObjectName(QStringLiteral("SaleCheckSummary"));
+    m_saleCheckList = new QListWidget;
+    m_saleCheckList->setObjectName(QStringLiteral("SaleCheck"));
+    m_saleCheckList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_saleCheckList->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addWidget(m_saleCheckSummary);
+    layout->addWidget(m_saleCheckList, 1);
+    return page;
+}
+
+QWidget* DetailsDialog::historyTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(HistoryTab));
+    // A list of rows with columns, never edited.
+    auto* table = new QTreeWidget;
+    table->setObjectName(QStringLiteral("HistoryRows"));
+    table->setColumnCount(3);
+    table->setHeaderLabels({QCoreApplication::translate("details", "When"),
+                            QCoreApplication::translate("details", "What"),
+                            QCoreApplication::translate("details", "Detail")});
+    table->setRootIsDecorated(false);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->header()->setStretchLastSection(true);
+    QList<QTreeWidgetItem*> rows;
+    for (const records::HistoryRow& h : m_history) {
+        rows << new QTreeWidgetItem(QStringList{records::HistoryMomentText(h.moment),
+                                                records::HistoryKindText(h.kind), h.detail});
+    }
+    table->addTopLevelItems(rows);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(table);
     return page;
 }
 
@@ -363,6 +414,45 @@ void DetailsDialog::showHealth() {
     const bool chosen = chosenEntry() >= 0;
     m_edit->setEnabled(chosen);
     m_remove->setEnabled(chosen);
+    showSaleCheck();
+}
+
+records::DogDetails DetailsDialog::shownDetails() const {
+    records::DogDetails d;
+    if (!m_born->readDate(&d.born)) {
+        d.born = QDate();
+    }
+    if (!m_acquired->readDate(&d.acquired)) {
+        d.acquired = QDate();
+    }
+    d.microchip = records::MicrochipDigits(m_microchip->text().trimmed());
+    d.sex = m_sex->currentData().toString();
+    d.colour = m_colour->text();
+    d.registration = m_registration->text();
+    d.supplier = m_supplier->text();
+    d.supplierAddress = m_supplierAddress->text();
+    d.supplierPhone = m_supplierPhone->text();
+    d.supplierLicence = m_supplierLicence->text();
+    d.health = m_health;
+    d.buyer = m_buyer->text();
+    d.buyerAddress = m_buyerAddress->text();
+    d.buyerPhone = m_buyerPhone->text();
+    d.buyerEmail = m_buyerEmail->text();
+    return d;
+}
+
+void DetailsDialog::showSaleCheck() {
+    if (!m_saleCheckList || !m_buyerEmail) {
+        return; // the fields are being laid out
+    }
+    const QStringList lacking = m_saleCheck ? m_saleCheck(shownDetails()) : QStringList();
+    m_saleCheckSummary->setText(
+        lacking.isEmpty()
+            ? QCoreApplication::translate("details", "Nothing is missing for the sale document.")
+            : QCoreApplication::translate("details", "Missing for the sale document:"));
+    m_saleCheckList->clear();
+    m_saleCheckList->addItems(lacking);
+    m_saleCheckList->setVisible(!lacking.isEmpty());
 }
 
 int DetailsDialog::chosenEntry() const {
@@ -427,18 +517,8 @@ bool DetailsDialog::collect(records::DogDetails* d) {
         m_microchip->setFocus();
         return false;
     }
-    d->sex = m_sex->currentData().toString();
-    d->colour = m_colour->text();
-    d->registration = m_registration->text();
-    d->supplier = m_supplier->text();
-    d->supplierAddress = m_supplierAddress->text();
-    d->supplierPhone = m_supplierPhone->text();
-    d->supplierLicence = m_supplierLicence->text();
-    d->health = m_health;
-    d->buyer = m_buyer->text();
-    d->buyerAddress = m_buyerAddress->text();
-    d->buyerPhone = m_buyerPhone->text();
-    d->buyerEmail = m_buyerEmail->text();
+    // Every date and the microchip read: the fields as they show them.
+    *d = shownDetails();
     return true;
 }
 

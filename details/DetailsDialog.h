@@ -1,12 +1,16 @@
 #pragma once
 
 #include "records/Details.h"
+#include "records/History.h"
 #include "toolkit/Services.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <functional>
 
+class QLabel;
+class QListWidget;
 class QTableWidget;
 class QPushButton;
 
@@ -48,15 +52,21 @@ private:
     QLineEdit* m_note;
 };
 
-// "Dog Details": the full record of one dog in four tabs (Identity, Origin, Health, Sale).
-// "Save" stores it and closes; a save that is refused or fails says why and stays open.
-// Escape, "Cancel" or the window's close button close it at once when nothing was changed;
-// with changes not saved they ask first whether to discard them.
+// What a dog with these details would lack before its sale document (records::SaleCheck).
+using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
+
+// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
+// history, read only (History). The Sale tab lists, read only, what the dog as the fields show it
+// lacks before its sale document (saleCheck), again whenever a field changes. "Save" stores the
+// record and closes; a save that is
+// refused or fails says why and stays open. Escape, "Cancel" or the window's close button close it
+// at once when nothing was changed; with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:
     DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
-                  QWidget* parent);
+                  QWidget* parent, std::vector<records::HistoryRow> history = {},
+                  SaleCheckOf saleCheck = {});
 
     void reject() override;
 
@@ -67,7 +77,11 @@ private:
     QWidget* originTab();
     QWidget* healthTab();
     QWidget* saleTab();
+    QWidget* historyTab();
     void showHealth();
+    // The record as the fields show it, a date that cannot be read as none.
+    records::DogDetails shownDetails() const;
+    void showSaleCheck();
     // The health entry chosen in the table; -1 for none.
     int chosenEntry() const;
     void addEntry();
@@ -82,6 +96,8 @@ private:
     QString m_programFolder;
     records::DogRecord m_record;
     std::vector<records::HealthEntry> m_health;
+    std::vector<records::HistoryRow> m_history;
+    SaleCheckOf m_saleCheck;
     QStringList m_shownAtStart;
 
     QComboBox* m_sex = nullptr;
@@ -101,6 +117,8 @@ private:
     QLineEdit* m_buyerAddress = nullptr;
     QLineEdit* m_buyerPhone = nullptr;
     QLineEdit* m_buyerEmail = nullptr;
+    QLabel* m_saleCheckSummary = nullptr;
+    QListWidget* m_saleCheckList = nullptr;
 };
 
 } // namespace details

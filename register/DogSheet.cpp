@@ -26,7 +26,8 @@ QFont sized(QFont font, qreal points, bool bold = false) {
 } // namespace
 
 void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& printer,
-                   const records::DogDetails* details) {
+                   const records::DogDetails* details,
+                   const std::vector<records::HistoryRow>* history) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Failure(
@@ -92,6 +93,35 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
         top += gap / 2;
     }
 
+    // The dog's history, oldest first, going on to the next page when it is long.
+    if (history && !history->empty()) {
+        painter.setFont(sized(base, 11, true));
+        const int headingHeight = painter.fontMetrics().lineSpacing();
+        painter.drawText(QRect(page.left(), top, page.width(), headingHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QCoreApplication::translate("register", "History"));
+        top += headingHeight;
+        painter.setFont(sized(base, 9));
+        const int historyHeight = painter.fontMetrics().lineSpacing();
+        for (const records::HistoryRow& row : *history) {
+            if (top + historyHeight > page.bottom() && top > page.top()) {
+                printer.newPage();
+                top = page.top();
+            }
+            painter.drawText(QRect(page.left(), top, page.width(), historyHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             records::HistoryLine(row));
+            top += historyHeight;
+        }
+        top += gap;
+        // The sale status and the start of the description together, on the next page when
+        // the history left no room for them.
+        if (top + 6 * lineHeight > page.bottom()) {
+            printer.newPage();
+            top = page.top();
+        }
+    }
+
     // The sale status under them, then the description on the rest of the page.
     painter.setFont(sized(base, 14, true));
     const int statusHeight = painter.fontMetrics().lineSpacing();
@@ -135,7 +165,10 @@ void onPrintChosen(Form1& form) {
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
     const std::optional<records::DogRecord> record =
         isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
-    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr);
+    const std::vector<records::HistoryRow> history =
+        record ? records::ReadDogHistory(form.App.Path, fileNumber)
+               : std::vector<records::HistoryRow>();
+    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr, &history);
 }
 
 } // namespace reg

@@ -4,6 +4,8 @@
 #include "app/ShownDog.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "records/SaleCheck.h"
+#include "reports/ShopDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +28,44 @@ QString escaped(const QString& text) {
 
 QString line(const QString& caption, const QString& value) {
     return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(escaped(caption), escaped(value));
+}
+
+// Before the sale document of the dog gets its number: the shop's details, which an empty shop
+// is asked to fill in first, and what the dog lacks, which the assistant may print without.
+// False when no document is to be printed.
+bool readyForPaperwork(Form1& form, qint64 fileNumber) {
+    if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
+        form.MsgBox(QCoreApplication::translate(
+            "reports", "The shop's details are empty: a sale document names the shop that sells "
+                       "the dog. Please fill them in first."));
+        onShopDetailsChosen(form);
+        if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
+            return false;
+        }
+    }
+    const std::optional<records::DogRecord> record =
+        records::ReadDogRecord(form.App.Path, fileNumber);
+    if (!record || record->salePrice.isEmpty()) {
+        // Deleted or changed by another till since the report was read.
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
+        return false;
+    }
+    const QStringList lacking = records::SaleCheck(*record, form.services().clock->Date(),
+                                                   records::ReadPictureNames(form.App.Path),
+                                                   records::SamePictureFiles(form.App.Path));
+    if (lacking.isEmpty()) {
+        return true;
+    }
+    QString items;
+    for (const QString& item : lacking) {
+        items += QStringLiteral("- ") + item + QLatin1Char('\n');
+    }
+    return form.MsgBox(QCoreApplication::translate(
+                           "reports", "The sale document of File_num:%1 %2 would be printed "
+                                      "without:\n\n%3\nPrint anyway?")
+                           .arg(fileNumber)
+                           .arg(record->name, items),
+                       toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 }
 
 } // namespace
@@ -136,6 +176,9 @@ void onSaleDocumentChosen(Form1& form) {
     }
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
+    if (isNumber && !readyForPaperwork(form, fileNumber)) {
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QCoreApplication::translate("reports", "Sale document %1").arg(fileNumber));
     if (!form.services().printDialog->Print(&form, printer)) {

@@ -19,12 +19,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace testing_support;
@@ -368,6 +370,41 @@ private:
         table.Update(moment);
     }
 
+    // A dog saved on 2026-03-10 09:00, re-saved resaves times a minute apart from 2026-03-11
+    // 10:00, sold on 2026-03-12 11:30 for 1500 and its details changed on 2026-03-13 12:45; with
+    // the lines its history shows, oldest first ("when|what|detail").
+    QStringList dogWithHistory(int resaves) {
+        records::DogTable table;
+        table.Open(folder());
+        table.AddNew();
+        const DogRow row = sampleDog(QStringLiteral("Rex"));
+        for (int i = 1; i <= 14; ++i) {
+            table.SetField(i, row[std::size_t(i)]);
+        }
+        table.Update(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        const qint64 fileNumber = table.Field(0).toLongLong();
+        QStringList lines{date(2026, 3, 10) + " 09:00|Saved|"};
+        for (int i = 0; i < resaves; ++i) {
+            const QTime at = QTime(10, 0).addSecs(60 * i);
+            table.SetField(5, QStringLiteral("Description %1").arg(i));
+            table.Update(QDateTime(QDate(2026, 3, 11), at));
+            lines << date(2026, 3, 11) + " " + at.toString(QStringLiteral("HH:mm")) + "|Re-saved|";
+        }
+        table.SetField(records::SaleColumn, QStringLiteral("1500"));
+        table.Update(QDateTime(QDate(2026, 3, 12), QTime(11, 30)));
+        table.Close();
+        lines << date(2026, 3, 12) + " 11:30|Sold|1500";
+        records::DogDetails details;
+        details.sex = QStringLiteral("Male");
+        if (records::SaveDogDetails(folder(), fileNumber, {}, details,
+                                    QDateTime(QDate(2026, 3, 13), QTime(12, 45)))
+                .outcome != records::DetailsSaved::Saved) {
+            throw std::runtime_error("details not saved");
+        }
+        lines << date(2026, 3, 13) + " 12:45|Details changed|";
+        return lines;
+    }
+
 private slots:
     void init() {
         h = std::make_unique<Harness>();
@@ -434,7 +471,7 @@ private slots:
         QCOMPARE(action("MenDetails")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
         QCOMPARE(title, QStringLiteral("Dog Details"));
         QCOMPARE(heading, QStringLiteral("File_num:2 Bella"));
-        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale"}));
+        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale", "History"}));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
         QCOMPARE(readOnly, QStringList({"Sold on:", "Price:"}));
         QVERIFY(h->messageBoxes.shown.empty());
@@ -817,6 +854,129 @@ private slots:
               date(2026, 2, 1) + " Vaccination: Nobivac DHPPi; given by Dr Moss; next due " +
                   date(2027, 2, 1) + "; First of two",
               QStringLiteral("NOT SALE!"), QStringLiteral("Description:")}) {
+            const qsizetype found = text.indexOf(line, at);
+            QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in order in: ") + text));
+            at = found + line.size();
+        }
+    }
+
+    // The History tab lists every history row of the dog, oldest first, read only.
+    void historyTabListsTheDogsStory() {
+        const QStringList expected = dogWithHistory(2);
+        addDogs(folder(), {sampleDog(QStringLiteral("Bella"))}); // a story of its own
+        showReport(0);
+        QStringList shown;
+        QString tab;
+        bool readOnly = false;
+        QVERIFY(withDialog([&](QWidget* d) {
+            auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
+            QWidget* page = d->findChild<QWidget*>(QStringLiteral("HistoryTab"));
+            tab = tabs->tabText(tabs->indexOf(page));
+            auto* rows = page->findChild<QTreeWidget*>(QStringLiteral("HistoryRows"));
+            readOnly = rows->editTriggers() == QAbstractItemView::NoEditTriggers;
+            for (int r = 0; r < rows->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = rows->topLevelItem(r);
+                shown << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+            }
+        }));
+        QCOMPARE(tab, QStringLiteral("History"));
+        QVERIFY(readOnly);
+        QCOMPARE(shown, expected);
+    }
+
+    // The Sale tab lists what the dog lacks before its sale document, as the sale document asks.
+    void saleTabListsWhatIsMissing() {
+        // Bella carries Rex's photograph; Rex is complete but for his shared photograph; Max
+        // lacks nothing.
+        addDogs(folder(), {sampleDog(QStringLiteral("Rex")), sampleDog(QStringLiteral("Bella")),
+                           sampleDog(QStringLiteral("Max"), QStringLiteral("max.jpg"))});
+        records::DogDetails bella;
+        bella.sex = QStringLiteral("Female");
+        bella.health.push_back({QDate(2025, 3, 1), QStringLiteral("Vaccination"),
+                                QStringLiteral("Rabies"), QString(), QDate(2026, 3, 1), QString()});
+        QCOMPARE(records::SaveDogDetails(folder(), 2, {}, bella).outcome,
+                 records::DetailsSaved::Saved);
+        records::DogDetails max;
+        max.sex = QStringLiteral("Male");
+        max.born = QDate(2025, 1, 5);
+        max.microchip = QStringLiteral("985112003456780");
+        max.buyer = QStringLiteral("Cara Lee");
+        max.buyerAddress = QStringLiteral("2 Low Street, York");
+        QCOMPARE(records::SaveDogDetails(folder(), 3, {}, max).outcome,
+                 records::DetailsSaved::Saved);
+        const auto saleCheck = [&](int index, QString* summary) {
+            showReport(index);
+            QStringList items;
+            const bool opened = withDialog([&](QWidget* d) {
+                QWidget* page = d->findChild<QWidget*>(QStringLiteral("SaleTab"));
+                *summary = page->findChild<QLabel*>(QStringLiteral("SaleCheckSummary"))->text();
+                auto* list = page->findChild<QListWidget*>(QStringLiteral("SaleCheck"));
+                for (int i = 0; i < list->count(); ++i) {
+                    items << list->item(i)->text();
+                }
+            });
+            return opened ? items : QStringList{QStringLiteral("no dialog")};
+        };
+        // Filled in the dialog, a microchip leaves the list at once; nothing is saved.
+        showReport(1);
+        QStringList afterTyping;
+        QVERIFY(withDialog([&](QWidget* d) {
+            typeInto(d, QStringLiteral("Microchip:"), QStringLiteral("985 112 003 456 781"));
+            typeInto(d, QStringLiteral("Buyer:"), QStringLiteral("Cara Lee"));
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("SaleCheck"));
+            for (int i = 0; i < list->count(); ++i) {
+                afterTyping << list->item(i)->text();
+            }
+        }));
+        QCOMPARE(afterTyping,
+                 QStringList({"No date of birth given", "No buyer's address given",
+                              "Vaccination Rabies overdue since " + date(2026, 3, 1),
+                              "Photograph rex.jpg is also the photograph of File_num:1 Rex"}));
+        QString summary;
+        QCOMPARE(saleCheck(1, &summary),
+                 QStringList({"No date of birth given", "No microchip given",
+                              "No buyer's name given", "No buyer's address given",
+                              "Vaccination Rabies overdue since " + date(2026, 3, 1),
+                              "Photograph rex.jpg is also the photograph of File_num:1 Rex"}));
+        QCOMPARE(summary, QStringLiteral("Missing for the sale document:"));
+        QCOMPARE(saleCheck(2, &summary), QStringList());
+        QCOMPARE(summary, QStringLiteral("Nothing is missing for the sale document."));
+        QVERIFY(h->messageBoxes.shown.empty());
+    }
+
+    // The dog sheet prints the history after the full record, oldest first; a long one goes on
+    // to the next page, with the sale status and description after it.
+    void dogSheetCarriesTheHistory_data() {
+        QTest::addColumn<int>("resaves");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("short") << 1 << 1;
+        QTest::newRow("long") << 80 << 2;
+    }
+
+    void dogSheetCarriesTheHistory() {
+        QFETCH(int, resaves);
+        QFETCH(int, pages);
+        const QStringList history = dogWithHistory(resaves);
+        showReport(0);
+        action("MenPrint")->trigger();
+        QVERIFY(h->messageBoxes.shown.empty());
+        const QString pdf = h->printDialog.pdfPath(0);
+        const QString text = poppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                 .simplified();
+        const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+                 qPrintable(info));
+        qsizetype at = text.indexOf(QStringLiteral("Sex: Male"));
+        QVERIFY2(at > 0, qPrintable(text));
+        QStringList lines{QStringLiteral("History")};
+        for (const QString& row : history) {
+            const QStringList parts = row.split(QLatin1Char('|'));
+            lines << parts[0] + " " + parts[1] + (parts[2].isEmpty() ? QString() : ": " + parts[2]);
+        }
+        lines << QStringLiteral("Have Sell:$1500") << QStringLiteral("Description:")
+              << QStringLiteral("Description %1").arg(resaves - 1);
+        for (const QString& line : lines) {
             const qsizetype found = text.indexOf(line, at);
             QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in order in: ") + text));
             at = found + line.size();

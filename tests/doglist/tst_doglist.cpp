@@ -433,8 +433,21 @@ private slots:
             records::OpenDogTable(table, folder());
             QVERIFY(table.MoveToFileNumber(3));
             table.SetField(14, QStringLiteral("1.250"));
+            // A photograph of its own, not the other dogs' one.
+            table.SetField(6, QStringLiteral("zoe.jpg"));
             table.Update();
             records::CloseDogTable(table);
+        }
+        {
+            // All a buyer's record needs, so that the sale document is printed without a question.
+            const std::optional<records::DogRecord> zoe = records::ReadDogRecord(folder(), 3);
+            QVERIFY(zoe);
+            records::DogDetails details = zoe->details;
+            details.sex = QStringLiteral("Female");
+            details.born = QDate(2025, 6, 1);
+            details.buyerAddress = QStringLiteral("Lange Straße 4, Bremen");
+            QCOMPARE(records::SaveDogDetails(folder(), 3, zoe->details, details).outcome,
+                     records::DetailsSaved::Saved);
         }
         records::ShopDetails shop;
         shop.name = QStringLiteral("Paws and Tails");

@@ -11,6 +11,7 @@
 #include "records/Shop.h"
 
 #include "core/Amount.h"
+#include "core/Names.h"
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -290,6 +291,61 @@ private:
         return dogs;
     }
 
+    // Rex in stock and Bella sold for 1500 with all a buyer's record needs, a vaccination due
+    // next year and a photograph of her own; then change takes something away or adds it.
+    // Returns Bella's file number.
+    qint64 bellaSold(const QString& change) {
+        DogRow rex = sampleDog(QStringLiteral("Rex"), QStringLiteral("rex.jpg"));
+        DogRow bella = sampleDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg"));
+        const QString pictures = records::PictureFolder(folder());
+        if (change == QStringLiteral("same picture name")) {
+            bella[core::PictureColumn] = QStringLiteral("rex.jpg");
+        } else if (change == QStringLiteral("same picture bytes")) {
+            writePicture(pictures + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
+            writePicture(pictures + QStringLiteral("/bella.jpg"), QColor(200, 120, 40));
+        } else if (change == QStringLiteral("other picture bytes")) {
+            writePicture(pictures + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
+            writePicture(pictures + QStringLiteral("/bella.jpg"), QColor(40, 120, 200));
+        } else if (change == QStringLiteral("both the default picture")) {
+            rex[core::PictureColumn] = QString::fromLatin1(core::name::DefaultPicture);
+            bella[core::PictureColumn] = QString::fromLatin1(core::name::DefaultPicture);
+        }
+        const std::vector<qint64> dogs = addDogs(folder(), {rex, bella});
+        sell(dogs[1], QStringLiteral("1500"), QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        records::DogDetails d;
+        d.sex = change == QStringLiteral("no sex") ? QString() : QStringLiteral("Female");
+        d.born = change == QStringLiteral("no date of birth") ? QDate() : QDate(2025, 11, 2);
+        d.microchip = change == QStringLiteral("no microchip") ? QString()
+                                                               : QStringLiteral("985112003456789");
+        d.buyer = change == QStringLiteral("no buyer") ? QString() : QStringLiteral("Cara Lee");
+        d.buyerAddress = change == QStringLiteral("no buyer's address")
+                             ? QStringLiteral("  ")
+                             : QStringLiteral("2 Low Street, York");
+        const auto entry = [](const char* kind, const QDate& given, const QDate& due) {
+            return records::HealthEntry{given,
+                                        QString::fromLatin1(kind),
+                                        QStringLiteral("Rabies"),
+                                        QStringLiteral("Dr Moss"),
+                                        due,
+                                        QString()};
+        };
+        // The register's clock says 2026-03-14.
+        if (change == QStringLiteral("vaccination overdue")) {
+            d.health.push_back(entry("Vaccination", QDate(2025, 3, 1), QDate(2026, 3, 13)));
+        } else if (change == QStringLiteral("vaccination given again")) {
+            d.health.push_back(entry("Vaccination", QDate(2025, 3, 1), QDate(2026, 3, 1)));
+            d.health.push_back(entry("Vaccination", QDate(2026, 3, 2), QDate(2027, 3, 2)));
+        } else if (change == QStringLiteral("vaccination due today")) {
+            d.health.push_back(entry("Vaccination", QDate(2025, 3, 14), QDate(2026, 3, 14)));
+        } else if (change == QStringLiteral("worming overdue")) {
+            d.health.push_back(entry("Worming", QDate(2025, 3, 1), QDate(2026, 3, 1)));
+        } else {
+            d.health.push_back(entry("Vaccination", QDate(2026, 3, 1), QDate(2027, 3, 1)));
+        }
+        saveDetails(dogs[1], d);
+        return dogs[1];
+    }
+
     std::vector<std::vector<QVariant>> numbers() const {
         return readRows(h->folder.registerPath(),
                         QStringLiteral("SELECT document_no, file_num FROM sale_documents"));
@@ -351,7 +407,8 @@ private slots:
     void saleDocumentPrintedAndReprinted() {
         enterShop({"Paws and Tails", "3 Mill Lane, Bath", "01225 000111", "BA-2026-4",
                    "Healthy for 14 days or your money back."});
-        DogRow bella = sampleDog("Bella");
+        // A photograph of its own: nothing is asked before the document.
+        DogRow bella = sampleDog("Bella", QStringLiteral("bella.jpg"));
         bella[core::EntryDateColumn] = QStringLiteral("2026-03-12");
         const std::vector<qint64> dogs = addDogs(folder(), {sampleDog("Rex"), bella});
         // Another sale numbered first, so the document's number is not simply 1.
@@ -360,6 +417,7 @@ private slots:
         sell(dogs[1], QStringLiteral("1,500"), QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
         records::DogDetails details;
         details.sex = QStringLiteral("Female");
+        details.born = QDate(2025, 11, 2);
         details.microchip = QStringLiteral("985112003456789");
         details.supplier = QStringLiteral("Hill Farm Kennels");
         details.buyer = QStringLiteral("Cara Lee");
@@ -400,6 +458,144 @@ private slots:
         QCOMPARE(h->printDialog.requests, 2);
         QCOMPARE(numbers(), given);
         QCOMPARE(pdfText(h->printDialog.pdfPath(1)), first);
+    }
+
+    // Before its number is given, the sale document says what the dog lacks and asks whether
+    // to print anyway; No prints nothing and gives no number.
+    void saleDocumentCheckedFirst_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("listed"); // empty: nothing is asked
+        QTest::newRow("complete") << ""
+                                  << "";
+        QTest::newRow("no sex") << "no sex"
+                                << "No sex given";
+        QTest::newRow("no date of birth") << "no date of birth"
+                                          << "No date of birth given";
+        QTest::newRow("no microchip") << "no microchip"
+                                      << "No microchip given";
+        QTest::newRow("no buyer") << "no buyer"
+                                  << "No buyer's name given";
+        QTest::newRow("blank buyer's address") << "no buyer's address"
+                                               << "No buyer's address given";
+        QTest::newRow("vaccination overdue")
+            << "vaccination overdue"
+            << "Vaccination Rabies overdue since " + records::ShortDateText(QDate(2026, 3, 13));
+        QTest::newRow("vaccination given again") << "vaccination given again"
+                                                 << "";
+        QTest::newRow("vaccination due today") << "vaccination due today"
+                                               << "";
+        QTest::newRow("worming overdue") << "worming overdue"
+                                         << "";
+        QTest::newRow("same picture name")
+            << "same picture name"
+            << "Photograph rex.jpg is also the photograph of File_num:1 Rex";
+        QTest::newRow("same picture bytes")
+            << "same picture bytes"
+            << "Photograph bella.jpg is the same picture as rex.jpg of File_num:1 Rex";
+        QTest::newRow("other picture bytes") << "other picture bytes"
+                                             << "";
+        QTest::newRow("both the default picture") << "both the default picture"
+                                                  << "";
+    }
+
+    void saleDocumentCheckedFirst() {
+        QFETCH(QString, change);
+        QFETCH(QString, listed);
+        records::SaveShopDetails(folder(), {"Paws and Tails", "3 Mill Lane, Bath", "", "", ""});
+        const qint64 bella = bellaSold(change);
+        showReport(1);
+        h->messageBoxes.shown.clear();
+        h->messageBoxes.answers = {toolkit::Answer::No};
+        action("MenSaleDocument")->trigger();
+        if (listed.isEmpty()) {
+            QVERIFY2(h->messageBoxes.shown.empty(),
+                     qPrintable(h->messageBoxes.texts().join(QLatin1Char('|'))));
+            QCOMPARE(h->printDialog.requests, 1);
+            QCOMPARE(numbers().size(), size_t(1));
+            return;
+        }
+        QCOMPARE(h->messageBoxes.shown.size(), size_t(1));
+        QCOMPARE(h->messageBoxes.shown[0].buttons, toolkit::Buttons::YesNo);
+        QCOMPARE(h->messageBoxes.shown[0].text,
+                 QStringLiteral("The sale document of File_num:%1 Bella would be printed "
+                                "without:\n\n- %2\n\nPrint anyway?")
+                     .arg(bella)
+                     .arg(listed));
+        QCOMPARE(h->printDialog.requests, 0);
+        QVERIFY(numbers().empty());
+    }
+
+    // Answered Yes, the document is printed with its number; every thing lacking was listed, in
+    // order.
+    void saleDocumentPrintedAnyway() {
+        records::SaveShopDetails(folder(), {"Paws and Tails", "", "", "", ""});
+        const std::vector<qint64> dogs = addDogs(
+            folder(), {sampleDog(QStringLiteral("Rex")), sampleDog(QStringLiteral("Bella"))});
+        sell(dogs[1], QStringLiteral("1500"), QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        showReport(1);
+        h->messageBoxes.shown.clear();
+        h->messageBoxes.answers = {toolkit::Answer::Yes};
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->messageBoxes.texts(),
+                 QStringList{QStringLiteral(
+                     "The sale document of File_num:2 Bella would be printed without:"
+                     "\n\n- No sex given\n- No date of birth given\n- No microchip "
+                     "given\n- No buyer's name given\n- No buyer's address given\n- "
+                     "Photograph rex.jpg is also the photograph of File_num:1 Rex\n"
+                     "\nPrint anyway?")});
+        QCOMPARE(h->printDialog.requests, 1);
+        const auto given = numbers();
+        QCOMPARE(given.size(), size_t(1));
+        QCOMPARE(given[0][1].toLongLong(), dogs[1]);
+        const QString text = pdfText(h->printDialog.pdfPath(0));
+        QVERIFY2(
+            text.contains(QStringLiteral("Sale Document No. %1").arg(given[0][0].toLongLong())),
+            qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Bella")), qPrintable(text));
+    }
+
+    // A shop without details is told so and shown Shop Details first; the document follows
+    // only when they were filled in.
+    void saleDocumentAsksForTheShopFirst_data() {
+        QTest::addColumn<bool>("filledIn");
+        QTest::newRow("filled in") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void saleDocumentAsksForTheShopFirst() {
+        QFETCH(bool, filledIn);
+        bellaSold(QString());
+        showReport(1);
+        h->messageBoxes.shown.clear();
+        bool opened = false;
+        onNextModal([&](QWidget* d) {
+            opened = d->objectName() == QStringLiteral("ShopDetailsDialog");
+            try {
+                if (filledIn) {
+                    typeInto(d, QStringLiteral("Shop name:"), QStringLiteral("Paws and Tails"));
+                    QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
+                } else {
+                    QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Cancel")), Qt::LeftButton);
+                }
+            } catch (const std::exception& e) {
+                qWarning("%s", e.what());
+                opened = false;
+            }
+            if (d->isVisible()) {
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        action("MenSaleDocument")->trigger();
+        QVERIFY(opened);
+        QCOMPARE(h->messageBoxes.texts(),
+                 QStringList{QStringLiteral("The shop's details are empty: a sale document names "
+                                            "the shop that sells the dog. Please fill them in "
+                                            "first.")});
+        QCOMPARE(h->printDialog.requests, filledIn ? 1 : 0);
+        QCOMPARE(numbers().size(), size_t(filledIn ? 1 : 0));
+        if (filledIn) {
+            QVERIFY(pdfText(h->printDialog.pdfPath(0)).contains(QStringLiteral("Paws and Tails")));
+        }
     }
 
     // The hand-worked register: three unsold dogs costing 300, 400 and 500, two sold in March

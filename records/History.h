@@ -1,0 +1,32 @@
+#pragma once
+
+// A dog's history as the register keeps it in dog_events: every save, re-save, change of its
+// details, sale, deletion and recovery (and whatever else a write records), with its moment.
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace records {
+
+struct HistoryRow {
+    QDateTime moment; // local time
+    QString kind;     // as stored ("saved", "sold", ...)
+    QString detail;   // as stored: the price of a sale, old and new where a row has them
+};
+
+// Every history row of the dog with that file number, oldest first (rows of one moment in the
+// order written), read in one statement. Failures are thrown as core::Failure.
+std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber);
+
+// What a row's kind says, in the language shown ("Saved", "Sold", "Details changed"); a kind
+// this program does not know is shown as stored.
+QString HistoryKindText(const QString& kind);
+
+// A row as one line of text, as the dog sheet prints it: its moment in the system's short date
+// format with hours and minutes, what happened and its detail when it has one.
+QString HistoryLine(const HistoryRow& row);
+// The moment of a row as the history shows it.
+QString HistoryMomentText(const QDateTime& moment);
+
+} // namespace records

@@ -1,0 +1,174 @@
+#include "records/SaleCheck.h"
+
+#include "core/Failure.h"
+#include "core/Names.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Record.h"
+#include "records/Schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace records {
+
+std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
+    const QString what = QStringLiteral("Reading the dogs' pictures");
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    const QStringList& columns = t.ColumnNames();
+    std::vector<PictureOf> pictures;
+    QSqlQuery rows =
+        t.Run(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                  .arg(t.engine().keyColumn(), QuotedName(columns.value(NameColumn)),
+                       QuotedName(columns.value(PictureColumn)), QString::fromLatin1(DogdataTable)),
+              {}, what);
+    while (rows.next()) {
+        pictures.push_back(
+            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+    }
+    rows.finish();
+    CloseDogTable(t);
+    return pictures;
+}
+
+SamePicture SamePictureFiles(const QString& programFolder) {
+    // Each picture's bytes read once, however many dogs are compared with it.
+    auto read = std::make_shared<std::map<QString, std::optional<QByteArray>>>();
+    const auto bytesOf = [programFolder, read](const QString& name) -> std::optional<QByteArray> {
+        const auto found = read->find(name);
+        if (found != read->end()) {
+            return found->second;
+        }
+        std::optional<QByteArray> bytes;
+        if (IsPictureName(name)) {
+            QFile file(PicturePath(programFolder, name));
+            if (file.open(QIODevice::ReadOnly)) {
+                bytes = file.readAll();
+            }
+        }
+        read->emplace(name, bytes);
+        return bytes;
+    };
+    return [programFolder, bytesOf](const QString& a, const QString& b) {
+        if (!IsPictureName(a) || !IsPictureName(b)) {
+            return false;
+        }
+        const QFileInfo first(PicturePath(programFolder, a));
+        const QFileInfo second(PicturePath(programFolder, b));
+        if (!first.isFile() || !second.isFile() || first.size() != second.size()) {
+            return false;
+        }
+        const std::optional<QByteArray> one = bytesOf(a);
+        const std::optional<QByteArray> other = bytesOf(b);
+        return one && other && *one == *other;
+    };
+}
+
+namespace {
+
+QString said(const char* text) {
+    return QCoreApplication::translate("records", text);
+}
+
+} // namespace
+
+QStringList SaleCheck(const DogRecord& record, const QDate& today,
+                      const std::vector<PictureOf>& pictures, const SamePicture& samePicture) {
+    const DogDetails& d = record.details;
+    QStringList lacking;
+    if (d.sex.trimmed().isEmpty()) {
+        lacking << said(QT_TRANSLATE_NOOP("records", "No sex given"));
+    }
+    if (!d.born.isValid()) {
+        lacking << said(QT_TRANSLATE_NOOP("records", "No date of birth given"));
+    }
+    if (d.microchip.trimmed().isEmpty()) {
+        lacking << said(QT_TRANSLATE_NOOP("records", "No microchip given"));
+    }
+    if (d.buyer.trimmed().isEmpty()) {
+        lacking << said(QT_TRANSLATE_NOOP("records", "No buyer's name given"));
+    }
+    if (d.buyerAddress.trimmed().isEmpty()) {
+        lacking << said(QT_TRANSLATE_NOOP("records", "No buyer's address given"));
+    }
+
+    // The latest vaccination of each product, by the date given and then the order entered,
+    // as the vaccinations due count them: one given again has its earlier due date behind it.
+    const QString vaccination = HealthKinds().value(0);
+    std::map<QString, const HealthEntry*> latest;
+    std::vector<QString> products; // in the order first entered
+    for (const HealthEntry& entry : d.health) {
+        if (entry.kind.toCaseFolded() != vaccination.toCaseFolded()) {
+            continue;
+        }
+        const QString product = entry.product.trimmed().toCaseFolded();
+        auto [at, added] = latest.try_emplace(product, &entry);
+        if (added) {
+            products.push_back(product);
+        } else if (!(entry.date < at->second->date)) {
+            at->second = &entry;
+        }
+    }
+    for (const QString& product : products) {
+        const HealthEntry& entry = *latest[product];
+        if (entry.nextDue.isValid() && entry.nextDue < today) {
+            lacking << said(QT_TRANSLATE_NOOP("records", "Vaccination %1 overdue since %2"))
+                           .arg(entry.product.trimmed().isEmpty() ? QStringLiteral("-")
+                                                                  : entry.product.trimmed(),
+                                ShortDateText(entry.nextDue));
+        }
+    }
+
+    // The dog's own picture, as the register holds it.
+    QString own;
+    for (const PictureOf& dog : pictures) {
+        if (dog.fileNumber == record.fileNumber) {
+            own = dog.picture;
+        }
+    }
+    const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
+    if (!own.isEmpty() && own != defaultPicture && IsPictureName(own)) {
+        for (const PictureOf& other : pictures) {
+            if (other.fileNumber == record.fileNumber || other.picture == defaultPicture ||
+                other.picture.isEmpty()) {
+                continue;
+            }
+            if (other.picture == own) {
+                lacking << said(QT_TRANSLATE_NOOP(
+                                    "records",
+                                    "Photograph %1 is also the photograph of File_num:%2 %3"))
+                               .arg(own)
+                               .arg(other.fileNumber)
+                               .arg(other.name);
+            } else if (samePicture && samePicture(own, other.picture)) {
+                lacking << said(QT_TRANSLATE_NOOP("records",
+                                                  "Photograph %1 is the same picture as %2 of "
+                                                  "File_num:%3 %4"))
+                               .arg(own, other.picture)
+                               .arg(other.fileNumber)
+                               .arg(other.name);
+            }
+        }
+    }
+    return lacking;
+}
+
+bool ShopIsEmpty(const ShopDetails& shop) {
+    for (const QString* text :
+         {&shop.name, &shop.address, &shop.phone, &shop.licence, &shop.footer}) {
+        if (!text->trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace records

@@ -1,0 +1,50 @@
+#pragma once
+
+// What to look at before a sale document is printed: what a buyer's record usually needs and
+// the dog lacks (its sex, date of birth and microchip, the buyer's name and address), a
+// vaccination past its due date, and a photograph that is the same picture as another dog's
+// (the entry panel keeps the last chosen picture after "New", so a dog saved without choosing
+// its own carries the one before). The check itself reads nothing: the register's picture names
+// are read once (ReadPictureNames) and the pictures' bytes compared through SamePicture.
+
+#include "records/Details.h"
+#include "records/Shop.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace records {
+
+// A dog of dogdata with its picture name (column 6 as stored).
+struct PictureOf {
+    qint64 fileNumber = 0;
+    QString name;
+    QString picture;
+};
+// Every dog of dogdata with its picture name, by file number, in one statement. Failures are
+// thrown as core::Failure.
+std::vector<PictureOf> ReadPictureNames(const QString& programFolder);
+
+// Whether the pictures named a and b (bare names, different) hold the same bytes.
+using SamePicture = std::function<bool(const QString& a, const QString& b)>;
+// The pictures of a picture folder compared by their files: by size first, then by their bytes;
+// a name that is no bare file name, or a file that cannot be read, is the same as nothing.
+SamePicture SamePictureFiles(const QString& pictureFolder);
+
+// What the dog with that record lacks before its sale document, one translated line each, in
+// this order: its sex, date of birth and microchip, the buyer's name and address, each
+// vaccination whose next due date is before today (of the vaccinations of one product only the
+// latest given counts), and each other dog of pictures whose picture is the dog's own: the same
+// name, or (when samePicture is given) the same bytes. The default picture is no photograph of
+// the dog's own and is never counted as shared, nor is a dog's picture that is no bare file
+// name. Empty when nothing is missing.
+QStringList SaleCheck(const DogRecord& record, const QDate& today,
+                      const std::vector<PictureOf>& pictures, const SamePicture& samePicture = {});
+
+// Whether the shop's details are empty: nothing in any of them (blanks are nothing).
+bool ShopIsEmpty(const ShopDetails& shop);
+
+} // namespace records
