@@ -618,6 +618,30 @@
         <source>The changes to File_num:%1 %2 are not saved. Discard them?</source>
         <translation>Die Änderungen an Nr. %1 %2 sind nicht gespeichert. Verwerfen?</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Was</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheiten</translation>
+    </message>
+    <message>
+        <source>Nothing is missing for the sale document.</source>
+        <translation>Für den Kaufvertrag fehlt nichts.</translation>
+    </message>
+    <message>
+        <source>Missing for the sale document:</source>
+        <translation>Für den Kaufvertrag fehlt:</translation>
+    </message>
 </context>
 <context>
     <name>doglist</name>
@@ -857,6 +881,10 @@ Es wurde nichts importiert.</translation>
     <message>
         <source>Fill empty %1 with:</source>
         <translation>Leeres Feld %1 füllen mit:</translation>
+    </message>
+    <message>
+        <source>Already in the register as File_num:%1</source>
+        <translation>Bereits im Register als Nr. %1</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1304,74 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>its %1 is defined with &quot;%2&quot; where the program&apos;s has &quot;%3&quot;</source>
         <translation>sein %1 ist mit &quot;%2&quot; definiert, wo das des Programms &quot;%3&quot; hat</translation>
     </message>
+    <message>
+        <source>Saved</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Re-saved</source>
+        <translation>Erneut gespeichert</translation>
+    </message>
+    <message>
+        <source>Details changed</source>
+        <translation>Details geändert</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>Verkauft</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Recovered</source>
+        <translation>Zurückgeholt</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <source>Sale corrected</source>
+        <translation>Verkauf berichtigt</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Zurückgenommen</translation>
+    </message>
+    <message>
+        <source>No sex given</source>
+        <translation>Kein Geschlecht angegeben</translation>
+    </message>
+    <message>
+        <source>No date of birth given</source>
+        <translation>Kein Geburtsdatum angegeben</translation>
+    </message>
+    <message>
+        <source>No microchip given</source>
+        <translation>Kein Mikrochip angegeben</translation>
+    </message>
+    <message>
+        <source>No buyer&apos;s name given</source>
+        <translation>Kein Name des Käufers angegeben</translation>
+    </message>
+    <message>
+        <source>No buyer&apos;s address given</source>
+        <translation>Keine Anschrift des Käufers angegeben</translation>
+    </message>
+    <message>
+        <source>Vaccination %1 overdue since %2</source>
+        <translation>Impfung %1 seit %2 überfällig</translation>
+    </message>
+    <message>
+        <source>Photograph %1 is also the photograph of File_num:%2 %3</source>
+        <translation>Foto %1 ist auch das Foto von Nr. %2 %3</translation>
+    </message>
+    <message>
+        <source>Photograph %1 is the same picture as %2 of File_num:%3 %4</source>
+        <translation>Foto %1 ist dasselbe Bild wie %2 von Nr. %3 %4</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
@@ -1386,6 +1482,10 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
 %2</source>
         <translation>Sicherung wiederhergestellt: %1
 %2</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
     </message>
 </context>
 <context>
@@ -1753,6 +1853,20 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>%1 to %2</source>
         <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s details are empty: a sale document names the shop that sells the dog. Please fill them in first.</source>
+        <translation>Die Angaben zum Geschäft sind leer: ein Kaufvertrag nennt das Geschäft, das den Hund verkauft. Bitte zuerst ausfüllen.</translation>
+    </message>
+    <message>
+        <source>The sale document of File_num:%1 %2 would be printed without:
+
+%3
+Print anyway?</source>
+        <translation>Der Kaufvertrag von Nr. %1 %2 würde gedruckt ohne:
+
+%3
+Trotzdem drucken?</translation>
     </message>
 </context>
 <context>
