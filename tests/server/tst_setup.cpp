@@ -343,9 +343,9 @@ private slots:
         records::InitPostgresRegister(folder.path());
         addDogs(folder.path(), {sampleDog("Ada")});
         records::CloseIdleConnections();
-        for (const char* sql :
-             {"DROP TABLE dog_search", "DROP TABLE shop_details", "DROP TABLE sale_documents",
-              "DROP EXTENSION pg_trgm", "UPDATE ziduvo_schema SET version = 3"}) {
+        for (const char* sql : {"DROP TABLE dog_search", "DROP TABLE shop_details",
+                                "DROP TABLE sale_documents", "DROP TABLE sale_marks",
+                                "DROP EXTENSION pg_trgm", "UPDATE ziduvo_schema SET version = 3"}) {
             QCOMPARE(server.exec(dbname, QString::fromLatin1(sql)), QString());
         }
         checkRefusal(failureOf([&] { records::MigrateRegister(folder.path()); }));
