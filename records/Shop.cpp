@@ -193,7 +193,7 @@ QString priceOfSale(DogTable& t, qint64 fileNumber, const QString& soldAt) {
             }
             price = detail;
         } else {
-            price = detail.mid(detail.lastIndexOf(QStringLiteral(" \u2192 ")) + 3);
+            price = CorrectedPrice(detail);
         }
         first = false;
     }
@@ -290,6 +290,12 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
 
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {
     return oldPrice + QStringLiteral(" \u2192 ") + newPrice;
+}
+
+QString CorrectedPrice(const QString& detail) {
+    const QString arrow = QStringLiteral(" \u2192 ");
+    const qsizetype at = detail.lastIndexOf(arrow);
+    return at < 0 ? detail : detail.mid(at + arrow.size());
 }
 
 bool CorrectSale(DogTable& table, const QString& newPrice, const QDateTime& moment) {

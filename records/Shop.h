@@ -77,6 +77,8 @@ class DogTable;
 
 // The text of a "corrected" event: the old and the new price.
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice);
+// The new price a "corrected" event's text holds.
+QString CorrectedPrice(const QString& detail);
 
 // Puts right the price of the sale of the dog table stands on: its sale column holds newPrice,
 // a "corrected" event the old and the new price, and the sale is marked corrected at moment, in
