@@ -522,6 +522,23 @@ private slots:
                 {QStringLiteral("returned"), QStringLiteral("900"),
                  records::StoredMoment(QDateTime(QDate(2026, 3, 20), QTime(15, 0)))}}));
 
+        // The purchases and sales register of March lists the sale taken back, and the return.
+        QVector<QStringList> listed;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+        });
+        QStringList rexRow;
+        for (const QStringList& row : listed) {
+            if (row.value(0) == QString::number(rex)) {
+                rexRow = row;
+            }
+        }
+        QCOMPARE(rexRow.value(8), records::ShortDateText(QDate(2026, 3, 13)));
+        QCOMPARE(rexRow.value(11), core::AmountText(950));
+        QCOMPARE(rexRow.value(12),
+                 QStringLiteral("Returned %1, %2 refunded")
+                     .arg(records::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
+
         // Each document reprinted by its number.
         const auto reprinted = [&](qint64 number) {
             const std::optional<records::SaleDocument> document =
