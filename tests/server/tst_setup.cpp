@@ -287,10 +287,11 @@ private slots:
         QCOMPARE(tablesOf(dbname), QStringList());
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
-        QCOMPARE(tablesOf(dbname),
-                 (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
-                              "dog_identity", "dog_origin", "dog_search", "dogdata", "dogpictures",
-                              "sale_documents", "shop_details", "till_writes", "ziduvo_schema"}));
+        QCOMPARE(
+            tablesOf(dbname),
+            (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health", "dog_identity",
+                         "dog_origin", "dog_search", "dogdata", "dogpictures", "sale_documents",
+                         "sale_marks", "shop_details", "till_writes", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -686,10 +687,11 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
                     .contains(QStringLiteral("Made the tables")));
-        QCOMPARE(tablesOf(empty),
-                 (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
-                              "dog_identity", "dog_origin", "dog_search", "dogdata", "dogpictures",
-                              "sale_documents", "shop_details", "till_writes", "ziduvo_schema"}));
+        QCOMPARE(
+            tablesOf(empty),
+            (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health", "dog_identity",
+                         "dog_origin", "dog_search", "dogdata", "dogpictures", "sale_documents",
+                         "sale_marks", "shop_details", "till_writes", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);
