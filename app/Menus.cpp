@@ -59,6 +59,12 @@ Menus::Menus(QMenuBar* bar) {
         item(m_registerMenu, "MenExport", QCoreApplication::translate("Menus", "Export to CSV..."));
     m_printAction = item(m_registerMenu, "MenPrint",
                          QCoreApplication::translate("Menus", "Print Dog Sheet..."));
+    // What became of the shown dog's sale after it: its price put right, the dog taken back.
+    m_registerMenu->addSeparator();
+    m_correctSaleAction = item(m_registerMenu, "MenCorrectSale",
+                               QCoreApplication::translate("Menus", "Correct Sale..."));
+    m_takeBackAction =
+        item(m_registerMenu, "MenTakeBack", QCoreApplication::translate("Menus", "Take Back..."));
 
     // What the shop hands out and keeps: the sale document, the register of the dogs bought and
     // sold, the stock and what it earned, the health treatments coming due, and the shop's

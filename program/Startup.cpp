@@ -22,7 +22,7 @@ Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whil
     : backupChooser(&windowPlaces), services{&messageBoxes, &fileChooser,  &helpViewer,
                                              &clock,        programFolder, &saveChooser,
                                              &rowChooser,   &printDialog,  &backupChooser,
-                                             &progress,     &windowPlaces},
+                                             &progress,     &windowPlaces, &textAsker},
       window(services, whileEmpty) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {

@@ -31,6 +31,7 @@ struct Shop {
     toolkit::SystemClock clock;
     toolkit::QtSaveFileChooser saveChooser;
     toolkit::QtRowChooser rowChooser;
+    toolkit::QtTextAsker textAsker;
     toolkit::QtPrintDialog printDialog;
     toolkit::QtBackupChooser backupChooser;
     toolkit::QtProgressShower progress;

@@ -492,6 +492,35 @@ void DogTable::Update(const QDateTime& moment) {
     }
 }
 
+void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& detail,
+                          const QDateTime& moment, const std::function<void()>& alsoWrite) {
+    requireCurrentRow();
+    if (m_adding) {
+        throw Failure(err::NoCurrentRow,
+                      QCoreApplication::translate("records", "The dog is not saved yet in the "
+                                                             "register %1; nothing was written")
+                          .arg(m_path));
+    }
+    finishReading();
+    QSqlQuery query = newQuery();
+    prepare(query, QStringLiteral("UPDATE dogdata SET %1=? WHERE %2=?")
+                       .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()));
+    query.addBindValue(BoundText(sale));
+    query.addBindValue(m_rowid);
+    writeOnce(query, QStringLiteral("Saving"), Event{kind, detail, moment}, alsoWrite);
+    // Stored: what was written stands as the current row even when reading it back fails.
+    std::vector<QVariant> written = m_row;
+    written.resize(std::size_t(m_columns.size()));
+    written[std::size_t(SaleColumn)] = sale;
+    m_edit.clear();
+    m_dirty.clear();
+    try {
+        loadRow(m_rowid);
+    } catch (const Failure&) {
+        keepWrittenRow(m_rowid, std::move(written));
+    }
+}
+
 QSqlDatabase DogTable::database() const {
     return QSqlDatabase::database(m_connection, false);
 }

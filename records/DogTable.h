@@ -122,6 +122,12 @@ public:
     // here, on its first deletion (and only on a deletion, never on a read). The deletion is
     // recorded in dog_events in the same transaction.
     void Delete(const QDateTime& moment = QDateTime::currentDateTime());
+    // Writes the sale column of the current dog alone as a change to its sale rather than a
+    // sale (a price put right, a dog taken back): recorded in dog_events as kind with detail,
+    // with alsoWrite run inside the same transaction before the row is written. Written as
+    // Update writes: only while the row is as this cursor read it, and stored when it returns.
+    void UpdateSale(const QString& sale, const char* kind, const QString& detail,
+                    const QDateTime& moment, const std::function<void()>& alsoWrite = {});
 
     // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
     // has no such table yet.

@@ -6,6 +6,7 @@
 #include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -15,10 +16,21 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace records {
 
 namespace {
+
+// One sale of a dog: the day it was made (null for a sale made before sales were recorded with
+// their moment), its price as last corrected, and the day the dog was taken back with the refund
+// (null while it was not).
+struct Sale {
+    QDate soldOn;
+    QString price;
+    QDate returnedOn;
+    QString refund;
+};
 
 struct Dog {
     qint64 fileNumber = 0;
@@ -28,17 +40,8 @@ struct Dog {
     QDate acquired;    // AcquiredOn: null when it cannot be read
     QString price;
     bool sold = false;
-    QDate soldOn; // null for a sale made before sales were recorded with their moment
+    std::vector<Sale> sales; // in the order made; the last is open while the dog is sold
 };
-
-QSqlQuery run(const DogTable& table, const QString& sql, const QString& what) {
-    QSqlQuery query(table.database());
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        throw table.engine().failure(query.lastError(), what);
-    }
-    return query;
-}
 
 } // namespace
 
@@ -93,28 +96,64 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         for (size_t i = 0; i < dogs.size(); ++i) {
             dogs[i].acquired = AcquiredOn(dateAcquired[i], entryDates.of(dogs[i].entryDate));
         }
-        // Every sale; the last of a dog's counts. Read as they lie, without grouping, which
-        // would walk the events by their index on the file number.
-        QSqlQuery sales =
-            run(t,
-                QStringLiteral("SELECT file_num, happened_at FROM %1 WHERE kind = '%2'")
-                    .arg(QString::fromLatin1(EventsTable), QString::fromLatin1(event::Sold)),
-                what);
-        LocalDays days;
-        std::vector<QString> lastSale(dogs.size());
-        while (sales.next()) {
-            if (const Dog* dog = dogOf(sales.value(0).toLongLong())) {
-                QString& last = lastSale[size_t(dog - dogs.data())];
-                const QString moment = sales.value(1).toString();
-                if (moment > last) {
-                    last = moment;
-                }
+        // Every sale, correction and return. Read as they lie, without grouping, which would
+        // walk the events by their index on the file number.
+        struct Happened {
+            QString moment;
+            qint64 order;
+            QString kind;
+            QString detail;
+        };
+        QSqlQuery changes = t.Run(
+            QStringLiteral("SELECT file_num, happened_at, event_id, kind, detail FROM %1 WHERE "
+                           "kind IN (?, ?, ?)")
+                .arg(QString::fromLatin1(EventsTable)),
+            {QString::fromLatin1(event::Sold), QString::fromLatin1(event::Corrected),
+             QString::fromLatin1(event::Returned)},
+            what);
+        std::vector<std::vector<Happened>> history(dogs.size());
+        while (changes.next()) {
+            if (const Dog* dog = dogOf(changes.value(0).toLongLong())) {
+                history[size_t(dog - dogs.data())].push_back(
+                    {changes.value(1).toString(), changes.value(2).toLongLong(),
+                     changes.value(3).toString(), changes.value(4).toString()});
             }
         }
-        sales.finish();
+        changes.finish();
+        LocalDays days;
         for (size_t i = 0; i < dogs.size(); ++i) {
-            if (!lastSale[i].isEmpty()) {
-                dogs[i].soldOn = days.of(lastSale[i]);
+            std::vector<Happened>& events = history[i];
+            std::sort(events.begin(), events.end(), [](const Happened& a, const Happened& b) {
+                return std::tie(a.moment, a.order) < std::tie(b.moment, b.order);
+            });
+            // A sale made again before the dog was taken back replaces the one before it.
+            std::vector<Sale>& sales = dogs[i].sales;
+            bool open = false;
+            for (const Happened& happened : events) {
+                if (happened.kind == QLatin1String(event::Sold)) {
+                    if (!open) {
+                        sales.emplace_back();
+                    }
+                    sales.back().soldOn = days.of(happened.moment);
+                    sales.back().price = happened.detail;
+                    open = true;
+                } else if (open && happened.kind == QLatin1String(event::Corrected)) {
+                    sales.back().price = CorrectedPrice(happened.detail);
+                } else if (open && happened.kind == QLatin1String(event::Returned)) {
+                    sales.back().returnedOn = days.of(happened.moment);
+                    sales.back().refund = happened.detail;
+                    open = false;
+                }
+            }
+            // The sale the dog's row holds is the one it is sold by, at the price stored; a
+            // dog whose sale column was emptied otherwise counts unsold, as it stands.
+            if (dogs[i].sold) {
+                if (!open) {
+                    sales.emplace_back();
+                }
+                sales.back().price = dogs[i].price;
+            } else if (open) {
+                sales.pop_back();
             }
         }
     }
@@ -153,7 +192,13 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                                       firstMonth.month())];
     };
     for (const Dog& dog : dogs) {
-        const bool soldBy = dog.sold && (!dog.soldOn.isValid() || dog.soldOn <= asOf);
+        // Sold as of asOf: by its last sale made by then, unless the dog was taken back by then.
+        bool soldBy = false;
+        for (const Sale& sale : dog.sales) {
+            if (!sale.soldOn.isValid() || sale.soldOn <= asOf) {
+                soldBy = !sale.returnedOn.isValid() || sale.returnedOn > asOf;
+            }
+        }
         if (!dog.acquired.isValid()) {
             // Never dropped without a word: listed. Whether it was in stock, and when it was
             // bought, cannot be told; its sale, whose day is known, counts.
@@ -180,25 +225,41 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                 tally->cost += cost.value_or(0);
             }
         }
-        if (!soldBy) {
-            continue;
-        }
-        if (MonthFigures* month = monthOf(dog.soldOn)) {
-            const auto price =
-                amount(dog, QCoreApplication::translate("records", "price"), dog.price);
-            const auto cost = amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
-            for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
-                ++tally->sold;
-                // A sale counts towards the profit only with both its price and its cost known.
-                if (price && cost) {
-                    tally->revenue += *price;
-                    tally->costOfSold += *cost;
+        for (const Sale& sale : dog.sales) {
+            if (MonthFigures* month = monthOf(sale.soldOn)) {
+                const auto price =
+                    amount(dog, QCoreApplication::translate("records", "price"), sale.price);
+                const auto cost =
+                    amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
+                for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
+                    ++tally->sold;
+                    // A sale counts towards the profit only with both its price and its cost
+                    // known.
+                    if (price && cost) {
+                        tally->revenue += *price;
+                        tally->costOfSold += *cost;
+                    }
+                }
+            }
+            // Taken back: the refund against the month's revenue, and the dog's cost no
+            // longer that of a dog sold (it is in stock again).
+            if (MonthFigures* month = monthOf(sale.returnedOn)) {
+                const auto refund =
+                    amount(dog, QCoreApplication::translate("records", "refund"), sale.refund);
+                const auto cost =
+                    amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
+                for (Tally* tally : {static_cast<Tally*>(month), static_cast<Tally*>(&breed)}) {
+                    ++tally->returned;
+                    if (refund && cost) {
+                        tally->revenue -= *refund;
+                        tally->costOfSold -= *cost;
+                    }
                 }
             }
         }
     }
     for (auto& [name, breed] : breeds) {
-        if (breed.bought > 0 || breed.sold > 0) {
+        if (breed.bought > 0 || breed.sold > 0 || breed.returned > 0) {
             figures.breeds.push_back(breed);
         }
     }

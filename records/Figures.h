@@ -7,7 +7,11 @@
 // "sold" event). Costs and prices are read with core::ReadAmount; a text that cannot be read is
 // left out of every sum, never taken for 0, and listed. A dog whose day of acquisition cannot be
 // read is listed by its entry date as stored ("File_num:7 date '31.13.2026'"), counted neither
-// in stock nor among the dogs bought; its sale counts in the month it was made.
+// in stock nor among the dogs bought; its sale counts in the month it was made. A dog taken back
+// ("returned" event) is in stock again from that day; the refund counts against the revenue of
+// the month of the return, and the dog's cost against that month's cost of dogs sold. Each sale
+// counts at its price as last corrected; a sale made again before the dog was taken back
+// replaces the one before it.
 
 #include <QDate>
 #include <QString>
@@ -22,6 +26,8 @@ struct Tally {
     int bought = 0;
     double cost = 0;
     int sold = 0;
+    int returned = 0; // dogs taken back: their refunds are taken off the revenue, their costs
+                      // off the cost of the dogs sold
     double revenue = 0;
     double costOfSold = 0;
     double profit() const { return revenue - costOfSold; }

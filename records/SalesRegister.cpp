@@ -6,6 +6,7 @@
 #include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -38,27 +39,59 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const QString what = QStringLiteral("Reading the purchases and sales register");
     DogTable t;
     OpenDogTable(t, programFolder, 1);
-    // The moment of every dog's last sale, and the period as moments kept in the register.
-    std::map<qint64, QDate> soldOn;
+    // Every dog's last sale (its day and its price as last corrected) and whether the dog was
+    // taken back from it (the day and the refund).
+    struct LastSale {
+        QString soldAt;
+        QString price;
+        QString returnedAt;
+        QString refund;
+    };
+    std::map<qint64, LastSale> lastSales;
     {
+        struct Happened {
+            QString moment;
+            qint64 order;
+            QString kind;
+            QString detail;
+        };
         // Read as they lie, without grouping, which would walk the events by their index on
         // the file number.
-        QSqlQuery sold = t.Run(QStringLiteral("SELECT file_num, happened_at FROM %1 WHERE kind = ?")
-                                   .arg(table(EventsTable)),
-                               {QString::fromLatin1(event::Sold)}, what);
-        std::map<qint64, QString> last;
-        while (sold.next()) {
-            QString& moment = last[sold.value(0).toLongLong()];
-            const QString at = sold.value(1).toString();
-            if (at > moment) {
-                moment = at;
+        QSqlQuery changes =
+            t.Run(QStringLiteral("SELECT file_num, happened_at, event_id, kind, "
+                                 "detail FROM %1 WHERE kind IN (?, ?, ?)")
+                      .arg(table(EventsTable)),
+                  {QString::fromLatin1(event::Sold), QString::fromLatin1(event::Corrected),
+                   QString::fromLatin1(event::Returned)},
+                  what);
+        std::map<qint64, std::vector<Happened>> history;
+        while (changes.next()) {
+            history[changes.value(0).toLongLong()].push_back(
+                {changes.value(1).toString(), changes.value(2).toLongLong(),
+                 changes.value(3).toString(), changes.value(4).toString()});
+        }
+        changes.finish();
+        for (auto& [fileNumber, events] : history) {
+            std::sort(events.begin(), events.end(), [](const Happened& a, const Happened& b) {
+                return std::tie(a.moment, a.order) < std::tie(b.moment, b.order);
+            });
+            LastSale last;
+            for (const Happened& happened : events) {
+                if (happened.kind == QLatin1String(event::Sold)) {
+                    last = LastSale{happened.moment, happened.detail, QString(), QString()};
+                } else if (happened.kind == QLatin1String(event::Corrected)) {
+                    last.price = CorrectedPrice(happened.detail);
+                } else if (!last.soldAt.isEmpty()) {
+                    last.returnedAt = happened.moment;
+                    last.refund = happened.detail;
+                }
+            }
+            if (!last.soldAt.isEmpty()) {
+                lastSales.emplace_hint(lastSales.end(), fileNumber, std::move(last));
             }
         }
-        LocalDays days;
-        for (const auto& [fileNumber, moment] : last) {
-            soldOn.emplace_hint(soldOn.end(), fileNumber, days.of(moment));
-        }
     }
+    LocalDays days;
     const QString firstMoment = StoredMoment(QDateTime(from, QTime(0, 0)));
     const QString afterMoment = StoredMoment(QDateTime(to.addDays(1), QTime(0, 0)));
 
@@ -76,7 +109,7 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                    "LEFT JOIN %11 b ON b.file_num = d.%1 "
                    "WHERE (o.acquired IS NULL OR o.acquired = '' OR "
                    "(o.acquired >= ? AND o.acquired <= ?) OR d.%1 IN (SELECT file_num FROM %12 "
-                   "WHERE kind = ? AND happened_at >= ? AND happened_at < ?))")
+                   "WHERE kind IN (?, ?) AND happened_at >= ? AND happened_at < ?))")
                    .arg(key, QuotedName(columns.value(NameColumn)),
                         QuotedName(columns.value(BreedColumn)),
                         QuotedName(columns.value(BuyingCostColumn)),
@@ -85,8 +118,12 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                    .arg(table(IdentityTable), table(BuyerTable), table(EventsTable)) +
                extra;
     };
-    const QVariantList period{StoredDate(from), StoredDate(to), QString::fromLatin1(event::Sold),
-                              firstMoment, afterMoment};
+    const QVariantList period{StoredDate(from),
+                              StoredDate(to),
+                              QString::fromLatin1(event::Sold),
+                              QString::fromLatin1(event::Returned),
+                              firstMoment,
+                              afterMoment};
     EntryDates entryDates;
     std::map<qint64, SalesRegisterRow> rows;
     const auto read = [&](RowReader& query, bool deleted) {
@@ -96,10 +133,16 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             const QString entryDate = query.string(4);
             row.acquired = AcquiredOn(DateFromStore(query.string(6)), entryDates.of(entryDate));
             row.price = query.string(5);
-            if (!row.price.isEmpty()) {
-                const auto sold = soldOn.find(row.fileNumber);
-                if (sold != soldOn.end()) {
-                    row.soldOn = sold->second;
+            const auto sale = lastSales.find(row.fileNumber);
+            if (sale != lastSales.end()) {
+                if (!row.price.isEmpty()) {
+                    row.soldOn = days.of(sale->second.soldAt);
+                } else if (!sale->second.returnedAt.isEmpty()) {
+                    // Taken back: the sale it was, and its return.
+                    row.soldOn = days.of(sale->second.soldAt);
+                    row.price = sale->second.price;
+                    row.returnedOn = days.of(sale->second.returnedAt);
+                    row.refund = sale->second.refund;
                 }
             }
             const auto within = [&](const QDate& date) {
@@ -107,7 +150,7 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             };
             if (!row.acquired.isValid()) {
                 row.unreadDate = entryDate;
-            } else if (!within(row.acquired) && !within(row.soldOn)) {
+            } else if (!within(row.acquired) && !within(row.soldOn) && !within(row.returnedOn)) {
                 continue;
             }
             row.name = query.string(1);

@@ -6,7 +6,9 @@
 // the sale document follow too). A dog whose day of acquisition cannot be read may belong to any
 // period: it is listed in every one, with its entry date as stored. A dog is sold on the day of
 // its last "sold" event, in local time; a dog sold before sales were recorded with their moment
-// has no date of sale and is listed only for its acquisition. Both ends of the period count. A
+// has no date of sale and is listed only for its acquisition. A dog taken back from its last
+// sale is listed for that sale (its day, and its price as last corrected) and for the return,
+// with the day and the refund, when either falls in the period. Both ends of the period count. A
 // deleted dog is its latest kept copy in deleted_dogs, listed with the moment of its deletion,
 // unless it is back in dogdata.
 
@@ -33,6 +35,8 @@ struct SalesRegisterRow {
     QString buyerPhone;
     QString price;       // as typed; empty while unsold
     QDateTime deletedAt; // local time; null for a dog in dogdata
+    QDate returnedOn;    // the day the dog was taken back from its last sale; null when not
+    QString refund;      // the amount refunded then, as typed
 };
 
 // The rows of the period from..to (both included), in file-number order. Failures are thrown as

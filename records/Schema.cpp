@@ -147,6 +147,13 @@ QStringList ShopDefinition(const Engine& engine) {
     };
 }
 
+QString SaleMarksDefinition(const Engine& engine) {
+    return QStringLiteral("CREATE TABLE %1 (file_num %2 NOT NULL,sold_at TEXT NOT NULL,"
+                          "corrected_at TEXT NOT NULL DEFAULT '',returned_at TEXT NOT NULL "
+                          "DEFAULT '',replaced_by %2,PRIMARY KEY (file_num, sold_at))")
+        .arg(QString::fromLatin1(SaleMarksTable), engine.fileNumberType());
+}
+
 QString SchemaTableDefinition() {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)")
         .arg(QString::fromLatin1(SchemaTable));
@@ -189,6 +196,9 @@ QStringList VersionDefinition(const Engine& engine, int version) {
     }
     if (version >= 5) {
         statements << ShopDefinition(engine);
+    }
+    if (version >= 7) {
+        statements << SaleMarksDefinition(engine);
     }
     return statements;
 }
@@ -297,6 +307,8 @@ const std::vector<Migration>& Migrations() {
         // the list's count and stock value read it alone; on SQLite a plain table beside its
         // full-text index.
         {6, [](SchemaWork& work) { work.replaceSearchIndex(); }},
+        // Version 7: what became of a sale after it (corrected, returned, replaced).
+        {7, [](SchemaWork& work) { work.exec(SaleMarksDefinition(work.engine())); }},
     };
     return migrations;
 }

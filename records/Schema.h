@@ -13,7 +13,8 @@
 // dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
 // dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h); version 5
 // the shop's details and the numbers given to sale documents (records/Shop.h); version 6 the
-// search index laid out again with each dog's sale state.
+// search index laid out again with each dog's sale state; version 7 what became of a sale after
+// it: corrected, returned or replaced by a later sale (records/Shop.h).
 
 #include <QDateTime>
 #include <QString>
@@ -26,7 +27,7 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 6;
+inline constexpr int SchemaVersion = 7;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
@@ -45,6 +46,10 @@ inline const char* const Sold = "sold";
 inline const char* const Deleted = "deleted";
 inline const char* const Recovered = "recovered";
 inline const char* const Details = "details";
+// A sale's price put right (the detail holds the old and the new price) and a dog taken back
+// (the detail holds the amount refunded).
+inline const char* const Corrected = "corrected";
+inline const char* const Returned = "returned";
 } // namespace event
 
 // On a server, the marks of the writes whose commit's answer can be lost on the way
@@ -72,6 +77,9 @@ QStringList EventsDefinition(const Engine& engine);
 QStringList DetailsDefinition(const Engine& engine);
 // The shop's details (one row) and the sale documents' numbers.
 QStringList ShopDefinition(const Engine& engine);
+// What became of a sale after it, by the sale's name (the file number with the moment of its
+// "sold" event): corrected, returned, replaced by a later sale's document.
+QString SaleMarksDefinition(const Engine& engine);
 QString SchemaTableDefinition();
 QString WriteMarksDefinition();
 

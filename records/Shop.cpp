@@ -60,12 +60,21 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     CloseDogTable(t);
 }
 
-std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
-                                         const QDateTime& moment) {
+namespace {
+
+// A sale's document: its number and its sale's name (the moment of the "sold" event, or the
+// empty text for a sale made before events were kept).
+struct GivenDocument {
+    qint64 number = 0;
+    QString soldAt;
+};
+
+std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 fileNumber,
+                                          const QDateTime& moment) {
     const QString what = QStringLiteral("Giving the sale document its number");
     DogTable t;
     OpenDogTable(t, programFolder, 1);
-    std::optional<qint64> number;
+    std::optional<GivenDocument> document;
     t.Write(what, [&] {
         // The dog's row, held until the number is stored: two tills printing the same sale
         // at once get one number.
@@ -91,10 +100,23 @@ std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fi
                                     .arg(table(SaleDocumentsTable)),
                                 {fileNumber, soldAt}, what);
         if (given.next()) {
-            number = given.value(0).toLongLong();
+            document = GivenDocument{given.value(0).toLongLong(), soldAt};
             return false;
         }
         given.finish();
+        // The document of the dog's sale before, unless the dog was taken back from it: this
+        // sale puts that one right, and replaces its document.
+        QSqlQuery before =
+            t.Run(QStringLiteral("SELECT d.sold_at, m.returned_at FROM %1 d LEFT JOIN %2 m ON "
+                                 "m.file_num = d.file_num AND m.sold_at = d.sold_at WHERE "
+                                 "d.file_num = ? AND d.sold_at < ? ORDER BY d.sold_at DESC")
+                      .arg(table(SaleDocumentsTable), table(SaleMarksTable)),
+                  {fileNumber, soldAt}, what);
+        std::optional<QString> replaced;
+        if (before.next() && before.value(1).toString().isEmpty()) {
+            replaced = before.value(0).toString();
+        }
+        before.finish();
         t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
                   .arg(table(SaleDocumentsTable)),
               {fileNumber, soldAt, StoredMoment(moment)}, what);
@@ -103,27 +125,90 @@ std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fi
                                    .arg(table(SaleDocumentsTable)),
                                {fileNumber, soldAt}, what);
         if (made.next()) {
-            number = made.value(0).toLongLong();
+            document = GivenDocument{made.value(0).toLongLong(), soldAt};
         }
         made.finish();
+        if (document && replaced) {
+            t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by = "
+                                 "excluded.replaced_by")
+                      .arg(table(SaleMarksTable)),
+                  {fileNumber, *replaced, document->number}, what);
+        }
         return true;
     });
     CloseDogTable(t);
-    return number;
+    return document;
 }
 
-std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
-                                             const QDateTime& moment) {
-    const std::optional<qint64> number = SaleDocumentNumber(programFolder, fileNumber, moment);
-    if (!number) {
-        return std::nullopt;
+QDateTime momentFromStore(const QString& text) {
+    return text.isEmpty() ? QDateTime()
+                          : QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+// What became of the sale of the document, in one statement.
+SaleMarks readMarks(DogTable& t, qint64 fileNumber, const GivenDocument& document) {
+    const QString what = QStringLiteral("Reading the sale document");
+    const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
+    const QString marks = table(SaleMarksTable);
+    QSqlQuery row = t.Run(
+        QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
+                       "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = "
+                       "?)")
+            .arg(mark.arg(QStringLiteral("corrected_at"), marks),
+                 mark.arg(QStringLiteral("returned_at"), marks),
+                 mark.arg(QStringLiteral("replaced_by"), marks), marks, table(SaleDocumentsTable)),
+        {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
+         document.number},
+        what);
+    SaleMarks read;
+    if (row.next()) {
+        read.correctedAt = momentFromStore(row.value(0).toString());
+        read.returnedAt = momentFromStore(row.value(1).toString());
+        read.replacedBy = row.value(2).toLongLong();
+        read.replaces = row.value(3).toLongLong();
     }
+    row.finish();
+    return read;
+}
+
+// The price of the sale named soldAt as last corrected, from the dog's events: the "sold"
+// event's text, then each correction's new price, up to the dog's next sale.
+QString priceOfSale(DogTable& t, qint64 fileNumber, const QString& soldAt) {
+    QSqlQuery events = t.Run(QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND "
+                                            "happened_at >= ? AND kind IN (?, ?) ORDER BY "
+                                            "happened_at, event_id")
+                                 .arg(table(EventsTable)),
+                             {fileNumber, soldAt, QString::fromLatin1(event::Sold),
+                              QString::fromLatin1(event::Corrected)},
+                             QStringLiteral("Reading the sale document"));
+    QString price;
+    bool first = true;
+    while (events.next()) {
+        const QString kind = events.value(0).toString();
+        const QString detail = events.value(1).toString();
+        if (kind == QLatin1String(event::Sold)) {
+            if (!first) {
+                break;
+            }
+            price = detail;
+        } else {
+            price = CorrectedPrice(detail);
+        }
+        first = false;
+    }
+    events.finish();
+    return price;
+}
+
+std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
+                                       const GivenDocument& given) {
     std::optional<DogRecord> dog = ReadDogRecord(programFolder, fileNumber);
     if (!dog) {
         return std::nullopt;
     }
     SaleDocument document;
-    document.number = *number;
+    document.number = given.number;
     document.shop = ReadShopDetails(programFolder);
     document.dog = std::move(*dog);
     DogTable t;
@@ -131,8 +216,96 @@ std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint6
     if (t.MoveToFileNumber(fileNumber)) {
         document.breed = t.Field(BreedColumn).toString();
     }
+    document.marks = readMarks(t, fileNumber, given);
+    // A document of a sale other than the dog's current one shows its own sale.
+    const QDateTime soldAt = momentFromStore(given.soldAt);
+    if (!given.soldAt.isEmpty() &&
+        (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
+        document.dog.salePrice = priceOfSale(t, fileNumber, given.soldAt);
+        document.dog.soldAt = soldAt;
+    }
     CloseDogTable(t);
     return document;
+}
+
+// Writes the sale column of the dog table stands on as a change to its sale, marking the sale
+// (named by the dog's last "sold" event) at moment in the column markColumn.
+bool changeSale(DogTable& t, const QString& sale, const char* kind, const QString& detail,
+                const char* markColumn, const QDateTime& moment) {
+    if (t.Field(SaleColumn).toString().isEmpty()) {
+        return false;
+    }
+    const qint64 fileNumber = t.Field(FileNumberColumn).toLongLong();
+    t.UpdateSale(sale, kind, detail, moment, [&] {
+        t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, %2) SELECT ?, "
+                             "COALESCE(MAX(happened_at), ''), ? FROM %3 WHERE file_num = ? AND "
+                             "kind = ? ON CONFLICT (file_num, sold_at) DO UPDATE SET %2 = "
+                             "excluded.%2")
+                  .arg(table(SaleMarksTable), QString::fromLatin1(markColumn), table(EventsTable)),
+              {fileNumber, StoredMoment(moment), fileNumber, QString::fromLatin1(event::Sold)},
+              QStringLiteral("Saving"));
+    });
+    return true;
+}
+
+} // namespace
+
+std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
+                                         const QDateTime& moment) {
+    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
+    return given ? std::optional<qint64>(given->number) : std::nullopt;
+}
+
+std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
+                                             const QDateTime& moment) {
+    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
+    if (!given) {
+        return std::nullopt;
+    }
+    return documentOf(programFolder, fileNumber, *given);
+}
+
+std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number) {
+    qint64 fileNumber = 0;
+    GivenDocument given;
+    {
+        DogTable t;
+        OpenDogTable(t, programFolder, 1);
+        QSqlQuery row = t.Run(QStringLiteral("SELECT file_num, sold_at FROM %1 WHERE document_no "
+                                             "= ?")
+                                  .arg(table(SaleDocumentsTable)),
+                              {number}, QStringLiteral("Reading the sale document"));
+        if (row.next()) {
+            fileNumber = row.value(0).toLongLong();
+            given = GivenDocument{number, row.value(1).toString()};
+        }
+        row.finish();
+        CloseDogTable(t);
+    }
+    if (given.number == 0) {
+        return std::nullopt;
+    }
+    return documentOf(programFolder, fileNumber, given);
+}
+
+QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {
+    return oldPrice + QStringLiteral(" \u2192 ") + newPrice;
+}
+
+QString CorrectedPrice(const QString& detail) {
+    const QString arrow = QStringLiteral(" \u2192 ");
+    const qsizetype at = detail.lastIndexOf(arrow);
+    return at < 0 ? detail : detail.mid(at + arrow.size());
+}
+
+bool CorrectSale(DogTable& table, const QString& newPrice, const QDateTime& moment) {
+    return changeSale(table, newPrice, event::Corrected,
+                      CorrectionDetail(table.Field(SaleColumn).toString(), newPrice),
+                      "corrected_at", moment);
+}
+
+bool TakeBack(DogTable& table, const QString& refund, const QDateTime& moment) {
+    return changeSale(table, QString(), event::Returned, refund, "returned_at", moment);
 }
 
 } // namespace records

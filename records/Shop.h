@@ -16,6 +16,9 @@ namespace records {
 
 inline const char* const ShopTable = "shop_details";
 inline const char* const SaleDocumentsTable = "sale_documents";
+// What became of a sale after it (schema version 7): the moment of its last correction, of its
+// return, and the number of the document of the later sale that replaced its document.
+inline const char* const SaleMarksTable = "sale_marks";
 
 struct ShopDetails {
     QString name;
@@ -38,18 +41,54 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop);
 std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
                                          const QDateTime& moment = QDateTime::currentDateTime());
 
+// What became of a sale after it, as its document says it: the moment its price was last put
+// right and the moment the dog was taken back (local time, null when not), the number of the
+// document of a later sale that replaced it, and the number of the one it replaced (0 when none).
+struct SaleMarks {
+    QDateTime correctedAt;
+    QDateTime returnedAt;
+    qint64 replacedBy = 0;
+    qint64 replaces = 0;
+    bool operator==(const SaleMarks&) const = default;
+};
+
 // What a sale document shows, read from the register: its number (given now on the first
-// print), the shop, the dog with its full record, its breed and its price.
+// print), the shop, the dog with its full record, its breed and its price (the dog's salePrice
+// and soldAt are those of the document's own sale), and what became of the sale since.
 struct SaleDocument {
     qint64 number = 0;
     ShopDetails shop;
     DogRecord dog;
     QString breed;
+    SaleMarks marks;
 };
 // nullopt when no dog of dogdata has that file number or the dog is not sold. Failures are
 // thrown as core::Failure.
 std::optional<SaleDocument>
 ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
                  const QDateTime& moment = QDateTime::currentDateTime());
+
+// The sale document numbered number as it was given, for a reprint: its own sale's date and
+// price (as last corrected) even when the dog was sold again or taken back since. nullopt when
+// no document has that number or its dog is no longer in dogdata. Failures are thrown.
+std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number);
+
+class DogTable;
+
+// The text of a "corrected" event: the old and the new price.
+QString CorrectionDetail(const QString& oldPrice, const QString& newPrice);
+// The new price a "corrected" event's text holds.
+QString CorrectedPrice(const QString& detail);
+
+// Puts right the price of the sale of the dog table stands on: its sale column holds newPrice,
+// a "corrected" event the old and the new price, and the sale is marked corrected at moment, in
+// one write of the table (written as DogTable::UpdateSale writes, failures thrown likewise). Its
+// sale document keeps its number. False, with nothing written, when the dog is not sold.
+bool CorrectSale(DogTable& table, const QString& newPrice, const QDateTime& moment);
+
+// Takes back the dog table stands on: its sale column emptied, a "returned" event with the amount
+// refunded, and the sale marked returned at moment, in one write of the table. False, with
+// nothing written, when the dog is not sold.
+bool TakeBack(DogTable& table, const QString& refund, const QDateTime& moment);
 
 } // namespace records

@@ -70,11 +70,37 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber) {
 
 } // namespace
 
+QString SaleMarksHtml(const records::SaleMarks& marks) {
+    QStringList said;
+    if (marks.replaces > 0) {
+        said << QCoreApplication::translate("reports", "Replaces Sale Document No. %1")
+                    .arg(marks.replaces);
+    }
+    if (marks.correctedAt.isValid()) {
+        said << QCoreApplication::translate("reports", "Corrected on %1")
+                    .arg(records::ShortDateText(marks.correctedAt.date()));
+    }
+    if (marks.returnedAt.isValid()) {
+        said << QCoreApplication::translate("reports", "Returned on %1")
+                    .arg(records::ShortDateText(marks.returnedAt.date()));
+    }
+    if (marks.replacedBy > 0) {
+        said << QCoreApplication::translate("reports", "Replaced by Sale Document No. %1")
+                    .arg(marks.replacedBy);
+    }
+    QString html;
+    for (const QString& text : said) {
+        html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(text));
+    }
+    return html;
+}
+
 QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) {
     const records::DogDetails& d = document.dog.details;
     QString html = QStringLiteral("<html><body>");
     html += QCoreApplication::translate("reports", "<h1>Sale Document No. %1</h1>")
                 .arg(document.number);
+    html += SaleMarksHtml(document.marks);
     const records::ShopDetails& shop = document.shop;
     html += QCoreApplication::translate("reports",
                                         "<p><b>%1</b><br>%2<br>Phone: %3<br>Licence number: %4</p>")

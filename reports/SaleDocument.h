@@ -15,6 +15,9 @@ namespace reports {
 // entries, the price, the buyer, the footer and two signature lines. The photograph is
 // the resource "photo" of the text document it goes into.
 QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto);
+// What became of the sale since, under the document's number: the document it replaces, the day
+// its price was corrected, the day the dog was taken back, the document that replaced it.
+QString SaleMarksHtml(const records::SaleMarks& marks);
 
 // Prints the document on printer (one or two pages).
 void PrintSaleDocument(const records::SaleDocument& document, const QImage& photo,

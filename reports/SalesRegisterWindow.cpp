@@ -233,9 +233,15 @@ QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int
     case 11:
         return row.price.isEmpty() ? QString() : shownAmount(row.price);
     case 12:
-        return row.deletedAt.isValid() ? QCoreApplication::translate("reports", "Deleted ") +
-                                             records::ShortDateText(row.deletedAt.date())
-                                       : QString();
+        // What became of the dog: deleted, or taken back from the sale shown.
+        if (row.deletedAt.isValid()) {
+            return QCoreApplication::translate("reports", "Deleted ") +
+                   records::ShortDateText(row.deletedAt.date());
+        }
+        return row.returnedOn.isValid()
+                   ? QCoreApplication::translate("reports", "Returned %1, %2 refunded")
+                         .arg(records::ShortDateText(row.returnedOn), shownAmount(row.refund))
+                   : QString();
     default:
         return QString();
     }

@@ -1,5 +1,7 @@
 #include "sale/Sale.h"
 
+#include "sale/SaleChange.h"
+
 #include "app/BrowsePanel.h"
 #include "app/Form1.h"
 #include "core/Failure.h"
@@ -131,6 +133,9 @@ void Connect(Form1& form, app::BrowsePanel& panel) {
     form.On(panel.sellButton(), &CommandButton::clicked, [f, p] { onSellClicked(*f, *p); });
     form.On(panel.deleteButton(), &CommandButton::clicked, [f, p] { onDeleteClicked(*f, *p); });
     form.On(panel.cancelButton(), &CommandButton::clicked, [p] { onCancelClicked(*p); });
+    form.On(form.menus().correctSaleAction(), &QAction::triggered,
+            [f] { onCorrectSaleChosen(*f); });
+    form.On(form.menus().takeBackAction(), &QAction::triggered, [f] { onTakeBackChosen(*f); });
 }
 
 } // namespace sale

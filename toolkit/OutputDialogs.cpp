@@ -9,7 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -35,6 +37,17 @@ bool QtSaveFileChooser::ChooseSaveFile(QWidget* owner, const QString& title, con
     }
     *fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     return true;
+}
+
+bool QtTextAsker::AskText(QWidget* owner, const QString& title, const QString& question,
+                          const QString& offered, QString* text) {
+    bool accepted = false;
+    const QString typed =
+        QInputDialog::getText(owner, title, question, QLineEdit::Normal, offered, &accepted);
+    if (accepted) {
+        *text = typed;
+    }
+    return accepted;
 }
 
 int QtRowChooser::ChooseRow(QWidget* owner, const QString& title, const QStringList& headings,

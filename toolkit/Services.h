@@ -74,6 +74,15 @@ public:
                           const QVector<QStringList>& rows, const QString& acceptCaption) = 0;
 };
 
+// A modal question answered with one line of text: a title, the question and the text offered
+// at first. Returns false when the assistant cancels.
+class TextAsker {
+public:
+    virtual ~TextAsker() = default;
+    virtual bool AskText(QWidget* owner, const QString& title, const QString& question,
+                         const QString& offered, QString* text) = 0;
+};
+
 // The modal print dialog over printer: the assistant picks a printer (or a PDF file) and the
 // page setup. Returns false when the assistant cancels.
 class PrintDialog {
@@ -155,6 +164,8 @@ struct Services {
     ProgressShower* progress = nullptr;
     // Where the windows were left; none kept when null.
     WindowPlaces* windowPlaces = nullptr;
+    // The questions answered with a line of text (the price of a sale put right, a refund).
+    TextAsker* textAsker = nullptr;
 };
 
 // The real services: Qt's message box, Qt's own file dialogs, a help window, the system clock,
@@ -173,6 +184,12 @@ class QtSaveFileChooser : public SaveFileChooser {
 public:
     bool ChooseSaveFile(QWidget* owner, const QString& title, const QString& filter,
                         const QString& suggested, QString* fileName) override;
+};
+
+class QtTextAsker : public TextAsker {
+public:
+    bool AskText(QWidget* owner, const QString& title, const QString& question,
+                 const QString& offered, QString* text) override;
 };
 
 class QtRowChooser : public RowChooser {

@@ -209,10 +209,11 @@ void Form1Test::startUpMenus() {
     };
     QCOMPARE(itemsOf(f.menus().fileMenu()), QStringList({"Exit"}));
     QCOMPARE(itemsOf(f.menus().functionMenu()), QStringList({"Add", "Show"}));
-    QCOMPARE(itemsOf(f.menus().registerMenu()),
-             QStringList({"Dog Details...", "Dog List...", "", "Back Up Now", "Restore Backup...",
-                          "", "Recover Deleted Dog...", "", "Import from CSV...",
-                          "Export to CSV...", "Print Dog Sheet..."}));
+    QCOMPARE(
+        itemsOf(f.menus().registerMenu()),
+        QStringList({"Dog Details...", "Dog List...", "", "Back Up Now", "Restore Backup...", "",
+                     "Recover Deleted Dog...", "", "Import from CSV...", "Export to CSV...",
+                     "Print Dog Sheet...", "", "Correct Sale...", "Take Back..."}));
     QCOMPARE(itemsOf(f.menus().reportsMenu()),
              QStringList({"Sale Document...", "Purchases and Sales Register...",
                           "Stock and Profit...", "Vaccinations Due...", "", "Shop Details..."}));
@@ -731,7 +732,6 @@ void Form1Test::entryFieldsMakeTheRecord() {
     QCOMPARE(QStringList(record.begin(), record.end()), expected);
 }
 
-
 namespace {
 
 // Every control's geometry in its parent, by design name.
@@ -803,15 +803,13 @@ void Form1Test::largerWindowGivesRoomToListsAndPictures() {
     const QHash<QString, QRect> grown = layoutOf(f);
 
     // The lists, the descriptions and the pictures grow; every other control keeps its size.
-    const QStringList growing = {QStringLiteral("Frame1"), QStringLiteral("Frame2"),
-                                 QStringLiteral("Frame3"), QStringLiteral("Frame4"),
-                                 QStringLiteral("Frame5"), QStringLiteral("Frame6"),
-                                 QStringLiteral("Frame7"), QStringLiteral("List1"),
-                                 QStringLiteral("List2"),  QStringLiteral("Text4"),
-                                 QStringLiteral("Text5"),  QStringLiteral("Text6"),
-                                 QStringLiteral("Image1"), QStringLiteral("Image2"),
-                                 QStringLiteral("Label4"), QStringLiteral("Line1"),
-                                 QStringLiteral("Line2")};
+    const QStringList growing = {
+        QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Frame3"),
+        QStringLiteral("Frame4"), QStringLiteral("Frame5"), QStringLiteral("Frame6"),
+        QStringLiteral("Frame7"), QStringLiteral("List1"),  QStringLiteral("List2"),
+        QStringLiteral("Text4"),  QStringLiteral("Text5"),  QStringLiteral("Text6"),
+        QStringLiteral("Image1"), QStringLiteral("Image2"), QStringLiteral("Label4"),
+        QStringLiteral("Line1"),  QStringLiteral("Line2")};
     for (auto it = designed.cbegin(); it != designed.cend(); ++it) {
         const QRect now = grown.value(it.key());
         if (growing.contains(it.key())) {
@@ -828,7 +826,8 @@ void Form1Test::largerWindowGivesRoomToListsAndPictures() {
         QVERIFY2(after.height() > before.height(), name);
     }
     for (const char* name : {"List1", "Image1", "Image2", "Text4", "Text6"}) {
-        QVERIFY2(grown.value(QLatin1String(name)).width() > designed.value(QLatin1String(name)).width(),
+        QVERIFY2(grown.value(QLatin1String(name)).width() >
+                     designed.value(QLatin1String(name)).width(),
                  name);
     }
 

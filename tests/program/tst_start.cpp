@@ -396,8 +396,9 @@ void StartTest::newerRegisterRefused() {
     testing_support::layOutVersion1Register(folder, server ? Store::Postgresql : Store::Sqlite);
     records::MigrateRegister(folder.path());
     testing_support::runOnRegister(folder.registerPath(),
-                                   server ? QStringLiteral("UPDATE ziduvo_schema SET version = 7")
-                                          : QStringLiteral("PRAGMA user_version = 7"));
+                                   (server ? QStringLiteral("UPDATE ziduvo_schema SET version = %1")
+                                           : QStringLiteral("PRAGMA user_version = %1"))
+                                       .arg(records::SchemaVersion + 1));
     const QByteArray before = stateOf(folder);
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::FakeClock clock;
@@ -409,8 +410,9 @@ void StartTest::newerRegisterRefused() {
     const QString text = boxes.shown[0].text;
     QVERIFY2(text.startsWith(QStringLiteral("Error %1:\n").arg(core::err::SchemaVersion)),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("made by a newer Ziduvo: it is of schema version 7, "
-                                          "and this Ziduvo knows schema version %1")
+    QVERIFY2(text.contains(QStringLiteral("made by a newer Ziduvo: it is of schema version %1, "
+                                          "and this Ziduvo knows schema version %2")
+                               .arg(records::SchemaVersion + 1)
                                .arg(records::SchemaVersion)),
              qPrintable(text));
     QCOMPARE(stateOf(folder), before);

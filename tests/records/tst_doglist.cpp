@@ -365,7 +365,8 @@ private:
     void olderRegister(int version) {
         ProgramFolder folder;
         addDogs(folder.path());
-        QStringList statements;
+        // Without what version 7 adds.
+        QStringList statements{QStringLiteral("DROP TABLE sale_marks")};
         if (version == 3) {
             // Without the search index, nor what later versions add.
             for (const char* table : {"dog_search", "sale_documents", "shop_details"}) {

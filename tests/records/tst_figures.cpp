@@ -8,6 +8,7 @@
 #include "records/DogTable.h"
 #include "records/Figures.h"
 #include "records/SalesRegister.h"
+#include "records/Shop.h"
 #include "support/Harness.h"
 
 #include <QtTest>
@@ -75,6 +76,112 @@ private slots:
     }
 
     void cleanup() { folder.reset(); }
+
+    // Ada (a Beagle costing 300, in stock) sold, her sale corrected, taken back, sold again; the
+    // figures as of a day: the stock, and March's and April's dogs sold and taken back, revenue
+    // and cost of the dogs sold (Dot and Eve's March sales make 1100 and 450 of March's).
+    void correctionsAndReturns_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QDate>("asOf");
+        QTest::addColumn<int>("inStock");
+        QTest::addColumn<double>("stockValue");
+        QTest::addColumn<QList<double>>("march"); // sold, returned, revenue, cost of dogs sold
+        QTest::addColumn<QList<double>>("april");
+        // Ada's row of the purchases and sales register of March and of April; empty when she
+        // is not listed.
+        QTest::addColumn<QString>("marchRow");
+        QTest::addColumn<QString>("aprilRow");
+        const QDate endOfApril(2026, 4, 30);
+        QTest::newRow("taken back the month after")
+            << QStringList{"sell 700 2026-03-10", "back 650 2026-04-03"} << endOfApril << 3
+            << 1200.0 << QList<double>{3, 0, 1800, 750} << QList<double>{0, 1, -650, -300}
+            << QStringLiteral("sold 2026-03-10 700; returned 2026-04-03 650")
+            << QStringLiteral("sold 2026-03-10 700; returned 2026-04-03 650");
+        QTest::newRow("as of a day before it was taken back")
+            << QStringList{"sell 700 2026-03-10", "back 650 2026-04-03"} << QDate(2026, 4, 2) << 2
+            << 900.0 << QList<double>{3, 0, 1800, 750} << QList<double>{0, 0, 0, 0}
+            << QStringLiteral("sold 2026-03-10 700; returned 2026-04-03 650")
+            << QStringLiteral("sold 2026-03-10 700; returned 2026-04-03 650");
+        QTest::newRow("taken back the same month")
+            << QStringList{"sell 700 2026-03-10", "back 700 2026-03-20"} << endOfApril << 3
+            << 1200.0 << QList<double>{3, 1, 1100, 450} << QList<double>{0, 0, 0, 0}
+            << QStringLiteral("sold 2026-03-10 700; returned 2026-03-20 700") << QStringLiteral("");
+        QTest::newRow("price corrected")
+            << QStringList{"sell 7000 2026-03-10", "correct 700 2026-03-11"} << endOfApril << 2
+            << 900.0 << QList<double>{3, 0, 1800, 750} << QList<double>{0, 0, 0, 0}
+            << QStringLiteral("sold 2026-03-10 700") << QStringLiteral("");
+        QTest::newRow("price corrected after the month")
+            << QStringList{"sell 7000 2026-03-10", "correct 700 2026-04-11"} << endOfApril << 2
+            << 900.0 << QList<double>{3, 0, 1800, 750} << QList<double>{0, 0, 0, 0}
+            << QStringLiteral("sold 2026-03-10 700") << QStringLiteral("");
+        QTest::newRow("sold again before taken back: the later sale replaces")
+            << QStringList{"sell 700 2026-03-10", "sell 750 2026-03-12"} << endOfApril << 2 << 900.0
+            << QList<double>{3, 0, 1850, 750} << QList<double>{0, 0, 0, 0}
+            << QStringLiteral("sold 2026-03-12 750") << QStringLiteral("");
+        QTest::newRow("taken back, then sold to another buyer")
+            << QStringList{"sell 700 2026-03-10", "back 700 2026-03-15", "sell 800 2026-04-05"}
+            << endOfApril << 2 << 900.0 << QList<double>{3, 1, 1100, 450}
+            << QList<double>{1, 0, 800, 300} << QStringLiteral("")
+            << QStringLiteral("sold 2026-04-05 800");
+        QTest::newRow("corrected, then taken back with a part refunded")
+            << QStringList{"sell 900 2026-03-10", "correct 800 2026-03-11", "back 500 2026-04-01"}
+            << endOfApril << 3 << 1200.0 << QList<double>{3, 0, 1900, 750}
+            << QList<double>{0, 1, -500, -300}
+            << QStringLiteral("sold 2026-03-10 800; returned 2026-04-01 500")
+            << QStringLiteral("sold 2026-03-10 800; returned 2026-04-01 500");
+    }
+
+    void correctionsAndReturns() {
+        QFETCH(QStringList, steps);
+        QFETCH(QDate, asOf);
+        QFETCH(int, inStock);
+        QFETCH(double, stockValue);
+        QFETCH(QList<double>, march);
+        QFETCH(QList<double>, april);
+        QFETCH(QString, marchRow);
+        QFETCH(QString, aprilRow);
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            const QDateTime when(QDate::fromString(words[2], Qt::ISODate), QTime(11, 0));
+            if (words[0] == QLatin1String("sell")) {
+                sell(folder->path(), dogs[0], words[1], when.date());
+                continue;
+            }
+            DogTable table;
+            table.Open(folder->path());
+            QVERIFY(table.MoveToFileNumber(dogs[0]));
+            QVERIFY(words[0] == QLatin1String("correct")
+                        ? records::CorrectSale(table, words[1], when)
+                        : records::TakeBack(table, words[1], when));
+        }
+        const records::StockAndProfit f = records::ReadStockAndProfit(folder->path(), asOf);
+        QCOMPARE(f.inStock, inStock);
+        QCOMPARE(f.stockValue, stockValue);
+        const auto shown = [](const records::MonthFigures& m) {
+            return QList<double>{double(m.sold), double(m.returned), m.revenue, m.costOfSold};
+        };
+        QCOMPARE(shown(monthOf(f, 2026, 3)), march);
+        QCOMPARE(shown(monthOf(f, 2026, 4)), april);
+        QCOMPARE(f.unread, QStringList{});
+        const auto listed = [&](const QDate& from, const QDate& to) {
+            for (const records::SalesRegisterRow& row :
+                 records::ReadSalesRegister(folder->path(), from, to)) {
+                if (row.fileNumber != dogs[0]) {
+                    continue;
+                }
+                QString text =
+                    QStringLiteral("sold %1 %2").arg(row.soldOn.toString(Qt::ISODate), row.price);
+                if (row.returnedOn.isValid()) {
+                    text += QStringLiteral("; returned %1 %2")
+                                .arg(row.returnedOn.toString(Qt::ISODate), row.refund);
+                }
+                return text;
+            }
+            return QString();
+        };
+        QCOMPARE(listed(QDate(2026, 3, 1), QDate(2026, 3, 31)), marchRow);
+        QCOMPARE(listed(QDate(2026, 4, 1), QDate(2026, 4, 30)), aprilRow);
+    }
 
     void endOfMarch() {
         const records::StockAndProfit f =

@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(records::MigrateRegister(folder.path()), 1);
 
         QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
-        for (const char* table :
-             {"dog_events", "dog_identity", "dog_origin", "dog_health", "dog_buyer"}) {
+        for (const char* table : {"dog_events", "dog_identity", "dog_origin", "dog_health",
+                                  "dog_buyer", "sale_documents", "sale_marks"}) {
             QVERIFY2(hasTable(folder.registerPath(), QString::fromLatin1(table)), table);
         }
         QCOMPARE(readRegister(folder.registerPath()), dogs);

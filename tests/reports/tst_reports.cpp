@@ -8,7 +8,9 @@
 
 #include "records/Details.h"
 #include "records/DogTable.h"
+#include "records/Schema.h"
 #include "records/Shop.h"
+#include "reports/SaleDocument.h"
 
 #include "core/Amount.h"
 #include "core/Names.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -596,6 +599,180 @@ private slots:
         if (filledIn) {
             QVERIFY(pdfText(h->printDialog.pdfPath(0)).contains(QStringLiteral("Paws and Tails")));
         }
+    }
+
+    // "Correct Sale..." and "Take Back..." on a dog shown that is not sold, or with no dog shown,
+    // ask nothing and write nothing.
+    void saleChangeRefused_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QString>("message");
+        const QString notSold =
+            QStringLiteral("This dog is not sold: there is no sale to correct or take back.");
+        for (const char* menu : {"MenCorrectSale", "MenTakeBack"}) {
+            QTest::addRow("%s: no report", menu) << menu << false << ChooseFirst;
+            QTest::addRow("%s: not sold", menu) << menu << true << notSold;
+        }
+    }
+
+    void saleChangeRefused() {
+        QFETCH(QString, menu);
+        QFETCH(bool, report);
+        QFETCH(QString, message);
+        addDogs(folder(), {sampleDog("Rex")});
+        action("Menshow")->trigger();
+        if (report) {
+            showReport(0);
+        }
+        const auto before = readRegister(h->folder.registerPath());
+        h->messageBoxes.shown.clear();
+        h->textAsker.answers.push_back(QStringLiteral("500"));
+        action(menu.toLatin1().constData())->trigger();
+        QCOMPARE(h->messageBoxes.texts(), QStringList{message});
+        QVERIFY(h->textAsker.requests.empty());
+        QCOMPARE(readRegister(h->folder.registerPath()), before);
+    }
+
+    // A sale put right through "Correct Sale...", the dog sold again, then taken back through
+    // "Take Back...": each sale document printed to PDF and read back says what became of it.
+    void saleDocumentCorrectedReplacedReturned() {
+        const qint64 rex = addDogs(folder(), {sampleDog("Rex"), sampleDog("Bo")}).front();
+        sell(rex, QStringLiteral("18501.600,00"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        showReport(0);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->printDialog.requests, 1);
+        const qint64 first = numbers().at(0).at(0).toLongLong();
+
+        // An unreadable price is refused: nothing written.
+        const auto sold = readRegister(h->folder.registerPath());
+        h->messageBoxes.shown.clear();
+        h->textAsker.answers.push_back(QStringLiteral("185 euros"));
+        action("MenCorrectSale")->trigger();
+        QCOMPARE(h->textAsker.requests.size(), size_t(1));
+        QCOMPARE(h->textAsker.requests[0].offered, QStringLiteral("18501.600,00"));
+        QCOMPARE(
+            h->messageBoxes.texts(),
+            QStringList{QStringLiteral("\"185 euros\" is not an amount. Nothing was written.")});
+        QCOMPARE(readRegister(h->folder.registerPath()), sold);
+
+        h->clock.now = QDateTime(QDate(2026, 3, 12), QTime(11, 0));
+        h->messageBoxes.shown.clear();
+        h->textAsker.answers.push_back(QStringLiteral("18.501,60"));
+        action("MenCorrectSale")->trigger();
+        QVERIFY(h->messageBoxes.shown.empty());
+        QCOMPARE(
+            readRows(h->folder.registerPath(),
+                     QStringLiteral("SELECT sale_price FROM dogdata WHERE file_num = %1").arg(rex)),
+            (std::vector<std::vector<QVariant>>{{QStringLiteral("18.501,60")}}));
+        QCOMPARE(
+            readRows(
+                h->folder.registerPath(),
+                QStringLiteral("SELECT kind, detail FROM dog_events WHERE kind = 'corrected'")),
+            (std::vector<std::vector<QVariant>>{
+                {QStringLiteral("corrected"), QStringLiteral("18501.600,00 \u2192 18.501,60")}}));
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(numbers().size(), size_t(1));
+        const QString corrected = pdfText(h->printDialog.pdfPath(1));
+        for (const QString& shown :
+             {QStringLiteral("Sale Document No. %1").arg(first),
+              QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
+              QStringLiteral("Price: 18.501,60")}) {
+            QVERIFY2(corrected.contains(shown),
+                     qPrintable(shown + QStringLiteral(" in ") + corrected));
+        }
+
+        // Sold again through "Sell": a new document that replaces the first.
+        sell(rex, QStringLiteral("950"), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
+        showReport(1); // the report read anew
+        showReport(0);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(numbers().size(), size_t(2));
+        const qint64 second = numbers().at(1).at(0).toLongLong();
+        const QString replacing = pdfText(h->printDialog.pdfPath(2));
+        for (const QString& shown : {QStringLiteral("Sale Document No. %1").arg(second),
+                                     QStringLiteral("Replaces Sale Document No. %1").arg(first),
+                                     QStringLiteral("Price: 950")}) {
+            QVERIFY2(replacing.contains(shown),
+                     qPrintable(shown + QStringLiteral(" in ") + replacing));
+        }
+
+        // Taken back: the refund asked, offered as the price, and confirmed.
+        h->clock.now = QDateTime(QDate(2026, 3, 20), QTime(15, 0));
+        h->messageBoxes.shown.clear();
+        h->messageBoxes.answers.push_back(toolkit::Answer::Yes);
+        h->textAsker.answers.push_back(QStringLiteral("900"));
+        action("MenTakeBack")->trigger();
+        QCOMPARE(h->textAsker.requests.back().offered, QStringLiteral("950"));
+        QCOMPARE(h->messageBoxes.texts(),
+                 QStringList{
+                     QStringLiteral("Take Rex back and refund 900? The dog is in stock again.")});
+        QCOMPARE(
+            readRows(h->folder.registerPath(),
+                     QStringLiteral("SELECT sale_price FROM dogdata WHERE file_num = %1").arg(rex)),
+            (std::vector<std::vector<QVariant>>{{QString()}}));
+        QCOMPARE(
+            readRows(h->folder.registerPath(),
+                     QStringLiteral("SELECT kind, detail, happened_at FROM dog_events WHERE kind = "
+                                    "'returned'")),
+            (std::vector<std::vector<QVariant>>{
+                {QStringLiteral("returned"), QStringLiteral("900"),
+                 records::StoredMoment(QDateTime(QDate(2026, 3, 20), QTime(15, 0)))}}));
+
+        // The purchases and sales register of March lists the sale taken back, and the return.
+        QVector<QStringList> listed;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+        });
+        QStringList rexRow;
+        for (const QStringList& row : listed) {
+            if (row.value(0) == QString::number(rex)) {
+                rexRow = row;
+            }
+        }
+        QCOMPARE(rexRow.value(8), records::ShortDateText(QDate(2026, 3, 13)));
+        QCOMPARE(rexRow.value(11), core::AmountText(950));
+        QCOMPARE(rexRow.value(12),
+                 QStringLiteral("Returned %1, %2 refunded")
+                     .arg(records::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
+
+        // Each document reprinted by its number.
+        const auto reprinted = [&](qint64 number) {
+            const std::optional<records::SaleDocument> document =
+                records::ReadSaleDocumentNumbered(folder(), number);
+            if (!document) {
+                return QString();
+            }
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString path = h->printDialog.pdfPath(100 + int(number));
+            printer.setOutputFileName(path);
+            reports::PrintSaleDocument(*document, QImage(), printer);
+            return pdfText(path);
+        };
+        const QString earlier = reprinted(first);
+        for (const QString& shown :
+             {QStringLiteral("Sale Document No. %1").arg(first),
+              QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
+              QStringLiteral("Replaced by Sale Document No. %1").arg(second),
+              QStringLiteral("Price: 18.501,60"),
+              QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 10))}) {
+            QVERIFY2(earlier.contains(shown), qPrintable(shown + QStringLiteral(" in ") + earlier));
+        }
+        const QString returned = reprinted(second);
+        for (const QString& shown :
+             {QStringLiteral("Sale Document No. %1").arg(second),
+              QStringLiteral("Replaces Sale Document No. %1").arg(first),
+              QStringLiteral("Returned on ") + records::ShortDateText(QDate(2026, 3, 20)),
+              QStringLiteral("Price: 950")}) {
+            QVERIFY2(returned.contains(shown),
+                     qPrintable(shown + QStringLiteral(" in ") + returned));
+        }
+        QVERIFY(!returned.contains(QStringLiteral("Corrected on")));
+        // Not sold any more: no new document.
+        h->messageBoxes.shown.clear();
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->messageBoxes.texts(), QStringList{NotSold});
+        QCOMPARE(numbers().size(), size_t(2));
     }
 
     // The hand-worked register: three unsold dogs costing 300, 400 and 500, two sold in March

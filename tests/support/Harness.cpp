@@ -74,6 +74,12 @@ bool ScriptedSaveChooser::ChooseSaveFile(QWidget*, const QString& title, const Q
     return takeAnswer(answers, fileName);
 }
 
+bool ScriptedTextAsker::AskText(QWidget*, const QString& title, const QString& question,
+                                const QString& offered, QString* text) {
+    requests.push_back({title, question, offered});
+    return takeAnswer(answers, text);
+}
+
 int ScriptedRowChooser::ChooseRow(QWidget*, const QString& title, const QStringList& headings,
                                   const QVector<QStringList>& rows, const QString& acceptCaption) {
     requests.push_back({title, headings, rows, acceptCaption});
@@ -468,6 +474,7 @@ Harness::Harness(bool withRegister) : folder(withRegister) {
     services = toolkit::Services{&messageBoxes, &chooser, &help, &clock, folder.path()};
     services.saveChooser = &saveChooser;
     services.rowChooser = &rowChooser;
+    services.textAsker = &textAsker;
     services.printDialog = &printDialog;
     services.backupChooser = &backupChooser;
     services.progress = &progress;

@@ -56,6 +56,20 @@ public:
     std::vector<Request> requests;
 };
 
+// Records every question asked and answers it from a queue: a text, or nullopt for Cancel (also
+// when empty).
+class ScriptedTextAsker : public toolkit::TextAsker {
+public:
+    struct Request {
+        QString title, question, offered;
+    };
+    bool AskText(QWidget* owner, const QString& title, const QString& question,
+                 const QString& offered, QString* text) override;
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<Request> requests;
+};
+
 // Records every list shown and answers with the index of a row from a queue (-1, Cancel,
 // when empty).
 class ScriptedRowChooser : public toolkit::RowChooser {
@@ -239,6 +253,7 @@ struct Harness {
     RecordingHelpViewer help;
     ScriptedSaveChooser saveChooser;
     ScriptedRowChooser rowChooser;
+    ScriptedTextAsker textAsker;
     ScriptedPrintDialog printDialog;
     FakeClock clock;
     ScriptedBackupChooser backupChooser;
