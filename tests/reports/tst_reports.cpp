@@ -636,7 +636,19 @@ private slots:
     // A sale put right through "Correct Sale...", the dog sold again, then taken back through
     // "Take Back...": each sale document printed to PDF and read back says what became of it.
     void saleDocumentCorrectedReplacedReturned() {
-        const qint64 rex = addDogs(folder(), {sampleDog("Rex"), sampleDog("Bo")}).front();
+        // A shop and a dog with all a sale document asks for, so that it is printed unasked.
+        records::SaveShopDetails(folder(), {"Paws and Tails", "3 Mill Lane, Bath", "", "", ""});
+        const qint64 rex =
+            addDogs(folder(), {sampleDog("Rex"), sampleDog("Bo", QStringLiteral("bo.jpg"))})
+                .front();
+        records::DogDetails complete;
+        complete.sex = QStringLiteral("Male");
+        complete.born = QDate(2025, 11, 2);
+        complete.microchip = QStringLiteral("985112003456789");
+        complete.buyer = QStringLiteral("Cara Lee");
+        complete.buyerAddress = QStringLiteral("2 Low Street, York");
+        QCOMPARE(records::SaveDogDetails(folder(), rex, {}, complete).outcome,
+                 records::DetailsSaved::Saved);
         sell(rex, QStringLiteral("18501.600,00"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         showReport(0);
         action("MenSaleDocument")->trigger();
