@@ -100,6 +100,14 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>Correct Sale...</source>
+        <translation>Verkauf berichtigen...</translation>
+    </message>
+    <message>
+        <source>Take Back...</source>
+        <translation>Zurücknehmen...</translation>
+    </message>
 </context>
 <context>
     <name>ShownDog</name>
@@ -1372,6 +1380,14 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>Photograph %1 is the same picture as %2 of File_num:%3 %4</source>
         <translation>Foto %1 ist dasselbe Bild wie %2 von Nr. %3 %4</translation>
     </message>
+    <message>
+        <source>The dog is not saved yet in the register %1; nothing was written</source>
+        <translation>Der Hund ist im Register %1 noch nicht gespeichert; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>refund</source>
+        <translation>Erstattung</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
@@ -1868,6 +1884,26 @@ Print anyway?</source>
 %3
 Trotzdem drucken?</translation>
     </message>
+    <message>
+        <source>Replaces Sale Document No. %1</source>
+        <translation>Ersetzt Kaufvertrag Nr. %1</translation>
+    </message>
+    <message>
+        <source>Corrected on %1</source>
+        <translation>Berichtigt am %1</translation>
+    </message>
+    <message>
+        <source>Returned on %1</source>
+        <translation>Zurückgenommen am %1</translation>
+    </message>
+    <message>
+        <source>Replaced by Sale Document No. %1</source>
+        <translation>Ersetzt durch Kaufvertrag Nr. %1</translation>
+    </message>
+    <message>
+        <source>Returned %1, %2 refunded</source>
+        <translation>Zurückgenommen %1, %2 erstattet</translation>
+    </message>
 </context>
 <context>
     <name>sale</name>
@@ -1902,6 +1938,42 @@ Trotzdem drucken?</translation>
     <message>
         <source>Have Delete!!!</source>
         <translation> gelöscht!</translation>
+    </message>
+    <message>
+        <source>This dog is not sold: there is no sale to correct or take back.</source>
+        <translation>Dieser Hund ist nicht verkauft: es gibt keinen Verkauf zu berichtigen oder zurückzunehmen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an amount. Nothing was written.</source>
+        <translation>„%1“ ist kein Betrag. Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Correct Sale</source>
+        <translation>Verkauf berichtigen</translation>
+    </message>
+    <message>
+        <source>The price %1 was sold for (stored: %2):</source>
+        <translation>Der Preis, zu dem %1 verkauft wurde (gespeichert: %2):</translation>
+    </message>
+    <message>
+        <source>Sale corrected: %1 instead of %2</source>
+        <translation>Verkauf berichtigt: %1 statt %2</translation>
+    </message>
+    <message>
+        <source>Take Back</source>
+        <translation>Zurücknehmen</translation>
+    </message>
+    <message>
+        <source>The amount refunded for %1:</source>
+        <translation>Der für %1 erstattete Betrag:</translation>
+    </message>
+    <message>
+        <source>Take %1 back and refund %2? The dog is in stock again.</source>
+        <translation>%1 zurücknehmen und %2 erstatten? Der Hund ist dann wieder im Bestand.</translation>
+    </message>
+    <message>
+        <source>%1 taken back, %2 refunded</source>
+        <translation>%1 zurückgenommen, %2 erstattet</translation>
     </message>
 </context>
 <context>
