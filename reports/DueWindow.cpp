@@ -22,6 +22,21 @@ namespace {
 // The longest look ahead the window offers: a year.
 constexpr int MostDaysAhead = 366;
 
+// An entry's cells in the order of the headings, its dates written by dateText: the window
+// shows them in the locale's form, the CSV file as 2026-03-14.
+QStringList cellsOf(const records::DueEntry& e, const QDate& today,
+                    QString (*dateText)(const QDate&)) {
+    const qint64 overdue = DueWindow::DaysOverdue(e, today);
+    return {dateText(e.nextDue),
+            overdue > 0 ? QString::number(overdue) : QString(),
+            QString::number(e.fileNumber),
+            e.name,
+            e.breed,
+            e.kind,
+            e.product,
+            dateText(e.given)};
+}
+
 } // namespace
 
 DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(form) {
@@ -33,7 +48,8 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(for
     m_within->setObjectName(QStringLiteral("WithinDays"));
     m_within->setRange(0, MostDaysAhead);
     m_within->setValue(records::DueWithinDays);
-    auto* withinLabel = new QLabel(QCoreApplication::translate("reports", "Due within (days):"), this);
+    auto* withinLabel =
+        new QLabel(QCoreApplication::translate("reports", "Due within (days):"), this);
     withinLabel->setBuddy(m_within);
     choice->addRow(withinLabel, m_within);
     layout->addLayout(choice);
@@ -63,10 +79,14 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(for
 }
 
 const QStringList& DueWindow::Headings() {
-    static const QStringList headings{QCoreApplication::translate("reports", "Next due"), QCoreApplication::translate("reports", "Days overdue"),
-                                      QCoreApplication::translate("reports", "File No."), QCoreApplication::translate("reports", "Name"),
-                                      QCoreApplication::translate("reports", "Breed"),    QCoreApplication::translate("reports", "Kind"),
-                                      QCoreApplication::translate("reports", "Product"),  QCoreApplication::translate("reports", "Given on")};
+    static const QStringList headings{QCoreApplication::translate("reports", "Next due"),
+                                      QCoreApplication::translate("reports", "Days overdue"),
+                                      QCoreApplication::translate("reports", "File No."),
+                                      QCoreApplication::translate("reports", "Name"),
+                                      QCoreApplication::translate("reports", "Breed"),
+                                      QCoreApplication::translate("reports", "Kind"),
+                                      QCoreApplication::translate("reports", "Product"),
+                                      QCoreApplication::translate("reports", "Given on")};
     return headings;
 }
 
@@ -80,21 +100,17 @@ void DueWindow::refresh() {
     const QString last = records::ShortDateText(m_today.addDays(m_within->value()));
     m_heading->setText(
         m_entries.empty()
-            ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.").arg(last)
-            : QCoreApplication::translate("reports", "Due by %1 or past: %2").arg(last).arg(m_entries.size()));
+            ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.")
+                  .arg(last)
+            : QCoreApplication::translate("reports", "Due by %1 or past: %2")
+                  .arg(last)
+                  .arg(m_entries.size()));
     m_table->clearContents();
     m_table->setRowCount(int(m_entries.size()));
     for (int r = 0; r < int(m_entries.size()); ++r) {
         const records::DueEntry& e = m_entries[size_t(r)];
         const qint64 overdue = DaysOverdue(e, m_today);
-        const QStringList cells{records::ShortDateText(e.nextDue),
-                                overdue > 0 ? QString::number(overdue) : QString(),
-                                QString::number(e.fileNumber),
-                                e.name,
-                                e.breed,
-                                e.kind,
-                                e.product,
-                                records::ShortDateText(e.given)};
+        const QStringList cells = cellsOf(e, m_today, records::ShortDateText);
         for (int c = 0; c < int(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1) {
@@ -115,23 +131,17 @@ void DueWindow::refresh() {
 QList<QStringList> DueWindow::csvRows() const {
     QList<QStringList> rows{Headings()};
     for (const records::DueEntry& e : m_entries) {
-        const qint64 overdue = DaysOverdue(e, m_today);
-        rows << QStringList{records::StoredDate(e.nextDue),
-                            overdue > 0 ? QString::number(overdue) : QString(),
-                            QString::number(e.fileNumber),
-                            e.name,
-                            e.breed,
-                            e.kind,
-                            e.product,
-                            records::StoredDate(e.given)};
+        rows << cellsOf(e, m_today, records::StoredDate);
     }
     return rows;
 }
 
 void DueWindow::print() {
-    PrintChosen(m_form, this, windowTitle(),
-                {QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(m_today), m_heading->text()},
-                {TableOf(*m_table, QString())}, false);
+    PrintChosen(
+        m_form, this, windowTitle(),
+        {QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(m_today),
+         m_heading->text()},
+        {TableOf(*m_table, QString())}, false);
 }
 
 void DueWindow::exportCsv() {
