@@ -439,7 +439,7 @@ QDate AcquiredOn(const QDate& dateAcquired, const QDate& entered) {
 
 namespace {
 
-const QString Reading = QStringLiteral("Reading the dog's details");
+const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's details"));
 
 QString table(const char* name) {
     return QString::fromLatin1(name);
@@ -586,7 +586,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                       QCoreApplication::translate("records", "%1 is no microchip number: it has 9 to 15 digits")
                           .arg(details.microchip));
     }
-    const QString what = QStringLiteral("Saving the dog's details");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the dog's details"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     DetailsSaved result;
@@ -665,7 +665,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
 AllDetails ReadAllDetails(const QString& programFolder) {
     DogTable t;
     OpenDogTable(t, programFolder, 1);
-    const QString what = QStringLiteral("Reading the dogs' details");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details"));
     AllDetails all;
     if (!hasTable(t, IdentityTable, what)) {
         CloseDogTable(t);

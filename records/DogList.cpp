@@ -208,7 +208,8 @@ Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
 }
 
 void AddSearchIndex(const Engine& engine, const QString& connection) {
-    const QString what = QStringLiteral("Making the dog list's search index");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     const auto runDefinition = [&](const QString& statement) {
         try {
             run(engine, connection, statement, {}, what);
@@ -242,7 +243,8 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
 }
 
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
-    const QString what = QStringLiteral("Making the dog list's search index");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
     writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
 }
@@ -282,7 +284,7 @@ DogList::~DogList() {
 
 namespace {
 
-const QString Reading = QStringLiteral("Reading the dog list");
+const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog list"));
 
 // The most words of a search that are looked for; the rest of a longer search is left out, so
 // that whatever is typed or pasted makes a statement every engine takes.

@@ -82,7 +82,7 @@ QSqlQuery DogTable::newQuery() const {
 
 void DogTable::prepare(QSqlQuery& query, const QString& sql) const {
     if (!query.prepare(sql)) {
-        fail(query.lastError(), QStringLiteral("Using dogdata"));
+        fail(query.lastError(), QStringLiteral(QT_TRANSLATE_NOOP("records", "Using dogdata")));
     }
 }
 
@@ -238,7 +238,7 @@ void DogTable::loadRow(qint64 rowid) {
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()));
     query.addBindValue(rowid);
-    exec(query, QStringLiteral("Reading dogdata"));
+    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     m_deleted = false;
     m_edit.clear();
     m_dirty.clear();
@@ -314,7 +314,7 @@ void DogTable::MoveLast() {
     requireOpen();
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()));
-    exec(query, QStringLiteral("Reading dogdata"));
+    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     if (!query.next() || query.value(0).isNull()) {
         throw Failure(
             err::NoCurrentRow,
@@ -353,7 +353,7 @@ bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
                        .arg(m_engine->keyColumn()));
     query.addBindValue(from);
     query.addBindValue(fileNumber);
-    exec(query, QStringLiteral("Reading dogdata"));
+    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     return query.next() && query.value(0).toLongLong() == position;
 }
 
@@ -471,7 +471,8 @@ void DogTable::Update(const QDateTime& moment) {
         !m_adding && std::size_t(SaleColumn) < m_dirty.size() && m_dirty[std::size_t(SaleColumn)];
     const Event happened{m_adding ? event::Saved : (sale ? event::Sold : event::Resaved),
                          sale ? m_edit[std::size_t(SaleColumn)].toString() : QString(), moment};
-    const qint64 inserted = writeOnce(query, QStringLiteral("Saving"), happened);
+    const qint64 inserted =
+        writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")), happened);
     const qint64 rowid = m_adding ? inserted : m_rowid;
     // Stored: what was written stands as the current row even when reading it back fails.
     std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
@@ -507,7 +508,8 @@ void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& 
                        .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()));
     query.addBindValue(BoundText(sale));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Saving"), Event{kind, detail, moment}, alsoWrite);
+    writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
+              Event{kind, detail, moment}, alsoWrite);
     // Stored: what was written stands as the current row even when reading it back fails.
     std::vector<QVariant> written = m_row;
     written.resize(std::size_t(m_columns.size()));
@@ -683,7 +685,7 @@ void DogTable::ensureNameIndex() {
     if (m_columns.size() > NameColumn) {
         const QString statement = m_engine->nameIndexStatement(quoted(m_columns[NameColumn]));
         if (!statement.isEmpty()) {
-            execSql(statement, QStringLiteral("Indexing dogdata"));
+            execSql(statement, QStringLiteral(QT_TRANSLATE_NOOP("records", "Indexing dogdata")));
         }
     }
 }
@@ -701,7 +703,7 @@ bool DogTable::hasDeletedDogsTable() const {
     QSqlQuery query = newQuery();
     prepare(query, m_engine->tableExistsStatement());
     query.addBindValue(QString::fromLatin1(DeletedDogsTable));
-    exec(query, QStringLiteral("Reading the deleted dogs"));
+    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
     return query.next();
 }
 
@@ -709,7 +711,8 @@ bool DogTable::hasDeletedDogsTable() const {
 // it; inside the deletion's own transaction, so a deletion that fails leaves no new table
 // behind either.
 void DogTable::ensureDeletedDogsTable() {
-    execSql(DeletedDogsDefinition(*m_engine, m_columns), QStringLiteral("Keeping the deleted dog"));
+    execSql(DeletedDogsDefinition(*m_engine, m_columns),
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
 }
 
 void DogTable::Delete(const QDateTime& moment) {
@@ -728,14 +731,16 @@ void DogTable::Delete(const QDateTime& moment) {
     QSqlQuery query = newQuery();
     prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
     query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral("Deleting"), Event{event::Deleted, QString(), moment}, [&] {
-        ensureDeletedDogsTable();
-        QSqlQuery copy = newQuery();
-        prepare(copy, keep);
-        copy.addBindValue(deletedAt);
-        copy.addBindValue(m_rowid);
-        exec(copy, QStringLiteral("Keeping the deleted dog"));
-    });
+    writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Deleting")),
+              Event{event::Deleted, QString(), moment}, [&] {
+                  ensureDeletedDogsTable();
+                  QSqlQuery copy = newQuery();
+                  prepare(copy, keep);
+                  copy.addBindValue(deletedAt);
+                  copy.addBindValue(m_rowid);
+                  exec(copy,
+                       QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
+              });
     m_edit.clear();
     m_dirty.clear();
     m_deleted = true;
@@ -754,7 +759,7 @@ std::vector<DeletedDog> DogTable::DeletedDogs() {
                 .arg(quoted(m_columns.value(FileNumberColumn)), quoted(m_columns.value(NameColumn)),
                      quoted(QString::fromLatin1(DeletedAtColumn)),
                      quoted(QString::fromLatin1(DeletedDogsTable)), m_engine->archiveKeyColumn()));
-    exec(query, QStringLiteral("Reading the deleted dogs"));
+    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
     while (query.next()) {
         DeletedDog dog;
         dog.archiveId = query.value(0).toLongLong();
@@ -771,7 +776,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
     requireOpen();
     finishReading();
     m_adding = false;
-    const QString what = QStringLiteral("Recovering");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Recovering"));
     if (!hasDeletedDogsTable()) {
         return Recovery::NotKept;
     }
@@ -865,7 +870,9 @@ bool CreateRegister(const QString& path) {
         if (db.open()) {
             try {
                 // Laid out at the newest schema version directly, in one transaction.
-                Transaction transaction(*engine, name, QStringLiteral("Making the register"));
+                Transaction transaction(
+                    *engine, name,
+                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the register")));
                 for (const QString& statement : NewRegisterStatements(*engine)) {
                     transaction.exec(statement);
                 }

@@ -21,6 +21,11 @@ namespace err = core::err;
 
 namespace records {
 
+QString FailedOnRegister(const QString& what, const QString& where, const QString& why) {
+    return QCoreApplication::translate("records", "%1 failed on the register %2: %3")
+        .arg(QCoreApplication::translate("records", what.toUtf8().constData()), where, why);
+}
+
 QByteArrayView RowReader::text(int ordinal) const {
     const QVariant stored = value(ordinal);
     if (stored.isNull()) {

@@ -22,6 +22,11 @@ class QSqlError;
 
 namespace records {
 
+// "<what> failed on the register <where>: <why>" in the program's language, why being the
+// database's own text. what is an action name marked QT_TRANSLATE_NOOP("records", ...) where it
+// is defined ("Saving", "Reading dogdata"), translated here; one already translated stays.
+QString FailedOnRegister(const QString& what, const QString& where, const QString& why);
+
 // The rows of dogdata whose file number lies above some number, in file-number order, read one
 // at a time the way the engine does it fastest. Failures are thrown as core::Failure.
 class RowReader {

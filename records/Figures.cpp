@@ -46,7 +46,8 @@ struct Dog {
 } // namespace
 
 StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asOf) {
-    const QString what = QStringLiteral("Reading the stock and profit");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the stock and profit"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     std::vector<Dog> dogs;

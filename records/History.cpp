@@ -12,7 +12,7 @@
 namespace records {
 
 std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber) {
-    const QString what = QStringLiteral("Reading the dog's history");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's history"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     std::vector<HistoryRow> rows;

@@ -108,7 +108,7 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
         read.dogs.emplace(table.Field(FileNumberColumn).toLongLong(), row);
         table.MoveNext();
     }
-    const QString what = QStringLiteral("Reading the register");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the register"));
     for (const DeletedDog& dog : table.DeletedDogs()) {
         read.deleted.insert(dog.fileNumber);
         read.deletedNames[dog.fileNumber] = dog.name;
@@ -149,7 +149,7 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                 const std::function<bool(qint64)>& progress, const QDateTime& moment) {
     DogTable table;
     OpenDogTable(table, programFolder, 1);
-    const QString what = QStringLiteral("Importing the dogs");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Importing the dogs"));
     const Engine& engine = table.engine();
     const QStringList& names = table.ColumnNames();
     QStringList columns;

@@ -119,11 +119,14 @@ void StorePicture(const QString& dataFolder, const QString& name) {
         throw Failure(
             err::PathFileAccess,
             QCoreApplication::translate("records", "Cannot store the picture %1: %2")
-                .arg(name, engine->failure(error, QStringLiteral("Storing")).description()));
+                .arg(name,
+                     engine->failure(error, QStringLiteral(QT_TRANSLATE_NOOP("records", "Storing")))
+                         .description()));
     };
     std::optional<Transaction> transaction;
     try {
-        transaction.emplace(*engine, connection, QStringLiteral("Storing"));
+        transaction.emplace(*engine, connection,
+                            QStringLiteral(QT_TRANSLATE_NOOP("records", "Storing")));
     } catch (const Failure& failure) {
         throw Failure(err::PathFileAccess,
                       QCoreApplication::translate("records", "Cannot store the picture %1: %2")

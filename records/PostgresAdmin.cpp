@@ -10,6 +10,7 @@
 #include "records/Schema.h"
 #include "records/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,8 @@ public:
         m_engine = PostgresEngineFor(*settings);
         m_connection = m_engine->acquire();
         try {
-            m_transaction.emplace(*m_engine, m_connection, QStringLiteral("Setting up"));
+            m_transaction.emplace(*m_engine, m_connection,
+                                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Setting up")));
         } catch (...) {
             m_engine->release(m_connection);
             throw;
@@ -86,8 +88,9 @@ public:
     }
 
     bool hasTable(const QString& name) {
-        QSqlQuery query = exec(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
-                               QStringLiteral("Looking at the tables"), {name});
+        QSqlQuery query =
+            exec(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Looking at the tables")), {name});
         return query.next() && query.value(0).toBool();
     }
 
@@ -95,7 +98,7 @@ public:
     void makeSchema() {
         for (const QString& statement : NewRegisterStatements(*m_engine)) {
             try {
-                exec(statement, QStringLiteral("Making the tables"));
+                exec(statement, QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the tables")));
             } catch (const Failure& failure) {
                 if (!MakesAnExtension(statement)) {
                     throw;
@@ -168,8 +171,8 @@ qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
     };
     QSqlQuery full(work.db());
     if (!full.prepare(statement(RowsPerInsert))) {
-        throw Failure(err::DatabaseBase + 1, QStringLiteral("%1 failed on the register %2: %3")
-                                                 .arg(what, work.where(), full.lastError().text()));
+        throw Failure(err::DatabaseBase + 1,
+                      FailedOnRegister(what, work.where(), full.lastError().text()));
     }
     QVariantList values;
     values.reserve(RowsPerInsert * columns);
@@ -180,8 +183,7 @@ qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
         }
         if (!insert.exec()) {
             throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("%1 failed on the register %2: %3")
-                              .arg(what, work.where(), insert.lastError().text()));
+                          FailedOnRegister(what, work.where(), insert.lastError().text()));
         }
         written += count;
         values.clear();
@@ -208,8 +210,7 @@ qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
         QSqlQuery rest(work.db());
         if (!rest.prepare(statement(pending))) {
             throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("%1 failed on the register %2: %3")
-                              .arg(what, work.where(), rest.lastError().text()));
+                          FailedOnRegister(what, work.where(), rest.lastError().text()));
         }
         send(rest, pending);
     }
@@ -286,7 +287,8 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     const bool hadTables = work.hasTable(QStringLiteral("dogdata"));
     if (hadTables) {
         if (!work.hasTable(QString::fromLatin1(PicturesTable))) {
-            work.exec(PicturesDefinition(work.engine()), QStringLiteral("Making the tables"));
+            work.exec(PicturesDefinition(work.engine()),
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the tables")));
         }
         work.migrate();
     } else {
@@ -315,8 +317,9 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     const auto number = [&](QSqlQuery query) {
         return query.next() ? query.value(0).toLongLong() : 0;
     };
-    const QString readingDogs = QStringLiteral("Reading dogdata");
-    const QString readingDeleted = QStringLiteral("Reading deleted_dogs");
+    const QString readingDogs = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata"));
+    const QString readingDeleted =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading deleted_dogs"));
 
     QSqlQuery rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
     if (rows.record().count() != ColumnCount) {
@@ -354,7 +357,7 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     // write (the copy was made before), that is said and nothing changes.
     const auto count = [&](const char* table) {
         QSqlQuery query = work.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table),
-                                    QStringLiteral("Counting dogs"));
+                                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Counting dogs")));
         return query.next() ? query.value(0).toLongLong() : 0;
     };
     const qint64 dogsThere = count("dogdata");
@@ -362,24 +365,26 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     if (dogsThere > 0 || deletedThere > 0) {
         bool same = true;
         {
-            QSqlQuery there = work.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY file_num"),
-                                        QStringLiteral("Comparing dogs"));
+            QSqlQuery there =
+                work.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY file_num"),
+                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing dogs")));
             same = sameRows(rows, there);
         }
         if (same && fileKeepsDeleted) {
             QSqlQuery here = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
-            QSqlQuery there = work.exec(keptSelect.arg(QStringLiteral("archive_id")),
-                                        QStringLiteral("Comparing deleted dogs"));
+            QSqlQuery there =
+                work.exec(keptSelect.arg(QStringLiteral("archive_id")),
+                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing deleted dogs")));
             same = sameRows(here, there);
         } else if (same) {
             same = deletedThere == 0;
         }
         if (same) {
-            QSqlQuery counter =
-                work.exec(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(%1::regclass), "
-                                         "0)")
-                              .arg(QLatin1String(FileNumberCounter)),
-                          QStringLiteral("Reading the next file number"));
+            QSqlQuery counter = work.exec(
+                QStringLiteral("SELECT COALESCE(pg_sequence_last_value(%1::regclass), "
+                               "0)")
+                    .arg(QLatin1String(FileNumberCounter)),
+                QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the next file number")));
             same = counter.next() && counter.value(0).toLongLong() >= highest;
         }
         for (const QFileInfo& picture : picturesOf(dataFolder)) {
@@ -388,7 +393,8 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
             }
             QSqlQuery hash =
                 work.exec(QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"),
-                          QStringLiteral("Comparing pictures"), {picture.fileName()});
+                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing pictures")),
+                          {picture.fileName()});
             same = hash.next() && hash.value(0).toString() == PictureHash(pictureBytes(picture));
         }
         if (!same) {
@@ -414,28 +420,30 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     const qint64 total =
         progress ? number(read(QStringLiteral("SELECT count(*) FROM dogdata"), readingDogs)) : 0;
     rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
-    const qint64 copied = insertInBatches(work, rows, QStringLiteral("dogdata"), dogNames,
-                                          QStringLiteral(" OVERRIDING SYSTEM VALUE"),
-                                          QStringLiteral("Copying dogs"), [&](qint64 written) {
-                                              if (progress) {
-                                                  progress(written, total);
-                                              }
-                                          });
+    const qint64 copied = insertInBatches(
+        work, rows, QStringLiteral("dogdata"), dogNames, QStringLiteral(" OVERRIDING SYSTEM VALUE"),
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying dogs")), [&](qint64 written) {
+            if (progress) {
+                progress(written, total);
+            }
+        });
     // The server's counter only ever goes up: numbers it gave already are not given again
     // either.
     if (highest > 0) {
         work.exec(QStringLiteral("SELECT setval(%1, GREATEST(?, "
                                  "COALESCE(pg_sequence_last_value(%1::regclass), 0)))")
                       .arg(QLatin1String(FileNumberCounter)),
-                  QStringLiteral("Setting the next file number"), {highest});
+                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Setting the next file number")),
+                  {highest});
     }
 
     // The deleted dogs the file keeps, so they can still be recovered from the server.
     qint64 deleted = 0;
     if (fileKeepsDeleted) {
         QSqlQuery kept = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
-        deleted = insertInBatches(work, kept, QStringLiteral("deleted_dogs"), keptNames, QString(),
-                                  QStringLiteral("Copying deleted dogs"));
+        deleted =
+            insertInBatches(work, kept, QStringLiteral("deleted_dogs"), keptNames, QString(),
+                            QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying deleted dogs")));
     }
 
     // The history of the dogs, when the file keeps one; each event gets a number of the
@@ -444,25 +452,27 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     if (number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
                                    "name='%1'")
                         .arg(QString::fromLatin1(EventsTable)),
-                    QStringLiteral("Reading dog_events"))) > 0) {
+                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")))) > 0) {
         const QStringList columns{QStringLiteral("file_num"), QStringLiteral("happened_at"),
                                   QStringLiteral("kind"), QStringLiteral("detail")};
         QSqlQuery history =
             read(QStringLiteral("SELECT %1 FROM %2 ORDER BY event_id")
                      .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(EventsTable)),
-                 QStringLiteral("Reading dog_events"));
-        events = insertInBatches(work, history, QString::fromLatin1(EventsTable), columns,
-                                 QString(), QStringLiteral("Copying dog_events"));
+                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")));
+        events =
+            insertInBatches(work, history, QString::fromLatin1(EventsTable), columns, QString(),
+                            QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying dog_events")));
     }
 
     // The dogs' full records, deleted dogs' included, when the file keeps them; health entries
     // get numbers of the server's, in the file's order.
     qint64 records = 0;
     const auto fileHas = [&](const char* table) {
-        return number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
-                                          "AND name='%1'")
-                               .arg(QString::fromLatin1(table)),
-                           QStringLiteral("Reading the dogs' details"))) > 0;
+        return number(read(
+                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
+                                  "AND name='%1'")
+                       .arg(QString::fromLatin1(table)),
+                   QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details")))) > 0;
     };
     const struct {
         const char* table;
@@ -484,9 +494,9 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
         QSqlQuery kept = read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                   .arg(QString::fromLatin1(details.columns), table,
                                        QString::fromLatin1(details.order)),
-                              QStringLiteral("Reading %1").arg(table));
+                              QCoreApplication::translate("records", "Reading %1").arg(table));
         records += insertInBatches(work, kept, table, columns, QString(),
-                                   QStringLiteral("Copying %1").arg(table));
+                                   QCoreApplication::translate("records", "Copying %1").arg(table));
     }
 
     // Only regular files under a picture name go to the server: a symbolic link (whose bytes
@@ -499,7 +509,7 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
         work.exec(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, ?) "
                                  "ON CONFLICT (name) DO UPDATE SET bytes = EXCLUDED.bytes, "
                                  "hash = EXCLUDED.hash"),
-                  QStringLiteral("Copying pictures"),
+                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying pictures")),
                   {picture.fileName(), bytes, PictureHash(bytes)});
         ++pictures;
     }

@@ -183,7 +183,7 @@ public:
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
-            throw failure(error, QStringLiteral("Opening"));
+            throw failure(error, QStringLiteral(QT_TRANSLATE_NOOP("records", "Opening")));
         }
         static const bool cleanupAdded = [] {
             qAddPostRoutine(closeIdleAtExit);
@@ -227,7 +227,7 @@ public:
 
     std::vector<RowRef> rowsWithText(const QString& connection, const QString& column,
                                      const QString& text) const override {
-        const QString what = QStringLiteral("Reading dogdata");
+        const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata"));
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         QSqlQuery query(db);
         query.setForwardOnly(true);
@@ -323,7 +323,8 @@ public:
     QString bytesType() const override { return QStringLiteral("BYTEA"); }
     // The version is the one row of ziduvo_schema; a register without that table has none.
     int storedSchemaVersion(const QString& connection) const override {
-        const QString what = QStringLiteral("Reading the schema version");
+        const QString what =
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the schema version"));
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
         if (!query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL")) ||
@@ -399,9 +400,7 @@ public:
         if (text.isEmpty()) {
             text = error.driverText();
         }
-        return Failure(
-            err::DatabaseBase + code,
-            QStringLiteral("%1 failed on the register %2: %3").arg(what, m_where, text.trimmed()));
+        return Failure(err::DatabaseBase + code, FailedOnRegister(what, m_where, text.trimmed()));
     }
 
     // The marks live in a small table of their own (records/Schema.h), written in the write's
@@ -486,14 +485,16 @@ void PostgresReader::startBatch() {
     if (!m_query.prepare(QStringLiteral("SELECT %1 FROM dogdata WHERE file_num > ? ORDER BY "
                                         "file_num LIMIT ? OFFSET ?")
                              .arg(m_selected))) {
-        throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+        throw m_engine.failure(m_query.lastError(),
+                               QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     }
     m_query.addBindValue(m_after);
     m_query.addBindValue(m_limit);
     m_query.addBindValue(m_skip);
     m_skip = 0;
     if (!m_query.exec()) {
-        throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+        throw m_engine.failure(m_query.lastError(),
+                               QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     }
 }
 
@@ -505,7 +506,8 @@ bool PostgresReader::next() {
             return true;
         }
         if (m_query.lastError().isValid()) {
-            throw m_engine.failure(m_query.lastError(), QStringLiteral("Reading dogdata"));
+            throw m_engine.failure(m_query.lastError(),
+                                   QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
         }
         if (m_done || m_inBatch < m_limit) {
             m_done = true;

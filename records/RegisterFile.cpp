@@ -96,7 +96,8 @@ void copyFrom(sqlite3* source, const QString& to, const QString& what) {
 }
 
 QString copying(const QString& from, const QString& to) {
-    return QStringLiteral("Copying the register %1 to %2").arg(native(from), native(to));
+    return QCoreApplication::translate("records", "Copying the register %1 to %2")
+        .arg(native(from), native(to));
 }
 
 } // namespace
@@ -139,8 +140,9 @@ QString RegisterFileProblems(const QString& path, FileCheck check) {
 }
 
 std::vector<ShapeDifference> RegisterFileShape(const QString& path) {
-    const File file(path, SQLITE_OPEN_READONLY,
-                    QStringLiteral("Reading the register %1").arg(native(path)));
+    const File file(
+        path, SQLITE_OPEN_READONLY,
+        QCoreApplication::translate("records", "Reading the register %1").arg(native(path)));
     return RegisterShapeDifferences(file.db());
 }
 

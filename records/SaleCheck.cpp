@@ -20,7 +20,7 @@
 namespace records {
 
 std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
-    const QString what = QStringLiteral("Reading the dogs' pictures");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     const QStringList& columns = t.ColumnNames();

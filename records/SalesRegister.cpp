@@ -36,7 +36,8 @@ bool hasTable(const DogTable& t, const char* name, const QString& what) {
 
 std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
                                                 const QDate& to) {
-    const QString what = QStringLiteral("Reading the purchases and sales register");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the purchases and sales register"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     // Every dog's last sale (its day and its price as last corrected) and whether the dog was
@@ -197,7 +198,8 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
 
 std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today,
                                           int withinDays) {
-    const QString what = QStringLiteral("Reading the vaccinations due");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the vaccinations due"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     const QStringList& columns = t.ColumnNames();

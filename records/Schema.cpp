@@ -229,8 +229,9 @@ void SchemaWork::exec(const QString& sql) const {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     if (!query.exec(sql)) {
-        throw m_engine.failure(query.lastError(),
-                               QStringLiteral("Bringing the register up to date"));
+        throw m_engine.failure(
+            query.lastError(),
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Bringing the register up to date")));
     }
 }
 
@@ -238,11 +239,13 @@ bool SchemaWork::hasTable(const QString& name) const {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     if (!query.prepare(m_engine.tableExistsStatement())) {
-        throw m_engine.failure(query.lastError(), QStringLiteral("Reading the register's tables"));
+        throw m_engine.failure(query.lastError(), QStringLiteral(QT_TRANSLATE_NOOP(
+                                                      "records", "Reading the register's tables")));
     }
     query.addBindValue(name);
     if (!query.exec()) {
-        throw m_engine.failure(query.lastError(), QStringLiteral("Reading the register's tables"));
+        throw m_engine.failure(query.lastError(), QStringLiteral(QT_TRANSLATE_NOOP(
+                                                      "records", "Reading the register's tables")));
     }
     return query.next();
 }
@@ -390,7 +393,9 @@ int ApplyMigrations(const Engine& engine, const QString& connection,
 
 int MigrateSchema(const Engine& engine, const QString& connection,
                   const std::vector<Migration>& migrations) {
-    Transaction transaction(engine, connection, QStringLiteral("Bringing the register up to date"));
+    Transaction transaction(
+        engine, connection,
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Bringing the register up to date")));
     const int from = ApplyMigrations(engine, connection, migrations);
     transaction.commit();
     return from;
@@ -477,8 +482,9 @@ std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
         }
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
-        engine.execute(query, statement, {names.join(QLatin1Char(','))},
-                       QStringLiteral("Reading the register's tables"));
+        engine.execute(
+            query, statement, {names.join(QLatin1Char(','))},
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the register's tables")));
         QStringList lacking;
         while (query.next()) {
             lacking << query.value(0).toString();
@@ -497,7 +503,8 @@ std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
 void RemakeSearchIndex(const QString& dataFolder) {
     onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
         Transaction transaction(engine, connection,
-                                QStringLiteral("Making the dog list's search index anew"));
+                                QStringLiteral(QT_TRANSLATE_NOOP(
+                                    "records", "Making the dog list's search index anew")));
         SchemaWork(engine, connection).replaceSearchIndex();
         transaction.commit();
     });

@@ -26,7 +26,7 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     QSqlQuery row =
         t.Run(QStringLiteral("SELECT name, address, phone, licence, footer FROM %1 WHERE id = 1")
                   .arg(table(ShopTable)),
-              {}, QStringLiteral("Reading the shop's details"));
+              {}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     if (row.next()) {
         shop.name = row.value(0).toString();
         shop.address = row.value(1).toString();
@@ -40,7 +40,7 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
 }
 
 void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
-    const QString what = QStringLiteral("Saving the shop's details");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the shop's details"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     t.Write(what, [&] {
@@ -71,7 +71,8 @@ struct GivenDocument {
 
 std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 fileNumber,
                                           const QDateTime& moment) {
-    const QString what = QStringLiteral("Giving the sale document its number");
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Giving the sale document its number"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     std::optional<GivenDocument> document;
@@ -148,7 +149,7 @@ QDateTime momentFromStore(const QString& text) {
 
 // What became of the sale of the document, in one statement.
 SaleMarks readMarks(DogTable& t, qint64 fileNumber, const GivenDocument& document) {
-    const QString what = QStringLiteral("Reading the sale document");
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document"));
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
     const QString marks = table(SaleMarksTable);
     QSqlQuery row = t.Run(
@@ -175,13 +176,14 @@ SaleMarks readMarks(DogTable& t, qint64 fileNumber, const GivenDocument& documen
 // The price of the sale named soldAt as last corrected, from the dog's events: the "sold"
 // event's text, then each correction's new price, up to the dog's next sale.
 QString priceOfSale(DogTable& t, qint64 fileNumber, const QString& soldAt) {
-    QSqlQuery events = t.Run(QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND "
-                                            "happened_at >= ? AND kind IN (?, ?) ORDER BY "
-                                            "happened_at, event_id")
-                                 .arg(table(EventsTable)),
-                             {fileNumber, soldAt, QString::fromLatin1(event::Sold),
-                              QString::fromLatin1(event::Corrected)},
-                             QStringLiteral("Reading the sale document"));
+    QSqlQuery events =
+        t.Run(QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND "
+                             "happened_at >= ? AND kind IN (?, ?) ORDER BY "
+                             "happened_at, event_id")
+                  .arg(table(EventsTable)),
+              {fileNumber, soldAt, QString::fromLatin1(event::Sold),
+               QString::fromLatin1(event::Corrected)},
+              QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
     QString price;
     bool first = true;
     while (events.next()) {
@@ -243,7 +245,7 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
                              "excluded.%2")
                   .arg(table(SaleMarksTable), QString::fromLatin1(markColumn), table(EventsTable)),
               {fileNumber, StoredMoment(moment), fileNumber, QString::fromLatin1(event::Sold)},
-              QStringLiteral("Saving"));
+              QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")));
     });
     return true;
 }
@@ -271,10 +273,11 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
     {
         DogTable t;
         OpenDogTable(t, programFolder, 1);
-        QSqlQuery row = t.Run(QStringLiteral("SELECT file_num, sold_at FROM %1 WHERE document_no "
-                                             "= ?")
-                                  .arg(table(SaleDocumentsTable)),
-                              {number}, QStringLiteral("Reading the sale document"));
+        QSqlQuery row = t.Run(
+            QStringLiteral("SELECT file_num, sold_at FROM %1 WHERE document_no "
+                           "= ?")
+                .arg(table(SaleDocumentsTable)),
+            {number}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
         if (row.next()) {
             fileNumber = row.value(0).toLongLong();
             given = GivenDocument{number, row.value(1).toString()};

@@ -103,7 +103,8 @@ public:
     [[noreturn]] static void fail(int code, const QString& why, const QString& where) {
         throw Failure(
             err::DatabaseBase + (code & 0xFF),
-            QStringLiteral("Reading dogdata failed on the register %1: %2").arg(where, why));
+            FailedOnRegister(QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")), where,
+                             why));
     }
 
 private:
@@ -132,7 +133,7 @@ public:
                     QCoreApplication::translate("records", "The register %1 was not found")
                         .arg(where()));
             }
-            throw failure(error, QStringLiteral("Opening"));
+            throw failure(error, QStringLiteral(QT_TRANSLATE_NOOP("records", "Opening")));
         }
         // Reading the register through a memory map spares a system call per page, which is
         // most of what a walk over every dog costs. The engine keeps its locking as without.
@@ -146,7 +147,7 @@ public:
         if (mapError.isValid()) {
             db = QSqlDatabase();
             release(connection);
-            throw failure(mapError, QStringLiteral("Opening"));
+            throw failure(mapError, QStringLiteral(QT_TRANSLATE_NOOP("records", "Opening")));
         }
         return connection;
     }
@@ -201,9 +202,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
             sqlite3_finalize(statement);
-            throw Failure(
-                err::DatabaseBase + (rc & 0xFF),
-                QStringLiteral("%1 failed on the register %2: %3").arg(what, where(), why));
+            throw Failure(err::DatabaseBase + (rc & 0xFF), FailedOnRegister(what, where(), why));
         }
         return std::make_unique<SqliteReader>(statement, where());
     }
@@ -260,7 +259,8 @@ public:
         // unless the connection is inside one already.
         std::optional<Transaction> snapshot;
         if (sqlite3_get_autocommit(engine)) {
-            snapshot.emplace(*this, connection, QStringLiteral("Reading dogdata"),
+            snapshot.emplace(*this, connection,
+                             QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")),
                              QStringLiteral("BEGIN"));
         }
 
@@ -352,7 +352,8 @@ public:
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-            throw failure(query.lastError(), QStringLiteral("Reading the schema version"));
+            throw failure(query.lastError(), QStringLiteral(QT_TRANSLATE_NOOP(
+                                                 "records", "Reading the schema version")));
         }
         return query.value(0).toInt();
     }
@@ -422,7 +423,7 @@ public:
             text = error.driverText();
         }
         return Failure(err::DatabaseBase + (ok ? (code & 0xFF) : 0),
-                       QStringLiteral("%1 failed on the register %2: %3").arg(what, where(), text));
+                       FailedOnRegister(what, where(), text));
     }
 
 private:

@@ -1388,6 +1388,210 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>refund</source>
         <translation>Erstattung</translation>
     </message>
+    <message>
+        <source>Reading the dog&apos;s details</source>
+        <translation>Lesen der Hundedetails</translation>
+    </message>
+    <message>
+        <source>Saving the dog&apos;s details</source>
+        <translation>Speichern der Hundedetails</translation>
+    </message>
+    <message>
+        <source>Reading the dogs&apos; details</source>
+        <translation>Lesen der Hundedetails</translation>
+    </message>
+    <message>
+        <source>Making the dog list&apos;s search index</source>
+        <translation>Anlegen des Suchindex der Hundeliste</translation>
+    </message>
+    <message>
+        <source>Reading the dog list</source>
+        <translation>Lesen der Hundeliste</translation>
+    </message>
+    <message>
+        <source>Using dogdata</source>
+        <translation>Benutzen von dogdata</translation>
+    </message>
+    <message>
+        <source>Reading dogdata</source>
+        <translation>Lesen von dogdata</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Indexing dogdata</source>
+        <translation>Indizieren von dogdata</translation>
+    </message>
+    <message>
+        <source>Reading the deleted dogs</source>
+        <translation>Lesen der gelöschten Hunde</translation>
+    </message>
+    <message>
+        <source>Keeping the deleted dog</source>
+        <translation>Aufbewahren des gelöschten Hundes</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Recovering</source>
+        <translation>Zurückholen</translation>
+    </message>
+    <message>
+        <source>Making the register</source>
+        <translation>Anlegen des Registers</translation>
+    </message>
+    <message>
+        <source>%1 failed on the register %2: %3</source>
+        <translation>%1 ist auf dem Register %2 fehlgeschlagen: %3</translation>
+    </message>
+    <message>
+        <source>Reading the stock and profit</source>
+        <translation>Lesen von Bestand und Gewinn</translation>
+    </message>
+    <message>
+        <source>Reading the dog&apos;s history</source>
+        <translation>Lesen des Verlaufs des Hundes</translation>
+    </message>
+    <message>
+        <source>Reading the register</source>
+        <translation>Lesen des Registers</translation>
+    </message>
+    <message>
+        <source>Importing the dogs</source>
+        <translation>Importieren der Hunde</translation>
+    </message>
+    <message>
+        <source>Storing</source>
+        <translation>Ablegen</translation>
+    </message>
+    <message>
+        <source>Setting up</source>
+        <translation>Einrichten</translation>
+    </message>
+    <message>
+        <source>Looking at the tables</source>
+        <translation>Prüfen der Tabellen</translation>
+    </message>
+    <message>
+        <source>Making the tables</source>
+        <translation>Anlegen der Tabellen</translation>
+    </message>
+    <message>
+        <source>Reading deleted_dogs</source>
+        <translation>Lesen von deleted_dogs</translation>
+    </message>
+    <message>
+        <source>Counting dogs</source>
+        <translation>Zählen der Hunde</translation>
+    </message>
+    <message>
+        <source>Comparing dogs</source>
+        <translation>Vergleichen der Hunde</translation>
+    </message>
+    <message>
+        <source>Comparing deleted dogs</source>
+        <translation>Vergleichen der gelöschten Hunde</translation>
+    </message>
+    <message>
+        <source>Reading the next file number</source>
+        <translation>Lesen der nächsten Nr.</translation>
+    </message>
+    <message>
+        <source>Comparing pictures</source>
+        <translation>Vergleichen der Bilder</translation>
+    </message>
+    <message>
+        <source>Copying dogs</source>
+        <translation>Kopieren der Hunde</translation>
+    </message>
+    <message>
+        <source>Setting the next file number</source>
+        <translation>Setzen der nächsten Nr.</translation>
+    </message>
+    <message>
+        <source>Copying deleted dogs</source>
+        <translation>Kopieren der gelöschten Hunde</translation>
+    </message>
+    <message>
+        <source>Reading dog_events</source>
+        <translation>Lesen von dog_events</translation>
+    </message>
+    <message>
+        <source>Copying dog_events</source>
+        <translation>Kopieren von dog_events</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lesen von %1</translation>
+    </message>
+    <message>
+        <source>Copying %1</source>
+        <translation>Kopieren von %1</translation>
+    </message>
+    <message>
+        <source>Copying pictures</source>
+        <translation>Kopieren der Bilder</translation>
+    </message>
+    <message>
+        <source>Opening</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Reading the schema version</source>
+        <translation>Lesen der Schemaversion</translation>
+    </message>
+    <message>
+        <source>Copying the register %1 to %2</source>
+        <translation>Kopieren des Registers %1 nach %2</translation>
+    </message>
+    <message>
+        <source>Reading the register %1</source>
+        <translation>Lesen des Registers %1</translation>
+    </message>
+    <message>
+        <source>Reading the dogs&apos; pictures</source>
+        <translation>Lesen der Bilder der Hunde</translation>
+    </message>
+    <message>
+        <source>Reading the purchases and sales register</source>
+        <translation>Lesen des Ein- und Verkaufsbuchs</translation>
+    </message>
+    <message>
+        <source>Reading the vaccinations due</source>
+        <translation>Lesen der fälligen Impfungen</translation>
+    </message>
+    <message>
+        <source>Bringing the register up to date</source>
+        <translation>Aktualisieren des Registers</translation>
+    </message>
+    <message>
+        <source>Reading the register&apos;s tables</source>
+        <translation>Lesen der Tabellen des Registers</translation>
+    </message>
+    <message>
+        <source>Making the dog list&apos;s search index anew</source>
+        <translation>Neuanlegen des Suchindex der Hundeliste</translation>
+    </message>
+    <message>
+        <source>Reading the shop&apos;s details</source>
+        <translation>Lesen der Angaben zum Geschäft</translation>
+    </message>
+    <message>
+        <source>Saving the shop&apos;s details</source>
+        <translation>Speichern der Angaben zum Geschäft</translation>
+    </message>
+    <message>
+        <source>Giving the sale document its number</source>
+        <translation>Nummerieren des Kaufvertrags</translation>
+    </message>
+    <message>
+        <source>Reading the sale document</source>
+        <translation>Lesen des Kaufvertrags</translation>
+    </message>
 </context>
 <context>
     <name>register</name>

@@ -177,6 +177,7 @@ private slots:
     void dogSheetInGerman();
     void dogListMenuInGerman();
     void importInGerman();
+    void storeFailureInGerman();
     void germanAndEnglishTillsShareOneRegister();
 };
 
@@ -433,6 +434,20 @@ void LanguageTest::importInGerman() {
     QCOMPARE(summary, QStringLiteral("1 Hunde bereit, 1 mit Fehlern, 0 schon im Register; 1 davon "
                                      "mit ergänzten Feldern"));
     QCOMPARE(errors, QStringList{"Zeile 2: Entry time '25:61:00' ist keine Uhrzeit"});
+    QVERIFY(registerLines(h.folder.registerPath()).isEmpty());
+}
+
+void LanguageTest::storeFailureInGerman() {
+    // The register refuses every new dog: the failure names what failed, and where, in German;
+    // the database's own text stays as the database gave it.
+    Harness h;
+    testing_support::runOnRegister(h.folder.registerPath(),
+                                   QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON dogdata "
+                                                  "BEGIN SELECT RAISE(ABORT, 'no new dogs'); END"));
+    const QString failed = enterDog(h, *h.form, QStringLiteral("Rex"));
+    QCOMPARE(failed, QStringLiteral("Unerwarteter Fehler 3019:\nSpeichern ist auf dem Register %1 "
+                                    "fehlgeschlagen: no new dogs")
+                         .arg(h.folder.registerPath()));
     QVERIFY(registerLines(h.folder.registerPath()).isEmpty());
 }
 
