@@ -96,25 +96,21 @@ BrowsePanel::BrowsePanel(QWidget* parent)
 }
 
 void BrowsePanel::shareTheRoom() {
+    m_stretch = new Stretch(this);
     // The result list grows down with its frames, the stepping buttons under it; the report's
     // lines take the left half of the room beside them, the description and the photograph the
     // right half, the photograph most of its height.
-    m_stretch.add(m_findFrame, {0, 0, 0, 1});
-    m_stretch.add(m_saleFrame, {0, 0, 0, 1});
-    m_stretch.add(m_resultList, {0, 0, 0, 1});
+    m_stretch->add(m_findFrame, {0, 0, 0, 1});
+    m_stretch->add(m_saleFrame, {0, 0, 0, 1});
+    m_stretch->add(m_resultList, {0, 0, 0, 1});
     for (QWidget* button : {m_nextButton, m_previousButton, m_okButton}) {
-        m_stretch.add(button, {0, 1, 0, 0});
+        m_stretch->add(button, {0, 1, 0, 0});
     }
-    m_stretch.add(m_reportFrame, {0, 0, 1, 1});
-    m_stretch.add(m_reportList, {0, 0, 0.5, 1});
-    m_stretch.add(m_reportDescription, {0.5, 0, 0.5, 0.25});
-    m_stretch.add(m_reportPicture, {0.5, 0.25, 0.5, 0.75});
-    m_stretch.add(m_saleStatusLabel, {0.5, 1, 0.5, 0});
-}
-
-void BrowsePanel::resizeEvent(QResizeEvent* event) {
-    Frame::resizeEvent(event);
-    m_stretch.apply(size() - PanelDesignSize);
+    m_stretch->add(m_reportFrame, {0, 0, 1, 1});
+    m_stretch->add(m_reportList, {0, 0, 0.5, 1});
+    m_stretch->add(m_reportDescription, {0.5, 0, 0.5, 0.25});
+    m_stretch->add(m_reportPicture, {0.5, 0.25, 0.5, 0.75});
+    m_stretch->add(m_saleStatusLabel, {0.5, 1, 0.5, 0});
 }
 
 QVector<CommandButton*> BrowsePanel::findButtons() const {

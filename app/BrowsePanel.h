@@ -93,17 +93,13 @@ public:
     // report, no keyword, "ALL" enabled.
     void clear() override;
 
-protected:
-    // Lays the controls out for the panel's size: as designed at the design size, the lists,
-    // texts and pictures grown into the room a larger panel has.
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     template <typename T> T* add(T* control);
-    // Which controls grow or move with the panel, and by how much.
+    // Which controls grow or move with the panel, and by how much: as designed at the design
+    // size, the lists, texts and pictures grown into the room a larger panel has.
     void shareTheRoom();
 
-    Stretch m_stretch;
+    Stretch* m_stretch = nullptr;
 
     QVector<toolkit::Control*> m_controls;
     std::vector<core::RowRef> m_rows;

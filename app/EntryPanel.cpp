@@ -133,23 +133,19 @@ EntryPanel::EntryPanel(QWidget* parent) : Frame(QStringLiteral("Frame1"), 13, tr
 }
 
 void EntryPanel::shareTheRoom() {
+    m_stretch = new Stretch(this);
     // The fields keep their places; the description and the picture's preview take the room
     // on the right, the preview most of its height, "CHOICE" staying at the right end.
-    m_stretch.add(m_fieldsFrame, {0, 0, 0, 1});
-    m_stretch.add(m_actionsFrame, {0, 0, 1, 1});
-    m_stretch.add(m_descriptionBox, {0, 0, 1, 0.3});
+    m_stretch->add(m_fieldsFrame, {0, 0, 0, 1});
+    m_stretch->add(m_actionsFrame, {0, 0, 1, 1});
+    m_stretch->add(m_descriptionBox, {0, 0, 1, 0.3});
     for (QWidget* line : m_lines) {
-        m_stretch.add(line, {0, 0.3, 1, 0});
+        m_stretch->add(line, {0, 0.3, 1, 0});
     }
-    m_stretch.add(m_pictureCaption, {0, 0.3, 0, 0});
-    m_stretch.add(m_pictureNameBox, {0, 0.3, 1, 0});
-    m_stretch.add(m_chooseButton, {1, 0.3, 0, 0});
-    m_stretch.add(m_picturePreview, {0, 0.3, 1, 0.7});
-}
-
-void EntryPanel::resizeEvent(QResizeEvent* event) {
-    Frame::resizeEvent(event);
-    m_stretch.apply(size() - PanelDesignSize);
+    m_stretch->add(m_pictureCaption, {0, 0.3, 0, 0});
+    m_stretch->add(m_pictureNameBox, {0, 0.3, 1, 0});
+    m_stretch->add(m_chooseButton, {1, 0.3, 0, 0});
+    m_stretch->add(m_picturePreview, {0, 0.3, 1, 0.7});
 }
 
 core::RecordBuffer EntryPanel::record() const {

@@ -80,17 +80,13 @@ public:
     // Shows the clock's date and time of entry.
     void showClock(const QString& date, const QString& time);
 
-protected:
-    // Lays the controls out for the panel's size: as designed at the design size, the lists,
-    // texts and pictures grown into the room a larger panel has.
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     template <typename T> T* add(T* control);
-    // Which controls grow or move with the panel, and by how much.
+    // Which controls grow or move with the panel, and by how much: as designed at the design
+    // size, the lists, texts and pictures grown into the room a larger panel has.
     void shareTheRoom();
 
-    Stretch m_stretch;
+    Stretch* m_stretch = nullptr;
     toolkit::Line* m_lines[2] = {};
 
     QVector<toolkit::Control*> m_controls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -23,12 +24,17 @@ struct Share {
 
 // The controls of a panel laid out as designed, moved and grown to a larger panel by their
 // shares. At the design size every control stands exactly where it was designed.
-class Stretch {
+class Stretch : public QObject {
 public:
+    // Lays the controls out again whenever panel is resized.
+    explicit Stretch(QWidget* panel);
     // Keeps widget's geometry as it is now as its designed one.
     void add(QWidget* widget, Share share);
     // Lays every control out for a panel extra larger than designed (no part below zero).
     void apply(QSize extra) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Entry {
