@@ -41,9 +41,8 @@ QString HistoryKindText(const QString& kind) {
         {event::Sold, QT_TRANSLATE_NOOP("records", "Sold")},
         {event::Deleted, QT_TRANSLATE_NOOP("records", "Deleted")},
         {event::Recovered, QT_TRANSLATE_NOOP("records", "Recovered")},
-        {"imported", QT_TRANSLATE_NOOP("records", "Imported")},
-        {"corrected", QT_TRANSLATE_NOOP("records", "Sale corrected")},
-        {"returned", QT_TRANSLATE_NOOP("records", "Returned")},
+        {event::Corrected, QT_TRANSLATE_NOOP("records", "Sale corrected")},
+        {event::Returned, QT_TRANSLATE_NOOP("records", "Returned")},
     };
     for (const auto& k : known) {
         if (kind == QLatin1String(k.kind)) {

@@ -1337,10 +1337,6 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <translation>Zurückgeholt</translation>
     </message>
     <message>
-        <source>Imported</source>
-        <translation>Importiert</translation>
-    </message>
-    <message>
         <source>Sale corrected</source>
         <translation>Verkauf berichtigt</translation>
     </message>

@@ -246,10 +246,10 @@ qint64 readFileNumber(const QString& text) {
     return number;
 }
 
-// The entry date as the register keeps it: in the form the entry panel writes (the program's
-// locale, or the system's), or as the file's other dates are read.
+// The entry date as the reports read it (records::EntryDateOf): every form the program writes,
+// the file's other date forms among them.
 bool isEntryDate(const QString& text) {
-    return readDate(text).isValid() || records::EntryDateOf(text.trimmed()).isValid();
+    return records::EntryDateOf(text).isValid();
 }
 
 // The entry time: in the forms the entry panel writes it (the locale's time of day, the
@@ -445,18 +445,21 @@ QStringList FillChoices(int field) {
 
 QString FillRefusal(int field, const QString& value) {
     if (!IsFillable(field)) {
-        return QCoreApplication::translate("vault", "%1 cannot be filled in: the import fills only the fields the entry "
-                              "panel asks for, and never the name")
+        return QCoreApplication::translate(
+                   "vault", "%1 cannot be filled in: the import fills only the fields the entry "
+                            "panel asks for, and never the name")
             .arg(FieldName(field).isEmpty() ? QString::number(field) : FieldName(field));
     }
     const QString text = value.trimmed();
     if (text.isEmpty()) {
-        return QCoreApplication::translate("vault", "%1 cannot be filled with nothing").arg(FieldName(field));
+        return QCoreApplication::translate("vault", "%1 cannot be filled with nothing")
+            .arg(FieldName(field));
     }
     const QStringList choices = FillChoices(field);
     if (!choices.isEmpty() && !choices.contains(text)) {
-        return QCoreApplication::translate("vault", "%1 cannot be filled with '%2': it is none of the entry panel's "
-                              "choices (%3)")
+        return QCoreApplication::translate(
+                   "vault", "%1 cannot be filled with '%2': it is none of the entry panel's "
+                            "choices (%3)")
             .arg(FieldName(field), text, choices.join(QStringLiteral(", ")));
     }
     return QString();
@@ -648,8 +651,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         // The picture is a bare file name, as the register takes no other.
         if (const QString& picture = dog.columns[core::PictureColumn];
             !records::IsPictureName(picture)) {
-            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a picture name: a file name of at "
-                                            "most 255 bytes without / or \\, not . or ..")
+            problems << at + QCoreApplication::translate(
+                                 "vault", "%1 '%2' is not a picture name: a file name of at "
+                                          "most 255 bytes without / or \\, not . or ..")
                                  .arg(FieldName(core::PictureColumn), picture);
         }
         if (const QString& entered = dog.columns[core::EntryDateColumn];
@@ -697,8 +701,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             } else if (dog.fileNumber <= registered.highestGiven) {
                 // Given before and gone without a trace here (a backup restored since):
                 // another dog may still carry it on paper.
-                problems << at + QCoreApplication::translate("vault", "File_num:%1 was given by the register before; "
-                                                "leave the number out to get a new one")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "File_num:%1 was given by the register before; "
+                                              "leave the number out to get a new one")
                                      .arg(dog.fileNumber);
             } else if (const auto twice = numbersInFile.find(dog.fileNumber);
                        twice != numbersInFile.end()) {
@@ -729,8 +734,9 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                 already = true;
                 alreadyAs = live->second;
             } else if (const auto gone = deletedKeys.find(key); gone != deletedKeys.end()) {
-                problems << at + QCoreApplication::translate("vault", "the same as File_num:%1 %2, a deleted dog; "
-                                                "recover it instead of importing it")
+                problems << at + QCoreApplication::translate(
+                                     "vault", "the same as File_num:%1 %2, a deleted dog; "
+                                              "recover it instead of importing it")
                                      .arg(gone->second)
                                      .arg(registered.deletedNames.count(gone->second) != 0
                                               ? registered.deletedNames.at(gone->second)
