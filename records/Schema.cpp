@@ -99,7 +99,19 @@ QStringList EventsDefinition(const Engine& engine) {
                 .arg(QString::fromLatin1(EventsIndex), QString::fromLatin1(EventsTable))};
 }
 
-QStringList DetailsDefinition(const Engine& engine) {
+namespace {
+
+// The columns version 8 added at the end of a table, each as the migration adds it.
+const char* const AskingPriceColumn = "asking_price TEXT NOT NULL DEFAULT ''";
+const char* const CurrencyColumn = "currency TEXT NOT NULL DEFAULT ''";
+
+QString addedAtVersion8(int version, const char* column) {
+    return version >= 8 ? QLatin1Char(',') + QString::fromLatin1(column) : QString();
+}
+
+} // namespace
+
+QStringList DetailsDefinition(const Engine& engine, int version) {
     const QString key = QStringLiteral("file_num %1 PRIMARY KEY").arg(engine.fileNumberType());
     const auto texts = [](std::initializer_list<const char*> names) {
         QStringList columns;
@@ -115,10 +127,11 @@ QStringList DetailsDefinition(const Engine& engine) {
         // A microchip names one dog: the empty text is no number.
         QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (microchip) WHERE microchip <> ''")
             .arg(QString::fromLatin1(MicrochipIndex), QString::fromLatin1(IdentityTable)),
-        QStringLiteral("CREATE TABLE %1 (%2,%3)")
+        QStringLiteral("CREATE TABLE %1 (%2,%3%4)")
             .arg(QString::fromLatin1(OriginTable), key,
                  texts({"supplier", "supplier_address", "supplier_phone", "supplier_licence",
-                        "acquired"})),
+                        "acquired"}),
+                 addedAtVersion8(version, AskingPriceColumn)),
         QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,%4)")
             .arg(QString::fromLatin1(HealthTable),
                  engine.identityKeyDefinition(QStringLiteral("entry_id")), engine.fileNumberType(),
@@ -131,12 +144,12 @@ QStringList DetailsDefinition(const Engine& engine) {
     };
 }
 
-QStringList ShopDefinition(const Engine& engine) {
+QStringList ShopDefinition(const Engine& engine, int version) {
     return {
         QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY CHECK (id = 1),name TEXT NOT "
                        "NULL,address TEXT NOT NULL,phone TEXT NOT NULL,licence TEXT NOT NULL,"
-                       "footer TEXT NOT NULL)")
-            .arg(QString::fromLatin1(ShopTable)),
+                       "footer TEXT NOT NULL%2)")
+            .arg(QString::fromLatin1(ShopTable), addedAtVersion8(version, CurrencyColumn)),
         // A number names one sale, the dog's file number with the moment of its "sold" event,
         // and is never given again, not even when the dog is deleted.
         QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,sold_at TEXT NOT NULL,"
@@ -152,6 +165,12 @@ QString SaleMarksDefinition(const Engine& engine) {
                           "corrected_at TEXT NOT NULL DEFAULT '',returned_at TEXT NOT NULL "
                           "DEFAULT '',replaced_by %2,PRIMARY KEY (file_num, sold_at))")
         .arg(QString::fromLatin1(SaleMarksTable), engine.fileNumberType());
+}
+
+QString PhotosDefinition(const Engine& engine) {
+    return QStringLiteral("CREATE TABLE %1 (file_num %2 NOT NULL,position INTEGER NOT NULL,"
+                          "picture TEXT NOT NULL,PRIMARY KEY (file_num, position))")
+        .arg(QString::fromLatin1(PhotosTable), engine.fileNumberType());
 }
 
 QString SchemaTableDefinition() {
@@ -189,16 +208,19 @@ QStringList VersionDefinition(const Engine& engine, int version) {
         }
     }
     if (version >= 3) {
-        statements << DetailsDefinition(engine);
+        statements << DetailsDefinition(engine, version);
     }
     if (version >= 6) {
         statements << SearchDefinition(engine);
     }
     if (version >= 5) {
-        statements << ShopDefinition(engine);
+        statements << ShopDefinition(engine, version);
     }
     if (version >= 7) {
         statements << SaleMarksDefinition(engine);
+    }
+    if (version >= 8) {
+        statements << PhotosDefinition(engine);
     }
     return statements;
 }
@@ -292,7 +314,7 @@ const std::vector<Migration>& Migrations() {
         // Version 3: the dog's full record, in tables of its own keyed by the file number.
         {3,
          [](SchemaWork& work) {
-             for (const QString& statement : DetailsDefinition(work.engine())) {
+             for (const QString& statement : DetailsDefinition(work.engine(), 3)) {
                  work.exec(statement);
              }
          }},
@@ -302,7 +324,7 @@ const std::vector<Migration>& Migrations() {
         // Version 5: the shop's details and the numbers of the sale documents.
         {5,
          [](SchemaWork& work) {
-             for (const QString& statement : ShopDefinition(work.engine())) {
+             for (const QString& statement : ShopDefinition(work.engine(), 5)) {
                  work.exec(statement);
              }
          }},
@@ -312,6 +334,17 @@ const std::vector<Migration>& Migrations() {
         {6, [](SchemaWork& work) { work.replaceSearchIndex(); }},
         // Version 7: what became of a sale after it (corrected, returned, replaced).
         {7, [](SchemaWork& work) { work.exec(SaleMarksDefinition(work.engine())); }},
+        // Version 8: the dog's further photographs, its asking price and the shop's currency.
+        {8,
+         [](SchemaWork& work) {
+             work.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                           .arg(QString::fromLatin1(OriginTable),
+                                QString::fromLatin1(AskingPriceColumn)));
+             work.exec(
+                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(QString::fromLatin1(ShopTable), QString::fromLatin1(CurrencyColumn)));
+             work.exec(PhotosDefinition(work.engine()));
+         }},
     };
     return migrations;
 }
@@ -328,16 +361,17 @@ int ReadSchemaVersion(const Engine& engine, const QString& connection) {
     if (columns.isEmpty()) {
         lacking = QCoreApplication::translate("records", "it holds no table dogdata");
     } else if (columns.size() != ColumnCount) {
-        lacking = QCoreApplication::translate("records", "its table dogdata has %1 columns instead of %2")
-                      .arg(columns.size())
-                      .arg(ColumnCount);
+        lacking =
+            QCoreApplication::translate("records", "its table dogdata has %1 columns instead of %2")
+                .arg(columns.size())
+                .arg(ColumnCount);
     } else if (engine.keepsPictures() && !work.hasTable(QString::fromLatin1(PicturesTable))) {
         lacking = QCoreApplication::translate("records", "it holds no table dogpictures");
     }
     if (!lacking.isEmpty()) {
-        throw Failure(
-            err::NotARegister,
-            QCoreApplication::translate("records", "%1 is not a Ziduvo register: %2").arg(engine.where(), lacking));
+        throw Failure(err::NotARegister,
+                      QCoreApplication::translate("records", "%1 is not a Ziduvo register: %2")
+                          .arg(engine.where(), lacking));
     }
     return 1;
 }

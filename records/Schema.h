@@ -14,7 +14,9 @@
 // dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h); version 5
 // the shop's details and the numbers given to sale documents (records/Shop.h); version 6 the
 // search index laid out again with each dog's sale state; version 7 what became of a sale after
-// it: corrected, returned or replaced by a later sale (records/Shop.h).
+// it: corrected, returned or replaced by a later sale (records/Shop.h); version 8 the dog's
+// further photographs (dog_photos), its asking price (dog_origin.asking_price) and the shop's
+// currency symbol (shop_details.currency).
 
 #include <QDateTime>
 #include <QString>
@@ -27,11 +29,14 @@ namespace records {
 class Engine;
 
 // The newest schema version this program knows, and writes.
-inline constexpr int SchemaVersion = 7;
+inline constexpr int SchemaVersion = 8;
 
 inline const char* const DogdataTable = "dogdata";
 inline const char* const PicturesTable = "dogpictures";
 inline const char* const SchemaTable = "ziduvo_schema";
+// A dog's further photographs after its picture, in the order shown (position 1 first): the
+// name of each in the picture folder, or on a server in dogpictures, by the picture's rules.
+inline const char* const PhotosTable = "dog_photos";
 
 // What happened to which dog and when, one row per Save, ReS, sale, deletion and recovery,
 // written in the same transaction as the change itself: the file number, the moment as ISO
@@ -74,9 +79,12 @@ QString NameIndexDefinition(const QString& quotedColumn);
 QString PicturesDefinition(const Engine& engine);
 QStringList EventsDefinition(const Engine& engine);
 // The tables of the dog's full record, keyed by the file number, with their indexes.
-QStringList DetailsDefinition(const Engine& engine);
+// Each as the register of the version laid it out: version 8 added a column to dog_origin and
+// to shop_details, at the end, as its migration adds it.
+QStringList DetailsDefinition(const Engine& engine, int version = SchemaVersion);
 // The shop's details (one row) and the sale documents' numbers.
-QStringList ShopDefinition(const Engine& engine);
+QStringList ShopDefinition(const Engine& engine, int version = SchemaVersion);
+QString PhotosDefinition(const Engine& engine);
 // What became of a sale after it, by the sale's name (the file number with the moment of its
 // "sold" event): corrected, returned, replaced by a later sale's document.
 QString SaleMarksDefinition(const Engine& engine);

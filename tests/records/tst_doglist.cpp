@@ -365,8 +365,11 @@ private:
     void olderRegister(int version) {
         ProgramFolder folder;
         addDogs(folder.path());
-        // Without what version 7 adds.
-        QStringList statements{QStringLiteral("DROP TABLE sale_marks")};
+        // Without what versions 7 and 8 add.
+        QStringList statements{QStringLiteral("DROP TABLE sale_marks"),
+                               QStringLiteral("DROP TABLE dog_photos"),
+                               QStringLiteral("ALTER TABLE dog_origin DROP COLUMN asking_price"),
+                               QStringLiteral("ALTER TABLE shop_details DROP COLUMN currency")};
         if (version == 3) {
             // Without the search index, nor what later versions add.
             for (const char* table : {"dog_search", "sale_documents", "shop_details"}) {

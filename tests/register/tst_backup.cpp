@@ -856,7 +856,8 @@ private slots:
         };
         const QString originColumns = QStringLiteral(
             "file_num INTEGER PRIMARY KEY,supplier TEXT NOT NULL%1,supplier_address TEXT NOT NULL,"
-            "supplier_phone TEXT NOT NULL,supplier_licence TEXT NOT NULL,acquired %2 NOT NULL");
+            "supplier_phone TEXT NOT NULL,supplier_licence TEXT NOT NULL,acquired %2 NOT NULL,"
+            "asking_price TEXT NOT NULL DEFAULT ''");
         const QString textColumns = QStringLiteral(
             "dog_name TEXT, height %1, weight TEXT, buy_cost TEXT, description TEXT, picture TEXT, "
             "size_class TEXT, age TEXT, breed TEXT, kind TEXT, country TEXT, entry_date TEXT, "

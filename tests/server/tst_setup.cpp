@@ -287,11 +287,11 @@ private slots:
         QCOMPARE(tablesOf(dbname), QStringList());
         const QString said = records::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
-        QCOMPARE(
-            tablesOf(dbname),
-            (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health", "dog_identity",
-                         "dog_origin", "dog_search", "dogdata", "dogpictures", "sale_documents",
-                         "sale_marks", "shop_details", "till_writes", "ziduvo_schema"}));
+        QCOMPARE(tablesOf(dbname),
+                 (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
+                              "dog_identity", "dog_origin", "dog_photos", "dog_search", "dogdata",
+                              "dogpictures", "sale_documents", "sale_marks", "shop_details",
+                              "till_writes", "ziduvo_schema"}));
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
@@ -344,9 +344,11 @@ private slots:
         records::InitPostgresRegister(folder.path());
         addDogs(folder.path(), {sampleDog("Ada")});
         records::CloseIdleConnections();
-        for (const char* sql : {"DROP TABLE dog_search", "DROP TABLE shop_details",
-                                "DROP TABLE sale_documents", "DROP TABLE sale_marks",
-                                "DROP EXTENSION pg_trgm", "UPDATE ziduvo_schema SET version = 3"}) {
+        for (const char* sql :
+             {"DROP TABLE dog_search", "DROP TABLE shop_details", "DROP TABLE sale_documents",
+              "DROP TABLE sale_marks", "DROP TABLE dog_photos",
+              "ALTER TABLE dog_origin DROP COLUMN asking_price", "DROP EXTENSION pg_trgm",
+              "UPDATE ziduvo_schema SET version = 3"}) {
             QCOMPARE(server.exec(dbname, QString::fromLatin1(sql)), QString());
         }
         checkRefusal(failureOf([&] { records::MigrateRegister(folder.path()); }));
@@ -687,11 +689,11 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(program.readAllStandardOutput())
                     .contains(QStringLiteral("Made the tables")));
-        QCOMPARE(
-            tablesOf(empty),
-            (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health", "dog_identity",
-                         "dog_origin", "dog_search", "dogdata", "dogpictures", "sale_documents",
-                         "sale_marks", "shop_details", "till_writes", "ziduvo_schema"}));
+        QCOMPARE(tablesOf(empty),
+                 (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
+                              "dog_identity", "dog_origin", "dog_photos", "dog_search", "dogdata",
+                              "dogpictures", "sale_documents", "sale_marks", "shop_details",
+                              "till_writes", "ziduvo_schema"}));
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);

@@ -91,7 +91,10 @@ private slots:
         ProgramFolder old;
         addDogs(old.path(), {sampleDog(QStringLiteral("Ada")), sampleDog(QStringLiteral("Bo"))});
         for (const char* sql :
-             {"DROP TABLE sale_marks", "DROP TABLE dog_search_text", "DROP TABLE dog_search",
+             {"DROP TABLE sale_marks", "DROP TABLE dog_photos",
+              "ALTER TABLE dog_origin DROP COLUMN asking_price",
+              "ALTER TABLE shop_details DROP COLUMN currency", "DROP TABLE dog_search_text",
+              "DROP TABLE dog_search",
               "CREATE VIRTUAL TABLE dog_search USING fts5(body, name UNINDEXED, cost UNINDEXED, "
               "price UNINDEXED, entered UNINDEXED, tokenize = 'trigram')",
               "INSERT INTO dog_search (rowid, body, name, cost, price, entered) VALUES (1, 'ada', "
