@@ -412,7 +412,7 @@ void MigrateRegister(benchmark::State& state) {
              {"DROP TABLE dog_events", "DROP TABLE dog_identity", "DROP TABLE dog_origin",
               "DROP TABLE dog_health", "DROP TABLE dog_buyer", "DROP TABLE dog_search_text",
               "DROP TABLE dog_search", "DROP TABLE sale_documents", "DROP TABLE shop_details",
-              "DROP TABLE sale_marks", "PRAGMA user_version = 0"}) {
+              "DROP TABLE sale_marks", "DROP TABLE dog_photos", "PRAGMA user_version = 0"}) {
             QSqlQuery query(QSqlDatabase::database(connection, false));
             if (!query.exec(QString::fromLatin1(statement))) {
                 state.SkipWithError("cannot take the register back to version 1");

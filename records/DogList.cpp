@@ -1,7 +1,5 @@
 #include "records/DogList.h"
 
-#include "records/Readings.h"
-
 #include "core/Amount.h"
 #include "core/Failure.h"
 #include "records/Details.h"
@@ -119,6 +117,29 @@ constexpr qsizetype KeptRowsPerInsert = 100;
 void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
                      const QVariantList& values, const QString& what, qsizetype rowsPerInsert) {
     const Source source = sourceOf(engine, connection, false);
+    if (engine.searchRowFunctions(connection)) {
+        // The same rows, computed by the statement: the texts joined as below, a NULL as "".
+        QStringList texts;
+        for (const QString& column :
+             {source.dog[NameColumn], source.dog[BreedColumn], source.dog[KindColumn],
+              source.dog[CountryColumn], QStringLiteral("i.colour"), QStringLiteral("i.microchip"),
+              QStringLiteral("i.registration"), QStringLiteral("o.supplier"),
+              QStringLiteral("b.name")}) {
+            texts << QStringLiteral("coalesce(%1, '')").arg(column);
+        }
+        const SearchReadingsInUse readings;
+        run(engine, connection,
+            QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
+                           "SELECT %2, ziduvo_search_text(%3), ziduvo_search_text(coalesce(%4, "
+                           "'')), ziduvo_amount(coalesce(%5, '')), ziduvo_amount(coalesce(%6, "
+                           "'')), ziduvo_entry_day(coalesce(%7, '')), CASE WHEN coalesce(%6, '') "
+                           "= '' THEN 0 ELSE 1 END FROM %8 %9")
+                .arg(table(SearchTable), source.key, texts.join(QStringLiteral(" || char(10) || ")),
+                     source.dog[NameColumn], source.dog[BuyingCostColumn], source.dog[SaleColumn],
+                     source.dog[EntryDateColumn], source.from, condition),
+            values, what);
+        return;
+    }
     QSqlQuery dogs = run(engine, connection,
                          QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
                                         "i.registration,o.supplier,b.name FROM %9 %10")
@@ -198,7 +219,8 @@ bool MakesAnExtension(const QString& statement) {
 
 Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
     return Failure(failure.number(),
-                   QCoreApplication::translate("records", "The server of the register %1 did not add the extension "
+                   QCoreApplication::translate(
+                       "records", "The server of the register %1 did not add the extension "
                                   "pg_trgm, which the dog list's search needs: the register's "
                                   "role may not add extensions. Ask the server's administrator "
                                   "to run \"CREATE EXTENSION pg_trgm\" as a superuser in the "

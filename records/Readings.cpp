@@ -67,4 +67,22 @@ std::optional<double> Amounts::of(const QString& text) {
     return *m_read.insert(text, core::ReadAmount(text));
 }
 
+namespace {
+
+thread_local SearchReadings* searchReadings = nullptr;
+
+} // namespace
+
+SearchReadingsInUse::SearchReadingsInUse() : m_before(searchReadings) {
+    searchReadings = &m_readings;
+}
+
+SearchReadingsInUse::~SearchReadingsInUse() {
+    searchReadings = m_before;
+}
+
+SearchReadings* SearchReadingsInUse::current() {
+    return searchReadings;
+}
+
 } // namespace records

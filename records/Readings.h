@@ -40,4 +40,26 @@ private:
     QHash<QString, std::optional<double>> m_read;
 };
 
+// The readings the rows of one write of search rows share (records/DogList.cpp), for the
+// engine that computes those rows in the statement itself (Engine::searchRowFunctions): set for
+// as long as one such statement runs, so that its readings are those of the moment, as when the
+// rows are computed by the program.
+struct SearchReadings {
+    EntryDates entryDates;
+    Amounts amounts;
+};
+class SearchReadingsInUse {
+public:
+    SearchReadingsInUse();
+    ~SearchReadingsInUse();
+    SearchReadingsInUse(const SearchReadingsInUse&) = delete;
+    SearchReadingsInUse& operator=(const SearchReadingsInUse&) = delete;
+    // Those of the statement running; nullptr outside one.
+    static SearchReadings* current();
+
+private:
+    SearchReadings m_readings;
+    SearchReadings* m_before;
+};
+
 } // namespace records

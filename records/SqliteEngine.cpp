@@ -1,5 +1,8 @@
+#include "records/Details.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Readings.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
 
@@ -44,6 +47,51 @@ sqlite3* engineOf(const QString& connection) {
         return *static_cast<sqlite3* const*>(handle.constData());
     }
     return nullptr;
+}
+
+// The search row's readings as the statement's own functions (Engine::searchRowFunctions).
+// Each reads its one text argument as the program reads it; a statement running inside
+// SearchReadingsInUse shares its readings.
+QString textArgument(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+void resultText(sqlite3_context* context, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_result_text(context, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void searchTextFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    resultText(context, SearchText(textArgument(arguments[0])));
+}
+
+void amountFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const QString text = textArgument(arguments[0]);
+    SearchReadings* shared = SearchReadingsInUse::current();
+    const std::optional<double> amount = shared ? shared->amounts.of(text) : Amounts().of(text);
+    if (amount) {
+        sqlite3_result_double(context, *amount);
+    } else {
+        sqlite3_result_null(context);
+    }
+}
+
+void entryDayFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const QString text = textArgument(arguments[0]);
+    SearchReadings* shared = SearchReadingsInUse::current();
+    resultText(context, StoredDate(shared ? shared->entryDates.of(text) : EntryDateOf(text)));
+}
+
+// Only the program's own statements call them, never a register's triggers or views.
+bool addSearchRowFunctions(sqlite3* engine) {
+    constexpr int Flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    return sqlite3_create_function_v2(engine, "ziduvo_search_text", 1, Flags, nullptr,
+                                      searchTextFunction, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(engine, "ziduvo_amount", 1, Flags, nullptr, amountFunction,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(engine, "ziduvo_entry_day", 1, Flags, nullptr,
+                                      entryDayFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // Steps the engine's own statement.
@@ -149,6 +197,16 @@ public:
             release(connection);
             throw failure(mapError, QStringLiteral(QT_TRANSLATE_NOOP("records", "Opening")));
         }
+        sqlite3* engine = engineOf(connection);
+        if (engine && !addSearchRowFunctions(engine)) {
+            const int code = sqlite3_errcode(engine);
+            const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
+            db = QSqlDatabase();
+            release(connection);
+            throw Failure(err::DatabaseBase + (code & 0xFF),
+                          FailedOnRegister(QStringLiteral(QT_TRANSLATE_NOOP("records", "Opening")),
+                                           where(), why));
+        }
         return connection;
     }
 
@@ -163,6 +221,9 @@ public:
     }
 
     QString keyColumn() const override { return QStringLiteral("rowid"); }
+    bool searchRowFunctions(const QString& connection) const override {
+        return engineOf(connection) != nullptr;
+    }
 
     // The statement stepped by SQLite itself: its values are read as they are asked for, not
     // each converted for Qt SQL on every step.

@@ -4,6 +4,7 @@
 
 #include "support/Harness.h"
 
+#include "core/Amount.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -341,6 +342,62 @@ private slots:
         QCOMPARE(records::SaveDogDetails(path, 1, record->details, details, Moment).outcome,
                  records::DetailsSaved::Saved);
         QCOMPARE(found(path, "cafe"), QStringList{"BERNIE"});
+    }
+
+    // Each dog's search row holds what the program reads of its texts (however the engine
+    // computes it), whether written with the dog or made anew for every dog at once: the texts
+    // accent-stripped and case-folded, an amount that cannot be read as none, the entry date.
+    void eachSearchRowHoldsTheDogsReadings() {
+        ProgramFolder folder;
+        addDogs(folder.path());
+        const auto rows = [&folder] {
+            return readRows(folder.registerPath(),
+                            QStringLiteral("SELECT file_num, body, name, cost, price, entered, "
+                                           "sold FROM dog_search ORDER BY file_num"));
+        };
+        const auto expected = [] {
+            std::vector<std::vector<QVariant>> wanted;
+            qint64 fileNumber = 0;
+            for (const Dog& dog : Dogs()) {
+                const QString body =
+                    QStringList{dog.name,      dog.breed, dog.kind,     dog.country, QString(),
+                                dog.microchip, QString(), dog.supplier, dog.buyer}
+                        .join(QLatin1Char('\n'));
+                const auto amount = [](const QString& text) {
+                    const std::optional<double> value = core::ReadAmount(text);
+                    return value ? QVariant(*value) : QVariant();
+                };
+                wanted.push_back({++fileNumber, records::SearchText(body),
+                                  records::SearchText(dog.name), amount(dog.cost),
+                                  amount(dog.price), QStringLiteral("2026-03-14"),
+                                  dog.price.isEmpty() ? 0 : 1});
+            }
+            return wanted;
+        }();
+        const auto compare = [&expected](const std::vector<std::vector<QVariant>>& have) {
+            QCOMPARE(have.size(), expected.size());
+            for (std::size_t r = 0; r < have.size(); ++r) {
+                QCOMPARE(have[r].size(), expected[r].size());
+                for (std::size_t c = 0; c < have[r].size(); ++c) {
+                    const QVariant& is = have[r][c];
+                    const QVariant& want = expected[r][c];
+                    const QString where = QStringLiteral("dog %1, column %2").arg(r + 1).arg(c);
+                    QVERIFY2(is.isNull() == want.isNull(), qPrintable(where));
+                    if (!want.isNull()) {
+                        QVERIFY2(is.toString() == want.toString(),
+                                 qPrintable(where + QStringLiteral(": ") + is.toString() +
+                                            QStringLiteral(" instead of ") + want.toString()));
+                    }
+                }
+            }
+        };
+        compare(rows());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        records::RemakeSearchIndex(folder.path());
+        compare(rows());
+        QCOMPARE(found(folder.path(), "ahrenfeld"), QStringList{"Zoé"});
     }
 
     // A register of version 3 (before the index) or of version 5 (the index without the dogs'
