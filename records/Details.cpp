@@ -579,10 +579,10 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     sold.finish();
     // A register of an older version, only read, has no further photographs.
     if (hasTable(t, PhotosTable, Reading)) {
-        QSqlQuery photos = t.Run(
-            QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
-                .arg(table(PhotosTable)),
-            {fileNumber}, Reading);
+        QSqlQuery photos =
+            t.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
+                      .arg(table(PhotosTable)),
+                  {fileNumber}, Reading);
         while (photos.next()) {
             record.photos << photos.value(0).toString();
         }

@@ -21,10 +21,10 @@ QString photosTable() {
 }
 
 QStringList readPhotos(const DogTable& table, qint64 fileNumber, const QString& what) {
-    QSqlQuery rows = table.Run(
-        QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
-            .arg(photosTable()),
-        {fileNumber}, what);
+    QSqlQuery rows =
+        table.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
+                      .arg(photosTable()),
+                  {fileNumber}, what);
     QStringList photos;
     while (rows.next()) {
         photos << rows.value(0).toString();
@@ -74,9 +74,9 @@ bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList&
                     const QStringList& photos, const QDateTime& moment, const QString& what) {
     for (const QString& name : photos) {
         if (!IsPictureName(name)) {
-            throw Failure(err::BadColumn,
-                          QCoreApplication::translate("records", "\"%1\" is no picture's name")
-                              .arg(name));
+            throw Failure(
+                err::BadColumn,
+                QCoreApplication::translate("records", "\"%1\" is no picture's name").arg(name));
         }
     }
     if (readPhotos(table, fileNumber, what) != asRead) {
@@ -118,11 +118,11 @@ PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
     PhotosSaved result = PhotosSaved::Saved;
     t.Write(what, [&] {
         // The dog's row, held against other writers until the transaction ends.
-        QSqlQuery dog = t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                      .arg(QString::fromLatin1(DogdataTable),
-                                           t.engine().keyColumn()) +
-                                  t.engine().lockRowTail(),
-                              {fileNumber}, what);
+        QSqlQuery dog =
+            t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                          .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
+                      t.engine().lockRowTail(),
+                  {fileNumber}, what);
         if (!dog.next()) {
             result = PhotosSaved::Gone;
             return false;

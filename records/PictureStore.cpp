@@ -303,7 +303,6 @@ bool CopyPicture(const QString& source, const QString& destination,
     return true;
 }
 
-
 QString ReplacePictureQuestion(const QString& name) {
     return QCoreApplication::translate(
                "entry", "A different picture named %1 is already in the picture folder. "

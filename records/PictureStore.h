@@ -12,6 +12,9 @@
 
 namespace records {
 
+// The filter of the chooser of a picture or photograph.
+inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
+
 // The content hash the picture table keeps: SHA-256, in hexadecimal.
 QString PictureHash(const QByteArray& bytes);
 
