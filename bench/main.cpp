@@ -4,6 +4,7 @@
 // ZIDUVO_BENCH_STORE=postgresql puts the register on a PostgreSQL server of the benchmark's own
 // (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb.
 
+#include "Details.h"
 #include "Import.h"
 #include "LargeRegister.h"
 #include "Reports.h"
@@ -639,6 +640,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("OpenAndCloseTable", OpenAndCloseTable)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    bench::RegisterDetailsBenchmarks(shop->form(), shop->registerPath, shop->lastFileNumber);
     // Last: they add sales to the register, which the timings above do not expect.
     bench::RegisterReportBenchmarks(shop->form(), shop->registerPath);
 

@@ -51,11 +51,12 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
     // The dog's history, as the register holds it.
     std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
     // What the dog lacks before its sale document, as the fields show it, against the
-    // register's pictures as they are now.
+    // register's pictures as they are now: of them, only the dogs that can share its picture.
+    const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
     SaleCheckOf saleCheck =
         [dog = *record, today = form.services().clock->Date(),
-         pictures = records::ReadPictureNames(form.App.Path),
-         same = records::SamePictureFiles(form.App.Path)](const records::DogDetails& details) {
+         pictures = records::ReadPicturesSharedWith(form.App.Path, fileNumber, samePicture),
+         same = samePicture](const records::DogDetails& details) {
             records::DogRecord shown = dog;
             shown.details = details;
             return records::SaleCheck(shown, today, pictures, same);

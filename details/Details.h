@@ -26,6 +26,7 @@ void onDetailsChosen(Form1& form);
 inline constexpr char HealthTab[] = "HealthTab";
 inline constexpr char SaleTab[] = "SaleTab";
 inline constexpr char HistoryTab[] = "HistoryTab";
+inline constexpr char PhotosTab[] = "PhotosTab";
 
 // Opens "Dog Details" of the dog fileNumber, on the tab named page when given (else on its
 // first). A dog deleted since it was listed is said to be changed.

@@ -3,25 +3,33 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "details/Details.h"
+#include "records/DogTable.h"
+#include "records/PictureStore.h"
+#include "toolkit/Controls.h"
 #include "toolkit/WindowSize.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <map>
+#include <memory>
 
 using core::Failure;
 namespace err = core::err;
@@ -161,7 +169,7 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
                              std::vector<records::HistoryRow> history, SaleCheckOf saleCheck)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
       m_record(std::move(record)), m_health(m_record.details.health), m_history(std::move(history)),
-      m_saleCheck(std::move(saleCheck)) {
+      m_saleCheck(std::move(saleCheck)), m_photos(m_record.photos) {
     setObjectName(QStringLiteral("DogDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("details", "Dog Details"));
     auto* heading = new QLabel(QCoreApplication::translate("details", "File_num:%1 %2")
@@ -180,6 +188,7 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     tabs->addTab(healthTab(), QCoreApplication::translate("details", "Health"));
     tabs->addTab(saleTab(), QCoreApplication::translate("details", "Sale"));
     tabs->addTab(historyTab(), QCoreApplication::translate("details", "History"));
+    tabs->addTab(photosTab(), QCoreApplication::translate("details", "Photos"));
     // The Sale tab's list follows every change of the fields.
     for (QLineEdit* field : {static_cast<QLineEdit*>(m_born), m_microchip,
                              static_cast<QLineEdit*>(m_acquired), m_buyer, m_buyerAddress}) {
@@ -220,6 +229,7 @@ QStringList DetailsDialog::shownState() const {
         state << e.date.toString(Qt::ISODate) << e.kind << e.product << e.givenBy
               << e.nextDue.toString(Qt::ISODate) << e.note;
     }
+    state << QStringLiteral("photos") << m_photos;
     return state;
 }
 
@@ -401,6 +411,195 @@ QWidget* DetailsDialog::historyTab() {
     return page;
 }
 
+namespace {
+
+// The side of a photograph's thumbnail, in the dialog's own units.
+constexpr int ThumbnailSide = 96;
+
+} // namespace
+
+QWidget* DetailsDialog::photosTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(PhotosTab));
+    m_photoList = new QListWidget;
+    m_photoList->setObjectName(QStringLiteral("PhotoList"));
+    m_photoList->setViewMode(QListView::IconMode);
+    m_photoList->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
+    m_photoList->setMovement(QListView::Static);
+    m_photoList->setResizeMode(QListView::Adjust);
+    m_photoList->setWrapping(true);
+    m_photoList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_photoList->setSpacing(4);
+    auto* add = new QPushButton(QCoreApplication::translate("details", "Add..."));
+    add->setObjectName(QStringLiteral("AddPhoto"));
+    m_removePhoto = new QPushButton(QCoreApplication::translate("details", "Remove"));
+    m_removePhoto->setObjectName(QStringLiteral("RemovePhoto"));
+    m_photoUp = new QPushButton(QCoreApplication::translate("details", "Move Up"));
+    m_photoUp->setObjectName(QStringLiteral("MovePhotoUp"));
+    m_photoDown = new QPushButton(QCoreApplication::translate("details", "Move Down"));
+    m_photoDown->setObjectName(QStringLiteral("MovePhotoDown"));
+    connect(add, &QPushButton::clicked, this, &DetailsDialog::addPhoto);
+    connect(m_removePhoto, &QPushButton::clicked, this, &DetailsDialog::removePhoto);
+    connect(m_photoUp, &QPushButton::clicked, this, [this] { movePhoto(-1); });
+    connect(m_photoDown, &QPushButton::clicked, this, [this] { movePhoto(1); });
+    connect(m_photoList, &QListWidget::itemSelectionChanged, this, [this] {
+        const int chosen = chosenPhoto();
+        m_removePhoto->setEnabled(chosen >= 0);
+        m_photoUp->setEnabled(chosen > 0);
+        m_photoDown->setEnabled(chosen >= 0 && chosen + 1 < int(m_photos.size()));
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(add);
+    row->addWidget(m_removePhoto);
+    row->addWidget(m_photoUp);
+    row->addWidget(m_photoDown);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_photoList);
+    layout->addLayout(row);
+    // On a server the till's copies are made the register's first, all in one go.
+    QStringList shown = m_photos;
+    if (!m_record.picture.isEmpty()) {
+        shown.prepend(m_record.picture);
+    }
+    records::RefreshPictures(m_programFolder, shown);
+    showPhotos(-1);
+    return page;
+}
+
+void DetailsDialog::showPhotos(int chosen) {
+    // Each photograph read once at its thumbnail's size; one that cannot be read shows its name.
+    const QSize side = QSize(ThumbnailSide, ThumbnailSide) * devicePixelRatioF();
+    const auto item = [&](const QString& name) {
+        auto* entry = new QListWidgetItem(name);
+        entry->setData(Qt::UserRole, name);
+        entry->setToolTip(name);
+        try {
+            QImage thumbnail =
+                toolkit::LoadPicture(records::PicturePath(m_programFolder, name), side);
+            if (!thumbnail.isNull()) {
+                thumbnail = thumbnail.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                QPixmap pixmap = QPixmap::fromImage(thumbnail);
+                pixmap.setDevicePixelRatio(devicePixelRatioF());
+                entry->setIcon(QIcon(pixmap));
+            }
+        } catch (const Failure&) {
+        }
+        return entry;
+    };
+    // Only the further photographs are made anew; the picture's item stays as it is.
+    const int first = m_record.picture.isEmpty() ? 0 : 1;
+    if (first == 1 && m_photoList->count() == 0) {
+        QListWidgetItem* picture = item(m_record.picture);
+        picture->setText(
+            QCoreApplication::translate("details", "%1 (picture)").arg(m_record.picture));
+        // The picture is shown, never chosen: it is not removed or moved here.
+        picture->setFlags(Qt::ItemIsEnabled);
+        m_photoList->addItem(picture);
+    }
+    // Thumbnails of photographs still shown are kept rather than read again.
+    std::map<QString, QIcon> known;
+    while (m_photoList->count() > first) {
+        std::unique_ptr<QListWidgetItem> gone(m_photoList->takeItem(first));
+        known.emplace(gone->data(Qt::UserRole).toString(), gone->icon());
+    }
+    for (const QString& name : m_photos) {
+        if (const auto it = known.find(name); it != known.end()) {
+            auto* entry = new QListWidgetItem(it->second, name);
+            entry->setData(Qt::UserRole, name);
+            entry->setToolTip(name);
+            m_photoList->addItem(entry);
+        } else {
+            m_photoList->addItem(item(name));
+        }
+    }
+    m_photoList->clearSelection();
+    if (chosen >= 0 && chosen < int(m_photos.size())) {
+        m_photoList->setCurrentRow(first + chosen);
+    }
+    const int now = chosenPhoto();
+    m_removePhoto->setEnabled(now >= 0);
+    m_photoUp->setEnabled(now > 0);
+    m_photoDown->setEnabled(now >= 0 && now + 1 < int(m_photos.size()));
+}
+
+int DetailsDialog::chosenPhoto() const {
+    const QList<QListWidgetItem*> chosen = m_photoList->selectedItems();
+    if (chosen.isEmpty()) {
+        return -1;
+    }
+    const int first = m_record.picture.isEmpty() ? 0 : 1;
+    const int row = m_photoList->row(chosen.first()) - first;
+    return row >= 0 && row < int(m_photos.size()) ? row : -1;
+}
+
+// A photograph is chosen and placed in the picture folder as "CHOICE" chooses and places the
+// picture: a file that is not a picture is left without a word, a name that cannot be a
+// picture's, a namesake that cannot be replaced or a copy that fails say why with their number,
+// and a different picture of that name is replaced only when the assistant says so. The dog's
+// picture and the photographs shown already are never replaced from here.
+void DetailsDialog::addPhoto() {
+    QString source;
+    if (!m_services.fileChooser->ChooseFile(this, QString::fromLatin1(records::PictureFilter),
+                                            &source)) {
+        return;
+    }
+    const QString name = QFileInfo(source).fileName();
+    try {
+        toolkit::LoadPicture(source, QSize(ThumbnailSide, ThumbnailSide) * devicePixelRatioF());
+    } catch (const Failure& failure) {
+        if (failure.number() == err::InvalidPicture) {
+            return;
+        }
+        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
+                .arg(failure.number())
+                .arg(failure.description()));
+        return;
+    }
+    if (name == m_record.picture || m_photos.contains(name)) {
+        say(QCoreApplication::translate("details",
+                                        "File_num:%1 %2 already shows a photograph named %3.")
+                .arg(m_record.fileNumber)
+                .arg(m_record.name, name));
+        return;
+    }
+    try {
+        if (!records::PlaceChosenPicture(m_programFolder, source, name, [this](const QString& n) {
+                return m_services.messageBoxes->Show(this, records::ReplacePictureQuestion(n),
+                                                     toolkit::Buttons::YesNo) ==
+                       toolkit::Answer::Yes;
+            })) {
+            return; // the assistant kept the other picture of that name
+        }
+    } catch (const Failure& failure) {
+        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
+                .arg(failure.number())
+                .arg(failure.description()));
+        return;
+    }
+    m_photos << name;
+    showPhotos(int(m_photos.size()) - 1);
+}
+
+void DetailsDialog::removePhoto() {
+    const int chosen = chosenPhoto();
+    if (chosen < 0) {
+        return;
+    }
+    m_photos.removeAt(chosen);
+    showPhotos(-1);
+}
+
+void DetailsDialog::movePhoto(int by) {
+    const int chosen = chosenPhoto();
+    const int to = chosen + by;
+    if (chosen < 0 || to < 0 || to >= int(m_photos.size())) {
+        return;
+    }
+    m_photos.move(chosen, to);
+    showPhotos(to);
+}
+
 void DetailsDialog::showHealth() {
     m_healthTable->setRowCount(int(m_health.size()));
     for (int row = 0; row < int(m_health.size()); ++row) {
@@ -530,8 +729,9 @@ void DetailsDialog::save() {
     records::DetailsSaved saved;
     try {
         const QDateTime moment(m_services.clock->Date(), m_services.clock->Time());
+        const records::PhotosChange photos{m_record.photos, m_photos};
         saved = records::SaveDogDetails(m_programFolder, m_record.fileNumber, m_record.details,
-                                        details, moment);
+                                        details, moment, &photos);
     } catch (const Failure& failure) {
         say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
                 .arg(failure.number())

@@ -55,8 +55,12 @@ private:
 // What a dog with these details would lack before its sale document (records::SaleCheck).
 using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
 
-// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
-// history, read only (History). The Sale tab lists, read only, what the dog as the fields show it
+// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), its
+// photographs (Photos) and its history, read only (History). The Photos tab shows the dog's
+// picture first, never removed, moved or changed there, then its further photographs, which
+// "Add...", "Remove", "Move Up" and "Move Down" change; they are written with the record on
+// "Save", and a photograph added is placed in the picture folder at once, as "CHOICE" places
+// the picture. The Sale tab lists, read only, what the dog as the fields show it
 // lacks before its sale document (saleCheck), again whenever a field changes. "Save" stores the
 // record and closes; a save that is
 // refused or fails says why and stays open. Escape, "Cancel" or the window's close button close it
@@ -78,6 +82,13 @@ private:
     QWidget* healthTab();
     QWidget* saleTab();
     QWidget* historyTab();
+    QWidget* photosTab();
+    void showPhotos(int chosen);
+    // The further photograph chosen in the list (0 the first after the picture); -1 for none.
+    int chosenPhoto() const;
+    void addPhoto();
+    void removePhoto();
+    void movePhoto(int by);
     void showHealth();
     // The record as the fields show it, a date that cannot be read as none.
     records::DogDetails shownDetails() const;
@@ -98,6 +109,7 @@ private:
     std::vector<records::HealthEntry> m_health;
     std::vector<records::HistoryRow> m_history;
     SaleCheckOf m_saleCheck;
+    QStringList m_photos; // the further photographs as the list shows them
     QStringList m_shownAtStart;
 
     QComboBox* m_sex = nullptr;
@@ -119,6 +131,10 @@ private:
     QLineEdit* m_buyerEmail = nullptr;
     QLabel* m_saleCheckSummary = nullptr;
     QListWidget* m_saleCheckList = nullptr;
+    QListWidget* m_photoList = nullptr;
+    QPushButton* m_removePhoto = nullptr;
+    QPushButton* m_photoUp = nullptr;
+    QPushButton* m_photoDown = nullptr;
 };
 
 } // namespace details

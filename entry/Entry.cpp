@@ -78,98 +78,10 @@ void EntryHandler::onSizeClassClicked() {
 
 // ---- Picture choice --------------------------------------------------------------------
 
-namespace {
-
-bool sameContent(const QString& a, const QString& b) {
-    QFile fa(a);
-    QFile fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    while (!fa.atEnd()) {
-        if (fa.read(1 << 16) != fb.read(1 << 16)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A copy into the picture folder that did not happen, described with the file and the folder.
-[[noreturn]] void cannotCopy(int number, const QString& source, const QString& destination,
-                             const QString& why) {
-    throw Failure(number,
-                  QCoreApplication::translate("entry",
-                                              "The picture %1 could not be copied into the picture "
-                                              "folder %2: %3")
-                      .arg(QDir::toNativeSeparators(source),
-                           QDir::toNativeSeparators(QFileInfo(destination).absolutePath()), why));
-}
-
-} // namespace
-
 bool CopyPicture(Form1& form, const QString& source, const QString& destination) {
-    const QFileInfo dest(destination);
-    // A symbolic link of that name would be written through, outside the picture folder.
-    if (dest.isSymLink()) {
-        cannotCopy(err::PathFileAccess, source, destination,
-                   QCoreApplication::translate("entry", "%1 there is a symbolic link, not a file")
-                       .arg(dest.fileName()));
-    }
-    if (!dest.absoluteDir().exists()) {
-        cannotCopy(err::PathNotFound, source, destination,
-                   QCoreApplication::translate("entry", "the picture folder was not found"));
-    }
-    if (!QFileInfo(source).isFile()) {
-        cannotCopy(err::FileNotFound, source, destination,
-                   QCoreApplication::translate("entry", "the picture file was not found"));
-    }
-    if (dest.exists()) {
-        if (!dest.isFile()) {
-            cannotCopy(err::PathFileAccess, source, destination,
-                       QCoreApplication::translate("entry", "%1 there is not a file")
-                           .arg(dest.fileName()));
-        }
-        if (sameContent(source, destination)) {
-            return true; // the very picture is already there
-        }
-        // A read-only picture is kept as it is, also where replacing the file would succeed.
-        if (!dest.isWritable()) {
-            cannotCopy(
-                err::PathFileAccess, source, destination,
-                QCoreApplication::translate("entry", "%1 there is read-only").arg(dest.fileName()));
-        }
-        const Answer answer = form.MsgBox(
-            QCoreApplication::translate(
-                "entry", "A different picture named %1 is already in the picture folder. "
-                         "Replace it?")
-                .arg(dest.fileName()),
-            Buttons::YesNo);
-        if (answer != Answer::Yes) {
-            return false;
-        }
-    }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        cannotCopy(err::PathFileAccess, source, destination, in.errorString());
-    }
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
-        cannotCopy(err::PathFileAccess, source, destination, out.errorString());
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            cannotCopy(err::PathFileAccess, source, destination, in.errorString());
-        }
-        if (out.write(chunk) != chunk.size()) {
-            cannotCopy(err::PathFileAccess, source, destination, out.errorString());
-        }
-    }
-    if (!out.commit()) {
-        cannotCopy(err::PathFileAccess, source, destination, out.errorString());
-    }
-    return true;
+    return records::CopyPicture(source, destination, [&form](const QString& name) {
+        return form.MsgBox(records::ReplacePictureQuestion(name), Buttons::YesNo) == Answer::Yes;
+    });
 }
 
 // The chosen picture path and name change only when the whole choice has succeeded: the file
@@ -216,18 +128,12 @@ void EntryHandler::onChooseClicked() {
     // did not take is failure 75, reported as a failed copy, the previous choice standing.
     // Only a picture name is stored (a file name with a backslash is one on this system, but
     // it is not a bare name on every till).
-    if (!records::IsPictureName(name)) {
-        cannotCopy(
-            err::PathFileAccess, source,
-            records::PictureFolder(m_window.App.Path) + QDir::separator() + name,
-            QCoreApplication::translate("entry", "\"%1\" cannot be a picture's name").arg(name));
-    }
-    const QString destination = records::PicturePath(m_window.App.Path, name);
-    records::RefreshPicture(m_window.App.Path, name);
-    if (destination != source && !CopyPicture(m_window, source, destination)) {
+    Form1& form = m_window;
+    if (!records::PlaceChosenPicture(m_window.App.Path, source, name, [&form](const QString& n) {
+            return form.MsgBox(records::ReplacePictureQuestion(n), Buttons::YesNo) == Answer::Yes;
+        })) {
         return; // the assistant kept the other picture of that name
     }
-    records::StorePicture(m_window.App.Path, name);
 
     chooser.Restore(source, name);
     m_panel.picturePreview()->SetPicture(preview);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/PictureStore.h"
 #include "records/Record.h"
 
 #include <QStringList>
@@ -19,7 +20,7 @@ namespace entry {
 QStringList BreedsOfSize(int sizeIndex);
 
 // The filter of the picture chooser.
-inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
+inline const char* const PictureFilter = records::PictureFilter;
 
 // The entry panel's handlers, and the record they read from the panel last. Made with the
 // window, it connects the panel's events to its handlers.

@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Photos.h"
 #include "records/Record.h"
 #include "records/Schema.h"
 
@@ -561,6 +562,7 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     record.name = t.Field(NameColumn).toString();
     record.entryDate = t.Field(EntryDateColumn).toString();
     record.salePrice = t.Field(SaleColumn).toString();
+    record.picture = t.Field(PictureColumn).toString();
     if (!hasTable(t, IdentityTable, Reading)) {
         CloseDogTable(t);
         return record;
@@ -574,13 +576,24 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     if (sold.next()) {
         record.soldAt = momentFromStore(sold.value(0).toString());
     }
+    sold.finish();
+    // A register of an older version, only read, has no further photographs.
+    if (hasTable(t, PhotosTable, Reading)) {
+        QSqlQuery photos =
+            t.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
+                      .arg(table(PhotosTable)),
+                  {fileNumber}, Reading);
+        while (photos.next()) {
+            record.photos << photos.value(0).toString();
+        }
+    }
     CloseDogTable(t);
     return record;
 }
 
 DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const DogDetails& asRead, const DogDetails& details,
-                            const QDateTime& moment) {
+                            const QDateTime& moment, const PhotosChange* photos) {
     if (!details.microchip.isEmpty() && !IsMicrochipNumber(details.microchip)) {
         throw Failure(err::BadColumn,
                       QCoreApplication::translate("records", "%1 is no microchip number: it has 9 to 15 digits")
@@ -604,6 +617,11 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
         dog.finish();
         bool originKept = false;
         if (readDetails(t, fileNumber, &originKept, what) != asRead) {
+            result.outcome = DetailsSaved::Changed;
+            return false;
+        }
+        if (photos &&
+            !WriteDogPhotos(t, fileNumber, photos->asRead, photos->photos, moment, what)) {
             result.outcome = DetailsSaved::Changed;
             return false;
         }

@@ -76,6 +76,8 @@ struct DogRecord {
     QDateTime soldAt;        // the last sale recorded in dog_events, local time; null when none
     bool originKept = false; // false: no origin stored yet (the date acquired is to be offered)
     DogDetails details;
+    QString picture;    // column 6 as stored: the dog's picture, its first photograph
+    QStringList photos; // its further photographs in order (records/Photos.h)
 };
 
 // A typed microchip number with its blanks taken out; IsMicrochipNumber tells whether that is a
@@ -100,9 +102,16 @@ struct DetailsSaved {
 // the dog is no longer in dogdata (Gone), or another dog, kept or deleted, carries the microchip
 // (MicrochipTaken): then nothing is written. A microchip must be a microchip number or empty.
 // Failures are thrown as core::Failure, and nothing is written.
+// With photos, the dog's further photographs are written in the same transaction
+// (records::WriteDogPhotos), a change of them made since asRead being Changed too.
+struct PhotosChange {
+    QStringList asRead;
+    QStringList photos;
+};
 DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const DogDetails& asRead, const DogDetails& details,
-                            const QDateTime& moment = QDateTime::currentDateTime());
+                            const QDateTime& moment = QDateTime::currentDateTime(),
+                            const PhotosChange* photos = nullptr);
 
 // Every dog's full record that holds anything, by file number, and the moment of every sale,
 // read from one state of the register (for the export).

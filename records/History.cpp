@@ -43,6 +43,7 @@ QString HistoryKindText(const QString& kind) {
         {event::Recovered, QT_TRANSLATE_NOOP("records", "Recovered")},
         {event::Corrected, QT_TRANSLATE_NOOP("records", "Sale corrected")},
         {event::Returned, QT_TRANSLATE_NOOP("records", "Returned")},
+        {event::Photos, QT_TRANSLATE_NOOP("records", "Photos changed")},
     };
     for (const auto& k : known) {
         if (kind == QLatin1String(k.kind)) {

@@ -8,6 +8,7 @@
 #include "records/PictureStore.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 #include "records/Transaction.h"
 
 #include <QCoreApplication>
@@ -499,6 +500,83 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
                                    QCoreApplication::translate("records", "Copying %1").arg(table));
     }
 
+    // The shop's details, the numbers given to sale documents with their sales, what became of
+    // the sales since, and the dogs' further photographs, when the file keeps them: each table's
+    // columns as the file has them (a file of an older version lacks the columns added since,
+    // which keep their defaults), in the file's order. The server's own shop row, if any, gives
+    // way to the file's. Every document keeps its number.
+    const struct {
+        const char* table;
+        const char* order;
+        const char* clause;
+    } laterTables[] = {
+        {ShopTable, "id", ""},
+        {SaleDocumentsTable, "document_no", " OVERRIDING SYSTEM VALUE"},
+        {SaleMarksTable, "file_num, sold_at", ""},
+        {PhotosTable, "file_num, position", ""},
+    };
+    qint64 later[std::size(laterTables)] = {};
+    for (std::size_t i = 0; i < std::size(laterTables); ++i) {
+        const auto& kept = laterTables[i];
+        if (!fileHas(kept.table)) {
+            continue;
+        }
+        const QString table = QString::fromLatin1(kept.table);
+        const QSqlRecord shape = file.record(table);
+        QStringList columns;
+        for (int c = 0; c < shape.count(); ++c) {
+            columns << QuotedName(shape.fieldName(c));
+        }
+        if (qstrcmp(kept.table, ShopTable) == 0) {
+            work.exec(QStringLiteral("DELETE FROM %1").arg(table),
+                      QCoreApplication::translate("records", "Copying %1").arg(table));
+        }
+        QSqlQuery rows =
+            read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                     .arg(columns.join(QLatin1Char(',')), table, QString::fromLatin1(kept.order)),
+                 QCoreApplication::translate("records", "Reading %1").arg(table));
+        later[i] = insertInBatches(work, rows, table, columns, QString::fromLatin1(kept.clause),
+                                   QCoreApplication::translate("records", "Copying %1").arg(table));
+    }
+    // Every number the file gave besides the file numbers (the sale documents'), also one whose
+    // row has left its table since, is never given again by the server: its counter goes up to
+    // the highest, and never down.
+    for (const GivenNumber& given : GivenNumbers()) {
+        if (given.table == QString::fromLatin1(DogdataTable) ||
+            !fileHas(given.table.toLatin1().constData())) {
+            continue;
+        }
+        QStringList highestOf{QStringLiteral("SELECT max(%1) FROM %2")
+                                  .arg(QuotedName(given.column), QuotedName(given.table))};
+        for (const QString& keptIn : given.keptIn) {
+            if (fileHas(keptIn.toLatin1().constData())) {
+                highestOf << QStringLiteral("SELECT max(%1) FROM %2")
+                                 .arg(QuotedName(given.column), QuotedName(keptIn));
+            }
+        }
+        const QString readingNumbers =
+            QCoreApplication::translate("records", "Reading %1").arg(given.table);
+        qint64 highestGiven = 0;
+        for (const QString& sql : highestOf) {
+            highestGiven = std::max(highestGiven, number(read(sql, readingNumbers)));
+        }
+        {
+            QSqlQuery counted(file);
+            counted.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+            counted.addBindValue(given.table);
+            if (counted.exec() && counted.next()) {
+                highestGiven = std::max(highestGiven, counted.value(0).toLongLong());
+            }
+        }
+        if (highestGiven > 0) {
+            work.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(?, "
+                                     "COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, "
+                                     "?)::regclass), 0)))"),
+                      QCoreApplication::translate("records", "Copying %1").arg(given.table),
+                      {given.table, given.column, highestGiven, given.table, given.column});
+        }
+    }
+
     // Only regular files under a picture name go to the server: a symbolic link (whose bytes
     // lie outside the data folder) or a name no till could use as a file is left out and
     // counted.
@@ -526,6 +604,12 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
                .arg(deleted)
                .arg(events)
                .arg(records) +
+           QStringLiteral("; %1 further photographs, %2 sale documents, %3 marks of sales and "
+                          "%4 rows of the shop's details")
+               .arg(later[3])
+               .arg(later[1])
+               .arg(later[2])
+               .arg(later[0]) +
            (skipped == 0 ? QString()
                          : QStringLiteral("; entries of the picture folder skipped (not a regular "
                                           "file or not a picture's name): %1")

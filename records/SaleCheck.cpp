@@ -39,6 +39,62 @@ std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
     return pictures;
 }
 
+std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint64 fileNumber,
+                                              const SamePicture& samePicture) {
+    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    const QStringList& columns = t.ColumnNames();
+    const QString key = t.engine().keyColumn();
+    const QString picture = QuotedName(columns.value(PictureColumn));
+    const QString dogs = QString::fromLatin1(DogdataTable);
+    std::vector<PictureOf> pictures;
+    QSqlQuery ownRow =
+        t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(picture, dogs, key),
+              {fileNumber}, what);
+    if (!ownRow.next()) {
+        CloseDogTable(t);
+        return pictures;
+    }
+    const QString own = ownRow.value(0).toString();
+    ownRow.finish();
+    // The picture names the register holds, each once, and of them those that are the dog's: none
+    // for the default picture or a name that is no picture's, which SaleCheck never counts.
+    QVariantList bound{fileNumber};
+    if (!own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
+        IsPictureName(own)) {
+        bound << own;
+        QSqlQuery names =
+            t.Run(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(picture, dogs), {}, what);
+        while (names.next()) {
+            const QString name = names.value(0).toString();
+            if (name != own && samePicture && samePicture(own, name)) {
+                bound << name;
+            }
+        }
+        names.finish();
+    }
+    QStringList marks;
+    for (qsizetype i = 1; i < bound.size(); ++i) {
+        marks << QStringLiteral("?");
+    }
+    const QString sharing =
+        marks.isEmpty()
+            ? QString()
+            : QStringLiteral(" OR %1 IN (%2)").arg(picture, marks.join(QLatin1Char(',')));
+    QSqlQuery rows =
+        t.Run(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 = ?%5 ORDER BY %1")
+                  .arg(key, QuotedName(columns.value(NameColumn)), picture, dogs, sharing),
+              bound, what);
+    while (rows.next()) {
+        pictures.push_back(
+            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+    }
+    rows.finish();
+    CloseDogTable(t);
+    return pictures;
+}
+
 SamePicture SamePictureFiles(const QString& programFolder) {
     // Each picture's bytes read once, however many dogs are compared with it.
     auto read = std::make_shared<std::map<QString, std::optional<QByteArray>>>();
@@ -57,13 +113,25 @@ SamePicture SamePictureFiles(const QString& programFolder) {
         read->emplace(name, bytes);
         return bytes;
     };
-    return [programFolder, bytesOf](const QString& a, const QString& b) {
+    // Each picture's size looked up once too (-1: no file): a register of many dogs sharing a
+    // few pictures is compared without a look at the disk per dog.
+    auto sizes = std::make_shared<std::map<QString, qint64>>();
+    const auto sizeOf = [programFolder, sizes](const QString& name) {
+        const auto found = sizes->find(name);
+        if (found != sizes->end()) {
+            return found->second;
+        }
+        const QFileInfo file(PicturePath(programFolder, name));
+        const qint64 size = file.isFile() ? file.size() : -1;
+        sizes->emplace(name, size);
+        return size;
+    };
+    return [bytesOf, sizeOf](const QString& a, const QString& b) {
         if (!IsPictureName(a) || !IsPictureName(b)) {
             return false;
         }
-        const QFileInfo first(PicturePath(programFolder, a));
-        const QFileInfo second(PicturePath(programFolder, b));
-        if (!first.isFile() || !second.isFile() || first.size() != second.size()) {
+        const qint64 first = sizeOf(a);
+        if (first < 0 || first != sizeOf(b)) {
             return false;
         }
         const std::optional<QByteArray> one = bytesOf(a);

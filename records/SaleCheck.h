@@ -30,6 +30,14 @@ std::vector<PictureOf> ReadPictureNames(const QString& programFolder);
 
 // Whether the pictures named a and b (bare names, different) hold the same bytes.
 using SamePicture = std::function<bool(const QString& a, const QString& b)>;
+
+// Of ReadPictureNames's dogs only those SaleCheck can name for the dog with that file number: the
+// dog itself and every dog whose picture has its picture's name or (by samePicture) its bytes,
+// by file number, in three statements however many dogs the register holds (each picture name
+// is compared once). SaleCheck gives the same for them as for every dog. Empty when no dog has
+// that file number. Failures are thrown as core::Failure.
+std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint64 fileNumber,
+                                              const SamePicture& samePicture);
 // The pictures of a picture folder compared by their files: by size first, then by their bytes;
 // a name that is no bare file name, or a file that cannot be read, is the same as nothing.
 SamePicture SamePictureFiles(const QString& pictureFolder);

@@ -55,6 +55,8 @@ inline const char* const Details = "details";
 // (the detail holds the amount refunded).
 inline const char* const Corrected = "corrected";
 inline const char* const Returned = "returned";
+// The dog's further photographs changed (the detail says which were added, removed or moved).
+inline const char* const Photos = "photos";
 } // namespace event
 
 // On a server, the marks of the writes whose commit's answer can be lost on the way

@@ -4,8 +4,11 @@
 #include "app/ShownDog.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "records/DogTable.h"
+#include "records/PictureStore.h"
 #include "records/SaleCheck.h"
 #include "reports/ShopDialog.h"
+#include "toolkit/Controls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +24,9 @@ namespace reports {
 namespace {
 
 const char* const NotSold = QT_TRANSLATE_NOOP("reports", "This dog is not sold yet!!");
+
+// The side of the square each photograph of a row of several fits.
+constexpr int PhotoSide = 160;
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
@@ -95,7 +101,8 @@ QString SaleMarksHtml(const records::SaleMarks& marks) {
     return html;
 }
 
-QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) {
+QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
+                         const std::vector<QSize>& row) {
     const records::DogDetails& d = document.dog.details;
     QString html = QStringLiteral("<html><body>");
     html += QCoreApplication::translate("reports", "<h1>Sale Document No. %1</h1>")
@@ -111,8 +118,18 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
                                : QString();
     html += QCoreApplication::translate("reports", "<p>Date of sale: %1</p>").arg(escaped(soldOn));
     html += QCoreApplication::translate("reports", "<h2>The dog</h2>");
-    if (withPhoto) {
+    if (withPhoto && row.size() < 2) {
         html += QStringLiteral("<p><img src=\"photo\" width=\"240\"></p>");
+    } else if (withPhoto) {
+        // Several photographs side by side in one row, each as large as given.
+        html += QStringLiteral("<p>");
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"> ")
+                        .arg(i == 0 ? QStringLiteral("photo") : QStringLiteral("photo%1").arg(i))
+                        .arg(row[i].width())
+                        .arg(row[i].height());
+        }
+        html += QStringLiteral("</p>");
     }
     html += QStringLiteral("<table>");
     html += line(QCoreApplication::translate("reports", "File No.:"),
@@ -172,12 +189,28 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
 }
 
 void PrintSaleDocument(const records::SaleDocument& document, const QImage& photo,
-                       QPrinter& printer) {
+                       QPrinter& printer, const std::vector<QImage>& furtherPhotos) {
     QTextDocument text;
+    // The picture first, then the further photographs, as many as a document shows.
+    std::vector<QImage> shown;
     if (!photo.isNull()) {
-        text.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("photo")), photo);
+        shown.push_back(photo);
     }
-    text.setHtml(SaleDocumentHtml(document, !photo.isNull()));
+    for (const QImage& further : furtherPhotos) {
+        if (!further.isNull() && int(shown.size()) < SaleDocumentPhotos) {
+            shown.push_back(further);
+        }
+    }
+    // Several fit a square each, so that their row is never taller than one photograph.
+    std::vector<QSize> row;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        text.addResource(QTextDocument::ImageResource,
+                         QUrl(i == 0 ? QStringLiteral("photo") : QStringLiteral("photo%1").arg(i)),
+                         shown[i]);
+        row.push_back(shown[i].size().scaled(PhotoSide, PhotoSide, Qt::KeepAspectRatio));
+    }
+    text.setHtml(
+        SaleDocumentHtml(document, !shown.empty(), shown.size() > 1 ? row : std::vector<QSize>{}));
     text.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
         throw Failure(
@@ -220,7 +253,21 @@ void onSaleDocumentChosen(Form1& form) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
-    PrintSaleDocument(*document, dog.picture, printer);
+    // The further photographs after the picture, as many as the document shows: each read at
+    // the size it is printed, the till's copy made the register's first; one that cannot be
+    // read is left out.
+    const qsizetype wanted = SaleDocumentPhotos - (dog.picture.isNull() ? 0 : 1);
+    const QStringList names = document->dog.photos.mid(0, wanted);
+    records::RefreshPictures(form.App.Path, names);
+    std::vector<QImage> further;
+    for (const QString& name : names) {
+        try {
+            further.push_back(toolkit::LoadPicture(records::PicturePath(form.App.Path, name),
+                                                   QSize(PhotoSide, PhotoSide) * 4));
+        } catch (const Failure&) {
+        }
+    }
+    PrintSaleDocument(*document, dog.picture, printer, further);
 }
 
 } // namespace reports

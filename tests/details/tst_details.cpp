@@ -3,6 +3,7 @@
 // saved in one write with the change guard and a unique microchip, kept when the dog is deleted,
 // and carried by the printed dog sheet and the CSV export.
 
+#include "core/Failure.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 #include "support/Modal.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -350,6 +352,52 @@ private:
         return lines;
     }
 
+    // The further photographs the register holds, "file_num|position|picture".
+    QStringList storedPhotos() const {
+        QStringList lines;
+        for (const auto& row :
+             readRows(registerPath(), QStringLiteral("SELECT file_num, position, picture FROM "
+                                                     "dog_photos ORDER BY file_num, position"))) {
+            lines << row[0].toString() + "|" + row[1].toString() + "|" + row[2].toString();
+        }
+        return lines;
+    }
+
+    // The "photos" history rows of the register, "file_num|detail", oldest first.
+    QStringList photoEvents() const {
+        QStringList lines;
+        for (const auto& row :
+             readRows(registerPath(), QStringLiteral("SELECT file_num, detail FROM dog_events "
+                                                     "WHERE kind = 'photos' ORDER BY event_id"))) {
+            lines << row[0].toString() + "|" + row[1].toString();
+        }
+        return lines;
+    }
+
+    // The Photos tab's list as it reads: each entry's text, "+" after one that shows a
+    // thumbnail, "*" after one that can be chosen.
+    static QStringList photoEntries(QWidget* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("PhotoList"));
+        QStringList shown;
+        for (int i = 0; list && i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            shown << item->text() + (item->icon().isNull() ? "" : "+") +
+                         (item->flags().testFlag(Qt::ItemIsSelectable) ? "*" : "");
+        }
+        return shown;
+    }
+
+    static void choosePhoto(QWidget* d, int row) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("PhotoList"));
+        list->clearSelection();
+        list->item(row)->setSelected(true);
+    }
+
+    void addPhoto(QWidget* d, const QString& path) {
+        h->chooser.answers.push_back(path);
+        click(buttonCaptioned(d, QStringLiteral("Add...")));
+    }
+
     QStringList eventsOf(qint64 fileNumber) const {
         QStringList kinds;
         for (const auto& row :
@@ -449,7 +497,8 @@ private slots:
                     }
                 }
                 for (const char* button :
-                     {"Add Entry...", "Edit Entry...", "Remove Entry", "Save", "Cancel"}) {
+                     {"Add Entry...", "Edit Entry...", "Remove Entry", "Add...", "Remove",
+                      "Move Up", "Move Down", "Save", "Cancel"}) {
                     if (!buttonCaptioned(d, QString::fromLatin1(button))) {
                         missing << QString::fromLatin1(button);
                     }
@@ -471,7 +520,7 @@ private slots:
         QCOMPARE(action("MenDetails")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
         QCOMPARE(title, QStringLiteral("Dog Details"));
         QCOMPARE(heading, QStringLiteral("File_num:2 Bella"));
-        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale", "History"}));
+        QCOMPARE(tabs, QStringList({"Identity", "Origin", "Health", "Sale", "History", "Photos"}));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
         QCOMPARE(readOnly, QStringList({"Sold on:", "Price:"}));
         QVERIFY(h->messageBoxes.shown.empty());
@@ -653,6 +702,10 @@ private slots:
                                                  << "close button" << true << true;
         QTest::newRow("a field typed and typed back") << "back"
                                                       << "Escape" << true << false;
+        QTest::newRow("a photograph added, discarded") << "photo"
+                                                       << "Cancel" << true << true;
+        QTest::newRow("a photograph added, kept") << "photo"
+                                                  << "Escape" << false << true;
     }
 
     void unsavedChangesAskFirst() {
@@ -666,6 +719,7 @@ private slots:
             QVERIFY(saveEverything());
         }
         const QStringList before = storedDetails();
+        QTemporaryDir outside;
         h->messageBoxes.answers.push_back(discard ? toolkit::Answer::Yes : toolkit::Answer::No);
         bool closed = false;
         QStringList fieldsLeft;
@@ -685,6 +739,10 @@ private slots:
                 click(buttonCaptioned(d, QStringLiteral("Remove Entry")));
             } else if (change == QLatin1String("acquired")) {
                 typeInto(d, QStringLiteral("Acquired on:"), date(2026, 1, 2));
+            } else if (change == QLatin1String("photo")) {
+                const QString photo = outside.filePath(QStringLiteral("Rex2.jpg"));
+                writePicture(photo, Qt::red);
+                addPhoto(d, photo);
             } else if (change == QLatin1String("back")) {
                 const QString colour =
                     qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Colour and markings:")))
@@ -719,6 +777,7 @@ private slots:
             QCOMPARE(healthLeft, healthBefore);
         }
         QCOMPARE(storedDetails(), before);
+        QCOMPARE(storedPhotos(), QStringList());
     }
 
     // A date that cannot be read keeps the dialog (or the entry dialog) open and names the
@@ -882,6 +941,205 @@ private slots:
         QCOMPARE(tab, QStringLiteral("History"));
         QVERIFY(readOnly);
         QCOMPARE(shown, expected);
+    }
+
+    // The Photos tab: the picture first, never chosen; photographs added (copied into the picture
+    // folder, and on a server into the register), removed and put in order, written on "Save"
+    // with one history row saying what changed; opened again in that order. The picture stays
+    // as it was, in dogdata and in the picture folder.
+    void photosAddedRemovedAndOrdered() {
+        addDogs(folder(), {sampleDog(QStringLiteral("Rex"), QStringLiteral("snoopy.jpg")),
+                           sampleDog(QStringLiteral("Bella"))});
+        const QString picture = h->folder.file(QStringLiteral("dogpic/snoopy.jpg"));
+        const QByteArray pictureBytes = fileBytes(picture);
+        QTemporaryDir outside;
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg"};
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            writePicture(outside.filePath(names[i]), colours[i]);
+        }
+        showReport(0);
+        QStringList added;
+        QStringList afterRemove;
+        QStringList afterMove;
+        bool pictureChosen = true;
+        bool closed = false;
+        QVERIFY(withDialog([&](QWidget* d) {
+            for (const QString& name : names) {
+                addPhoto(d, outside.filePath(name));
+            }
+            added = photoEntries(d);
+            // The picture cannot be chosen: "Remove" and the moves stay off.
+            choosePhoto(d, 0);
+            pictureChosen = buttonCaptioned(d, QStringLiteral("Remove"))->isEnabled() ||
+                            buttonCaptioned(d, QStringLiteral("Move Up"))->isEnabled();
+            choosePhoto(d, 2);
+            click(buttonCaptioned(d, QStringLiteral("Remove")));
+            afterRemove = photoEntries(d);
+            choosePhoto(d, 2);
+            click(buttonCaptioned(d, QStringLiteral("Move Up")));
+            afterMove = photoEntries(d);
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+            closed = !d->isVisible();
+        }));
+        QCOMPARE(added, QStringList({"snoopy.jpg (picture)+", "a.jpg+*", "b.jpg+*", "c.jpg+*"}));
+        QVERIFY(!pictureChosen);
+        QCOMPARE(afterRemove, QStringList({"snoopy.jpg (picture)+", "a.jpg+*", "c.jpg+*"}));
+        QCOMPARE(afterMove, QStringList({"snoopy.jpg (picture)+", "c.jpg+*", "a.jpg+*"}));
+        QVERIFY(closed);
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+        QCOMPARE(storedPhotos(), QStringList({"1|1|c.jpg", "1|2|a.jpg"}));
+        QCOMPARE(photoEvents(), QStringList({"1|added c.jpg, a.jpg"}));
+        for (const QString& name : names) {
+            QCOMPARE(fileBytes(h->folder.file("dogpic/" + name)),
+                     fileBytes(outside.filePath(name)));
+        }
+        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+                 QStringLiteral("snoopy.jpg"));
+        QCOMPARE(fileBytes(picture), pictureBytes);
+        if (onServer()) {
+            QStringList stored;
+            for (const auto& row :
+                 readRows(registerPath(), QStringLiteral("SELECT name FROM dogpictures WHERE "
+                                                         "name IN ('a.jpg','b.jpg','c.jpg') "
+                                                         "ORDER BY name"))) {
+                stored << row[0].toString();
+            }
+            QCOMPARE(stored, names);
+            // The till's copy that differs from the register's is brought back when shown.
+            writePicture(h->folder.file(QStringLiteral("dogpic/c.jpg")), Qt::yellow);
+        }
+
+        // Opened again: the order kept; a move and a removal written as such.
+        QStringList again;
+        QVERIFY(withDialog([&](QWidget* d) {
+            again = photoEntries(d);
+            choosePhoto(d, 2);
+            click(buttonCaptioned(d, QStringLiteral("Move Up")));
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+        }));
+        QCOMPARE(again, QStringList({"snoopy.jpg (picture)+", "c.jpg+*", "a.jpg+*"}));
+        if (onServer()) {
+            QCOMPARE(fileBytes(h->folder.file(QStringLiteral("dogpic/c.jpg"))),
+                     fileBytes(outside.filePath(QStringLiteral("c.jpg"))));
+        }
+        QVERIFY(withDialog([&](QWidget* d) {
+            choosePhoto(d, 2);
+            click(buttonCaptioned(d, QStringLiteral("Remove")));
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+        }));
+        QCOMPARE(storedPhotos(), QStringList({"1|1|a.jpg"}));
+        QCOMPARE(photoEvents(),
+                 QStringList({"1|added c.jpg, a.jpg", "1|order a.jpg, c.jpg", "1|removed c.jpg"}));
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+        // Saving with the photographs as they were writes no photographs' row.
+        QVERIFY(withDialog([&](QWidget* d) { click(buttonCaptioned(d, QStringLiteral("Save"))); }));
+        QCOMPARE(photoEvents().size(), 3);
+        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+                 QStringLiteral("snoopy.jpg"));
+        QCOMPARE(fileBytes(picture), pictureBytes);
+    }
+
+    // A photograph is refused as "CHOICE" refuses a picture: a file that is no picture without a
+    // word, a name or a namesake that cannot be written with failure 75; a huge photograph is
+    // taken, copied byte for byte, and shown as a thumbnail read at its size. The dog's picture
+    // is never replaced from the tab.
+    void photoRefusedAsChoiceRefusesIt_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("failure"); // the number the message shows; 0: none, -1: another
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a text file named .JPG") << "text" << 0 << false;
+        QTest::newRow("a zero-byte file") << "empty" << 0 << false;
+        QTest::newRow("a name that is not a picture's")
+            << "backslash" << int(core::err::PathFileAccess) << false;
+        QTest::newRow("a symbolic link of that name")
+            << "link" << int(core::err::PathFileAccess) << false;
+        QTest::newRow("a folder of that name")
+            << "folder" << int(core::err::PathFileAccess) << false;
+        QTest::newRow("the name of the dog's picture") << "picture" << -1 << false;
+        QTest::newRow("a huge photograph") << "huge" << 0 << true;
+    }
+
+    void photoRefusedAsChoiceRefusesIt() {
+        QFETCH(QString, choice);
+        QFETCH(int, failure);
+        QFETCH(bool, taken);
+        addDogs(folder(), {sampleDog(QStringLiteral("Rex"), QStringLiteral("snoopy.jpg"))});
+        const QString picture = h->folder.file(QStringLiteral("dogpic/snoopy.jpg"));
+        const QByteArray pictureBytes = fileBytes(picture);
+        QTemporaryDir outside;
+        QString name = QStringLiteral("Rex2.JPG");
+        if (choice == QLatin1String("backslash")) {
+            name = QStringLiteral("a\\b.JPG");
+        } else if (choice == QLatin1String("picture")) {
+            name = QStringLiteral("snoopy.jpg");
+        } else if (choice == QLatin1String("huge")) {
+            name = QStringLiteral("Rex2.png");
+        }
+        const QString source = outside.filePath(name);
+        if (choice == QLatin1String("text") || choice == QLatin1String("empty")) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (choice == QLatin1String("text")) {
+                file.write("Rex: vaccinated 2026-01-10\n");
+            }
+        } else if (choice == QLatin1String("huge")) {
+            writeLargePicture(source, QColor(200, 30, 30), QSize(12000, 12000));
+        } else {
+            writePicture(source, Qt::red);
+        }
+        const QString there = h->folder.file(QStringLiteral("dogpic/") + name);
+        if (choice == QLatin1String("link")) {
+            writePicture(outside.filePath(QStringLiteral("elsewhere.jpg")), Qt::blue);
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("elsewhere.jpg")), there));
+        } else if (choice == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(there));
+        }
+        const QStringList pictures =
+            QDir(h->folder.pictureFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        showReport(0);
+        QStringList shown;
+        QSize thumbnail;
+        QVERIFY(withDialog([&](QWidget* d) {
+            addPhoto(d, source);
+            shown = photoEntries(d);
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("PhotoList"));
+            if (list->count() > 1) {
+                thumbnail = list->item(1)->icon().availableSizes().value(0);
+            }
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+        }));
+        QCOMPARE(h->chooser.filters, QStringList{QStringLiteral("DOGPICTURE (*.JPG) |*.JPG")});
+        const QStringList messages = h->messageBoxes.texts();
+        if (failure == 0) {
+            QCOMPARE(messages, QStringList());
+        } else {
+            QCOMPARE(messages.size(), 1);
+            if (failure > 0) {
+                QVERIFY2(messages[0].contains(QString::number(failure)), qPrintable(messages[0]));
+                QVERIFY2(messages[0].contains(QDir::toNativeSeparators(h->folder.pictureFolder())),
+                         qPrintable(messages[0]));
+            } else {
+                QCOMPARE(
+                    messages[0],
+                    QStringLiteral("File_num:1 Rex already shows a photograph named snoopy.jpg."));
+            }
+        }
+        if (taken) {
+            QCOMPARE(shown, QStringList({"snoopy.jpg (picture)+", name + "+*"}));
+            QCOMPARE(storedPhotos(), QStringList{"1|1|" + name});
+            QCOMPARE(fileBytes(there), fileBytes(source));
+            QVERIFY(thumbnail.width() <= 200 && thumbnail.height() <= 200);
+        } else {
+            QCOMPARE(shown, QStringList({"snoopy.jpg (picture)+"}));
+            QCOMPARE(storedPhotos(), QStringList());
+            QCOMPARE(
+                QDir(h->folder.pictureFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                pictures);
+        }
+        QCOMPARE(fileBytes(picture), pictureBytes);
+        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+                 QStringLiteral("snoopy.jpg"));
     }
 
     // The Sale tab lists what the dog lacks before its sale document, as the sale document asks.

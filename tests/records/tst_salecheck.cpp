@@ -168,6 +168,46 @@ private slots:
         QVERIFY(!same(QStringLiteral("rex.jpg"), QStringLiteral("../dogpic/rex.jpg")));
     }
 
+    // Only the dogs that can share a dog's picture are read for its check, and the check says of
+    // them what it says with every dog of the register.
+    void picturesSharedWithADog_data() {
+        QTest::addColumn<int>("dog");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("a name and the bytes shared")
+            << 1 << QStringList{"1 Rex rex.jpg", "2 Bella bella.jpg", "3 Ben rex.jpg"};
+        QTest::newRow("nothing shared") << 4 << QStringList{"4 Max max.jpg"};
+        QTest::newRow("the default picture") << 5 << QStringList{"5 Snow snoopy.jpg"};
+        QTest::newRow("no such dog") << 9 << QStringList();
+    }
+
+    void picturesSharedWithADog() {
+        QFETCH(int, dog);
+        QFETCH(QStringList, read);
+        ProgramFolder folder;
+        addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"), QStringLiteral("rex.jpg")),
+                                sampleDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg")),
+                                sampleDog(QStringLiteral("Ben"), QStringLiteral("rex.jpg")),
+                                sampleDog(QStringLiteral("Max"), QStringLiteral("max.jpg")),
+                                sampleDog(QStringLiteral("Snow"), QStringLiteral("snoopy.jpg")),
+                                sampleDog(QStringLiteral("Sky"), QStringLiteral("snoopy.jpg"))});
+        const QString dogpic = records::PictureFolder(folder.path());
+        writePicture(dogpic + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
+        writePicture(dogpic + QStringLiteral("/bella.jpg"), QColor(200, 120, 40));
+        writePicture(dogpic + QStringLiteral("/max.jpg"), QColor(40, 120, 200));
+        const records::SamePicture same = records::SamePictureFiles(folder.path());
+        const std::vector<records::PictureOf> pictures =
+            records::ReadPicturesSharedWith(folder.path(), dog, same);
+        QStringList got;
+        for (const records::PictureOf& p : pictures) {
+            got << QStringLiteral("%1 %2 %3").arg(p.fileNumber).arg(p.name, p.picture);
+        }
+        QCOMPARE(got, read);
+        records::DogRecord record = complete();
+        record.fileNumber = dog;
+        QCOMPARE(records::SaleCheck(record, Today, pictures, same),
+                 records::SaleCheck(record, Today, records::ReadPictureNames(folder.path()), same));
+    }
+
     // A dog's history, oldest first, with the sale's price; another dog's rows left out.
     void historyOfADog() {
         ProgramFolder folder;

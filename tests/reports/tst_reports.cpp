@@ -8,6 +8,7 @@
 
 #include "records/Details.h"
 #include "records/DogTable.h"
+#include "records/Photos.h"
 #include "records/Schema.h"
 #include "records/Shop.h"
 #include "reports/SaleDocument.h"
@@ -461,6 +462,78 @@ private slots:
         QCOMPARE(h->printDialog.requests, 2);
         QCOMPARE(numbers(), given);
         QCOMPARE(pdfText(h->printDialog.pdfPath(1)), first);
+    }
+
+    // The sale document shows the dog's picture and then its first further photographs, three
+    // in all, in the order Dog Details gives them, and still fits one page.
+    void saleDocumentShowsThreePhotos_data() {
+        QTest::addColumn<int>("further");       // further photographs the dog has
+        QTest::addColumn<QStringList>("drawn"); // the images of the PDF, width x height
+        QTest::newRow("the picture alone") << 0 << QStringList{"40x30"};
+        QTest::newRow("one further") << 1 << QStringList{"40x30", "41x31"};
+        QTest::newRow("three further, two shown") << 3 << QStringList{"40x30", "42x32", "41x31"};
+    }
+
+    void saleDocumentShowsThreePhotos() {
+        QFETCH(int, further);
+        QFETCH(QStringList, drawn);
+        enterShop({"Paws and Tails", "3 Mill Lane, Bath", "01225 000111", "BA-2026-4",
+                   "Healthy for 14 days or your money back."});
+        const QString pictures = records::PictureFolder(folder());
+        writePicture(pictures + QStringLiteral("/bella.jpg"), Qt::red, QSize(40, 30));
+        const std::vector<qint64> dogs =
+            addDogs(folder(), {sampleDog("Bella", QStringLiteral("bella.jpg"))});
+        QStringList photos;
+        for (int i = 1; i <= further; ++i) {
+            photos << QStringLiteral("bella%1.jpg").arg(i);
+            writePicture(pictures + QLatin1Char('/') + photos.last(), QColor(40 * i, 200, 40),
+                         QSize(40 + i, 30 + i));
+        }
+        // Put in order with the second first.
+        if (photos.size() > 2) {
+            photos.swapItemsAt(0, 1);
+        }
+        QCOMPARE(records::SaveDogPhotos(folder(), dogs[0], {}, photos),
+                 records::PhotosSaved::Saved);
+        sell(dogs[0], QStringLiteral("1,500"), QDateTime(QDate(2026, 3, 12), QTime(10, 30)));
+        records::DogDetails details;
+        details.sex = QStringLiteral("Female");
+        details.born = QDate(2025, 11, 2);
+        details.microchip = QStringLiteral("985112003456789");
+        details.buyer = QStringLiteral("Cara Lee");
+        details.buyerAddress = QStringLiteral("2 Low Street, York");
+        for (int i = 0; i < 4; ++i) {
+            details.health.push_back({QDate(2026, 2, 1 + i), QStringLiteral("Vaccination"),
+                                      QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr Moss"),
+                                      QDate(2027, 2, 1), QString()});
+        }
+        saveDetails(dogs[0], details);
+        showReport(0);
+        h->messageBoxes.shown.clear();
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->messageBoxes.texts(), QStringList());
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString pdf = h->printDialog.pdfPath(0);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                     .contains(QRegularExpression(QStringLiteral("\\nPages:\\s+1\\n"))),
+                 "more than one page");
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished(60000));
+        QStringList sizes;
+        const QStringList lines =
+            QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines.mid(2)) {
+            const QStringList cells = line.simplified().split(' ');
+            if (cells.size() > 4 && cells[2] == QStringLiteral("image")) {
+                sizes << cells[3] + "x" + cells[4];
+            }
+        }
+        QCOMPARE(sizes, drawn);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Nobivac DHPPi")));
     }
 
     // Before its number is given, the sale document says what the dog lacks and asks whether

@@ -6,9 +6,11 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Photos.h"
 #include "records/PictureStore.h"
 #include "records/PostgresAdmin.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 #include "support/Harness.h"
 
 #include <QDir>
@@ -455,6 +457,96 @@ private slots:
         QVERIFY2(failure->description().contains(QStringLiteral("already holds 4 dogs")),
                  qPrintable(failure->description()));
         QCOMPARE(registerLines(folder.registerPath()), before);
+        records::CloseIdleConnections();
+        TestServer::instance().dropDatabase(dbname);
+    }
+
+    // The copy carries the dogs' further photographs (their rows and their bytes), the shop's
+    // details, the sale documents with their numbers and what became of the sales; the server
+    // gives the next document the number after the file's highest.
+    void copyCarriesPhotosSalesAndShop() {
+        ProgramFolder folder;
+        if (onServer()) {
+            QFile::remove(folder.file(QStringLiteral("register.conf")));
+            records::CreateRegister(folder.registerPath());
+        }
+        const auto numbers =
+            addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo"), sampleDog("Cy")});
+        const records::ShopDetails shop{"Paws and Tails", "3 Mill Lane, Bath", "01225 000111",
+                                        "BA-2026-4", "Healthy for 14 days."};
+        records::SaveShopDetails(folder.path(), shop);
+        const QStringList photos{"ada2.jpg", "ada3.jpg"};
+        writePicture(folder.file(QStringLiteral("dogpic/ada2.jpg")), Qt::red);
+        writePicture(folder.file(QStringLiteral("dogpic/ada3.jpg")), Qt::green);
+        QCOMPARE(records::SaveDogPhotos(folder.path(), numbers[0], {}, photos),
+                 records::PhotosSaved::Saved);
+        QCOMPARE(records::SaveDogPhotos(folder.path(), numbers[1], {}, {"ada3.jpg"}),
+                 records::PhotosSaved::Saved);
+        // Two sales with their documents, the first corrected since.
+        for (const qint64 dog : {numbers[0], numbers[1]}) {
+            records::DogTable table;
+            table.Open(folder.path());
+            QVERIFY(table.MoveToFileNumber(dog));
+            table.SetField(records::SaleColumn, QStringLiteral("900"));
+            table.Update(QDateTime(QDate(2026, 3, 10), QTime(9, int(dog))));
+            QVERIFY(records::SaleDocumentNumber(folder.path(), dog).has_value());
+        }
+        {
+            records::DogTable table;
+            table.Open(folder.path());
+            QVERIFY(table.MoveToFileNumber(numbers[0]));
+            QVERIFY(records::CorrectSale(table, QStringLiteral("950"),
+                                         QDateTime(QDate(2026, 3, 11), QTime(9, 0))));
+        }
+        const auto rowsOf = [&](const char* sql) {
+            QStringList lines;
+            for (const auto& row : readRows(folder.registerPath(), QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (const QVariant& v : row) {
+                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                }
+                lines << cells.join(QLatin1Char('|'));
+            }
+            return lines;
+        };
+        const char* const documents =
+            "SELECT document_no, file_num, sold_at, printed_at FROM sale_documents "
+            "ORDER BY document_no";
+        const char* const marks = "SELECT file_num, sold_at, corrected_at, returned_at, "
+                                  "replaced_by FROM sale_marks ORDER BY file_num, sold_at";
+        const QStringList documentsBefore = rowsOf(documents);
+        const QStringList marksBefore = rowsOf(marks);
+        QCOMPARE(documentsBefore.size(), 2);
+        QCOMPARE(marksBefore.size(), 1);
+        const QByteArray redBytes = fileBytes(folder.file(QStringLiteral("dogpic/ada2.jpg")));
+
+        const QString dbname = TestServer::instance().newDatabase();
+        folder.useDatabase(dbname);
+        const QString said = records::CopyRegisterToPostgres(folder.path());
+        QVERIFY2(said.contains(QStringLiteral("3 further photographs, 2 sale documents, 1 marks "
+                                              "of sales and 1 rows of the shop's details")),
+                 qPrintable(said));
+        QCOMPARE(records::ReadDogPhotos(folder.path(), numbers[0]), photos);
+        QCOMPARE(records::ReadDogPhotos(folder.path(), numbers[1]), QStringList{"ada3.jpg"});
+        QCOMPARE(records::ReadShopDetails(folder.path()), shop);
+        QCOMPARE(rowsOf(documents), documentsBefore);
+        QCOMPARE(rowsOf(marks), marksBefore);
+        // Another till gets the photographs' bytes from the register.
+        ProgramFolder other(false);
+        other.useDatabase(dbname);
+        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("ada2.jpg")));
+        QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/ada2.jpg"))), redBytes);
+        // The next document is numbered after the file's.
+        {
+            records::DogTable table;
+            table.Open(folder.path());
+            QVERIFY(table.MoveToFileNumber(numbers[2]));
+            table.SetField(records::SaleColumn, QStringLiteral("700"));
+            table.Update(QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+        }
+        const std::optional<qint64> next = records::SaleDocumentNumber(folder.path(), numbers[2]);
+        QVERIFY(next.has_value());
+        QCOMPARE(*next, documentsBefore.last().section(QLatin1Char('|'), 0, 0).toLongLong() + 1);
         records::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }

@@ -5,6 +5,7 @@
 #include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/Photos.h"
 #include "records/RegisterFile.h"
 #include "records/Schema.h"
 #include "support/Harness.h"
@@ -190,6 +191,47 @@ private slots:
             readRows(live.registerPath(),
                      QStringLiteral("SELECT file_num FROM dog_events WHERE kind = 'recovered'")),
             (Rows{{QVariant(qint64(3))}}));
+    }
+
+    // A backup keeps the dogs' further photographs, their rows and their files, and their
+    // history; a restore brings all of them back as they were, the picture with them.
+    void photosComeBackWithARestore() {
+        ProgramFolder folder;
+        const std::vector<qint64> dogs =
+            addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"), QStringLiteral("rex.jpg"))});
+        const QStringList photos{"rex3.jpg", "rex2.jpg"};
+        writePicture(folder.file(QStringLiteral("dogpic/rex.jpg")), Qt::red);
+        writePicture(folder.file(QStringLiteral("dogpic/rex2.jpg")), Qt::green);
+        writePicture(folder.file(QStringLiteral("dogpic/rex3.jpg")), Qt::blue);
+        QCOMPARE(records::SaveDogPhotos(folder.path(), dogs[0], {}, photos, Moment),
+                 records::PhotosSaved::Saved);
+        QByteArray bytes[3];
+        const char* const names[] = {"dogpic/rex.jpg", "dogpic/rex2.jpg", "dogpic/rex3.jpg"};
+        for (int i = 0; i < 3; ++i) {
+            bytes[i] = fileBytes(folder.file(QString::fromLatin1(names[i])));
+        }
+        const QString events =
+            QStringLiteral("SELECT kind, detail FROM dog_events ORDER BY event_id");
+        const Rows history = readRows(folder.registerPath(), events);
+
+        const QString backup = vault::MakeBackup(folder.path(), Moment, vault::BackupKind::ByHand);
+        // Afterwards the photographs are removed, one file is lost and another painted over.
+        QCOMPARE(records::SaveDogPhotos(folder.path(), dogs[0], photos, {}, Moment.addSecs(60)),
+                 records::PhotosSaved::Saved);
+        QVERIFY(QFile::remove(folder.file(QStringLiteral("dogpic/rex2.jpg"))));
+        writePicture(folder.file(QStringLiteral("dogpic/rex3.jpg")), Qt::yellow);
+
+        vault::CheckBackup(backup, folder.path());
+        vault::ReplaceRegister(folder.path(), backup, Moment.addSecs(120));
+        QCOMPARE(vault::RestorePictures(folder.path(), backup), 0);
+
+        QCOMPARE(records::ReadDogPhotos(folder.path(), dogs[0]), photos);
+        QCOMPARE(readRows(folder.registerPath(), events), history);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(fileBytes(folder.file(QString::fromLatin1(names[i]))), bytes[i]);
+        }
+        QCOMPARE(readRegister(folder.registerPath())[0][records::PictureColumn].toString(),
+                 QStringLiteral("rex.jpg"));
     }
 
     // The start's backup: made when no backup is dated today, not again the same day, and the

@@ -1,0 +1,128 @@
+// "Dog Details" opened on a dog of the register of 100,000 dogs that has 5 further photographs
+// (phone-sized JPEGs of 1600 x 1200, kept in the register on a server as a till keeps them) and
+// 50 rows of history: from the call to the dialog shown and drawn, closed again outside the
+// timing. Before the first run the dog gets its photographs and its history.
+
+#include "Details.h"
+
+#include "LargeRegister.h"
+#include "app/Form1.h"
+#include "details/Details.h"
+#include "records/DogTable.h"
+#include "records/Photos.h"
+#include "records/PictureStore.h"
+#include "records/Schema.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+inline constexpr int PhotoCount = 5;
+inline constexpr int HistoryRows = 50;
+
+Form1* detailsForm = nullptr;
+QString detailsRegister;
+qint64 detailsDog = 0;
+
+void prepare() {
+    static bool prepared = false;
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    const QString folder = detailsForm->App.Path;
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        }
+    }
+    QStringList photos;
+    for (int i = 1; i <= PhotoCount; ++i) {
+        photos << QStringLiteral("details%1.jpg").arg(i);
+        if (!photo.save(records::PicturePath(folder, photos.last()), "JPG")) {
+            throw std::runtime_error("cannot write " + photos.last().toStdString());
+        }
+        records::StorePicture(folder, photos.last()); // on a server: into dogpictures
+    }
+    if (records::SaveDogPhotos(folder, detailsDog, records::ReadDogPhotos(folder, detailsDog),
+                               photos) != records::PhotosSaved::Saved) {
+        throw std::runtime_error("the photographs were not saved");
+    }
+    // A picture of its own, as a shop's dog has (every other dog of the register shares one).
+    if (!photo.save(records::PicturePath(folder, QStringLiteral("details0.jpg")), "JPG")) {
+        throw std::runtime_error("cannot write details0.jpg");
+    }
+    records::StorePicture(folder, QStringLiteral("details0.jpg"));
+    // 49 more rows of history beside the photographs' one, in one statement.
+    QStringList rows;
+    for (int i = 1; i < HistoryRows; ++i) {
+        rows << QStringLiteral("(%1, '2026-01-01T09:%2:00.000Z', 'resaved', '')")
+                    .arg(detailsDog)
+                    .arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const QString key = ColumnName(detailsRegister, 0);
+    const QString picture = ColumnName(detailsRegister, 6);
+    withRegister(detailsRegister, [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("UPDATE dogdata SET %1 = 'details0.jpg' WHERE %2 = %3")
+                            .arg(picture, key)
+                            .arg(detailsDog))) {
+            throw std::runtime_error(query.lastError().text().toStdString());
+        }
+        if (!query.exec(QStringLiteral("INSERT INTO dog_events (file_num, happened_at, kind, "
+                                       "detail) VALUES ") +
+                        rows.join(QLatin1Char(',')))) {
+            throw std::runtime_error(query.lastError().text().toStdString());
+        }
+    });
+}
+
+void DetailsOpen(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        bool shown = false;
+        // Looks for the dialog at every turn of its event loop: drawn at once, then closed.
+        auto* watch = new QTimer;
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                watch->stop();
+                dialog->repaint();
+                shown = dialog->objectName() == QStringLiteral("DogDetailsDialog");
+                state.PauseTiming();
+                static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+            }
+        });
+        watch->start();
+        details::ShowDetailsOf(*detailsForm, detailsDog);
+        delete watch;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("Dog Details did not open");
+        }
+    }
+}
+
+} // namespace
+
+void RegisterDetailsBenchmarks(Form1& form, const QString& registerPath, qint64 fileNumber) {
+    detailsForm = &form;
+    detailsRegister = registerPath;
+    detailsDog = fileNumber;
+    benchmark::RegisterBenchmark("DetailsOpen", DetailsOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+} // namespace bench

@@ -1,0 +1,141 @@
+#include "records/Photos.h"
+
+#include "core/Failure.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/Schema.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
+
+using core::Failure;
+namespace err = core::err;
+
+namespace records {
+
+namespace {
+
+QString photosTable() {
+    return QString::fromLatin1(PhotosTable);
+}
+
+QStringList readPhotos(const DogTable& table, qint64 fileNumber, const QString& what) {
+    QSqlQuery rows =
+        table.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
+                      .arg(photosTable()),
+                  {fileNumber}, what);
+    QStringList photos;
+    while (rows.next()) {
+        photos << rows.value(0).toString();
+    }
+    rows.finish();
+    return photos;
+}
+
+} // namespace
+
+QStringList ReadDogPhotos(const QString& programFolder, qint64 fileNumber) {
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's photographs"));
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    const QStringList photos = readPhotos(t, fileNumber, what);
+    CloseDogTable(t);
+    return photos;
+}
+
+QString PhotosChangeDetail(const QStringList& before, const QStringList& after) {
+    QStringList added;
+    QStringList kept;
+    for (const QString& name : after) {
+        (before.contains(name) ? kept : added) << name;
+    }
+    QStringList removed;
+    QStringList keptBefore;
+    for (const QString& name : before) {
+        (after.contains(name) ? keptBefore : removed) << name;
+    }
+    const QString separator = QStringLiteral(", ");
+    QStringList said;
+    if (!added.isEmpty()) {
+        said << QCoreApplication::translate("records", "added %1").arg(added.join(separator));
+    }
+    if (!removed.isEmpty()) {
+        said << QCoreApplication::translate("records", "removed %1").arg(removed.join(separator));
+    }
+    if (kept != keptBefore) {
+        said << QCoreApplication::translate("records", "order %1").arg(after.join(separator));
+    }
+    return said.join(QStringLiteral("; "));
+}
+
+bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList& asRead,
+                    const QStringList& photos, const QDateTime& moment, const QString& what) {
+    for (const QString& name : photos) {
+        if (!IsPictureName(name)) {
+            throw Failure(
+                err::BadColumn,
+                QCoreApplication::translate("records", "\"%1\" is no picture's name").arg(name));
+        }
+    }
+    if (readPhotos(table, fileNumber, what) != asRead) {
+        return false;
+    }
+    if (photos == asRead) {
+        return true;
+    }
+    table.Run(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(photosTable()), {fileNumber},
+              what);
+    if (!photos.isEmpty()) {
+        // Every photograph in one statement.
+        QStringList rows;
+        QVariantList values;
+        for (qsizetype i = 0; i < photos.size(); ++i) {
+            rows << QStringLiteral("(?,?,?)");
+            values << fileNumber << qint64(i + 1) << BoundText(photos[i]);
+        }
+        table.Run(QStringLiteral("INSERT INTO %1 (file_num,position,picture) VALUES %2")
+                      .arg(photosTable(), rows.join(QLatin1Char(','))),
+                  values, what);
+    }
+    table.Run(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
+                             "(?, ?, ?, ?)")
+                  .arg(QString::fromLatin1(EventsTable)),
+              {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Photos),
+               BoundText(PhotosChangeDetail(asRead, photos))},
+              what);
+    return true;
+}
+
+PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
+                          const QStringList& asRead, const QStringList& photos,
+                          const QDateTime& moment) {
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the dog's photographs"));
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    PhotosSaved result = PhotosSaved::Saved;
+    t.Write(what, [&] {
+        // The dog's row, held against other writers until the transaction ends.
+        QSqlQuery dog =
+            t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                          .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
+                      t.engine().lockRowTail(),
+                  {fileNumber}, what);
+        if (!dog.next()) {
+            result = PhotosSaved::Gone;
+            return false;
+        }
+        dog.finish();
+        if (!WriteDogPhotos(t, fileNumber, asRead, photos, moment, what)) {
+            result = PhotosSaved::Changed;
+            return false;
+        }
+        return true;
+    });
+    CloseDogTable(t);
+    return result;
+}
+
+} // namespace records
