@@ -24,7 +24,8 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     OpenDogTable(t, programFolder, 1);
     ShopDetails shop;
     QSqlQuery row =
-        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer FROM %1 WHERE id = 1")
+        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 "
+                                 "WHERE id = 1")
                   .arg(table(ShopTable)),
               {}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     if (row.next()) {
@@ -33,6 +34,7 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
         shop.phone = row.value(2).toString();
         shop.licence = row.value(3).toString();
         shop.footer = row.value(4).toString();
+        shop.currency = row.value(5).toString();
     }
     row.finish();
     CloseDogTable(t);
@@ -46,14 +48,14 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     t.Write(what, [&] {
         // One statement that writes the one row whether or not it is there yet: two tills
         // saving at once both succeed, and the later save stands.
-        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer) VALUES "
-                             "(1, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET name = "
-                             "excluded.name, address = excluded.address, phone = "
+        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer, "
+                             "currency) VALUES (1, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE "
+                             "SET name = excluded.name, address = excluded.address, phone = "
                              "excluded.phone, licence = excluded.licence, footer = "
-                             "excluded.footer")
+                             "excluded.footer, currency = excluded.currency")
                   .arg(table(ShopTable)),
               {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
-               BoundText(shop.licence), BoundText(shop.footer)},
+               BoundText(shop.licence), BoundText(shop.footer), BoundText(shop.currency)},
               what);
         return true;
     });

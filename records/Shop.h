@@ -26,6 +26,9 @@ struct ShopDetails {
     QString phone;
     QString licence;
     QString footer; // a longer text printed under the sale, e.g. the shop's health guarantee
+    // The symbol amounts are written with (schema version 8); empty for the locale's own
+    // (core::CurrencySymbol).
+    QString currency = {};
     bool operator==(const ShopDetails&) const = default;
 };
 
