@@ -25,7 +25,7 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     ShopDetails shop;
     QSqlQuery row =
         t.Run(QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 "
-                                 "WHERE id = 1")
+                             "WHERE id = 1")
                   .arg(table(ShopTable)),
               {}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     if (row.next()) {

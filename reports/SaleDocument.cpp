@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/ShownDog.h"
+#include "core/Amount.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/SaleCheck.h"
@@ -156,7 +157,9 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto) 
         html += QStringLiteral("</ul>");
     }
     html += QCoreApplication::translate("reports", "<h2>Sale</h2><table>");
-    html += line(QCoreApplication::translate("reports", "Price:"), document.dog.salePrice);
+    // The price in the shop's currency; one that is no amount as it was typed.
+    html += line(QCoreApplication::translate("reports", "Price:"),
+                 core::MoneyText(document.dog.salePrice, shop.currency));
     html += line(QCoreApplication::translate("reports", "Buyer:"), d.buyer);
     html += line(QCoreApplication::translate("reports", "Buyer address:"), d.buyerAddress);
     html += line(QCoreApplication::translate("reports", "Buyer phone:"), d.buyerPhone);

@@ -87,7 +87,8 @@ private slots:
             QStringLiteral("1.250,00") + nbsp + QStringLiteral("CHF"));
         row("millions", 1500000.25, "en_GB", QStringLiteral("£"), QStringLiteral("£1,500,000.25"));
         row("rounded to cents", 12.345, "en_GB", QStringLiteral("£"), QStringLiteral("£12.35"));
-        row("zero", 0, "de_DE", QStringLiteral("€"), QStringLiteral("0,00") + nbsp + QStringLiteral("€"));
+        row("zero", 0, "de_DE", QStringLiteral("€"),
+            QStringLiteral("0,00") + nbsp + QStringLiteral("€"));
         // A loss as English accounts write it.
         row("negative, English", -12.5, "en_GB", QStringLiteral("£"), QStringLiteral("(£12.50)"));
         row("negative, German", -12.5, "de_DE", QStringLiteral("€"),
@@ -109,8 +110,10 @@ private slots:
         QTest::newRow("plain") << "1500" << QStringLiteral("£1,500.00");
         QTest::newRow("German form") << "1.500,50" << QStringLiteral("£1,500.50");
         QTest::newRow("with a sign") << QStringLiteral("€ 900") << QStringLiteral("£900.00");
-        QTest::newRow("words") << "9 hundred" << "9 hundred";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("words") << "9 hundred"
+                               << "9 hundred";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void writesTypedMoney() {

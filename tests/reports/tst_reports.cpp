@@ -27,12 +27,14 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -67,7 +69,21 @@ void typeInto(QWidget* dialog, const QString& caption, const QString& text) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
     }
-    QTest::keyClicks(field, text);
+    // One key at a time, as typed; a character the test's keyboard has no key for ("£", "€")
+    // comes as the text of a key press.
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+}
+
+// An amount in the locale's currency as a PDF's text read back shows it (every blank one).
+QString pdfMoney(double amount) {
+    return core::MoneyText(amount, QString()).simplified();
 }
 
 QString pdfText(const QString& path) {
@@ -225,6 +241,7 @@ private:
                 typeInto(d, QStringLiteral("Phone:"), shop.phone);
                 typeInto(d, QStringLiteral("Licence number:"), shop.licence);
                 typeInto(d, QStringLiteral("Sale document footer:"), shop.footer);
+                typeInto(d, QStringLiteral("Currency symbol:"), shop.currency);
                 QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
             } catch (const std::exception& e) {
                 qWarning("%s", e.what());
@@ -383,6 +400,133 @@ private slots:
         action("MenShop")->trigger();
         QCOMPARE(shown, QStringList({shop.name, shop.footer}));
         QCOMPARE(records::ReadShopDetails(folder()), shop);
+    }
+
+    // The currency symbol: the locale's at first, kept empty while left so (every till then
+    // writing its own locale's), the shop's own once typed.
+    void shopCurrencySymbol() {
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const auto shownSymbol = [&](const QString& typed) {
+            QString shown;
+            onNextModal([&](QWidget* d) {
+                auto* field =
+                    qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Currency symbol:")));
+                shown = field ? field->text() : QStringLiteral("no field");
+                if (!typed.isNull()) {
+                    typeInto(d, QStringLiteral("Currency symbol:"), typed);
+                }
+                typeInto(d, QStringLiteral("Shop name:"), QStringLiteral("Paws and Tails"));
+                QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
+            });
+            action("MenShop")->trigger();
+            return shown;
+        };
+        QCOMPARE(shownSymbol(QString()), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QString());
+        QCOMPARE(shownSymbol(QStringLiteral("£")), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("£"));
+        // The shop's own symbol is kept even when it is the locale's.
+        QCOMPARE(shownSymbol(QStringLiteral("€")), QStringLiteral("£"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("€"));
+        QCOMPARE(shownSymbol(QString()), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("€"));
+        // Emptied: the locale's again.
+        QCOMPARE(shownSymbol(QStringLiteral("")), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QString());
+    }
+
+    // Amounts in the shop's currency in the locale's form: the sale document, the purchases
+    // and sales register and the stock and profit; their CSV files keep plain numbers.
+    void amountsInTheShopsCurrency_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol"); // typed into Shop Details
+        QTest::addColumn<QString>("stored"); // left at the locale's: none
+        QTest::addColumn<QString>("price");  // Bella's "1500"
+        QTest::addColumn<QString>("cost");   // every dog's "300"
+        const QString nbsp = QStringLiteral("\u00a0");
+        QTest::newRow("English, the shop's pound")
+            << "en_GB" << QStringLiteral("£") << QString() << QStringLiteral("£1,500.00")
+            << QStringLiteral("£300.00");
+        QTest::newRow("German, the locale's euro")
+            << "de_DE" << QString() << QString()
+            << QStringLiteral("1.500,00") + nbsp + QStringLiteral("€")
+            << QStringLiteral("300,00") + nbsp + QStringLiteral("€");
+        QTest::newRow("American English, a symbol of letters")
+            << "en_US" << QStringLiteral("CHF") << QStringLiteral("CHF")
+            << QStringLiteral("CHF") + nbsp + "1,500.00" << QStringLiteral("CHF") + nbsp + "300.00";
+    }
+
+    void amountsInTheShopsCurrency() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(QString, stored);
+        QFETCH(QString, price);
+        QFETCH(QString, cost);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(locale));
+        records::ShopDetails shop{"Paws and Tails", "3 Mill Lane, Bath", "01225 000111",
+                                  "BA-2026-4", "Healthy for 14 days or your money back."};
+        shop.currency = symbol;
+        enterShop(shop);
+        QCOMPARE(records::ReadShopDetails(folder()).currency, stored);
+        const qint64 bella = bellaSold(QString());
+        // Both acquired on the 1st of March by their origin, whatever the locale reads of the
+        // fixture's entry dates.
+        for (const qint64 dog : {bella - 1, bella}) {
+            const std::optional<records::DogRecord> record = records::ReadDogRecord(folder(), dog);
+            QVERIFY(record);
+            records::DogDetails details = record->details;
+            details.acquired = QDate(2026, 3, 1);
+            QCOMPARE(records::SaveDogDetails(folder(), dog, record->details, details).outcome,
+                     records::DetailsSaved::Saved);
+        }
+
+        showReport(1);
+        h->messageBoxes.shown.clear();
+        action("MenSaleDocument")->trigger();
+        QVERIFY2(h->messageBoxes.shown.empty(), qPrintable(h->messageBoxes.texts().join('|')));
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString document = pdfText(h->printDialog.pdfPath(0));
+        QVERIFY2(document.contains(QStringLiteral("Price: ") + price.simplified()),
+                 qPrintable(document));
+
+        const QString csv = folder() + QStringLiteral("/march.csv");
+        h->saveChooser.answers.push_back(csv);
+        QVector<QStringList> listed;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        const auto rowOf = [&](const QVector<QStringList>& rows) {
+            for (const QStringList& row : rows) {
+                if (row.value(0) == QString::number(bella)) {
+                    return row;
+                }
+            }
+            return QStringList();
+        };
+        QCOMPARE(rowOf(listed).value(7), cost);
+        QCOMPARE(rowOf(listed).value(11), price);
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(rowOf(file).value(7), QStringLiteral("300.00"));
+        QCOMPARE(rowOf(file).value(11), QStringLiteral("1500.00"));
+        QCOMPARE(h->printDialog.requests, 2);
+        const QString printed = pdfText(h->printDialog.pdfPath(1));
+        QVERIFY2(printed.contains(price.simplified()), qPrintable(printed));
+
+        QStringList stock;
+        inWindow("MenStock", QStringLiteral("StockAndProfitDialog"), [&](QDialog* d) {
+            auto* months = d->findChild<QTableWidget*>(QStringLiteral("Months"));
+            const int march = months->rowCount() - 1;
+            stock << d->findChild<QLabel*>(QStringLiteral("StockValue"))->text()
+                  << months->item(march, 3)->text() << months->item(march, 4)->text();
+        });
+        // Rex in stock; Bella sold in March.
+        QCOMPARE(stock, QStringList({QStringLiteral("Stock value: ") + cost, price, cost}));
     }
 
     void saleDocumentRefused_data() {
@@ -688,7 +832,7 @@ private slots:
         for (const QString& shown :
              {QStringLiteral("Sale Document No. %1").arg(first),
               QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
-              QStringLiteral("Price: 18.501,60")}) {
+              QStringLiteral("Price: ") + pdfMoney(18501.6)}) {
             QVERIFY2(corrected.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + corrected));
         }
@@ -703,7 +847,7 @@ private slots:
         const QString replacing = pdfText(h->printDialog.pdfPath(2));
         for (const QString& shown : {QStringLiteral("Sale Document No. %1").arg(second),
                                      QStringLiteral("Replaces Sale Document No. %1").arg(first),
-                                     QStringLiteral("Price: 950")}) {
+                                     QStringLiteral("Price: ") + pdfMoney(950)}) {
             QVERIFY2(replacing.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + replacing));
         }
@@ -766,7 +910,7 @@ private slots:
              {QStringLiteral("Sale Document No. %1").arg(first),
               QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
               QStringLiteral("Replaced by Sale Document No. %1").arg(second),
-              QStringLiteral("Price: 18.501,60"),
+              QStringLiteral("Price: ") + pdfMoney(18501.6),
               QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 10))}) {
             QVERIFY2(earlier.contains(shown), qPrintable(shown + QStringLiteral(" in ") + earlier));
         }
@@ -775,7 +919,7 @@ private slots:
              {QStringLiteral("Sale Document No. %1").arg(second),
               QStringLiteral("Replaces Sale Document No. %1").arg(first),
               QStringLiteral("Returned on ") + records::ShortDateText(QDate(2026, 3, 20)),
-              QStringLiteral("Price: 950")}) {
+              QStringLiteral("Price: ") + pdfMoney(950)}) {
             QVERIFY2(returned.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + returned));
         }
