@@ -261,7 +261,10 @@ QList<QStringList> SalesRegisterWindow::shownRows() const {
 }
 
 QList<QStringList> SalesRegisterWindow::csvRows() const {
-    QList<QStringList> rows{Headings()};
+    // After the window's columns, the return from the sale listed: its day and the refund.
+    QList<QStringList> rows{Headings() +
+                            QStringList{QCoreApplication::translate("reports", "Returned on"),
+                                        QCoreApplication::translate("reports", "Refund")}};
     for (const records::SalesRegisterRow& row : m_rows) {
         rows << QStringList{
             QString::number(row.fileNumber),
@@ -277,7 +280,9 @@ QList<QStringList> SalesRegisterWindow::csvRows() const {
             row.buyerPhone,
             row.price.isEmpty() ? QString() : csvAmount(row.price),
             row.deletedAt.isValid() ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                    : QString()};
+                                    : QString(),
+            records::StoredDate(row.returnedOn),
+            row.returnedOn.isValid() ? csvAmount(row.refund) : QString()};
     }
     return rows;
 }

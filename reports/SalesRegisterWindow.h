@@ -29,7 +29,8 @@ public:
     const std::vector<records::SalesRegisterRow>& rows() const { return m_rows; }
 
     // The column headings; the rows as the window shows them, and as the CSV file holds them
-    // (dates as 2026-03-14, amounts that can be read as plain numbers, without the currency).
+    // (dates as 2026-03-14, amounts that can be read as plain numbers, without the currency; the
+    // return from the sale listed, its day and refund, in two columns after the window's).
     static const QStringList& Headings();
     // One cell as the window shows it, amounts in the currency of the shop's symbol.
     static QString ShownCell(const records::SalesRegisterRow& row, int column,

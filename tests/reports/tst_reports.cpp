@@ -876,20 +876,33 @@ private slots:
 
         // The purchases and sales register of March lists the sale taken back, and the return.
         QVector<QStringList> listed;
+        const QString csv = folder() + QStringLiteral("/returns.csv");
+        h->saveChooser.answers.push_back(csv);
         inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
             listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
         });
-        QStringList rexRow;
-        for (const QStringList& row : listed) {
-            if (row.value(0) == QString::number(rex)) {
-                rexRow = row;
+        const auto rowOfRex = [&](const QVector<QStringList>& rows) {
+            for (const QStringList& row : rows) {
+                if (row.value(0) == QString::number(rex)) {
+                    return row;
+                }
             }
-        }
+            return QStringList();
+        };
+        const QStringList rexRow = rowOfRex(listed);
         QCOMPARE(rexRow.value(8), records::ShortDateText(QDate(2026, 3, 13)));
         QCOMPARE(rexRow.value(11), core::AmountText(950));
         QCOMPARE(rexRow.value(12),
                  QStringLiteral("Returned %1, %2 refunded")
                      .arg(records::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
+        // The CSV file holds the return in columns of its own, the deletion's left empty.
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(file.value(0).mid(12), QStringList({"Deleted", "Returned on", "Refund"}));
+        QCOMPARE(rowOfRex(file).mid(8),
+                 QStringList({QStringLiteral("2026-03-13"), QStringLiteral("Cara Lee"), QString(),
+                              QStringLiteral("950.00"), QString(), QStringLiteral("2026-03-20"),
+                              QStringLiteral("900.00")}));
 
         // Each document reprinted by its number.
         const auto reprinted = [&](qint64 number) {
@@ -1195,19 +1208,20 @@ private slots:
             QStringLiteral("register-2026-03-01-2026-03-31.csv")));
         const QVector<QStringList> file = csvRows(csv);
         QCOMPARE(file.size(), 6);
-        QCOMPARE(file[0], QStringList({QStringLiteral("BOMFile No."), "Name", "Breed", "Sex",
-                                       "Microchip", "Supplier", "Acquired on", "Cost", "Sold on",
-                                       "Buyer", "Buyer phone", "Price", "Deleted"}));
+        QCOMPARE(file[0],
+                 QStringList({QStringLiteral("BOMFile No."), "Name", "Breed", "Sex", "Microchip",
+                              "Supplier", "Acquired on", "Cost", "Sold on", "Buyer", "Buyer phone",
+                              "Price", "Deleted", "Returned on", "Refund"}));
         QCOMPARE(column(file.mid(1), 0),
                  QStringList({n(dogs[0]), n(dogs[1]), n(dogs[2]), n(dogs[5]), n(dogs[7])}));
-        QCOMPARE(
-            file[3],
-            QStringList(
-                {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
-                 QStringLiteral("Female"), QStringLiteral("985112003456789"),
-                 QStringLiteral("Moor, Kennels \"North\""), QStringLiteral("2026-02-10"),
-                 QStringLiteral("300.00"), QStringLiteral("2026-03-31"), QStringLiteral("Cara Lee"),
-                 QStringLiteral("01904 000000"), QStringLiteral("1500.00"), QString()}));
+        QCOMPARE(file[3],
+                 QStringList(
+                     {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
+                      QStringLiteral("Female"), QStringLiteral("985112003456789"),
+                      QStringLiteral("Moor, Kennels \"North\""), QStringLiteral("2026-02-10"),
+                      QStringLiteral("300.00"), QStringLiteral("2026-03-31"),
+                      QStringLiteral("Cara Lee"), QStringLiteral("01904 000000"),
+                      QStringLiteral("1500.00"), QString(), QString(), QString()}));
         // A price that a spreadsheet would run as a formula is kept as text.
         QCOMPARE(file[4][11], QStringLiteral("'=1+2"));
         QVERIFY(QDateTime::fromString(file[4][12], QStringLiteral("yyyy-MM-dd HH:mm")).isValid());
