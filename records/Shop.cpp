@@ -293,6 +293,35 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
     return documentOf(programFolder, fileNumber, given);
 }
 
+std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
+                                                   qint64 fileNumber) {
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    QSqlQuery rows = t.Run(
+        QStringLiteral("SELECT d.document_no, d.sold_at, m.corrected_at, m.returned_at, "
+                       "m.replaced_by, CASE WHEN d.sold_at = (SELECT COALESCE(MAX(e.happened_at), "
+                       "'') FROM %1 e WHERE e.file_num = d.file_num AND e.kind = ?) THEN 1 ELSE 0 "
+                       "END FROM %2 d LEFT JOIN %3 m ON m.file_num = d.file_num AND m.sold_at = "
+                       "d.sold_at WHERE d.file_num = ? ORDER BY d.document_no")
+            .arg(table(EventsTable), table(SaleDocumentsTable), table(SaleMarksTable)),
+        {QString::fromLatin1(event::Sold), fileNumber},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale documents")));
+    std::vector<GivenSaleDocument> documents;
+    while (rows.next()) {
+        GivenSaleDocument document;
+        document.number = rows.value(0).toLongLong();
+        document.soldAt = momentFromStore(rows.value(1).toString());
+        document.marks.correctedAt = momentFromStore(rows.value(2).toString());
+        document.marks.returnedAt = momentFromStore(rows.value(3).toString());
+        document.marks.replacedBy = rows.value(4).toLongLong();
+        document.current = rows.value(5).toInt() == 1;
+        documents.push_back(document);
+    }
+    rows.finish();
+    CloseDogTable(t);
+    return documents;
+}
+
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {
     return oldPrice + QStringLiteral(" \u2192 ") + newPrice;
 }

@@ -18,13 +18,18 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto);
 // What became of the sale since, under the document's number: the document it replaces, the day
 // its price was corrected, the day the dog was taken back, the document that replaced it.
 QString SaleMarksHtml(const records::SaleMarks& marks);
+// The same, one text each, in the language shown.
+QStringList SaleMarksTexts(const records::SaleMarks& marks);
 
 // Prints the document on printer (one or two pages).
 void PrintSaleDocument(const records::SaleDocument& document, const QImage& photo,
                        QPrinter& printer);
 
 // "Sale Document...": for the sold dog whose report the browse panel shows, through the print
-// dialog (which also offers a PDF file); the register numbers the sale on its first print.
+// dialog (which also offers a PDF file); the register numbers the sale on its first print. A dog
+// with documents of earlier sales is asked first which to print: its current sale's, or one of
+// those by number, reprinted as it was given with what became of it ("Replaced by Sale Document
+// No. <n>").
 void onSaleDocumentChosen(Form1& form);
 
 } // namespace reports

@@ -841,7 +841,10 @@ private slots:
         sell(rex, QStringLiteral("950"), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
         showReport(1); // the report read anew
         showReport(0);
+        // The earlier sale's document is offered too: this sale's is chosen.
+        h->rowChooser.answers.push_back(0);
         action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(1));
         QCOMPARE(numbers().size(), size_t(2));
         const qint64 second = numbers().at(1).at(0).toLongLong();
         const QString replacing = pdfText(h->printDialog.pdfPath(2));
@@ -942,6 +945,71 @@ private slots:
         action("MenSaleDocument")->trigger();
         QCOMPARE(h->messageBoxes.texts(), QStringList{NotSold});
         QCOMPARE(numbers().size(), size_t(2));
+    }
+
+    // A dog sold again has the documents of its earlier sales offered beside its current sale's;
+    // an earlier one is reprinted as it was given, marked replaced, and no number is given.
+    void earlierSaleDocumentReprinted() {
+        records::SaveShopDetails(folder(), {"Paws and Tails", "3 Mill Lane, Bath", "", "", ""});
+        const qint64 rex =
+            addDogs(folder(), {sampleDog("Rex"), sampleDog("Bo", QStringLiteral("bo.jpg"))})
+                .front();
+        records::DogDetails complete;
+        complete.sex = QStringLiteral("Male");
+        complete.born = QDate(2025, 11, 2);
+        complete.microchip = QStringLiteral("985112003456789");
+        complete.buyer = QStringLiteral("Cara Lee");
+        complete.buyerAddress = QStringLiteral("2 Low Street, York");
+        saveDetails(rex, complete);
+        const QString march10 = records::ShortDateText(QDate(2026, 3, 10));
+        const QString march13 = records::ShortDateText(QDate(2026, 3, 13));
+        sell(rex, QStringLiteral("900"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        showReport(0);
+        // One sale, one document: nothing to choose.
+        action("MenSaleDocument")->trigger();
+        QVERIFY(h->rowChooser.requests.empty());
+        QCOMPARE(h->printDialog.requests, 1);
+        const qint64 first = numbers().at(0).at(0).toLongLong();
+
+        sell(rex, QStringLiteral("950"), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
+        showReport(1);
+        showReport(0);
+        // Cancelled: nothing printed, no number given.
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(1));
+        QCOMPARE(h->rowChooser.requests[0].rows,
+                 QVector<QStringList>(
+                     {{QStringLiteral("This sale (numbered on print)"), QString(), QString()},
+                      {QStringLiteral("No. %1").arg(first), march10, QString()}}));
+        QCOMPARE(h->rowChooser.requests[0].acceptCaption, QStringLiteral("Print"));
+        QCOMPARE(h->printDialog.requests, 1);
+        QCOMPARE(numbers().size(), size_t(1));
+        // This sale's document: a new number, replacing the first.
+        h->rowChooser.answers.push_back(0);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->printDialog.requests, 2);
+        QCOMPARE(numbers().size(), size_t(2));
+        const qint64 second = numbers().at(1).at(0).toLongLong();
+        // The first again, chosen by its number.
+        h->rowChooser.answers.push_back(1);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(3));
+        QCOMPARE(h->rowChooser.requests[2].rows,
+                 QVector<QStringList>(
+                     {{QStringLiteral("No. %1, this sale").arg(second), march13, QString()},
+                      {QStringLiteral("No. %1").arg(first), march10,
+                       QStringLiteral("Replaced by Sale Document No. %1").arg(second)}}));
+        QCOMPARE(h->printDialog.requests, 3);
+        QCOMPARE(numbers().size(), size_t(2));
+        const QString reprinted = pdfText(h->printDialog.pdfPath(2));
+        for (const QString& shown : {QStringLiteral("Sale Document No. %1").arg(first),
+                                     QStringLiteral("Replaced by Sale Document No. %1").arg(second),
+                                     QStringLiteral("Date of sale: ") + march10,
+                                     QStringLiteral("Price: ") + pdfMoney(900)}) {
+            QVERIFY2(reprinted.contains(shown),
+                     qPrintable(shown + QStringLiteral(" in ") + reprinted));
+        }
+        QVERIFY(!reprinted.contains(pdfMoney(950)));
     }
 
     // The hand-worked register: three unsold dogs costing 300, 400 and 500, two sold in March
