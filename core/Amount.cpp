@@ -109,4 +109,32 @@ QString AmountText(double amount) {
     return QLocale::system().toString(amount, 'f', 2);
 }
 
+QString CurrencySymbol(const QString& shopSymbol, const QLocale& locale) {
+    const QString symbol = shopSymbol.trimmed();
+    return symbol.isEmpty() ? locale.currencySymbol(QLocale::CurrencySymbol) : symbol;
+}
+
+QString MoneyText(double amount, const QString& shopSymbol, const QLocale& locale) {
+    const QString symbol = CurrencySymbol(shopSymbol, locale);
+    QString text = locale.toCurrencyString(amount, symbol, 2);
+    // A symbol that does not end in a currency sign where it meets the digits ("CHF", "Fr.") is
+    // kept apart from them by a no-break space, as "£" and "€" need not be.
+    const qsizetype at = symbol.isEmpty() ? -1 : text.indexOf(symbol);
+    if (at >= 0) {
+        const qsizetype after = at + symbol.size();
+        const auto plain = [](QChar c) { return c.category() != QChar::Symbol_Currency; };
+        if (after < text.size() && text[after].isDigit() && plain(symbol.back())) {
+            text.insert(after, QChar(0x00a0));
+        } else if (at > 0 && text[at - 1].isDigit() && plain(symbol.front())) {
+            text.insert(at, QChar(0x00a0));
+        }
+    }
+    return text;
+}
+
+QString MoneyText(const QString& typed, const QString& shopSymbol, const QLocale& locale) {
+    const std::optional<double> amount = ReadAmount(typed);
+    return amount ? MoneyText(*amount, shopSymbol, locale) : typed;
+}
+
 } // namespace core

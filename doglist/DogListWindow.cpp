@@ -1,5 +1,6 @@
 #include "doglist/DogListWindow.h"
 
+#include "core/Amount.h"
 #include "records/Details.h"
 #include "toolkit/WindowSize.h"
 
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -53,6 +53,9 @@ void DogListModel::refresh() {
     m_rows.clear();
     m_summary = records::ListSummary();
     try {
+        if (!m_currency) {
+            m_currency = m_list->currencySymbol();
+        }
         m_summary = m_list->summary(m_query);
         // Nothing counted, nothing to read: a search that finds no dog costs one statement.
         if (m_summary.dogs > 0) {
@@ -108,10 +111,11 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
     case ListColumn::Status:
         return row->sold ? QCoreApplication::translate("doglist", "Sold")
                          : QCoreApplication::translate("doglist", "In stock");
+    // Amounts in the shop's currency; a text that is no amount as typed.
     case ListColumn::Cost:
-        return row->cost;
+        return core::MoneyText(row->cost, currency());
     case ListColumn::Price:
-        return row->price;
+        return core::MoneyText(row->price, currency());
     case ListColumn::Entered:
         return records::ShortDateText(row->entered);
     case ListColumn::SoldOn:
@@ -252,7 +256,7 @@ DogListWindow::DogListWindow(const QString& programFolder,
     layout->addLayout(footer);
     // The rows are read once the window is open: it opens wide enough for a typical row.
     const QString date = records::ShortDateText(QDate(2026, 12, 28));
-    const QString amount = QLocale().toString(9999.99, 'f', 2);
+    const QString amount = core::MoneyText(9999.99, QString());
     resize(toolkit::SizeShowing(
         this, QSize(1000, 500), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
@@ -269,7 +273,10 @@ DogListWindow::DogListWindow(const QString& programFolder,
     };
     connect(m_search, &QLineEdit::textChanged, this, reread);
     connect(m_show, &QComboBox::currentIndexChanged, this, reread);
-    connect(m_refresh, &QPushButton::clicked, this, reread);
+    connect(m_refresh, &QPushButton::clicked, this, [this, reread] {
+        m_model->forgetCurrency();
+        reread();
+    });
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
                 m_model->sort(column, order);
@@ -312,7 +319,7 @@ void DogListWindow::updateFooter() {
     const records::ListSummary& summary = m_model->summary();
     m_count->setText(QCoreApplication::translate("doglist", "%1 dogs").arg(summary.dogs));
     QString value = QCoreApplication::translate("doglist", "stock value %1")
-                        .arg(QLocale().toString(summary.stockValue, 'f', 2));
+                        .arg(core::MoneyText(summary.stockValue, m_model->currency()));
     if (summary.unreadableCosts > 0) {
         value += QCoreApplication::translate("doglist", " (%1 costs not read as amounts)")
                      .arg(summary.unreadableCosts);

@@ -7,6 +7,7 @@
 #include "records/Readings.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -535,5 +536,16 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
 }
 
 } // namespace
+
+} // namespace records
+
+namespace records {
+
+QString DogList::currencySymbol() {
+    QSqlQuery read = run(
+        *m_engine, m_connection,
+        QStringLiteral("SELECT currency FROM %1 WHERE id = 1").arg(table(ShopTable)), {}, Reading);
+    return read.next() ? read.value(0).toString() : QString();
+}
 
 } // namespace records

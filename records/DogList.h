@@ -118,6 +118,8 @@ public:
     ListSummary summary(const ListQuery& query);
     // Up to limit rows of the query from offset on.
     std::vector<ListRow> rows(const ListQuery& query, qint64 offset, qint64 limit);
+    // The shop's currency symbol as its details hold it (empty for the locale's own).
+    QString currencySymbol();
 
 private:
     std::unique_ptr<Engine> m_engine;

@@ -1,8 +1,10 @@
 #include "records/History.h"
 
+#include "core/Amount.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -59,12 +61,24 @@ QString HistoryMomentText(const QDateTime& moment) {
                             : QString();
 }
 
-QString HistoryLine(const HistoryRow& row) {
+QString HistoryLine(const HistoryRow& row, const QString& currency) {
     QString line = HistoryMomentText(row.moment) + QLatin1Char(' ') + HistoryKindText(row.kind);
-    if (!row.detail.isEmpty()) {
-        line += QStringLiteral(": ") + row.detail;
+    if (row.detail.isEmpty()) {
+        return line;
     }
-    return line;
+    QString detail = row.detail;
+    if (row.kind == QLatin1String(event::Sold) || row.kind == QLatin1String(event::Returned)) {
+        detail = core::MoneyText(row.detail, currency);
+    } else if (row.kind == QLatin1String(event::Corrected)) {
+        // "<old> → <new>", as CorrectionDetail writes it.
+        const QString newPrice = CorrectedPrice(row.detail);
+        const QString tail = CorrectionDetail(QString(), newPrice);
+        if (newPrice != row.detail && row.detail.endsWith(tail)) {
+            detail = CorrectionDetail(core::MoneyText(row.detail.chopped(tail.size()), currency),
+                                      core::MoneyText(newPrice, currency));
+        }
+    }
+    return line + QStringLiteral(": ") + detail;
 }
 
 } // namespace records

@@ -24,8 +24,10 @@ std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 file
 QString HistoryKindText(const QString& kind);
 
 // A row as one line of text, as the dog sheet prints it: its moment in the system's short date
-// format with hours and minutes, what happened and its detail when it has one.
-QString HistoryLine(const HistoryRow& row);
+// format with hours and minutes, what happened and its detail when it has one, the amounts of a
+// sale, a correction and a return in the currency of the shop's symbol (core::MoneyText; a text
+// that is no amount as stored).
+QString HistoryLine(const HistoryRow& row, const QString& currency);
 // The moment of a row as the history shows it.
 QString HistoryMomentText(const QDateTime& moment);
 

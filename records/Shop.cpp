@@ -24,7 +24,8 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     OpenDogTable(t, programFolder, 1);
     ShopDetails shop;
     QSqlQuery row =
-        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer FROM %1 WHERE id = 1")
+        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 "
+                             "WHERE id = 1")
                   .arg(table(ShopTable)),
               {}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     if (row.next()) {
@@ -33,6 +34,7 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
         shop.phone = row.value(2).toString();
         shop.licence = row.value(3).toString();
         shop.footer = row.value(4).toString();
+        shop.currency = row.value(5).toString();
     }
     row.finish();
     CloseDogTable(t);
@@ -46,14 +48,14 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     t.Write(what, [&] {
         // One statement that writes the one row whether or not it is there yet: two tills
         // saving at once both succeed, and the later save stands.
-        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer) VALUES "
-                             "(1, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET name = "
-                             "excluded.name, address = excluded.address, phone = "
+        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer, "
+                             "currency) VALUES (1, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE "
+                             "SET name = excluded.name, address = excluded.address, phone = "
                              "excluded.phone, licence = excluded.licence, footer = "
-                             "excluded.footer")
+                             "excluded.footer, currency = excluded.currency")
                   .arg(table(ShopTable)),
               {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
-               BoundText(shop.licence), BoundText(shop.footer)},
+               BoundText(shop.licence), BoundText(shop.footer), BoundText(shop.currency)},
               what);
         return true;
     });
@@ -289,6 +291,35 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
         return std::nullopt;
     }
     return documentOf(programFolder, fileNumber, given);
+}
+
+std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
+                                                   qint64 fileNumber) {
+    DogTable t;
+    OpenDogTable(t, programFolder, 1);
+    QSqlQuery rows = t.Run(
+        QStringLiteral("SELECT d.document_no, d.sold_at, m.corrected_at, m.returned_at, "
+                       "m.replaced_by, CASE WHEN d.sold_at = (SELECT COALESCE(MAX(e.happened_at), "
+                       "'') FROM %1 e WHERE e.file_num = d.file_num AND e.kind = ?) THEN 1 ELSE 0 "
+                       "END FROM %2 d LEFT JOIN %3 m ON m.file_num = d.file_num AND m.sold_at = "
+                       "d.sold_at WHERE d.file_num = ? ORDER BY d.document_no")
+            .arg(table(EventsTable), table(SaleDocumentsTable), table(SaleMarksTable)),
+        {QString::fromLatin1(event::Sold), fileNumber},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale documents")));
+    std::vector<GivenSaleDocument> documents;
+    while (rows.next()) {
+        GivenSaleDocument document;
+        document.number = rows.value(0).toLongLong();
+        document.soldAt = momentFromStore(rows.value(1).toString());
+        document.marks.correctedAt = momentFromStore(rows.value(2).toString());
+        document.marks.returnedAt = momentFromStore(rows.value(3).toString());
+        document.marks.replacedBy = rows.value(4).toLongLong();
+        document.current = rows.value(5).toInt() == 1;
+        documents.push_back(document);
+    }
+    rows.finish();
+    CloseDogTable(t);
+    return documents;
 }
 
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace records {
 
@@ -26,6 +27,9 @@ struct ShopDetails {
     QString phone;
     QString licence;
     QString footer; // a longer text printed under the sale, e.g. the shop's health guarantee
+    // The symbol amounts are written with (schema version 8); empty for the locale's own
+    // (core::CurrencySymbol).
+    QString currency = {};
     bool operator==(const ShopDetails&) const = default;
 };
 
@@ -72,6 +76,18 @@ ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
 // price (as last corrected) even when the dog was sold again or taken back since. nullopt when
 // no document has that number or its dog is no longer in dogdata. Failures are thrown.
 std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number);
+
+// A sale document given for a dog: its number, the moment of its sale (local time; null for a
+// sale made before sales had their moment), what became of the sale since (its replaces is left
+// 0), and whether it is the document of the dog's last sale.
+struct GivenSaleDocument {
+    qint64 number = 0;
+    QDateTime soldAt;
+    SaleMarks marks;
+    bool current = false;
+};
+// Every sale document given for the dog, by number, in one statement. Failures are thrown.
+std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder, qint64 fileNumber);
 
 class DogTable;
 

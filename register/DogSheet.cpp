@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/Details.h"
+#include "records/Shop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ QFont sized(QFont font, qreal points, bool bold = false) {
 
 void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& printer,
                    const records::DogDetails* details,
-                   const std::vector<records::HistoryRow>* history) {
+                   const std::vector<records::HistoryRow>* history, const QString& currency) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Failure(
@@ -110,7 +111,7 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
             }
             painter.drawText(QRect(page.left(), top, page.width(), historyHeight),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             records::HistoryLine(row));
+                             records::HistoryLine(row, currency));
             top += historyHeight;
         }
         top += gap;
@@ -168,7 +169,9 @@ void onPrintChosen(Form1& form) {
     const std::vector<records::HistoryRow> history =
         record ? records::ReadDogHistory(form.App.Path, fileNumber)
                : std::vector<records::HistoryRow>();
-    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr, &history);
+    const QString currency = record ? records::ReadShopDetails(form.App.Path).currency : QString();
+    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr, &history,
+                  currency);
 }
 
 } // namespace reg

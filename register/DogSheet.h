@@ -16,10 +16,11 @@ void onPrintChosen(Form1& form);
 // Paints the sheet of a dog on one page of printer, in the window's font: a heading with its
 // name and file number, the report lines, its picture scaled to fit without distortion, under
 // them the dog's full record (identity, origin, health entries) when given, its history (oldest
-// first) when given, the sale status and the description. A history too long for the page goes
-// on to the next.
+// first) when given, its amounts in the currency of the shop's symbol currency, the sale status and
+// the description. A history too long for the page goes on to the next.
 void PrintDogSheet(const app::ShownDog& dog, const QFont& font, QPrinter& printer,
                    const records::DogDetails* details = nullptr,
-                   const std::vector<records::HistoryRow>* history = nullptr);
+                   const std::vector<records::HistoryRow>* history = nullptr,
+                   const QString& currency = QString());
 
 } // namespace reg

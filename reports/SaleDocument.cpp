@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/ShownDog.h"
+#include "core/Amount.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
@@ -74,9 +75,68 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber) {
                        toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 }
 
+// The document to print for the sold dog: when it has documents of earlier sales, the assistant
+// chooses between its current sale's and those. The number of the earlier document chosen, 0 for
+// the current sale's, -1 when cancelled.
+qint64 chosenDocument(Form1& form, qint64 fileNumber) {
+    const std::vector<records::GivenSaleDocument> documents =
+        records::ReadSaleDocumentsOf(form.App.Path, fileNumber);
+    const auto soldOn = [](const records::GivenSaleDocument& document) {
+        return document.soldAt.isValid() ? records::ShortDateText(document.soldAt.date())
+                                         : QString();
+    };
+    QStringList current{QCoreApplication::translate("reports", "This sale (numbered on print)"),
+                        QString(), QString()};
+    QVector<QStringList> earlier;
+    std::vector<qint64> numbers;
+    for (const records::GivenSaleDocument& document : documents) {
+        const QString marks = SaleMarksTexts(document.marks).join(QStringLiteral("; "));
+        if (document.current) {
+            current = {
+                QCoreApplication::translate("reports", "No. %1, this sale").arg(document.number),
+                soldOn(document), marks};
+        } else {
+            earlier << QStringList{
+                QCoreApplication::translate("reports", "No. %1").arg(document.number),
+                soldOn(document), marks};
+            numbers.push_back(document.number);
+        }
+    }
+    if (earlier.isEmpty()) {
+        return 0;
+    }
+    const int chosen = form.services().rowChooser->ChooseRow(
+        &form, QCoreApplication::translate("reports", "Sale Document"),
+        {QCoreApplication::translate("reports", "Sale Document"),
+         QCoreApplication::translate("reports", "Date of sale"),
+         QCoreApplication::translate("reports", "Since")},
+        QVector<QStringList>{current} + earlier, QCoreApplication::translate("reports", "Print"));
+    if (chosen < 0 || chosen > int(numbers.size())) {
+        return -1;
+    }
+    return chosen == 0 ? 0 : numbers[size_t(chosen - 1)];
+}
+
+// Prints the earlier document numbered number again, as it was given.
+void reprint(Form1& form, qint64 number, const QImage& photo) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QCoreApplication::translate("reports", "Sale Document No. %1").arg(number));
+    if (!form.services().printDialog->Print(&form, printer)) {
+        return;
+    }
+    const std::optional<records::SaleDocument> document =
+        records::ReadSaleDocumentNumbered(form.App.Path, number);
+    if (!document) {
+        // Deleted by another till since the list was read.
+        form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
+        return;
+    }
+    PrintSaleDocument(*document, photo, printer);
+}
+
 } // namespace
 
-QString SaleMarksHtml(const records::SaleMarks& marks) {
+QStringList SaleMarksTexts(const records::SaleMarks& marks) {
     QStringList said;
     if (marks.replaces > 0) {
         said << QCoreApplication::translate("reports", "Replaces Sale Document No. %1")
@@ -94,8 +154,12 @@ QString SaleMarksHtml(const records::SaleMarks& marks) {
         said << QCoreApplication::translate("reports", "Replaced by Sale Document No. %1")
                     .arg(marks.replacedBy);
     }
+    return said;
+}
+
+QString SaleMarksHtml(const records::SaleMarks& marks) {
     QString html;
-    for (const QString& text : said) {
+    for (const QString& text : SaleMarksTexts(marks)) {
         html += QStringLiteral("<p><b>%1</b></p>").arg(escaped(text));
     }
     return html;
@@ -173,7 +237,9 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
         html += QStringLiteral("</ul>");
     }
     html += QCoreApplication::translate("reports", "<h2>Sale</h2><table>");
-    html += line(QCoreApplication::translate("reports", "Price:"), document.dog.salePrice);
+    // The price in the shop's currency; one that is no amount as it was typed.
+    html += line(QCoreApplication::translate("reports", "Price:"),
+                 core::MoneyText(document.dog.salePrice, shop.currency));
     html += line(QCoreApplication::translate("reports", "Buyer:"), d.buyer);
     html += line(QCoreApplication::translate("reports", "Buyer address:"), d.buyerAddress);
     html += line(QCoreApplication::translate("reports", "Buyer phone:"), d.buyerPhone);
@@ -235,6 +301,16 @@ void onSaleDocumentChosen(Form1& form) {
     }
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
+    if (isNumber) {
+        const qint64 chosen = chosenDocument(form, fileNumber);
+        if (chosen < 0) {
+            return;
+        }
+        if (chosen > 0) {
+            reprint(form, chosen, dog.picture);
+            return;
+        }
+    }
     if (isNumber && !readyForPaperwork(form, fileNumber)) {
         return;
     }

@@ -22,6 +22,8 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
 // What became of the sale since, under the document's number: the document it replaces, the day
 // its price was corrected, the day the dog was taken back, the document that replaced it.
 QString SaleMarksHtml(const records::SaleMarks& marks);
+// The same, one text each, in the language shown.
+QStringList SaleMarksTexts(const records::SaleMarks& marks);
 
 // The most photographs a sale document shows: the picture, then the first further ones.
 inline constexpr int SaleDocumentPhotos = 3;
@@ -32,7 +34,10 @@ void PrintSaleDocument(const records::SaleDocument& document, const QImage& phot
                        QPrinter& printer, const std::vector<QImage>& furtherPhotos = {});
 
 // "Sale Document...": for the sold dog whose report the browse panel shows, through the print
-// dialog (which also offers a PDF file); the register numbers the sale on its first print.
+// dialog (which also offers a PDF file); the register numbers the sale on its first print. A dog
+// with documents of earlier sales is asked first which to print: its current sale's, or one of
+// those by number, reprinted as it was given with what became of it ("Replaced by Sale Document
+// No. <n>").
 void onSaleDocumentChosen(Form1& form);
 
 } // namespace reports

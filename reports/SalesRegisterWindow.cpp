@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
+#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -27,13 +28,6 @@ bool sharesTheWidth(int column) {
 
 const char* const Title = QT_TRANSLATE_NOOP("reports", "Purchases and Sales Register");
 
-// An amount as typed, shown with two decimals in the system's number format when it reads as
-// one.
-QString shownAmount(const QString& typed) {
-    const std::optional<double> amount = core::ReadAmount(typed);
-    return amount ? core::AmountText(*amount) : typed;
-}
-
 QString csvAmount(const QString& typed) {
     const std::optional<double> amount = core::ReadAmount(typed);
     return amount ? QString::number(*amount, 'f', 2) : typed;
@@ -55,8 +49,9 @@ QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const
 // tens of thousands of rows.
 class RowsModel : public QAbstractTableModel {
 public:
-    RowsModel(const std::vector<records::SalesRegisterRow>& rows, QObject* parent)
-        : QAbstractTableModel(parent), m_rows(rows) {}
+    RowsModel(const std::vector<records::SalesRegisterRow>& rows, const QString& currency,
+              QObject* parent)
+        : QAbstractTableModel(parent), m_rows(rows), m_currency(currency) {}
 
     // The rows were read again.
     void reset() {
@@ -75,7 +70,8 @@ public:
             return {};
         }
         if (role == Qt::DisplayRole) {
-            return SalesRegisterWindow::ShownCell(m_rows[size_t(index.row())], index.column());
+            return SalesRegisterWindow::ShownCell(m_rows[size_t(index.row())], index.column(),
+                                                  m_currency);
         }
         if (role == Qt::TextAlignmentRole &&
             (index.column() == 0 || index.column() == 7 || index.column() == 11)) {
@@ -92,6 +88,7 @@ public:
 
 private:
     const std::vector<records::SalesRegisterRow>& m_rows;
+    const QString& m_currency;
 };
 
 } // namespace
@@ -133,7 +130,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     m_unread->setObjectName(QStringLiteral("Unread"));
     m_unread->setWordWrap(true);
     layout->addWidget(m_unread);
-    m_model = new RowsModel(m_rows, this);
+    m_model = new RowsModel(m_rows, m_currency, this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Rows"));
     m_table->setModel(m_model);
@@ -156,7 +153,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     refresh();
     // Wide enough for the period's rows, or for typical ones when it has none.
     const QString date = records::ShortDateText(QDate(2026, 12, 28));
-    const QString amount = core::AmountText(9999.99);
+    const QString amount = core::MoneyText(9999.99, m_currency);
     resize(toolkit::SizeShowing(
         this, QSize(1100, 600), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
@@ -169,6 +166,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
 
 void SalesRegisterWindow::refresh() {
     m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
+    m_currency = records::ReadShopDetails(m_form.App.Path).currency;
     static_cast<RowsModel*>(m_model)->reset();
     // Columns as wide as the rows in view need; the names share the rest.
     for (int c = 0; c < int(Headings().size()); ++c) {
@@ -206,7 +204,10 @@ void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
     refresh();
 }
 
-QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int column) {
+QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int column,
+                                       const QString& currency) {
+    // An amount typed, in the shop's currency when it reads as one.
+    const auto shownAmount = [&](const QString& typed) { return core::MoneyText(typed, currency); };
     switch (column) {
     case 0:
         return QString::number(row.fileNumber);
@@ -252,7 +253,7 @@ QList<QStringList> SalesRegisterWindow::shownRows() const {
     for (const records::SalesRegisterRow& row : m_rows) {
         QStringList cells;
         for (int c = 0; c < int(Headings().size()); ++c) {
-            cells << ShownCell(row, c);
+            cells << ShownCell(row, c, m_currency);
         }
         shown << cells;
     }
@@ -260,7 +261,10 @@ QList<QStringList> SalesRegisterWindow::shownRows() const {
 }
 
 QList<QStringList> SalesRegisterWindow::csvRows() const {
-    QList<QStringList> rows{Headings()};
+    // After the window's columns, the return from the sale listed: its day and the refund.
+    QList<QStringList> rows{Headings() +
+                            QStringList{QCoreApplication::translate("reports", "Returned on"),
+                                        QCoreApplication::translate("reports", "Refund")}};
     for (const records::SalesRegisterRow& row : m_rows) {
         rows << QStringList{
             QString::number(row.fileNumber),
@@ -276,7 +280,9 @@ QList<QStringList> SalesRegisterWindow::csvRows() const {
             row.buyerPhone,
             row.price.isEmpty() ? QString() : csvAmount(row.price),
             row.deletedAt.isValid() ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                    : QString()};
+                                    : QString(),
+            records::StoredDate(row.returnedOn),
+            row.returnedOn.isValid() ? csvAmount(row.refund) : QString()};
     }
     return rows;
 }

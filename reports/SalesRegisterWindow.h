@@ -29,10 +29,12 @@ public:
     const std::vector<records::SalesRegisterRow>& rows() const { return m_rows; }
 
     // The column headings; the rows as the window shows them, and as the CSV file holds them
-    // (dates as 2026-03-14, amounts that can be read as plain numbers).
+    // (dates as 2026-03-14, amounts that can be read as plain numbers, without the currency; the
+    // return from the sale listed, its day and refund, in two columns after the window's).
     static const QStringList& Headings();
-    // One cell as the window shows it.
-    static QString ShownCell(const records::SalesRegisterRow& row, int column);
+    // One cell as the window shows it, amounts in the currency of the shop's symbol.
+    static QString ShownCell(const records::SalesRegisterRow& row, int column,
+                             const QString& currency);
     QList<QStringList> shownRows() const;
     QList<QStringList> csvRows() const;
 
@@ -48,6 +50,7 @@ private:
     QTableView* m_table;
     QAbstractTableModel* m_model;
     std::vector<records::SalesRegisterRow> m_rows;
+    QString m_currency; // the shop's symbol, read with the rows
 };
 
 void onSalesRegisterChosen(Form1& form);

@@ -1,6 +1,7 @@
 #include "reports/ShopDialog.h"
 
 #include "app/Form1.h"
+#include "core/Amount.h"
 #include "toolkit/WindowSize.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,8 @@ template <typename Field> Field* row(QFormLayout* form, const QString& caption, 
 
 } // namespace
 
-ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent) : QDialog(parent) {
+ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent)
+    : QDialog(parent), m_storedCurrency(shop.currency) {
     setObjectName(QStringLiteral("ShopDetailsDialog"));
     setWindowTitle(QCoreApplication::translate("reports", "Shop Details"));
     auto* layout = new QVBoxLayout(this);
@@ -41,6 +43,10 @@ ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent) : QDia
                     new QLineEdit(shop.licence));
     m_footer = row(form, QCoreApplication::translate("reports", "Sale document footer:"),
                    new QPlainTextEdit(shop.footer));
+    m_currency = row(form, QCoreApplication::translate("reports", "Currency symbol:"),
+                     new QLineEdit(core::CurrencySymbol(shop.currency)));
+    m_currency->setObjectName(QStringLiteral("Currency"));
+    m_currency->setPlaceholderText(core::CurrencySymbol(QString()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("reports", "OK"));
     buttons->button(QDialogButtonBox::Cancel)
@@ -51,8 +57,13 @@ ShopDialog::ShopDialog(const records::ShopDetails& shop, QWidget* parent) : QDia
 }
 
 records::ShopDetails ShopDialog::shop() const {
-    return {m_name->text().trimmed(), m_address->text().trimmed(), m_phone->text().trimmed(),
-            m_licence->text().trimmed(), m_footer->toPlainText().trimmed()};
+    QString currency = m_currency->text().trimmed();
+    if (m_storedCurrency.isEmpty() && currency == core::CurrencySymbol(QString())) {
+        currency.clear();
+    }
+    return {m_name->text().trimmed(),          m_address->text().trimmed(),
+            m_phone->text().trimmed(),         m_licence->text().trimmed(),
+            m_footer->toPlainText().trimmed(), currency};
 }
 
 void onShopDetailsChosen(Form1& form) {

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
+#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -31,10 +32,10 @@ QStringList Headings() {
             QCoreApplication::translate("reports", "Profit")};
 }
 
-template <typename Figures> QStringList cells(const Figures& f) {
-    return {QString::number(f.bought),      core::AmountText(f.cost),
-            QString::number(f.sold),        core::AmountText(f.revenue),
-            core::AmountText(f.costOfSold), core::AmountText(f.profit())};
+template <typename Figures> QStringList cells(const Figures& f, const QString& currency) {
+    const auto money = [&](double amount) { return core::MoneyText(amount, currency); };
+    return {QString::number(f.bought), money(f.cost),       QString::number(f.sold),
+            money(f.revenue),          money(f.costOfSold), money(f.profit())};
 }
 
 void fill(QTableWidget* table, int row, const QString& heading, const QStringList& values) {
@@ -105,10 +106,11 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
 
 void StockWindow::refresh() {
     m_figures = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
+    const QString currency = records::ReadShopDetails(m_form.App.Path).currency;
     m_inStock->setText(
         QCoreApplication::translate("reports", "Dogs in stock: %1").arg(m_figures.inStock));
     m_value->setText(QCoreApplication::translate("reports", "Stock value: %1")
-                         .arg(core::AmountText(m_figures.stockValue)));
+                         .arg(core::MoneyText(m_figures.stockValue, currency)));
     m_unreadCount->setText(
         m_figures.unread.isEmpty()
             ? QString()
@@ -121,11 +123,12 @@ void StockWindow::refresh() {
     m_months->setRowCount(int(m_figures.months.size()));
     for (size_t i = 0; i < m_figures.months.size(); ++i) {
         const records::MonthFigures& m = m_figures.months[i];
-        fill(m_months, int(i), QLocale().toString(m.month, QStringLiteral("MMM yyyy")), cells(m));
+        fill(m_months, int(i), QLocale().toString(m.month, QStringLiteral("MMM yyyy")),
+             cells(m, currency));
     }
     m_breeds->setRowCount(int(m_figures.breeds.size()));
     for (size_t i = 0; i < m_figures.breeds.size(); ++i) {
-        fill(m_breeds, int(i), m_figures.breeds[i].breed, cells(m_figures.breeds[i]));
+        fill(m_breeds, int(i), m_figures.breeds[i].breed, cells(m_figures.breeds[i], currency));
     }
 
     m_chart.Show(MonthBars(m_figures));

@@ -5,6 +5,7 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 
+#include "core/Amount.h"
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -111,6 +113,8 @@ private:
     }
 
     static QString amount(double value) { return QLocale().toString(value, 'f', 2); }
+    // An amount in the locale's currency, as the list writes amounts.
+    static QString money(double value) { return core::MoneyText(value, QString()); }
 
     void show(const QString& choice) {
         QComboBox* box = w->showBox();
@@ -170,6 +174,63 @@ private slots:
             QStringLiteral("stock value %1 (1 costs not read as amounts)").arg(amount(2150.5)));
     }
 
+    // The costs as amounts in the shop's currency, in the locale's form; a cost that is no amount
+    // as typed, the typed text kept in the register. The symbol is read again with "Refresh".
+    void costsInTheShopsCurrency_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QStringList>("costs");
+        QTest::addColumn<QString>("value");
+        const QString nbsp = QStringLiteral("\u00a0");
+        QTest::newRow("English, the shop's pound")
+            << "en_GB" << QStringLiteral("£")
+            << QStringList{"£1,500.00", "£250.50", "£300.00", "£100.00", "ask"}
+            << QStringLiteral("£2,150.50");
+        const auto euros = [&](const char* amount) {
+            return QString::fromLatin1(amount) + nbsp + QStringLiteral("€");
+        };
+        QTest::newRow("German, the locale's euro")
+            << "de_DE" << QString()
+            << QStringList{euros("1.500,00"), euros("250,50"), euros("300,00"), euros("100,00"),
+                           "ask"}
+            << euros("2.150,50");
+        QTest::newRow("German, the shop's franc")
+            << "de_DE" << QStringLiteral("CHF")
+            << QStringList{"1.500,00" + nbsp + "CHF", "250,50" + nbsp + "CHF",
+                           "300,00" + nbsp + "CHF", "100,00" + nbsp + "CHF", "ask"}
+            << "2.150,50" + nbsp + "CHF";
+    }
+
+    void costsInTheShopsCurrency() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(QStringList, costs);
+        QFETCH(QString, value);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(locale));
+        records::ShopDetails shop;
+        shop.name = QStringLiteral("Paws and Tails");
+        shop.currency = symbol;
+        records::SaveShopDetails(folder(), shop);
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        QCOMPARE(column(7), costs);
+        QCOMPARE(w->valueLabel()->text(),
+                 QStringLiteral("stock value %1 (1 costs not read as amounts)").arg(value));
+        // Sorted by cost as amounts; the register keeps the costs as typed.
+        clickHeader(7);
+        QCOMPARE(column(1), (QStringList{"bern", "Rex", "Zoé", "BERNIE", "Rex"}));
+        records::DogTable table;
+        records::OpenDogTable(table, folder());
+        QStringList typed;
+        for (qint64 fileNumber = 1; fileNumber <= 5; ++fileNumber) {
+            QVERIFY(table.MoveToFileNumber(fileNumber));
+            typed << table.FieldText(4);
+        }
+        records::CloseDogTable(table);
+        QCOMPARE(typed, (QStringList{"1.500", "250,50", "300", "100", "ask"}));
+    }
+
     void searchesAsTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("names");
@@ -219,12 +280,12 @@ private slots:
         QCOMPARE(column(6), QStringList(3, QStringLiteral("Sold")));
         QCOMPARE(w->countLabel()->text(), QStringLiteral("3 dogs"));
         clickHeader(8); // "Price": as amounts, not as texts
-        QCOMPARE(column(8), (QStringList{"90.50", "250", "1,500"}));
+        QCOMPARE(column(8), (QStringList{money(90.5), money(250), money(1500)}));
         clickHeader(8);
-        QCOMPARE(column(8), (QStringList{"1,500", "250", "90.50"}));
+        QCOMPARE(column(8), (QStringList{money(1500), money(250), money(90.5)}));
         show(QStringLiteral("All"));
         QCOMPARE(column(1).size(), 5);
-        QCOMPARE(column(8).first(), QStringLiteral("1,500"));
+        QCOMPARE(column(8).first(), money(1500));
     }
 
     // A list longer than the first page: scrolled to its end, it shows every dog once, the
@@ -416,8 +477,11 @@ private slots:
             << "Sold"
             << "zoe"
             << "saleDocumentAction"
-            << "3" << QStringList{"Sale Document No. 1", "Paws and Tails", "Zoé",
-                                  "276098106543210",     "Anna Kowalski",  "1.250"};
+            << "3"
+            << QStringList{"Sale Document No. 1", "Paws and Tails", "Zoé", "276098106543210",
+                           "Anna Kowalski",
+                           // The price typed "1.250", as an amount in the currency.
+                           core::MoneyText(1250.0, QString()).simplified()};
     }
 
     // "Print Dog Sheet..." and, for a sold dog, "Sale Document..." from a row's context menu:

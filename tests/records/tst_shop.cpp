@@ -113,13 +113,26 @@ private slots:
         QCOMPARE(records::ReadShopDetails(folder.path()), records::ShopDetails{});
         const records::ShopDetails shop{QStringLiteral("Paws & Co."),
                                         QStringLiteral("1 High Street\nLittle Town"),
-                                        QStringLiteral("01234 567890"), QStringLiteral("LIC-77"),
-                                        QStringLiteral("Healthy for 14 days, or we take it back.")};
+                                        QStringLiteral("01234 567890"),
+                                        QStringLiteral("LIC-77"),
+                                        QStringLiteral("Healthy for 14 days, or we take it back."),
+                                        QStringLiteral("£")};
         records::SaveShopDetails(folder.path(), shop);
         QCOMPARE(records::ReadShopDetails(folder.path()), shop);
+        QCOMPARE(
+            readRows(folder.registerPath(), QStringLiteral("SELECT currency FROM shop_details"))
+                .at(0)
+                .at(0)
+                .toString(),
+            QStringLiteral("£"));
         // Saved again: still one row, the new one.
         records::ShopDetails changed = shop;
         changed.phone = QStringLiteral("09876");
+        records::SaveShopDetails(folder.path(), changed);
+        QCOMPARE(records::ReadShopDetails(folder.path()), changed);
+        // The symbol taken away again: the register holds none, and amounts are written with the
+        // locale's.
+        changed.currency.clear();
         records::SaveShopDetails(folder.path(), changed);
         QCOMPARE(records::ReadShopDetails(folder.path()), changed);
         QCOMPARE(

@@ -4,10 +4,14 @@
 
 #include "support/Harness.h"
 
+#include "records/DogTable.h"
+#include "records/Shop.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace testing_support;
@@ -152,6 +156,63 @@ private slots:
         QCOMPARE(columns.value(3).toInt(), shown.width());
         QCOMPARE(columns.value(4).toInt(), shown.height());
         QCOMPARE(columns.value(12), columns.value(13)); // x-ppi and y-ppi: no distortion
+    }
+
+    // The history's prices in the shop's currency, in the locale's form; the report lines and
+    // the sale status keep the texts typed.
+    void historyAmountsInTheShopsCurrency_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("English, the shop's pound")
+            << "en_GB" << QStringLiteral("£")
+            << QStringList{QStringLiteral("Sold: £1,500.00"),
+                           QStringLiteral("Sale corrected: £1,500.00 \u2192 £1,250.00"),
+                           QStringLiteral("Returned: £1,200.00")};
+        QTest::newRow("German, the locale's euro")
+            << "de_DE" << QString()
+            << QStringList{QStringLiteral("Sold: 1.500,00 €"),
+                           QStringLiteral("Sale corrected: 1.500,00 € \u2192 1.250,00 €"),
+                           QStringLiteral("Returned: 1.200,00 €")};
+    }
+
+    void historyAmountsInTheShopsCurrency() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(QStringList, lines);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(locale));
+        records::ShopDetails shop;
+        shop.name = QStringLiteral("Paws and Tails");
+        shop.currency = symbol;
+        records::SaveShopDetails(h->folder.path(), shop);
+        const qint64 rex = addDogs(h->folder.path(), {sampleDog(QStringLiteral("Rex"))}).front();
+        const QDateTime march(QDate(2026, 3, 10), QTime(10, 0));
+        {
+            records::DogTable table;
+            table.Open(h->folder.path());
+            QVERIFY(table.MoveToFileNumber(rex));
+            table.SetField(14, QStringLiteral("1.500"));
+            table.Update(march);
+            QVERIFY(records::CorrectSale(table, QStringLiteral("1.250"), march.addDays(1)));
+            QVERIFY(records::TakeBack(table, QStringLiteral("1200"), march.addDays(2)));
+            QVERIFY(table.MoveToFileNumber(rex));
+            table.SetField(14, QStringLiteral("ask"));
+            table.Update(march.addDays(3));
+        }
+        showReport(0);
+        h->form->menus().printAction()->trigger();
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString text = squeezed(pdfText(h->printDialog.pdfPath(0)));
+        qsizetype at = 0;
+        // In order, then the sale that is no amount as typed, and the status as typed.
+        for (const QString& line :
+             lines + QStringList{QStringLiteral("Sold: ask"), QStringLiteral("Have Sell:$ask")}) {
+            const qsizetype found = text.indexOf(squeezed(line), at);
+            QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in: ") + text));
+            at = found + 1;
+        }
     }
 
     void nothingPrintedWithoutReport_data() {

@@ -28,12 +28,14 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -68,7 +70,21 @@ void typeInto(QWidget* dialog, const QString& caption, const QString& text) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
     }
-    QTest::keyClicks(field, text);
+    // One key at a time, as typed; a character the test's keyboard has no key for ("£", "€")
+    // comes as the text of a key press.
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+}
+
+// An amount in the locale's currency as a PDF's text read back shows it (every blank one).
+QString pdfMoney(double amount) {
+    return core::MoneyText(amount, QString()).simplified();
 }
 
 QString pdfText(const QString& path) {
@@ -226,6 +242,7 @@ private:
                 typeInto(d, QStringLiteral("Phone:"), shop.phone);
                 typeInto(d, QStringLiteral("Licence number:"), shop.licence);
                 typeInto(d, QStringLiteral("Sale document footer:"), shop.footer);
+                typeInto(d, QStringLiteral("Currency symbol:"), shop.currency);
                 QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
             } catch (const std::exception& e) {
                 qWarning("%s", e.what());
@@ -384,6 +401,133 @@ private slots:
         action("MenShop")->trigger();
         QCOMPARE(shown, QStringList({shop.name, shop.footer}));
         QCOMPARE(records::ReadShopDetails(folder()), shop);
+    }
+
+    // The currency symbol: the locale's at first, kept empty while left so (every till then
+    // writing its own locale's), the shop's own once typed.
+    void shopCurrencySymbol() {
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const auto shownSymbol = [&](const QString& typed) {
+            QString shown;
+            onNextModal([&](QWidget* d) {
+                auto* field =
+                    qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Currency symbol:")));
+                shown = field ? field->text() : QStringLiteral("no field");
+                if (!typed.isNull()) {
+                    typeInto(d, QStringLiteral("Currency symbol:"), typed);
+                }
+                typeInto(d, QStringLiteral("Shop name:"), QStringLiteral("Paws and Tails"));
+                QTest::mouseClick(buttonCaptioned(d, QStringLiteral("OK")), Qt::LeftButton);
+            });
+            action("MenShop")->trigger();
+            return shown;
+        };
+        QCOMPARE(shownSymbol(QString()), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QString());
+        QCOMPARE(shownSymbol(QStringLiteral("£")), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("£"));
+        // The shop's own symbol is kept even when it is the locale's.
+        QCOMPARE(shownSymbol(QStringLiteral("€")), QStringLiteral("£"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("€"));
+        QCOMPARE(shownSymbol(QString()), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QStringLiteral("€"));
+        // Emptied: the locale's again.
+        QCOMPARE(shownSymbol(QStringLiteral("")), QStringLiteral("€"));
+        QCOMPARE(records::ReadShopDetails(folder()).currency, QString());
+    }
+
+    // Amounts in the shop's currency in the locale's form: the sale document, the purchases
+    // and sales register and the stock and profit; their CSV files keep plain numbers.
+    void amountsInTheShopsCurrency_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol"); // typed into Shop Details
+        QTest::addColumn<QString>("stored"); // left at the locale's: none
+        QTest::addColumn<QString>("price");  // Bella's "1500"
+        QTest::addColumn<QString>("cost");   // every dog's "300"
+        const QString nbsp = QStringLiteral("\u00a0");
+        QTest::newRow("English, the shop's pound")
+            << "en_GB" << QStringLiteral("£") << QString() << QStringLiteral("£1,500.00")
+            << QStringLiteral("£300.00");
+        QTest::newRow("German, the locale's euro")
+            << "de_DE" << QString() << QString()
+            << QStringLiteral("1.500,00") + nbsp + QStringLiteral("€")
+            << QStringLiteral("300,00") + nbsp + QStringLiteral("€");
+        QTest::newRow("American English, a symbol of letters")
+            << "en_US" << QStringLiteral("CHF") << QStringLiteral("CHF")
+            << QStringLiteral("CHF") + nbsp + "1,500.00" << QStringLiteral("CHF") + nbsp + "300.00";
+    }
+
+    void amountsInTheShopsCurrency() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(QString, stored);
+        QFETCH(QString, price);
+        QFETCH(QString, cost);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(locale));
+        records::ShopDetails shop{"Paws and Tails", "3 Mill Lane, Bath", "01225 000111",
+                                  "BA-2026-4", "Healthy for 14 days or your money back."};
+        shop.currency = symbol;
+        enterShop(shop);
+        QCOMPARE(records::ReadShopDetails(folder()).currency, stored);
+        const qint64 bella = bellaSold(QString());
+        // Both acquired on the 1st of March by their origin, whatever the locale reads of the
+        // fixture's entry dates.
+        for (const qint64 dog : {bella - 1, bella}) {
+            const std::optional<records::DogRecord> record = records::ReadDogRecord(folder(), dog);
+            QVERIFY(record);
+            records::DogDetails details = record->details;
+            details.acquired = QDate(2026, 3, 1);
+            QCOMPARE(records::SaveDogDetails(folder(), dog, record->details, details).outcome,
+                     records::DetailsSaved::Saved);
+        }
+
+        showReport(1);
+        h->messageBoxes.shown.clear();
+        action("MenSaleDocument")->trigger();
+        QVERIFY2(h->messageBoxes.shown.empty(), qPrintable(h->messageBoxes.texts().join('|')));
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString document = pdfText(h->printDialog.pdfPath(0));
+        QVERIFY2(document.contains(QStringLiteral("Price: ") + price.simplified()),
+                 qPrintable(document));
+
+        const QString csv = folder() + QStringLiteral("/march.csv");
+        h->saveChooser.answers.push_back(csv);
+        QVector<QStringList> listed;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        const auto rowOf = [&](const QVector<QStringList>& rows) {
+            for (const QStringList& row : rows) {
+                if (row.value(0) == QString::number(bella)) {
+                    return row;
+                }
+            }
+            return QStringList();
+        };
+        QCOMPARE(rowOf(listed).value(7), cost);
+        QCOMPARE(rowOf(listed).value(11), price);
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(rowOf(file).value(7), QStringLiteral("300.00"));
+        QCOMPARE(rowOf(file).value(11), QStringLiteral("1500.00"));
+        QCOMPARE(h->printDialog.requests, 2);
+        const QString printed = pdfText(h->printDialog.pdfPath(1));
+        QVERIFY2(printed.contains(price.simplified()), qPrintable(printed));
+
+        QStringList stock;
+        inWindow("MenStock", QStringLiteral("StockAndProfitDialog"), [&](QDialog* d) {
+            auto* months = d->findChild<QTableWidget*>(QStringLiteral("Months"));
+            const int march = months->rowCount() - 1;
+            stock << d->findChild<QLabel*>(QStringLiteral("StockValue"))->text()
+                  << months->item(march, 3)->text() << months->item(march, 4)->text();
+        });
+        // Rex in stock; Bella sold in March.
+        QCOMPARE(stock, QStringList({QStringLiteral("Stock value: ") + cost, price, cost}));
     }
 
     void saleDocumentRefused_data() {
@@ -761,7 +905,7 @@ private slots:
         for (const QString& shown :
              {QStringLiteral("Sale Document No. %1").arg(first),
               QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
-              QStringLiteral("Price: 18.501,60")}) {
+              QStringLiteral("Price: ") + pdfMoney(18501.6)}) {
             QVERIFY2(corrected.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + corrected));
         }
@@ -770,13 +914,16 @@ private slots:
         sell(rex, QStringLiteral("950"), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
         showReport(1); // the report read anew
         showReport(0);
+        // The earlier sale's document is offered too: this sale's is chosen.
+        h->rowChooser.answers.push_back(0);
         action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(1));
         QCOMPARE(numbers().size(), size_t(2));
         const qint64 second = numbers().at(1).at(0).toLongLong();
         const QString replacing = pdfText(h->printDialog.pdfPath(2));
         for (const QString& shown : {QStringLiteral("Sale Document No. %1").arg(second),
                                      QStringLiteral("Replaces Sale Document No. %1").arg(first),
-                                     QStringLiteral("Price: 950")}) {
+                                     QStringLiteral("Price: ") + pdfMoney(950)}) {
             QVERIFY2(replacing.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + replacing));
         }
@@ -805,20 +952,33 @@ private slots:
 
         // The purchases and sales register of March lists the sale taken back, and the return.
         QVector<QStringList> listed;
+        const QString csv = folder() + QStringLiteral("/returns.csv");
+        h->saveChooser.answers.push_back(csv);
         inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
             listed = tableRows(d->findChild<QTableView*>(QStringLiteral("Rows")));
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
         });
-        QStringList rexRow;
-        for (const QStringList& row : listed) {
-            if (row.value(0) == QString::number(rex)) {
-                rexRow = row;
+        const auto rowOfRex = [&](const QVector<QStringList>& rows) {
+            for (const QStringList& row : rows) {
+                if (row.value(0) == QString::number(rex)) {
+                    return row;
+                }
             }
-        }
+            return QStringList();
+        };
+        const QStringList rexRow = rowOfRex(listed);
         QCOMPARE(rexRow.value(8), records::ShortDateText(QDate(2026, 3, 13)));
         QCOMPARE(rexRow.value(11), core::AmountText(950));
         QCOMPARE(rexRow.value(12),
                  QStringLiteral("Returned %1, %2 refunded")
                      .arg(records::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
+        // The CSV file holds the return in columns of its own, the deletion's left empty.
+        const QVector<QStringList> file = csvRows(csv);
+        QCOMPARE(file.value(0).mid(12), QStringList({"Deleted", "Returned on", "Refund"}));
+        QCOMPARE(rowOfRex(file).mid(8),
+                 QStringList({QStringLiteral("2026-03-13"), QStringLiteral("Cara Lee"), QString(),
+                              QStringLiteral("950.00"), QString(), QStringLiteral("2026-03-20"),
+                              QStringLiteral("900.00")}));
 
         // Each document reprinted by its number.
         const auto reprinted = [&](qint64 number) {
@@ -839,7 +999,7 @@ private slots:
              {QStringLiteral("Sale Document No. %1").arg(first),
               QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
               QStringLiteral("Replaced by Sale Document No. %1").arg(second),
-              QStringLiteral("Price: 18.501,60"),
+              QStringLiteral("Price: ") + pdfMoney(18501.6),
               QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 10))}) {
             QVERIFY2(earlier.contains(shown), qPrintable(shown + QStringLiteral(" in ") + earlier));
         }
@@ -848,7 +1008,7 @@ private slots:
              {QStringLiteral("Sale Document No. %1").arg(second),
               QStringLiteral("Replaces Sale Document No. %1").arg(first),
               QStringLiteral("Returned on ") + records::ShortDateText(QDate(2026, 3, 20)),
-              QStringLiteral("Price: 950")}) {
+              QStringLiteral("Price: ") + pdfMoney(950)}) {
             QVERIFY2(returned.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + returned));
         }
@@ -858,6 +1018,71 @@ private slots:
         action("MenSaleDocument")->trigger();
         QCOMPARE(h->messageBoxes.texts(), QStringList{NotSold});
         QCOMPARE(numbers().size(), size_t(2));
+    }
+
+    // A dog sold again has the documents of its earlier sales offered beside its current sale's;
+    // an earlier one is reprinted as it was given, marked replaced, and no number is given.
+    void earlierSaleDocumentReprinted() {
+        records::SaveShopDetails(folder(), {"Paws and Tails", "3 Mill Lane, Bath", "", "", ""});
+        const qint64 rex =
+            addDogs(folder(), {sampleDog("Rex"), sampleDog("Bo", QStringLiteral("bo.jpg"))})
+                .front();
+        records::DogDetails complete;
+        complete.sex = QStringLiteral("Male");
+        complete.born = QDate(2025, 11, 2);
+        complete.microchip = QStringLiteral("985112003456789");
+        complete.buyer = QStringLiteral("Cara Lee");
+        complete.buyerAddress = QStringLiteral("2 Low Street, York");
+        saveDetails(rex, complete);
+        const QString march10 = records::ShortDateText(QDate(2026, 3, 10));
+        const QString march13 = records::ShortDateText(QDate(2026, 3, 13));
+        sell(rex, QStringLiteral("900"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        showReport(0);
+        // One sale, one document: nothing to choose.
+        action("MenSaleDocument")->trigger();
+        QVERIFY(h->rowChooser.requests.empty());
+        QCOMPARE(h->printDialog.requests, 1);
+        const qint64 first = numbers().at(0).at(0).toLongLong();
+
+        sell(rex, QStringLiteral("950"), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
+        showReport(1);
+        showReport(0);
+        // Cancelled: nothing printed, no number given.
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(1));
+        QCOMPARE(h->rowChooser.requests[0].rows,
+                 QVector<QStringList>(
+                     {{QStringLiteral("This sale (numbered on print)"), QString(), QString()},
+                      {QStringLiteral("No. %1").arg(first), march10, QString()}}));
+        QCOMPARE(h->rowChooser.requests[0].acceptCaption, QStringLiteral("Print"));
+        QCOMPARE(h->printDialog.requests, 1);
+        QCOMPARE(numbers().size(), size_t(1));
+        // This sale's document: a new number, replacing the first.
+        h->rowChooser.answers.push_back(0);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->printDialog.requests, 2);
+        QCOMPARE(numbers().size(), size_t(2));
+        const qint64 second = numbers().at(1).at(0).toLongLong();
+        // The first again, chosen by its number.
+        h->rowChooser.answers.push_back(1);
+        action("MenSaleDocument")->trigger();
+        QCOMPARE(h->rowChooser.requests.size(), size_t(3));
+        QCOMPARE(h->rowChooser.requests[2].rows,
+                 QVector<QStringList>(
+                     {{QStringLiteral("No. %1, this sale").arg(second), march13, QString()},
+                      {QStringLiteral("No. %1").arg(first), march10,
+                       QStringLiteral("Replaced by Sale Document No. %1").arg(second)}}));
+        QCOMPARE(h->printDialog.requests, 3);
+        QCOMPARE(numbers().size(), size_t(2));
+        const QString reprinted = pdfText(h->printDialog.pdfPath(2));
+        for (const QString& shown : {QStringLiteral("Sale Document No. %1").arg(first),
+                                     QStringLiteral("Replaced by Sale Document No. %1").arg(second),
+                                     QStringLiteral("Date of sale: ") + march10,
+                                     QStringLiteral("Price: ") + pdfMoney(900)}) {
+            QVERIFY2(reprinted.contains(shown),
+                     qPrintable(shown + QStringLiteral(" in ") + reprinted));
+        }
+        QVERIFY(!reprinted.contains(pdfMoney(950)));
     }
 
     // The hand-worked register: three unsold dogs costing 300, 400 and 500, two sold in March
@@ -1124,19 +1349,20 @@ private slots:
             QStringLiteral("register-2026-03-01-2026-03-31.csv")));
         const QVector<QStringList> file = csvRows(csv);
         QCOMPARE(file.size(), 6);
-        QCOMPARE(file[0], QStringList({QStringLiteral("BOMFile No."), "Name", "Breed", "Sex",
-                                       "Microchip", "Supplier", "Acquired on", "Cost", "Sold on",
-                                       "Buyer", "Buyer phone", "Price", "Deleted"}));
+        QCOMPARE(file[0],
+                 QStringList({QStringLiteral("BOMFile No."), "Name", "Breed", "Sex", "Microchip",
+                              "Supplier", "Acquired on", "Cost", "Sold on", "Buyer", "Buyer phone",
+                              "Price", "Deleted", "Returned on", "Refund"}));
         QCOMPARE(column(file.mid(1), 0),
                  QStringList({n(dogs[0]), n(dogs[1]), n(dogs[2]), n(dogs[5]), n(dogs[7])}));
-        QCOMPARE(
-            file[3],
-            QStringList(
-                {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
-                 QStringLiteral("Female"), QStringLiteral("985112003456789"),
-                 QStringLiteral("Moor, Kennels \"North\""), QStringLiteral("2026-02-10"),
-                 QStringLiteral("300.00"), QStringLiteral("2026-03-31"), QStringLiteral("Cara Lee"),
-                 QStringLiteral("01904 000000"), QStringLiteral("1500.00"), QString()}));
+        QCOMPARE(file[3],
+                 QStringList(
+                     {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
+                      QStringLiteral("Female"), QStringLiteral("985112003456789"),
+                      QStringLiteral("Moor, Kennels \"North\""), QStringLiteral("2026-02-10"),
+                      QStringLiteral("300.00"), QStringLiteral("2026-03-31"),
+                      QStringLiteral("Cara Lee"), QStringLiteral("01904 000000"),
+                      QStringLiteral("1500.00"), QString(), QString(), QString()}));
         // A price that a spreadsheet would run as a formula is kept as text.
         QCOMPARE(file[4][11], QStringLiteral("'=1+2"));
         QVERIFY(QDateTime::fromString(file[4][12], QStringLiteral("yyyy-MM-dd HH:mm")).isValid());
