@@ -100,7 +100,7 @@ private slots:
         QStringList shown;
         for (const records::HistoryRow& row : records::ReadDogHistory(folder.path(), dogs[0])) {
             if (row.kind == QLatin1String("photos")) {
-                shown << records::HistoryLine(row);
+                shown << records::HistoryLine(row, QString());
             }
         }
         QCOMPARE(shown.size(), 4);
