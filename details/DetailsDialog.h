@@ -55,7 +55,8 @@ private:
 // What a dog with these details would lack before its sale document (records::SaleCheck).
 using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
 
-// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), and its
+// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale with the
+// asking price, an amount or nothing), and its
 // history, read only (History). The Sale tab lists, read only, what the dog as the fields show it
 // lacks before its sale document (saleCheck), again whenever a field changes. "Save" stores the
 // record and closes; a save that is
@@ -117,6 +118,7 @@ private:
     QLineEdit* m_buyerAddress = nullptr;
     QLineEdit* m_buyerPhone = nullptr;
     QLineEdit* m_buyerEmail = nullptr;
+    QLineEdit* m_askingPrice = nullptr;
     QLabel* m_saleCheckSummary = nullptr;
     QListWidget* m_saleCheckList = nullptr;
 };

@@ -58,10 +58,23 @@ QString HistoryMomentText(const QDateTime& moment) {
                             : QString();
 }
 
+QString HistoryDetailText(const HistoryRow& row) {
+    if (row.kind == QLatin1String(event::Details)) {
+        if (const auto change = AskingPriceChange(row.detail)) {
+            const auto price = [](const QString& stored) {
+                return stored.isEmpty() ? QCoreApplication::translate("records", "none") : stored;
+            };
+            return QCoreApplication::translate("records", "Asking price: %1 \u2192 %2")
+                .arg(price(change->first), price(change->second));
+        }
+    }
+    return row.detail;
+}
+
 QString HistoryLine(const HistoryRow& row) {
     QString line = HistoryMomentText(row.moment) + QLatin1Char(' ') + HistoryKindText(row.kind);
-    if (!row.detail.isEmpty()) {
-        line += QStringLiteral(": ") + row.detail;
+    if (const QString detail = HistoryDetailText(row); !detail.isEmpty()) {
+        line += QStringLiteral(": ") + detail;
     }
     return line;
 }
