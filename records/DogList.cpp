@@ -45,8 +45,8 @@ const QStringList& ListColumnNames() {
         QStringLiteral("File No."), QStringLiteral("Name"),    QStringLiteral("Breed"),
         QStringLiteral("Sex"),      QStringLiteral("Born"),    QStringLiteral("Microchip"),
         QStringLiteral("Status"),   QStringLiteral("Cost"),    QStringLiteral("Price"),
-        QStringLiteral("Entered"),  QStringLiteral("Sold on"), QStringLiteral("Supplier"),
-        QStringLiteral("Buyer")};
+        QStringLiteral("Asking price"), QStringLiteral("Entered"),  QStringLiteral("Sold on"),
+        QStringLiteral("Supplier"), QStringLiteral("Buyer")};
     return names;
 }
 
@@ -363,6 +363,9 @@ QString sortExpression(const Source& source, ListColumn column) {
         return QStringLiteral("s.cost");
     case ListColumn::Price:
         return QStringLiteral("s.price");
+    case ListColumn::AskingPrice:
+        // Kept as typed, not as a number: sorted as texts.
+        return QStringLiteral("NULLIF(o.asking_price, '')");
     case ListColumn::Entered:
         return QStringLiteral("s.entered");
     case ListColumn::SoldOn:
@@ -377,24 +380,41 @@ QString sortExpression(const Source& source, ListColumn column) {
 
 } // namespace
 
-// The count and the stock value read from the search table alone, which keeps every dog's
-// cost as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
-// dogdata is read.
+// The count and the stock value read from the search table, which keeps every dog's cost as a
+// number (or none, when it is not an amount) and whether it is sold, beside the asking prices of
+// the full record: no dog's row of dogdata is read. The asking prices are kept as typed, and
+// the dogs in stock are counted by them in the same statement (a shop asks few different
+// prices); each is read as an amount once.
 ListSummary DogList::summary(const ListQuery& typed) {
     const ListQuery query = searchable(typed);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);
-    QSqlQuery read = run(*m_engine, m_connection,
-                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost "
-                                        "END), SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 "
-                                        "ELSE 0 END) FROM %1 s%2")
-                             .arg(table(SearchTable), where),
-                         values, Reading);
+    QSqlQuery read =
+        run(*m_engine, m_connection,
+            QStringLiteral("SELECT CASE WHEN s.sold = 0 THEN COALESCE(o.asking_price, '') END, "
+                           "COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), SUM(CASE WHEN "
+                           "s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
+                           "s.sold = 0 THEN 1 ELSE 0 END) FROM %1 s LEFT JOIN %2 o ON o.file_num "
+                           "= s.file_num%3 GROUP BY 1")
+                .arg(table(SearchTable), table(OriginTable), where),
+            values, Reading);
     ListSummary summary;
-    if (read.next()) {
-        summary.dogs = read.value(0).toLongLong();
-        summary.stockValue = read.value(1).toDouble();
-        summary.unreadableCosts = read.value(2).toLongLong();
+    while (read.next()) {
+        summary.dogs += read.value(1).toLongLong();
+        summary.stockValue += read.value(2).toDouble();
+        summary.unreadableCosts += read.value(3).toLongLong();
+        if (read.value(0).isNull()) {
+            continue; // the sold dogs
+        }
+        const QString asking = read.value(0).toString();
+        const qint64 inStock = read.value(4).toLongLong();
+        if (asking.isEmpty()) {
+            summary.withoutAskingPrice += inStock;
+        } else if (const std::optional<double> amount = core::ReadAmount(asking)) {
+            summary.askingValue += *amount * double(inStock);
+        } else {
+            summary.unreadableAskingPrices += inStock;
+        }
     }
     return summary;
 }
@@ -481,8 +501,8 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         limit < 0 ? QString() : QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
     QSqlQuery read =
         run(engine, connection,
-            QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name "
-                           "FROM %8%9 ORDER BY %10%11")
+            QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name,"
+                           "o.asking_price FROM %8%9 ORDER BY %10%11")
                 .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
                      source.dog[SaleColumn], source.dog[BuyingCostColumn],
                      source.dog[EntryDateColumn], soldOnExpression(source), source.from)
@@ -507,6 +527,7 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         }
         row.supplier = text(read.value(10));
         row.buyer = text(read.value(11));
+        row.askingPrice = text(read.value(12));
         rows.push_back(std::move(row));
     }
     return rows;
