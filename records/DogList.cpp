@@ -380,40 +380,52 @@ QString sortExpression(const Source& source, ListColumn column) {
 
 } // namespace
 
-// The count and the stock value read from the search table, which keeps every dog's cost as a
-// number (or none, when it is not an amount) and whether it is sold, beside the asking prices of
-// the full record: no dog's row of dogdata is read. The asking prices are kept as typed, and
-// the dogs in stock are counted by them in the same statement (a shop asks few different
-// prices); each is read as an amount once.
+// The count and the stock value read from the search table alone, which keeps every dog's cost
+// as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
+// dogdata is read. The asking prices are kept as typed in the full record: the dogs in stock that
+// have one are counted by it in a second statement (a shop asks few different prices), and each
+// price is read as an amount once.
 ListSummary DogList::summary(const ListQuery& typed) {
     const ListQuery query = searchable(typed);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);
-    QSqlQuery read =
-        run(*m_engine, m_connection,
-            QStringLiteral("SELECT CASE WHEN s.sold = 0 THEN COALESCE(o.asking_price, '') END, "
-                           "COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), SUM(CASE WHEN "
-                           "s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
-                           "s.sold = 0 THEN 1 ELSE 0 END) FROM %1 s LEFT JOIN %2 o ON o.file_num "
-                           "= s.file_num%3 GROUP BY 1")
-                .arg(table(SearchTable), table(OriginTable), where),
-            values, Reading);
+    QSqlQuery read = run(*m_engine, m_connection,
+                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost "
+                                        "END), SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 "
+                                        "ELSE 0 END), SUM(CASE WHEN s.sold = 0 THEN 1 ELSE 0 END) "
+                                        "FROM %1 s%2")
+                             .arg(table(SearchTable), where),
+                         values, Reading);
     ListSummary summary;
-    while (read.next()) {
-        summary.dogs += read.value(1).toLongLong();
-        summary.stockValue += read.value(2).toDouble();
-        summary.unreadableCosts += read.value(3).toLongLong();
-        if (read.value(0).isNull()) {
-            continue; // the sold dogs
-        }
-        const QString asking = read.value(0).toString();
-        const qint64 inStock = read.value(4).toLongLong();
-        if (asking.isEmpty()) {
-            summary.withoutAskingPrice += inStock;
-        } else if (const std::optional<double> amount = core::ReadAmount(asking)) {
-            summary.askingValue += *amount * double(inStock);
+    qint64 inStock = 0;
+    if (read.next()) {
+        summary.dogs = read.value(0).toLongLong();
+        summary.stockValue = read.value(1).toDouble();
+        summary.unreadableCosts = read.value(2).toLongLong();
+        inStock = read.value(3).toLongLong();
+    }
+    read.finish();
+    summary.withoutAskingPrice = inStock;
+    if (inStock == 0) {
+        return summary;
+    }
+    QVariantList again;
+    const QString stockWhere = whereOf(*m_engine, query, again);
+    QSqlQuery asking =
+        run(*m_engine, m_connection,
+            QStringLiteral("SELECT o.asking_price, COUNT(*) FROM %1 s JOIN %2 o ON o.file_num = "
+                           "s.file_num%3%4s.sold = 0 AND o.asking_price <> '' GROUP BY "
+                           "o.asking_price")
+                .arg(table(SearchTable), table(OriginTable), stockWhere,
+                     stockWhere.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")),
+            again, Reading);
+    while (asking.next()) {
+        const qint64 dogs = asking.value(1).toLongLong();
+        summary.withoutAskingPrice -= dogs;
+        if (const std::optional<double> amount = core::ReadAmount(asking.value(0).toString())) {
+            summary.askingValue += *amount * double(dogs);
         } else {
-            summary.unreadableAskingPrices += inStock;
+            summary.unreadableAskingPrices += dogs;
         }
     }
     return summary;
