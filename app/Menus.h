@@ -14,7 +14,8 @@ namespace app {
 //          dogListAction ("Dog List..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
-//          printAction, MenCageCard cageCardAction, MenCorrectSale correctSaleAction, MenTakeBack takeBackAction
+//          printAction, MenCageCard cageCardAction, MenCorrectSale correctSaleAction, MenTakeBack
+//          takeBackAction
 //   MenReports reportsMenu: MenSaleDocument saleDocumentAction, MenSalesRegister
 //          salesRegisterAction, MenStock stockAction, MenDue vaccinationsDueAction,
 //          MenShop shopAction

@@ -32,9 +32,8 @@ namespace {
     QT_TRANSLATE_NOOP("doglist", "Born"),     QT_TRANSLATE_NOOP("doglist", "Microchip"),
     QT_TRANSLATE_NOOP("doglist", "Status"),   QT_TRANSLATE_NOOP("doglist", "Cost"),
     QT_TRANSLATE_NOOP("doglist", "Price"),    QT_TRANSLATE_NOOP("doglist", "Asking price"),
-    QT_TRANSLATE_NOOP("doglist", "Entered"),
-    QT_TRANSLATE_NOOP("doglist", "Sold on"),  QT_TRANSLATE_NOOP("doglist", "Supplier"),
-    QT_TRANSLATE_NOOP("doglist", "Buyer")};
+    QT_TRANSLATE_NOOP("doglist", "Entered"),  QT_TRANSLATE_NOOP("doglist", "Sold on"),
+    QT_TRANSLATE_NOOP("doglist", "Supplier"), QT_TRANSLATE_NOOP("doglist", "Buyer")};
 
 // An amount of the footer, in the program's number format.
 QString amountText(double amount) {
@@ -282,8 +281,9 @@ DogListWindow::DogListWindow(const QString& programFolder,
         this, QSize(1000, 500), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
          QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female), date,
-         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"), amount, amount, amount, date, date,
-         QStringLiteral("Meadowbank Kennels"), QStringLiteral("Margaret Thompson")}));
+         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"),
+         amount, amount, amount, date, date, QStringLiteral("Meadowbank Kennels"),
+         QStringLiteral("Margaret Thompson")}));
 
     const auto reread = [this, onFailure] {
         try {
@@ -364,8 +364,7 @@ void DogListWindow::updateFooter() {
                       .arg(summary.withoutAskingPrice);
     }
     if (summary.unreadableAskingPrices > 0) {
-        asking += QCoreApplication::translate("doglist",
-                                              " (%1 asking prices not read as amounts)")
+        asking += QCoreApplication::translate("doglist", " (%1 asking prices not read as amounts)")
                       .arg(summary.unreadableAskingPrices);
     }
     m_askingValue->setText(asking);

@@ -54,11 +54,11 @@ private:
 };
 
 // The "Dog List" window: "Search:", "Show:", "Refresh", the table, and under it the count, the
-// stock value at cost and beside it at asking price. Down from the search box moves into the table, its first row current. Enter
-// or a double click on a row asks for the dog to be shown (showDog); a row's context menu asks
-// for its details (showDetails, "Dog Details..."), its dog sheet (printSheet, "Print Dog
-// Sheet..."), its cage card (printCageCard, "Print Cage Card...") and, for a sold dog, its sale
-// document (saleDocument, "Sale Document...").
+// stock value at cost and beside it at asking price. Down from the search box moves into the table,
+// its first row current. Enter or a double click on a row asks for the dog to be shown (showDog); a
+// row's context menu asks for its details (showDetails, "Dog Details..."), its dog sheet
+// (printSheet, "Print Dog Sheet..."), its cage card (printCageCard, "Print Cage Card...") and, for
+// a sold dog, its sale document (saleDocument, "Sale Document...").
 class DogListWindow : public QWidget {
     Q_OBJECT
 public:

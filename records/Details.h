@@ -12,8 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace records {
@@ -104,7 +104,8 @@ struct DetailsSaved {
 // AskingPriceDetail), unless another till changed the record since asRead was read (Changed),
 // the dog is no longer in dogdata (Gone), or another dog, kept or deleted, carries the microchip
 // (MicrochipTaken): then nothing is written. A microchip must be a microchip number or empty,
-// an asking price an amount or empty (IsAskingPrice). Failures are thrown as core::Failure, and nothing is written.
+// an asking price an amount or empty (IsAskingPrice). Failures are thrown as core::Failure, and
+// nothing is written.
 DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const DogDetails& asRead, const DogDetails& details,
                             const QDateTime& moment = QDateTime::currentDateTime());

@@ -42,11 +42,11 @@ QStringList SearchDefinition(const Engine& engine) {
 
 const QStringList& ListColumnNames() {
     static const QStringList names{
-        QStringLiteral("File No."), QStringLiteral("Name"),    QStringLiteral("Breed"),
-        QStringLiteral("Sex"),      QStringLiteral("Born"),    QStringLiteral("Microchip"),
-        QStringLiteral("Status"),   QStringLiteral("Cost"),    QStringLiteral("Price"),
-        QStringLiteral("Asking price"), QStringLiteral("Entered"),  QStringLiteral("Sold on"),
-        QStringLiteral("Supplier"), QStringLiteral("Buyer")};
+        QStringLiteral("File No."),     QStringLiteral("Name"),    QStringLiteral("Breed"),
+        QStringLiteral("Sex"),          QStringLiteral("Born"),    QStringLiteral("Microchip"),
+        QStringLiteral("Status"),       QStringLiteral("Cost"),    QStringLiteral("Price"),
+        QStringLiteral("Asking price"), QStringLiteral("Entered"), QStringLiteral("Sold on"),
+        QStringLiteral("Supplier"),     QStringLiteral("Buyer")};
     return names;
 }
 

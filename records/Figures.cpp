@@ -222,9 +222,9 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             }
             if (dog.askingPrice.trimmed().isEmpty()) {
                 ++figures.withoutAskingPrice;
-            } else if (const auto asking = amount(
-                           dog, QCoreApplication::translate("records", "asking price"),
-                           dog.askingPrice);
+            } else if (const auto asking =
+                           amount(dog, QCoreApplication::translate("records", "asking price"),
+                                  dog.askingPrice);
                        asking && cost) {
                 ++figures.priced;
                 figures.askingValue += *asking;

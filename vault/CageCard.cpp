@@ -125,8 +125,7 @@ CageCard LayOutCageCard(const QString& name, const QString& breed,
         line(vaccinationLine(vaccinations[std::size_t(i)]), 8.5, false);
     }
     if (shown < count && room() > 0) {
-        line(QCoreApplication::translate("vault", "and %1 earlier").arg(count - shown), 8.5,
-             false);
+        line(QCoreApplication::translate("vault", "and %1 earlier").arg(count - shown), 8.5, false);
     }
     return card;
 }

@@ -1003,8 +1003,7 @@ private slots:
             QStringList({"Sex", "Date of birth", "Colour and markings", "Microchip",
                          "Registration number", "Supplier", "Supplier address", "Supplier phone",
                          "Supplier licence number", "Acquired on", "Health entries", "Sold on",
-                         "Buyer", "Buyer address", "Buyer phone", "Buyer email",
-                         "Asking price"}));
+                         "Buyer", "Buyer address", "Buyer phone", "Buyer email", "Asking price"}));
         QCOMPARE(rows[1].size(), 32);
         QCOMPARE(rows[1].mid(15), QStringList(17, QString()));
         QCOMPARE(rows[2].mid(0, 2), QStringList({"2", "Bella"}));
@@ -1025,21 +1024,39 @@ private slots:
     void askingPriceKeptAsAnAmount_data() {
         QTest::addColumn<QString>("before"); // the asking price stored before
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored"); // after the save
+        QTest::addColumn<QString>("stored");  // after the save
         QTest::addColumn<QString>("history"); // the detail of the last history row
         QTest::addColumn<QString>("said");
-        QTest::newRow("first given") << "" << "1500" << "1500" << "Asking price: none \u2192 1500"
+        QTest::newRow("first given") << ""
+                                     << "1500"
+                                     << "1500"
+                                     << "Asking price: none \u2192 1500"
                                      << "";
-        QTest::newRow("grouped, with decimals")
-            << "900" << "1.250,50" << "1.250,50" << "Asking price: 900 \u2192 1.250,50" << "";
-        QTest::newRow("blanks and a currency sign")
-            << "" << " \u20ac 950 " << "\u20ac 950" << "Asking price: none \u2192 \u20ac 950"
-            << "";
-        QTest::newRow("taken away") << "900" << "" << "" << "Asking price: 900 \u2192 none"
+        QTest::newRow("grouped, with decimals") << "900"
+                                                << "1.250,50"
+                                                << "1.250,50"
+                                                << "Asking price: 900 \u2192 1.250,50"
+                                                << "";
+        QTest::newRow("blanks and a currency sign") << ""
+                                                    << " \u20ac 950 "
+                                                    << "\u20ac 950"
+                                                    << "Asking price: none \u2192 \u20ac 950"
+                                                    << "";
+        QTest::newRow("taken away") << "900"
+                                    << ""
+                                    << ""
+                                    << "Asking price: 900 \u2192 none"
                                     << "";
-        QTest::newRow("unchanged") << "900" << "900" << "900" << "" << "";
+        QTest::newRow("unchanged") << "900"
+                                   << "900"
+                                   << "900"
+                                   << ""
+                                   << "";
         QTest::newRow("no amount")
-            << "900" << "nine hundred" << "900" << ""
+            << "900"
+            << "nine hundred"
+            << "900"
+            << ""
             << "Asking price \"nine hundred\" is not an amount: type it as 1500 or 1,500.00, or "
                "leave it empty.";
     }

@@ -158,10 +158,9 @@ private slots:
         for (int c = 0; c < w->table()->model()->columnCount(); ++c) {
             headings << w->table()->model()->headerData(c, Qt::Horizontal).toString();
         }
-        QCOMPARE(headings,
-                 (QStringList{"File No.", "Name", "Breed", "Sex", "Born", "Microchip", "Status",
-                              "Cost", "Price", "Asking price", "Entered", "Sold on", "Supplier",
-                              "Buyer"}));
+        QCOMPARE(headings, (QStringList{"File No.", "Name", "Breed", "Sex", "Born", "Microchip",
+                                        "Status", "Cost", "Price", "Asking price", "Entered",
+                                        "Sold on", "Supplier", "Buyer"}));
         QCOMPARE(column(1), (QStringList{"BERNIE", "Rex", "Zoé", "bern", "Rex"}));
         QCOMPARE(column(6), QStringList(5, QStringLiteral("In stock")));
         QCOMPARE(w->countLabel()->text(), QStringLiteral("5 dogs"));
@@ -190,9 +189,9 @@ private slots:
         QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
         const int asking = int(records::ListColumn::AskingPrice);
         QCOMPARE(column(asking), (QStringList{"2.400", "", "950,50", "", ""}));
-        QCOMPARE(w->askingValueLabel()->text(),
-                 QStringLiteral("at asking price %1 (3 without an asking price)")
-                     .arg(amount(3350.5)));
+        QCOMPARE(
+            w->askingValueLabel()->text(),
+            QStringLiteral("at asking price %1 (3 without an asking price)").arg(amount(3350.5)));
         QCOMPARE(w->table()->model()->index(0, asking).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignRight | Qt::AlignVCenter));
         // Sold: no longer part of the stock's value.
@@ -205,9 +204,9 @@ private slots:
             records::CloseDogTable(table);
         }
         QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
-        QCOMPARE(w->askingValueLabel()->text(),
-                 QStringLiteral("at asking price %1 (3 without an asking price)")
-                     .arg(amount(2400)));
+        QCOMPARE(
+            w->askingValueLabel()->text(),
+            QStringLiteral("at asking price %1 (3 without an asking price)").arg(amount(2400)));
         // A click on its header leaves the list in file-number order.
         clickHeader(asking);
         QCOMPARE(column(0), (QStringList{"1", "2", "4", "5"}));

@@ -286,10 +286,9 @@ private slots:
         QTest::newRow("all shown, a search")
             << QStringList{"1=2.000", "2=900", "5=80"} << "bern" << int(Shown::All)
             << QStringList{"80", "2.000", "900"} << 2900.0 << qint64(0) << qint64(0);
-        QTest::newRow("one price shared") << QStringList{"1=500", "2=500", "4=500"} << ""
-                                          << int(Shown::InStock)
-                                          << QStringList{"500", "500", "500"} << 1500.0
-                                          << qint64(0) << qint64(0);
+        QTest::newRow("one price shared")
+            << QStringList{"1=500", "2=500", "4=500"} << "" << int(Shown::InStock)
+            << QStringList{"500", "500", "500"} << 1500.0 << qint64(0) << qint64(0);
     }
 
     void askingPricesBesideTheCosts() {
@@ -305,7 +304,8 @@ private slots:
         for (const QString& given : asking) {
             const qint64 number = given.section(QLatin1Char('='), 0, 0).toLongLong();
             const QString price = given.section(QLatin1Char('='), 1);
-            const records::DogDetails asRead = records::ReadDogRecord(folder.path(), number)->details;
+            const records::DogDetails asRead =
+                records::ReadDogRecord(folder.path(), number)->details;
             records::DogDetails details = asRead;
             details.askingPrice = records::IsAskingPrice(price) ? price : QStringLiteral("1");
             QCOMPARE(records::SaveDogDetails(folder.path(), number, asRead, details).outcome,

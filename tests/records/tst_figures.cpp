@@ -196,8 +196,8 @@ private slots:
         QTest::addColumn<int>("without");
         QTest::addColumn<QString>("unread"); // the listed text, by the dog it is of
         const QDate endOfMarch(2026, 3, 31);
-        QTest::newRow("none given") << QStringList{"", "", "", ""} << endOfMarch << 0 << 0.0
-                                    << 0.0 << 0.0 << 3 << QString();
+        QTest::newRow("none given") << QStringList{"", "", "", ""} << endOfMarch << 0 << 0.0 << 0.0
+                                    << 0.0 << 3 << QString();
         QTest::newRow("every dog in stock priced")
             << QStringList{"450", "1,000.00", "650", ""} << endOfMarch << 3 << 2100.0 << 1200.0
             << 900.0 << 0 << QString();
@@ -205,11 +205,11 @@ private slots:
             << QStringList{"450", "1000", "650", "900"} << endOfMarch << 3 << 2100.0 << 1200.0
             << 900.0 << 0 << QString();
         QTest::newRow("before Cy was bought")
-            << QStringList{"450", "1.000", "650", ""} << QDate(2026, 2, 28) << 2 << 1450.0
-            << 700.0 << 750.0 << 2 << QString(); // Dot and Eve were still in stock then
+            << QStringList{"450", "1.000", "650", ""} << QDate(2026, 2, 28) << 2 << 1450.0 << 700.0
+            << 750.0 << 2 << QString(); // Dot and Eve were still in stock then
         QTest::newRow("one without, one that is no amount")
-            << QStringList{"250", "", "lots", ""} << endOfMarch << 1 << 250.0 << 300.0 << -50.0
-            << 1 << QStringLiteral("Cy asking price 'lots'");
+            << QStringList{"250", "", "lots", ""} << endOfMarch << 1 << 250.0 << 300.0 << -50.0 << 1
+            << QStringLiteral("Cy asking price 'lots'");
     }
 
     void marginStillToMake() {
@@ -229,9 +229,9 @@ private slots:
             const bool amount = records::IsAskingPrice(asking[i]);
             records::DogDetails details;
             details.askingPrice = amount ? asking[i] : QStringLiteral("1");
-            QCOMPARE(records::SaveDogDetails(folder->path(), dogs[std::size_t(i)], {}, details)
-                         .outcome,
-                     records::DetailsSaved::Saved);
+            QCOMPARE(
+                records::SaveDogDetails(folder->path(), dogs[std::size_t(i)], {}, details).outcome,
+                records::DetailsSaved::Saved);
             if (!amount) {
                 runOnRegister(folder->registerPath(),
                               QStringLiteral("UPDATE dog_origin SET asking_price = '%1' WHERE "

@@ -31,17 +31,16 @@ QString poppler(const QString& tool, const QStringList& arguments) {
 }
 
 QString pdfText(const QString& pdf) {
-    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                 QStringLiteral("-")})
+    return poppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
         .simplified();
 }
 
 // "Pages" and "Page size" as pdfinfo tells them.
 QString pdfInfo(const QString& pdf, const QString& field) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(field),
-                           QRegularExpression::MultilineOption)
-            .match(poppler(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^%1:\\s+(.*)$").arg(field),
+                                                         QRegularExpression::MultilineOption)
+                                          .match(poppler(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
@@ -111,8 +110,8 @@ private slots:
         d.supplier = QStringLiteral("Hill Farm Kennels");
         d.askingPrice = QStringLiteral("1.250");
         d.health = {{QDate(2026, 2, 1), QStringLiteral("Vaccination"),
-                     QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr Moss"),
-                     QDate(2027, 2, 1), QString()},
+                     QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr Moss"), QDate(2027, 2, 1),
+                     QString()},
                     {QDate(2026, 2, 5), QStringLiteral("Worming"), QStringLiteral("Drontal"),
                      QString(), QDate(), QString()}};
         QCOMPARE(records::SaveDogDetails(h->folder.path(), numbers[1], {}, d).outcome,

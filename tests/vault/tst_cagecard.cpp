@@ -15,8 +15,12 @@ using vault::CardSize;
 namespace {
 
 records::HealthEntry vaccination(const QDate& given, const QString& product) {
-    return {given, QStringLiteral("Vaccination"), product, QStringLiteral("Dr Moss"),
-            given.addYears(1), QString()};
+    return {given,
+            QStringLiteral("Vaccination"),
+            product,
+            QStringLiteral("Dr Moss"),
+            given.addYears(1),
+            QString()};
 }
 
 // The dog of most cases: everything the card shows, and a worming that it does not.
@@ -27,10 +31,10 @@ records::DogDetails bella() {
     d.microchip = QStringLiteral("985112003456789");
     d.supplier = QStringLiteral("Hill Farm Kennels");
     d.askingPrice = QStringLiteral("1.250");
-    d.health = {vaccination(QDate(2026, 1, 10), QStringLiteral("Nobivac DHPPi")),
-                {QDate(2026, 1, 20), QStringLiteral("Worming"), QStringLiteral("Drontal"), {}, {},
-                 {}},
-                vaccination(QDate(2026, 2, 10), QStringLiteral("Nobivac L4"))};
+    d.health = {
+        vaccination(QDate(2026, 1, 10), QStringLiteral("Nobivac DHPPi")),
+        {QDate(2026, 1, 20), QStringLiteral("Worming"), QStringLiteral("Drontal"), {}, {}, {}},
+        vaccination(QDate(2026, 2, 10), QStringLiteral("Nobivac L4"))};
     return d;
 }
 
@@ -70,24 +74,23 @@ private slots:
     void saysWhatTheKennelShows() {
         QFETCH(int, size);
         QFETCH(QSizeF, page);
-        const CageCard card =
-            vault::LayOutCageCard(QStringLiteral("Bella"), QStringLiteral("Beagle"), bella(),
-                                  CardSize(size));
+        const CageCard card = vault::LayOutCageCard(
+            QStringLiteral("Bella"), QStringLiteral("Beagle"), bella(), CardSize(size));
         QCOMPARE(card.page, page);
-        QCOMPARE(card.texts(),
-                 (QStringList{"Bella", "Breed: Beagle", "Sex: Female",
-                              "Born: " + records::ShortDateText(QDate(2025, 11, 2)),
-                              "Microchip: 985112003456789",
-                              "Price: " + core::AmountText(1250), "Vaccinations",
-                              records::ShortDateText(QDate(2026, 2, 10)) + " Nobivac L4; next due " +
-                                  records::ShortDateText(QDate(2027, 2, 10)),
-                              records::ShortDateText(QDate(2026, 1, 10)) +
-                                  " Nobivac DHPPi; next due " +
-                                  records::ShortDateText(QDate(2027, 1, 10))}));
+        QCOMPARE(
+            card.texts(),
+            (QStringList{"Bella", "Breed: Beagle", "Sex: Female",
+                         "Born: " + records::ShortDateText(QDate(2025, 11, 2)),
+                         "Microchip: 985112003456789", "Price: " + core::AmountText(1250),
+                         "Vaccinations",
+                         records::ShortDateText(QDate(2026, 2, 10)) + " Nobivac L4; next due " +
+                             records::ShortDateText(QDate(2027, 2, 10)),
+                         records::ShortDateText(QDate(2026, 1, 10)) + " Nobivac DHPPi; next due " +
+                             records::ShortDateText(QDate(2027, 1, 10))}));
         // The photograph under the name, as wide as the lines.
-        const auto photo = std::find_if(card.items.begin(), card.items.end(), [](const CardItem& i) {
-            return i.kind == CardItem::Photo;
-        });
+        const auto photo =
+            std::find_if(card.items.begin(), card.items.end(),
+                         [](const CardItem& i) { return i.kind == CardItem::Photo; });
         QVERIFY(photo != card.items.end());
         QCOMPARE(photo - card.items.begin(), 1);
         QCOMPARE(photo->box.width(), card.items[0].box.width());
@@ -98,10 +101,10 @@ private slots:
 
     // A5 is A6 grown: every part in the same place relative to the page, its letters larger.
     void a5IsA6Grown() {
-        const CageCard a6 = vault::LayOutCageCard(QStringLiteral("Bella"),
-                                                  QStringLiteral("Beagle"), bella(), CardSize::A6);
-        const CageCard a5 = vault::LayOutCageCard(QStringLiteral("Bella"),
-                                                  QStringLiteral("Beagle"), bella(), CardSize::A5);
+        const CageCard a6 = vault::LayOutCageCard(QStringLiteral("Bella"), QStringLiteral("Beagle"),
+                                                  bella(), CardSize::A6);
+        const CageCard a5 = vault::LayOutCageCard(QStringLiteral("Bella"), QStringLiteral("Beagle"),
+                                                  bella(), CardSize::A5);
         QCOMPARE(a5.items.size(), a6.items.size());
         for (std::size_t i = 0; i < a6.items.size(); ++i) {
             QVERIFY(a5.items[i].points >= a6.items[i].points);
@@ -115,8 +118,10 @@ private slots:
     void withoutAPriceOrVaccinations_data() {
         QTest::addColumn<QString>("asking");
         QTest::addColumn<QString>("priceLine");
-        QTest::newRow("none given") << "" << "Price on request";
-        QTest::newRow("no amount") << "ask me" << "Price on request";
+        QTest::newRow("none given") << ""
+                                    << "Price on request";
+        QTest::newRow("no amount") << "ask me"
+                                   << "Price on request";
         QTest::newRow("with decimals") << "990,50" << QString("Price: " + core::AmountText(990.5));
     }
 
@@ -125,8 +130,8 @@ private slots:
         QFETCH(QString, priceLine);
         records::DogDetails d;
         d.askingPrice = asking;
-        const CageCard card = vault::LayOutCageCard(QStringLiteral("Rex"),
-                                                    QStringLiteral("Pug"), d, CardSize::A6);
+        const CageCard card =
+            vault::LayOutCageCard(QStringLiteral("Rex"), QStringLiteral("Pug"), d, CardSize::A6);
         QCOMPARE(card.texts(), (QStringList{"Rex", "Breed: Pug", "Sex: ", "Born: ", "Microchip: ",
                                             priceLine, "Vaccinations", "None recorded"}));
     }
@@ -147,7 +152,8 @@ private slots:
             const qsizetype first = texts.indexOf(QStringLiteral("Vaccinations")) + 1;
             const QStringList listed = texts.mid(first, texts.size() - first - 1);
             QVERIFY(!listed.isEmpty());
-            QVERIFY2(listed.first().contains(QStringLiteral("Dose 39")), qPrintable(listed.first()));
+            QVERIFY2(listed.first().contains(QStringLiteral("Dose 39")),
+                     qPrintable(listed.first()));
             for (qsizetype i = 0; i < listed.size(); ++i) {
                 QVERIFY(listed[i].contains(QStringLiteral("Dose %1").arg(39 - i)));
             }
