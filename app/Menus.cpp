@@ -59,6 +59,8 @@ Menus::Menus(QMenuBar* bar) {
         item(m_registerMenu, "MenExport", QCoreApplication::translate("Menus", "Export to CSV..."));
     m_printAction = item(m_registerMenu, "MenPrint",
                          QCoreApplication::translate("Menus", "Print Dog Sheet..."));
+    m_cageCardAction = item(m_registerMenu, "MenCageCard",
+                            QCoreApplication::translate("Menus", "Print Cage Card..."));
     // What became of the shown dog's sale after it: its price put right, the dog taken back.
     m_registerMenu->addSeparator();
     m_correctSaleAction = item(m_registerMenu, "MenCorrectSale",

@@ -14,7 +14,8 @@ namespace app {
 //          dogListAction ("Dog List..."), MenBackUp
 //          backUpAction, MenRestore restoreAction,
 //          MenRecover recoverAction, MenImport importAction, MenExport exportAction, MenPrint
-//          printAction, MenCorrectSale correctSaleAction, MenTakeBack takeBackAction
+//          printAction, MenCageCard cageCardAction, MenCorrectSale correctSaleAction, MenTakeBack
+//          takeBackAction
 //   MenReports reportsMenu: MenSaleDocument saleDocumentAction, MenSalesRegister
 //          salesRegisterAction, MenStock stockAction, MenDue vaccinationsDueAction,
 //          MenShop shopAction
@@ -37,6 +38,7 @@ public:
     QAction* importAction() const { return m_importAction; }
     QAction* exportAction() const { return m_exportAction; }
     QAction* printAction() const { return m_printAction; }
+    QAction* cageCardAction() const { return m_cageCardAction; }
     QAction* correctSaleAction() const { return m_correctSaleAction; }
     QAction* takeBackAction() const { return m_takeBackAction; }
     QMenu* reportsMenu() const { return m_reportsMenu; }
@@ -67,6 +69,7 @@ private:
     QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_printAction = nullptr;
+    QAction* m_cageCardAction = nullptr;
     QAction* m_correctSaleAction = nullptr;
     QAction* m_takeBackAction = nullptr;
     QMenu* m_reportsMenu = nullptr;

@@ -221,7 +221,7 @@ QStringList DetailsDialog::shownState() const {
                                        m_registration,  m_supplier,        m_supplierAddress,
                                        m_supplierPhone, m_supplierLicence, m_acquired,
                                        m_buyer,         m_buyerAddress,    m_buyerPhone,
-                                       m_buyerEmail};
+                                       m_buyerEmail,    m_askingPrice};
     for (const QLineEdit* field : fields) {
         state << field->text();
     }
@@ -360,10 +360,12 @@ QWidget* DetailsDialog::saleTab() {
     soldOn->setReadOnly(true);
     auto* price = textField(QStringLiteral("Price"), m_record.salePrice);
     price->setReadOnly(true);
+    m_askingPrice = textField(QStringLiteral("AskingPrice"), d.askingPrice);
     m_buyer = textField(QStringLiteral("Buyer"), d.buyer);
     m_buyerAddress = textField(QStringLiteral("BuyerAddress"), d.buyerAddress);
     m_buyerPhone = textField(QStringLiteral("BuyerPhone"), d.buyerPhone);
     m_buyerEmail = textField(QStringLiteral("BuyerEmail"), d.buyerEmail);
+    form->addRow(QCoreApplication::translate("details", "Asking price:"), m_askingPrice);
     form->addRow(QCoreApplication::translate("details", "Sold on:"), soldOn);
     form->addRow(QCoreApplication::translate("details", "Price:"), price);
     form->addRow(QCoreApplication::translate("details", "Buyer:"), m_buyer);
@@ -403,7 +405,8 @@ QWidget* DetailsDialog::historyTab() {
     QList<QTreeWidgetItem*> rows;
     for (const records::HistoryRow& h : m_history) {
         rows << new QTreeWidgetItem(QStringList{records::HistoryMomentText(h.moment),
-                                                records::HistoryKindText(h.kind), h.detail});
+                                                records::HistoryKindText(h.kind),
+                                                records::HistoryDetailText(h)});
     }
     table->addTopLevelItems(rows);
     auto* layout = new QVBoxLayout(page);
@@ -637,6 +640,7 @@ records::DogDetails DetailsDialog::shownDetails() const {
     d.buyerAddress = m_buyerAddress->text();
     d.buyerPhone = m_buyerPhone->text();
     d.buyerEmail = m_buyerEmail->text();
+    d.askingPrice = m_askingPrice->text().trimmed();
     return d;
 }
 
@@ -716,7 +720,14 @@ bool DetailsDialog::collect(records::DogDetails* d) {
         m_microchip->setFocus();
         return false;
     }
-    // Every date and the microchip read: the fields as they show them.
+    if (!records::IsAskingPrice(m_askingPrice->text())) {
+        say(QCoreApplication::translate("details", "Asking price \"%1\" is not an amount: type "
+                                                   "it as 1500 or 1,500.00, or leave it empty.")
+                .arg(m_askingPrice->text().trimmed()));
+        m_askingPrice->setFocus();
+        return false;
+    }
+    // Every date, the microchip and the asking price read: the fields as they show them.
     *d = shownDetails();
     return true;
 }

@@ -55,16 +55,16 @@ private:
 // What a dog with these details would lack before its sale document (records::SaleCheck).
 using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
 
-// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale), its
-// photographs (Photos) and its history, read only (History). The Photos tab shows the dog's
-// picture first, never removed, moved or changed there, then its further photographs, which
-// "Add...", "Remove", "Move Up" and "Move Down" change; they are written with the record on
-// "Save", and a photograph added is placed in the picture folder at once, as "CHOICE" places
-// the picture. The Sale tab lists, read only, what the dog as the fields show it
-// lacks before its sale document (saleCheck), again whenever a field changes. "Save" stores the
-// record and closes; a save that is
-// refused or fails says why and stays open. Escape, "Cancel" or the window's close button close it
-// at once when nothing was changed; with changes not saved they ask first whether to discard them.
+// "Dog Details": the full record of one dog in tabs (Identity, Origin, Health, Sale with the
+// asking price, an amount or nothing), its photographs (Photos) and its history, read only
+// (History). The Photos tab shows the dog's picture first, never removed, moved or changed
+// there, then its further photographs, which "Add...", "Remove", "Move Up" and "Move Down"
+// change; they are written with the record on "Save", and a photograph added is placed in the
+// picture folder at once, as "CHOICE" places the picture. The Sale tab lists, read only, what the
+// dog as the fields show it lacks before its sale document (saleCheck), again whenever a field
+// changes. "Save" stores the record and closes; a save that is refused or fails says why and stays
+// open. Escape, "Cancel" or the window's close button close it at once when nothing was changed;
+// with changes not saved they ask first whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -129,6 +129,7 @@ private:
     QLineEdit* m_buyerAddress = nullptr;
     QLineEdit* m_buyerPhone = nullptr;
     QLineEdit* m_buyerEmail = nullptr;
+    QLineEdit* m_askingPrice = nullptr;
     QLabel* m_saleCheckSummary = nullptr;
     QListWidget* m_saleCheckList = nullptr;
     QListWidget* m_photoList = nullptr;

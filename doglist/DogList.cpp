@@ -60,6 +60,14 @@ DogListWindow* onDogListChosen(Form1& form) {
                                  }
                              });
                          });
+        QObject::connect(window, &DogListWindow::printCageCard, &form,
+                         [f](qint64 fileNumber, const QString& name) {
+                             f->Run([&] {
+                                 if (ShowDogFound(*f, fileNumber, name)) {
+                                     f->menus().cageCardAction()->trigger();
+                                 }
+                             });
+                         });
         QObject::connect(window, &DogListWindow::saleDocument, &form,
                          [f](qint64 fileNumber, const QString& name) {
                              f->Run([&] {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,9 +31,9 @@ namespace {
     QT_TRANSLATE_NOOP("doglist", "Breed"),    QT_TRANSLATE_NOOP("doglist", "Sex"),
     QT_TRANSLATE_NOOP("doglist", "Born"),     QT_TRANSLATE_NOOP("doglist", "Microchip"),
     QT_TRANSLATE_NOOP("doglist", "Status"),   QT_TRANSLATE_NOOP("doglist", "Cost"),
-    QT_TRANSLATE_NOOP("doglist", "Price"),    QT_TRANSLATE_NOOP("doglist", "Entered"),
-    QT_TRANSLATE_NOOP("doglist", "Sold on"),  QT_TRANSLATE_NOOP("doglist", "Supplier"),
-    QT_TRANSLATE_NOOP("doglist", "Buyer")};
+    QT_TRANSLATE_NOOP("doglist", "Price"),    QT_TRANSLATE_NOOP("doglist", "Asking price"),
+    QT_TRANSLATE_NOOP("doglist", "Entered"),  QT_TRANSLATE_NOOP("doglist", "Sold on"),
+    QT_TRANSLATE_NOOP("doglist", "Supplier"), QT_TRANSLATE_NOOP("doglist", "Buyer")};
 
 } // namespace
 
@@ -88,6 +89,7 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
             case ListColumn::FileNumber:
             case ListColumn::Cost:
             case ListColumn::Price:
+            case ListColumn::AskingPrice:
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
             default:
                 break;
@@ -116,6 +118,8 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
         return core::MoneyText(row->cost, currency());
     case ListColumn::Price:
         return core::MoneyText(row->price, currency());
+    case ListColumn::AskingPrice:
+        return core::MoneyText(row->askingPrice, currency());
     case ListColumn::Entered:
         return records::ShortDateText(row->entered);
     case ListColumn::SoldOn:
@@ -161,8 +165,14 @@ void DogListModel::fetchMore(const QModelIndex& parent) {
     }
 }
 
+bool DogListModel::Sortable(int column) {
+    // Asking prices are kept as typed, with no number beside them to sort by.
+    return column >= 0 && column < records::ListColumnCount &&
+           ListColumn(column) != ListColumn::AskingPrice;
+}
+
 void DogListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= records::ListColumnCount) {
+    if (!Sortable(column)) {
         return;
     }
     m_query.sortBy = ListColumn(column);
@@ -212,9 +222,11 @@ DogListWindow::DogListWindow(const QString& programFolder,
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_table->horizontalHeader()->setSectionsClickable(true);
-    // The names share the width the other columns, as wide as they need, leave.
+    // The names share the width the other columns, as wide as they need, leave; so does the
+    // asking price, which a list of the dogs sold leaves empty.
     for (int c = 0; c < records::ListColumnCount; ++c) {
         switch (ListColumn(c)) {
+        case ListColumn::AskingPrice:
         case ListColumn::Name:
         case ListColumn::Breed:
         case ListColumn::Supplier:
@@ -231,10 +243,16 @@ DogListWindow::DogListWindow(const QString& programFolder,
         new QAction(QCoreApplication::translate("doglist", "Dog Details..."), m_table);
     m_detailsAction->setObjectName(QStringLiteral("detailsAction"));
     m_table->addAction(m_detailsAction);
-    m_printSheetAction = new QAction(QCoreApplication::translate("doglist", "Print Dog Sheet..."), m_table);
+    m_printSheetAction =
+        new QAction(QCoreApplication::translate("doglist", "Print Dog Sheet..."), m_table);
     m_printSheetAction->setObjectName(QStringLiteral("printSheetAction"));
     m_table->addAction(m_printSheetAction);
-    m_saleDocumentAction = new QAction(QCoreApplication::translate("doglist", "Sale Document..."), m_table);
+    m_printCageCardAction =
+        new QAction(QCoreApplication::translate("doglist", "Print Cage Card..."), m_table);
+    m_printCageCardAction->setObjectName(QStringLiteral("printCageCardAction"));
+    m_table->addAction(m_printCageCardAction);
+    m_saleDocumentAction =
+        new QAction(QCoreApplication::translate("doglist", "Sale Document..."), m_table);
     m_saleDocumentAction->setObjectName(QStringLiteral("saleDocumentAction"));
     m_table->addAction(m_saleDocumentAction);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -245,10 +263,13 @@ DogListWindow::DogListWindow(const QString& programFolder,
     m_count->setObjectName(QStringLiteral("countLabel"));
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("valueLabel"));
+    m_askingValue = new QLabel(this);
+    m_askingValue->setObjectName(QStringLiteral("askingValueLabel"));
     auto* footer = new QHBoxLayout;
     footer->addWidget(m_count);
     footer->addStretch(1);
     footer->addWidget(m_value);
+    footer->addWidget(m_askingValue);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -261,8 +282,9 @@ DogListWindow::DogListWindow(const QString& programFolder,
         this, QSize(1000, 500), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
          QStringLiteral("Labrador Retriever"), QString::fromLatin1(records::Female), date,
-         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"), amount, amount, date, date,
-         QStringLiteral("Meadowbank Kennels"), QStringLiteral("Margaret Thompson")}));
+         QStringLiteral("900000000000000"), QCoreApplication::translate("doglist", "In stock"),
+         amount, amount, amount, date, date, QStringLiteral("Meadowbank Kennels"),
+         QStringLiteral("Margaret Thompson")}));
 
     const auto reread = [this, onFailure] {
         try {
@@ -279,6 +301,15 @@ DogListWindow::DogListWindow(const QString& programFolder,
     });
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
+                if (!DogListModel::Sortable(column)) {
+                    // The list stays sorted as it was, and its header says so.
+                    const records::ListQuery& query = m_model->query();
+                    const QSignalBlocker quiet(m_table->horizontalHeader());
+                    m_table->horizontalHeader()->setSortIndicator(
+                        int(query.sortBy),
+                        query.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    return;
+                }
                 m_model->sort(column, order);
                 updateFooter();
             });
@@ -291,6 +322,11 @@ DogListWindow::DogListWindow(const QString& programFolder,
     connect(m_printSheetAction, &QAction::triggered, this, [this] {
         if (const records::ListRow* row = currentRow()) {
             emit printSheet(row->fileNumber, row->name);
+        }
+    });
+    connect(m_printCageCardAction, &QAction::triggered, this, [this] {
+        if (const records::ListRow* row = currentRow()) {
+            emit printCageCard(row->fileNumber, row->name);
         }
     });
     connect(m_saleDocumentAction, &QAction::triggered, this, [this] {
@@ -325,6 +361,17 @@ void DogListWindow::updateFooter() {
                      .arg(summary.unreadableCosts);
     }
     m_value->setText(value);
+    QString asking = QCoreApplication::translate("doglist", "at asking price %1")
+                         .arg(core::MoneyText(summary.askingValue, m_model->currency()));
+    if (summary.withoutAskingPrice > 0) {
+        asking += QCoreApplication::translate("doglist", " (%1 without an asking price)")
+                      .arg(summary.withoutAskingPrice);
+    }
+    if (summary.unreadableAskingPrices > 0) {
+        asking += QCoreApplication::translate("doglist", " (%1 asking prices not read as amounts)")
+                      .arg(summary.unreadableAskingPrices);
+    }
+    m_askingValue->setText(asking);
 }
 
 const records::ListRow* DogListWindow::currentRow() const {

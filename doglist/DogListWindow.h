@@ -47,6 +47,8 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
+    // Whether the list can be sorted by a column: by every one but the asking price.
+    static bool Sortable(int column);
 
 private:
     std::unique_ptr<records::DogList> m_list;
@@ -57,11 +59,12 @@ private:
     std::optional<QString> m_currency;
 };
 
-// The "Dog List" window: "Search:", "Show:", "Refresh", the table, and under it the count and
-// the stock value. Down from the search box moves into the table, its first row current. Enter
-// or a double click on a row asks for the dog to be shown (showDog); a row's context menu asks
-// for its details (showDetails, "Dog Details..."), its dog sheet (printSheet, "Print Dog
-// Sheet...") and, for a sold dog, its sale document (saleDocument, "Sale Document...").
+// The "Dog List" window: "Search:", "Show:", "Refresh", the table, and under it the count, the
+// stock value at cost and beside it at asking price. Down from the search box moves into the table,
+// its first row current. Enter or a double click on a row asks for the dog to be shown (showDog); a
+// row's context menu asks for its details (showDetails, "Dog Details..."), its dog sheet
+// (printSheet, "Print Dog Sheet..."), its cage card (printCageCard, "Print Cage Card...") and, for
+// a sold dog, its sale document (saleDocument, "Sale Document...").
 class DogListWindow : public QWidget {
     Q_OBJECT
 public:
@@ -75,9 +78,11 @@ public:
     QTableView* table() const { return m_table; }
     QLabel* countLabel() const { return m_count; }
     QLabel* valueLabel() const { return m_value; }
+    QLabel* askingValueLabel() const { return m_askingValue; }
     DogListModel* model() const { return m_model; }
     QAction* detailsAction() const { return m_detailsAction; }
     QAction* printSheetAction() const { return m_printSheetAction; }
+    QAction* printCageCardAction() const { return m_printCageCardAction; }
     QAction* saleDocumentAction() const { return m_saleDocumentAction; }
 
     // Reads the list again as the boxes say.
@@ -87,6 +92,7 @@ signals:
     void showDog(qint64 fileNumber, const QString& name);
     void showDetails(qint64 fileNumber, const QString& name);
     void printSheet(qint64 fileNumber, const QString& name);
+    void printCageCard(qint64 fileNumber, const QString& name);
     void saleDocument(qint64 fileNumber, const QString& name);
 
 protected:
@@ -104,9 +110,11 @@ private:
     QTableView* m_table = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_value = nullptr;
+    QLabel* m_askingValue = nullptr;
     DogListModel* m_model = nullptr;
     QAction* m_detailsAction = nullptr;
     QAction* m_printSheetAction = nullptr;
+    QAction* m_printCageCardAction = nullptr;
     QAction* m_saleDocumentAction = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "records/Details.h"
 #include "records/DogList.h"
 
+#include "core/Amount.h"
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -114,8 +115,38 @@ const QStringList& DetailsColumnNames() {
         QStringLiteral("Buyer address"),
         QStringLiteral("Buyer phone"),
         QStringLiteral("Buyer email"),
+        QStringLiteral("Asking price"),
     };
     return names;
+}
+
+bool IsAskingPrice(const QString& typed) {
+    const QString price = typed.trimmed();
+    return price.isEmpty() || core::ReadAmount(price).has_value();
+}
+
+namespace {
+
+const QString AskingPriceLabel = QStringLiteral("asking price: ");
+const QString PriceArrow = QStringLiteral(" \u2192 ");
+
+} // namespace
+
+QString AskingPriceDetail(const QString& oldPrice, const QString& newPrice) {
+    return oldPrice == newPrice ? QStringLiteral("")
+                                : AskingPriceLabel + oldPrice + PriceArrow + newPrice;
+}
+
+std::optional<std::pair<QString, QString>> AskingPriceChange(const QString& detail) {
+    if (!detail.startsWith(AskingPriceLabel)) {
+        return std::nullopt;
+    }
+    const QString prices = detail.mid(AskingPriceLabel.size());
+    const qsizetype arrow = prices.indexOf(PriceArrow);
+    if (arrow < 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(prices.left(arrow), prices.mid(arrow + PriceArrow.size()));
 }
 
 namespace {
@@ -370,7 +401,8 @@ QStringList DetailsCells(const DogDetails& d, const QDateTime& soldAt) {
             d.buyer,
             d.buyerAddress,
             d.buyerPhone,
-            d.buyerEmail};
+            d.buyerEmail,
+            d.askingPrice};
 }
 
 // The sexes as stored, shown on the dog sheet in the language shown.
@@ -475,6 +507,7 @@ void originFrom(const QSqlQuery& row, int first, DogDetails& d) {
     d.supplierPhone = row.value(first + 2).toString();
     d.supplierLicence = row.value(first + 3).toString();
     d.acquired = DateFromStore(row.value(first + 4).toString());
+    d.askingPrice = row.value(first + 5).toString();
 }
 
 void buyerFrom(const QSqlQuery& row, int first, DogDetails& d) {
@@ -485,8 +518,8 @@ void buyerFrom(const QSqlQuery& row, int first, DogDetails& d) {
 }
 
 const QString IdentityColumns = QStringLiteral("sex,born,colour,microchip,registration");
-const QString OriginColumns =
-    QStringLiteral("supplier,supplier_address,supplier_phone,supplier_licence,acquired");
+const QString OriginColumns = QStringLiteral(
+    "supplier,supplier_address,supplier_phone,supplier_licence,acquired,asking_price");
 const QString HealthColumns = QStringLiteral("given_on,kind,product,given_by,next_due,note");
 const QString BuyerColumns = QStringLiteral("name,address,phone,email");
 
@@ -599,6 +632,12 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                       QCoreApplication::translate("records", "%1 is no microchip number: it has 9 to 15 digits")
                           .arg(details.microchip));
     }
+    if (!IsAskingPrice(details.askingPrice)) {
+        throw Failure(err::BadColumn,
+                      QCoreApplication::translate("records", "%1 is no amount: the asking price "
+                                                             "is an amount or nothing")
+                          .arg(details.askingPrice));
+    }
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the dog's details"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
@@ -658,7 +697,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
         insert(OriginTable, OriginColumns,
                {BoundText(details.supplier), BoundText(details.supplierAddress),
                 BoundText(details.supplierPhone), BoundText(details.supplierLicence),
-                StoredDate(details.acquired)});
+                StoredDate(details.acquired), BoundText(details.askingPrice.trimmed())});
         for (const HealthEntry& entry : details.health) {
             insert(HealthTable, HealthColumns,
                    {StoredDate(entry.date), BoundText(entry.kind), BoundText(entry.product),
@@ -671,7 +710,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                              "(?, ?, ?, ?)")
                   .arg(table(EventsTable)),
               {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
-               QStringLiteral("")},
+               AskingPriceDetail(asRead.askingPrice, details.askingPrice.trimmed())},
               what);
         RefreshSearchRow(t.engine(), t.database().connectionName(), fileNumber, what);
         return true;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace records {
@@ -56,6 +57,9 @@ struct DogDetails {
     QString supplierPhone;
     QString supplierLicence;
     QDate acquired;
+    // The price the shop asks for the dog, as typed (an amount core::ReadAmount reads); empty
+    // when none is given.
+    QString askingPrice;
 
     std::vector<HealthEntry> health; // in the order entered
 
@@ -98,10 +102,12 @@ struct DetailsSaved {
 };
 
 // Stores details as the dog's full record in one transaction of the register, with a "details"
-// event in dog_events, unless another till changed the record since asRead was read (Changed),
+// event in dog_events (its detail holds the old and the new asking price when that changed,
+// AskingPriceDetail), unless another till changed the record since asRead was read (Changed),
 // the dog is no longer in dogdata (Gone), or another dog, kept or deleted, carries the microchip
-// (MicrochipTaken): then nothing is written. A microchip must be a microchip number or empty.
-// Failures are thrown as core::Failure, and nothing is written.
+// (MicrochipTaken): then nothing is written. A microchip must be a microchip number or empty,
+// an asking price an amount or empty (IsAskingPrice). Failures are thrown as core::Failure, and
+// nothing is written.
 // With photos, the dog's further photographs are written in the same transaction
 // (records::WriteDogPhotos), a change of them made since asRead being Changed too.
 struct PhotosChange {
@@ -112,6 +118,17 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const DogDetails& asRead, const DogDetails& details,
                             const QDateTime& moment = QDateTime::currentDateTime(),
                             const PhotosChange* photos = nullptr);
+
+// Whether a typed asking price can be stored: the empty text (none given) or an amount
+// core::ReadAmount reads. The price is stored as typed, blanks at its ends taken off.
+bool IsAskingPrice(const QString& typed);
+
+// The detail of a "details" event whose asking price changed: the old and the new price as
+// stored ("asking price: 900 → 1,200", a price not given written as nothing); the empty text when
+// it did not change. AskingPriceChange reads the two prices back from such a detail (nullopt for
+// any other detail), and HistoryDetailText shows it in the language shown.
+QString AskingPriceDetail(const QString& oldPrice, const QString& newPrice);
+std::optional<std::pair<QString, QString>> AskingPriceChange(const QString& detail);
 
 // Every dog's full record that holds anything, by file number, and the moment of every sale,
 // read from one state of the register (for the export).

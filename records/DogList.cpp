@@ -41,11 +41,11 @@ QStringList SearchDefinition(const Engine& engine) {
 
 const QStringList& ListColumnNames() {
     static const QStringList names{
-        QStringLiteral("File No."), QStringLiteral("Name"),    QStringLiteral("Breed"),
-        QStringLiteral("Sex"),      QStringLiteral("Born"),    QStringLiteral("Microchip"),
-        QStringLiteral("Status"),   QStringLiteral("Cost"),    QStringLiteral("Price"),
-        QStringLiteral("Entered"),  QStringLiteral("Sold on"), QStringLiteral("Supplier"),
-        QStringLiteral("Buyer")};
+        QStringLiteral("File No."),     QStringLiteral("Name"),    QStringLiteral("Breed"),
+        QStringLiteral("Sex"),          QStringLiteral("Born"),    QStringLiteral("Microchip"),
+        QStringLiteral("Status"),       QStringLiteral("Cost"),    QStringLiteral("Price"),
+        QStringLiteral("Asking price"), QStringLiteral("Entered"), QStringLiteral("Sold on"),
+        QStringLiteral("Supplier"),     QStringLiteral("Buyer")};
     return names;
 }
 
@@ -386,6 +386,9 @@ QString sortExpression(const Source& source, ListColumn column) {
         return QStringLiteral("s.cost");
     case ListColumn::Price:
         return QStringLiteral("s.price");
+    case ListColumn::AskingPrice:
+        // Kept as typed, not as a number: sorted as texts.
+        return QStringLiteral("NULLIF(o.asking_price, '')");
     case ListColumn::Entered:
         return QStringLiteral("s.entered");
     case ListColumn::SoldOn:
@@ -400,9 +403,11 @@ QString sortExpression(const Source& source, ListColumn column) {
 
 } // namespace
 
-// The count and the stock value read from the search table alone, which keeps every dog's
-// cost as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
-// dogdata is read.
+// The count and the stock value read from the search table alone, which keeps every dog's cost
+// as a number (or none, when it is not an amount) and whether it is sold: no dog's row of
+// dogdata is read. The asking prices are kept as typed in the full record: the dogs in stock that
+// have one are counted by it in a second statement (a shop asks few different prices), and each
+// price is read as an amount once.
 ListSummary DogList::summary(const ListQuery& typed) {
     const ListQuery query = searchable(typed);
     QVariantList values;
@@ -410,14 +415,41 @@ ListSummary DogList::summary(const ListQuery& typed) {
     QSqlQuery read = run(*m_engine, m_connection,
                          QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost "
                                         "END), SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 "
-                                        "ELSE 0 END) FROM %1 s%2")
+                                        "ELSE 0 END), SUM(CASE WHEN s.sold = 0 THEN 1 ELSE 0 END) "
+                                        "FROM %1 s%2")
                              .arg(table(SearchTable), where),
                          values, Reading);
     ListSummary summary;
+    qint64 inStock = 0;
     if (read.next()) {
         summary.dogs = read.value(0).toLongLong();
         summary.stockValue = read.value(1).toDouble();
         summary.unreadableCosts = read.value(2).toLongLong();
+        inStock = read.value(3).toLongLong();
+    }
+    read.finish();
+    summary.withoutAskingPrice = inStock;
+    if (inStock == 0) {
+        return summary;
+    }
+    QVariantList again;
+    const QString stockWhere = whereOf(*m_engine, query, again);
+    QSqlQuery asking =
+        run(*m_engine, m_connection,
+            QStringLiteral("SELECT o.asking_price, COUNT(*) FROM %1 s JOIN %2 o ON o.file_num = "
+                           "s.file_num%3%4s.sold = 0 AND o.asking_price <> '' GROUP BY "
+                           "o.asking_price")
+                .arg(table(SearchTable), table(OriginTable), stockWhere,
+                     stockWhere.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")),
+            again, Reading);
+    while (asking.next()) {
+        const qint64 dogs = asking.value(1).toLongLong();
+        summary.withoutAskingPrice -= dogs;
+        if (const std::optional<double> amount = core::ReadAmount(asking.value(0).toString())) {
+            summary.askingValue += *amount * double(dogs);
+        } else {
+            summary.unreadableAskingPrices += dogs;
+        }
     }
     return summary;
 }
@@ -504,8 +536,8 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         limit < 0 ? QString() : QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
     QSqlQuery read =
         run(engine, connection,
-            QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name "
-                           "FROM %8%9 ORDER BY %10%11")
+            QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name,"
+                           "o.asking_price FROM %8%9 ORDER BY %10%11")
                 .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
                      source.dog[SaleColumn], source.dog[BuyingCostColumn],
                      source.dog[EntryDateColumn], soldOnExpression(source), source.from)
@@ -530,6 +562,7 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         }
         row.supplier = text(read.value(10));
         row.buyer = text(read.value(11));
+        row.askingPrice = text(read.value(12));
         rows.push_back(std::move(row));
     }
     return rows;

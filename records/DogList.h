@@ -61,12 +61,13 @@ enum class ListColumn {
     Status,
     Cost,
     Price,
+    AskingPrice,
     Entered,
     SoldOn,
     Supplier,
     Buyer,
 };
-inline constexpr int ListColumnCount = 13;
+inline constexpr int ListColumnCount = 14;
 const QStringList& ListColumnNames();
 
 enum class Shown { InStock, Sold, All };
@@ -92,6 +93,7 @@ struct ListRow {
     bool sold = false;
     QString cost;  // as stored
     QString price; // as stored; empty while in stock
+    QString askingPrice; // as stored; empty when none is given
     QDate entered;
     QDateTime soldOn; // local time; null when no sale is recorded
     QString supplier;
@@ -99,11 +101,16 @@ struct ListRow {
 };
 
 // The count of the dogs a query shows and the summed cost of those of them in stock; costs that
-// cannot be read as an amount are left out of the sum and counted.
+// cannot be read as an amount are left out of the sum and counted. Beside it the summed asking
+// prices of the same dogs in stock: those without an asking price, and those whose asking price
+// cannot be read as an amount, are left out of that sum and counted.
 struct ListSummary {
     qint64 dogs = 0;
     double stockValue = 0;
     qint64 unreadableCosts = 0;
+    double askingValue = 0;
+    qint64 withoutAskingPrice = 0;
+    qint64 unreadableAskingPrices = 0;
 };
 
 // The dog list on the register of a program folder, on a connection of its own, kept while it

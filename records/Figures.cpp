@@ -38,6 +38,7 @@ struct Dog {
     QString breed;
     QString entryDate; // column 12 as stored
     QDate acquired;    // AcquiredOn: null when it cannot be read
+    QString askingPrice;
     QString price;
     bool sold = false;
     std::vector<Sale> sales; // in the order made; the last is open while the dog is sold
@@ -80,16 +81,17 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                 [](const Dog& dog, qint64 number) { return dog.fileNumber < number; });
             return found != dogs.end() && found->fileNumber == fileNumber ? &*found : nullptr;
         };
-        // The dates acquired of the origin details that give one.
+        // The dates acquired and the asking prices of the origin details that give one.
         std::vector<QDate> dateAcquired(dogs.size());
-        QSqlQuery origins =
-            t.Run(QStringLiteral("SELECT file_num, acquired FROM %1 WHERE acquired <> ''")
-                      .arg(QString::fromLatin1(OriginTable)),
-                  {}, what);
+        QSqlQuery origins = t.Run(QStringLiteral("SELECT file_num, acquired, asking_price FROM %1 "
+                                                 "WHERE acquired <> '' OR asking_price <> ''")
+                                      .arg(QString::fromLatin1(OriginTable)),
+                                  {}, what);
         while (origins.next()) {
-            if (const Dog* dog = dogOf(origins.value(0).toLongLong())) {
+            if (Dog* dog = dogOf(origins.value(0).toLongLong())) {
                 dateAcquired[size_t(dog - dogs.data())] =
                     DateFromStore(origins.value(1).toString());
+                dog->askingPrice = origins.value(2).toString();
             }
         }
         origins.finish();
@@ -214,9 +216,19 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
         breed.breed = dog.breed;
         if (dog.acquired.isValid() && !soldBy) {
             ++figures.inStock;
-            if (const auto cost =
-                    amount(dog, QCoreApplication::translate("records", "cost"), dog.cost)) {
+            const auto cost = amount(dog, QCoreApplication::translate("records", "cost"), dog.cost);
+            if (cost) {
                 figures.stockValue += *cost;
+            }
+            if (dog.askingPrice.trimmed().isEmpty()) {
+                ++figures.withoutAskingPrice;
+            } else if (const auto asking =
+                           amount(dog, QCoreApplication::translate("records", "asking price"),
+                                  dog.askingPrice);
+                       asking && cost) {
+                ++figures.priced;
+                figures.askingValue += *asking;
+                figures.askingCost += *cost;
             }
         }
         if (MonthFigures* month = monthOf(dog.acquired)) {

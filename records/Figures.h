@@ -47,6 +47,15 @@ struct StockAndProfit {
     QDate asOf;
     int inStock = 0;
     double stockValue = 0;
+    // The margin still to make on the dogs in stock as of asOf: of those whose asking price and
+    // cost are both read (priced of them), the asking prices and the costs. The dogs in stock
+    // without an asking price are counted; an asking price that cannot be read is listed in
+    // unread, and such a dog left out of the margin.
+    int priced = 0;
+    double askingValue = 0;
+    double askingCost = 0;
+    int withoutAskingPrice = 0;
+    double margin() const { return askingValue - askingCost; }
     std::vector<MonthFigures> months; // the twelve months up to asOf, oldest first
     std::vector<BreedFigures> breeds;
     // The texts that could not be read as amounts or dates, as "File_num:7 price '9 hundred'"

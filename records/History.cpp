@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 namespace records {
 
@@ -61,24 +62,46 @@ QString HistoryMomentText(const QDateTime& moment) {
                             : QString();
 }
 
-QString HistoryLine(const HistoryRow& row, const QString& currency) {
-    QString line = HistoryMomentText(row.moment) + QLatin1Char(' ') + HistoryKindText(row.kind);
-    if (row.detail.isEmpty()) {
-        return line;
-    }
-    QString detail = row.detail;
-    if (row.kind == QLatin1String(event::Sold) || row.kind == QLatin1String(event::Returned)) {
-        detail = core::MoneyText(row.detail, currency);
+namespace {
+
+// The detail of a row, its amounts written by amount (a text as stored, or in the shop's
+// currency).
+QString detailText(const HistoryRow& row, const std::function<QString(const QString&)>& amount) {
+    if (row.kind == QLatin1String(event::Details)) {
+        if (const auto change = AskingPriceChange(row.detail)) {
+            const auto price = [&amount](const QString& stored) {
+                return stored.isEmpty() ? QCoreApplication::translate("records", "none")
+                                        : amount(stored);
+            };
+            return QCoreApplication::translate("records", "Asking price: %1 \u2192 %2")
+                .arg(price(change->first), price(change->second));
+        }
+    } else if (row.kind == QLatin1String(event::Sold) ||
+               row.kind == QLatin1String(event::Returned)) {
+        return row.detail.isEmpty() ? row.detail : amount(row.detail);
     } else if (row.kind == QLatin1String(event::Corrected)) {
         // "<old> → <new>", as CorrectionDetail writes it.
         const QString newPrice = CorrectedPrice(row.detail);
         const QString tail = CorrectionDetail(QString(), newPrice);
         if (newPrice != row.detail && row.detail.endsWith(tail)) {
-            detail = CorrectionDetail(core::MoneyText(row.detail.chopped(tail.size()), currency),
-                                      core::MoneyText(newPrice, currency));
+            return CorrectionDetail(amount(row.detail.chopped(tail.size())), amount(newPrice));
         }
     }
-    return line + QStringLiteral(": ") + detail;
+    return row.detail;
+}
+
+} // namespace
+
+QString HistoryDetailText(const HistoryRow& row) {
+    return detailText(row, [](const QString& stored) { return stored; });
+}
+
+QString HistoryLine(const HistoryRow& row, const QString& currency) {
+    const QString line =
+        HistoryMomentText(row.moment) + QLatin1Char(' ') + HistoryKindText(row.kind);
+    const QString detail = detailText(
+        row, [&currency](const QString& stored) { return core::MoneyText(stored, currency); });
+    return detail.isEmpty() ? line : line + QStringLiteral(": ") + detail;
 }
 
 } // namespace records

@@ -23,6 +23,10 @@ std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 file
 // this program does not know is shown as stored.
 QString HistoryKindText(const QString& kind);
 
+// What a row's detail says, in the language shown: a change of the asking price as "Asking
+// price: 900 → 1,200" (a price not given as "none"); any other detail as stored.
+QString HistoryDetailText(const HistoryRow& row);
+
 // A row as one line of text, as the dog sheet prints it: its moment in the system's short date
 // format with hours and minutes, what happened and its detail when it has one, the amounts of a
 // sale, a correction and a return in the currency of the shop's symbol (core::MoneyText; a text

@@ -208,7 +208,7 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                                perStatement, what);
         BatchedInsert origin(engine, db, OriginTable,
                              QStringLiteral("file_num,supplier,supplier_address,supplier_phone,"
-                                            "supplier_licence,acquired"),
+                                            "supplier_licence,acquired,asking_price"),
                              perStatement, what);
         BatchedInsert health(
             engine, db, HealthTable,
@@ -229,7 +229,7 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                               BoundText(d.microchip), BoundText(d.registration)});
                 origin.add({number, BoundText(d.supplier), BoundText(d.supplierAddress),
                             BoundText(d.supplierPhone), BoundText(d.supplierLicence),
-                            StoredDate(d.acquired)});
+                            StoredDate(d.acquired), BoundText(d.askingPrice)});
                 for (const HealthEntry& e : d.health) {
                     health.add({number, StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
                                 BoundText(e.givenBy), StoredDate(e.nextDue), BoundText(e.note)});

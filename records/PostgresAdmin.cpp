@@ -475,14 +475,19 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
                        .arg(QString::fromLatin1(table)),
                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details")))) > 0;
     };
+    // The asking price is kept from version 8 on.
+    const char* const originColumns =
+        fileVersion >= 8
+            ? "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired,"
+              "asking_price"
+            : "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired";
     const struct {
         const char* table;
         const char* columns;
         const char* order;
     } detailTables[] = {
         {IdentityTable, "file_num,sex,born,colour,microchip,registration", "file_num"},
-        {OriginTable, "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired",
-         "file_num"},
+        {OriginTable, originColumns, "file_num"},
         {HealthTable, "file_num,given_on,kind,product,given_by,next_due,note", "entry_id"},
         {BuyerTable, "file_num,name,address,phone,email", "file_num"},
     };

@@ -78,6 +78,10 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     m_inStock->setObjectName(QStringLiteral("InStock"));
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("StockValue"));
+    m_margin = new QLabel(this);
+    m_margin->setObjectName(QStringLiteral("Margin"));
+    m_withoutAsking = new QLabel(this);
+    m_withoutAsking->setObjectName(QStringLiteral("WithoutAskingPrice"));
     m_unreadCount = new QLabel(this);
     m_unreadCount->setObjectName(QStringLiteral("UnreadCount"));
     m_unread = new QListWidget(this);
@@ -85,6 +89,8 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     m_unread->setMaximumHeight(80);
     layout->addWidget(m_inStock);
     layout->addWidget(m_value);
+    layout->addWidget(m_margin);
+    layout->addWidget(m_withoutAsking);
     layout->addWidget(m_unreadCount);
     layout->addWidget(m_unread);
     m_months = table(this, "Months");
@@ -111,6 +117,16 @@ void StockWindow::refresh() {
         QCoreApplication::translate("reports", "Dogs in stock: %1").arg(m_figures.inStock));
     m_value->setText(QCoreApplication::translate("reports", "Stock value: %1")
                          .arg(core::MoneyText(m_figures.stockValue, currency)));
+    m_margin->setText(QCoreApplication::translate("reports", "Margin still to make: %1 (asking "
+                                                             "prices %2 less costs %3 of %4 dogs)")
+                          .arg(core::MoneyText(m_figures.margin(), currency),
+                               core::MoneyText(m_figures.askingValue, currency),
+                               core::MoneyText(m_figures.askingCost, currency))
+                          .arg(m_figures.priced));
+    m_withoutAsking->setText(
+        QCoreApplication::translate("reports", "Dogs in stock without an asking price: %1")
+            .arg(m_figures.withoutAskingPrice));
+    m_withoutAsking->setVisible(m_figures.withoutAskingPrice > 0);
     m_unreadCount->setText(
         m_figures.unread.isEmpty()
             ? QString()
@@ -173,6 +189,15 @@ QList<QStringList> StockWindow::csvRows() const {
         {QCoreApplication::translate("reports", "Dogs in stock"),
          QString::number(m_figures.inStock)},
         {QCoreApplication::translate("reports", "Stock value"), number(m_figures.stockValue)},
+        {QCoreApplication::translate("reports", "Dogs in stock with an asking price"),
+         QString::number(m_figures.priced)},
+        {QCoreApplication::translate("reports", "Their asking prices"),
+         number(m_figures.askingValue)},
+        {QCoreApplication::translate("reports", "Their costs"), number(m_figures.askingCost)},
+        {QCoreApplication::translate("reports", "Margin still to make"),
+         number(m_figures.margin())},
+        {QCoreApplication::translate("reports", "Dogs in stock without an asking price"),
+         QString::number(m_figures.withoutAskingPrice)},
         {QCoreApplication::translate("reports", "Amounts and dates that could not be read"),
          QString::number(m_figures.unread.size())}};
     for (const QString& unread : m_figures.unread) {
@@ -194,7 +219,10 @@ QList<QStringList> StockWindow::csvRows() const {
 void StockWindow::print() {
     QStringList lines{QCoreApplication::translate("reports", "As of: ") +
                           records::ShortDateText(m_figures.asOf),
-                      m_inStock->text(), m_value->text()};
+                      m_inStock->text(), m_value->text(), m_margin->text()};
+    if (m_figures.withoutAskingPrice > 0) {
+        lines << m_withoutAsking->text();
+    }
     if (!m_figures.unread.isEmpty()) {
         lines << m_unreadCount->text() << m_figures.unread;
     }

@@ -13,11 +13,12 @@ class QTableWidget;
 
 namespace reports {
 
-// "Stock and Profit...": the dogs in stock and their value as of a date, then for the twelve
-// months up to it a table of the dogs bought, their cost, the dogs sold, the revenue, the cost of
-// the dogs sold and the profit, a bar chart of the last three, and the same table by breed. The
-// amounts and dates that could not be read are listed.
-// "Print..." prints it all but the chart; "Export CSV..." writes it to a CSV file.
+// "Stock and Profit...": the dogs in stock and their value as of a date, the margin still to make
+// on them (their asking prices less their costs, the dogs without an asking price counted), then
+// for the twelve months up to it a table of the dogs bought, their cost, the dogs sold, the
+// revenue, the cost of the dogs sold and the profit, a bar chart of the last three, and the same
+// table by breed. The amounts and dates that could not be read are listed. "Print..." prints it all
+// but the chart; "Export CSV..." writes it to a CSV file.
 class StockWindow : public QDialog {
 public:
     StockWindow(Form1& form, QWidget* parent);
@@ -42,6 +43,8 @@ private:
     QDateEdit* m_asOf;
     QLabel* m_inStock;
     QLabel* m_value;
+    QLabel* m_margin;
+    QLabel* m_withoutAsking;
     QLabel* m_unreadCount;
     QListWidget* m_unread;
     QTableWidget* m_months;

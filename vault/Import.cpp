@@ -76,6 +76,7 @@ enum DetailsField {
     BuyerAddress,
     BuyerPhone,
     BuyerEmail,
+    AskingPrice,
     DetailsFieldCount
 };
 
@@ -172,6 +173,9 @@ const std::map<QString, int>& headingFields() {
             {"customer", field(Buyer)},
             {"buyer email address", field(BuyerEmail)},
             {"email", field(BuyerEmail)},
+            {"asking", field(AskingPrice)},
+            {"asking price", field(AskingPrice)},
+            {"price asked", field(AskingPrice)},
         };
         for (const auto& [heading, column] : synonyms) {
             map.emplace(plainHeading(QString::fromLatin1(heading)), column);
@@ -627,6 +631,11 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
             details.buyerAddress = cells[BuyerAddress];
             details.buyerPhone = cells[BuyerPhone];
             details.buyerEmail = cells[BuyerEmail];
+            details.askingPrice = cells[AskingPrice].trimmed();
+            if (!records::IsAskingPrice(details.askingPrice)) {
+                problems << at + QCoreApplication::translate("vault", "%1 '%2' is not an amount")
+                                     .arg(FieldName(field(AskingPrice)), details.askingPrice);
+            }
             if (!cells[SoldOn].trimmed().isEmpty()) {
                 dog.soldAt = readMoment(cells[SoldOn]);
                 if (!dog.soldAt.isValid()) {

@@ -209,11 +209,11 @@ void Form1Test::startUpMenus() {
     };
     QCOMPARE(itemsOf(f.menus().fileMenu()), QStringList({"Exit"}));
     QCOMPARE(itemsOf(f.menus().functionMenu()), QStringList({"Add", "Show"}));
-    QCOMPARE(
-        itemsOf(f.menus().registerMenu()),
-        QStringList({"Dog Details...", "Dog List...", "", "Back Up Now", "Restore Backup...", "",
-                     "Recover Deleted Dog...", "", "Import from CSV...", "Export to CSV...",
-                     "Print Dog Sheet...", "", "Correct Sale...", "Take Back..."}));
+    QCOMPARE(itemsOf(f.menus().registerMenu()),
+             QStringList({"Dog Details...", "Dog List...", "", "Back Up Now", "Restore Backup...",
+                          "", "Recover Deleted Dog...", "", "Import from CSV...",
+                          "Export to CSV...", "Print Dog Sheet...", "Print Cage Card...", "",
+                          "Correct Sale...", "Take Back..."}));
     QCOMPARE(itemsOf(f.menus().reportsMenu()),
              QStringList({"Sale Document...", "Purchases and Sales Register...",
                           "Stock and Profit...", "Vaccinations Due...", "", "Shop Details..."}));

@@ -8,9 +8,11 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 
+#include "core/Amount.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "records/History.h"
 #include "vault/Export.h"
 
 #include <QApplication>
@@ -100,6 +102,7 @@ const QStringList DetailCaptions{"Sex:",
                                  "Supplier phone:",
                                  "Supplier licence number:",
                                  "Acquired on:",
+                                 "Asking price:",
                                  "Sold on:",
                                  "Price:",
                                  "Buyer:",
@@ -276,6 +279,7 @@ private:
         typeInto(d, QStringLiteral("Supplier phone:"), QStringLiteral("0113 496 0000"));
         typeInto(d, QStringLiteral("Supplier licence number:"), QStringLiteral("LA-2026-17"));
         typeInto(d, QStringLiteral("Acquired on:"), date(2026, 1, 20));
+        typeInto(d, QStringLiteral("Asking price:"), QStringLiteral("1.250,00"));
         enterHealth(d, QStringLiteral("Add Entry..."),
                     {date(2026, 1, 21), "Worming", "Drontal", "Ann", "", ""});
         enterHealth(d, QStringLiteral("Add Entry..."),
@@ -303,6 +307,7 @@ private:
                 "Supplier phone: 0113 496 0000",
                 "Supplier licence number: LA-2026-17",
                 "Acquired on: " + date(2026, 1, 20),
+                "Asking price: 1.250,00",
                 "Sold on: " + soldOn,
                 "Price: " + price,
                 "Buyer: Cara Lee",
@@ -1230,7 +1235,10 @@ private slots:
         QStringList lines{QStringLiteral("History")};
         for (const QString& row : history) {
             const QStringList parts = row.split(QLatin1Char('|'));
-            lines << parts[0] + " " + parts[1] + (parts[2].isEmpty() ? QString() : ": " + parts[2]);
+            // The dog sheet writes a sale's price in the shop's currency.
+            const QString detail =
+                parts[1] == QLatin1String("Sold") ? core::MoneyText(parts[2], QString()) : parts[2];
+            lines << parts[0] + " " + parts[1] + (detail.isEmpty() ? QString() : ": " + detail);
         }
         lines << QStringLiteral("Have Sell:$1500") << QStringLiteral("Description:")
               << QStringLiteral("Description %1").arg(resaves - 1);
@@ -1257,9 +1265,9 @@ private slots:
             QStringList({"Sex", "Date of birth", "Colour and markings", "Microchip",
                          "Registration number", "Supplier", "Supplier address", "Supplier phone",
                          "Supplier licence number", "Acquired on", "Health entries", "Sold on",
-                         "Buyer", "Buyer address", "Buyer phone", "Buyer email"}));
-        QCOMPARE(rows[1].size(), 31);
-        QCOMPARE(rows[1].mid(15), QStringList(16, QString()));
+                         "Buyer", "Buyer address", "Buyer phone", "Buyer email", "Asking price"}));
+        QCOMPARE(rows[1].size(), 32);
+        QCOMPARE(rows[1].mid(15), QStringList(17, QString()));
         QCOMPARE(rows[2].mid(0, 2), QStringList({"2", "Bella"}));
         QCOMPARE(rows[2].mid(15),
                  QStringList({"Female", "2025-11-02", "White, liver spots", "985112003456789",
@@ -1269,7 +1277,121 @@ private slots:
                               "2026-02-22; Small dose\n2026-02-01 Vaccination: Nobivac DHPPi; "
                               "given by Dr Moss; next due 2027-02-01; First of two",
                               "2026-03-15 10:30", "Cara Lee", "2 Low Street, York",
-                              "'+44 1904 000000", "cara@example.org"}));
+                              "'+44 1904 000000", "cara@example.org", "1.250,00"}));
+    }
+
+    // The asking price on the Sale tab: stored as typed (its blanks at the ends taken off) when
+    // it reads as an amount, or empty; the details' history row holds the old and the new
+    // price. A text that is no amount is refused by name and nothing is written.
+    void askingPriceKeptAsAnAmount_data() {
+        QTest::addColumn<QString>("before"); // the asking price stored before
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // after the save
+        QTest::addColumn<QString>("history"); // the detail of the last history row
+        QTest::addColumn<QString>("said");
+        QTest::newRow("first given") << ""
+                                     << "1500"
+                                     << "1500"
+                                     << "Asking price: none \u2192 1500"
+                                     << "";
+        QTest::newRow("grouped, with decimals") << "900"
+                                                << "1.250,50"
+                                                << "1.250,50"
+                                                << "Asking price: 900 \u2192 1.250,50"
+                                                << "";
+        QTest::newRow("blanks and a currency sign") << ""
+                                                    << " \u20ac 950 "
+                                                    << "\u20ac 950"
+                                                    << "Asking price: none \u2192 \u20ac 950"
+                                                    << "";
+        QTest::newRow("taken away") << "900"
+                                    << ""
+                                    << ""
+                                    << "Asking price: 900 \u2192 none"
+                                    << "";
+        QTest::newRow("unchanged") << "900"
+                                   << "900"
+                                   << "900"
+                                   << ""
+                                   << "";
+        QTest::newRow("no amount")
+            << "900"
+            << "nine hundred"
+            << "900"
+            << ""
+            << "Asking price \"nine hundred\" is not an amount: type it as 1500 or 1,500.00, or "
+               "leave it empty.";
+    }
+
+    void askingPriceKeptAsAnAmount() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, history);
+        QFETCH(QString, said);
+        addDogs(folder(), {sampleDog("Rex")});
+        records::DogDetails asRead;
+        if (!before.isEmpty()) {
+            asRead.askingPrice = before;
+            QCOMPARE(records::SaveDogDetails(folder(), 1, {}, asRead,
+                                             QDateTime(QDate(2029, 12, 1), QTime(9, 0)))
+                         .outcome,
+                     records::DetailsSaved::Saved);
+        }
+        // The dialog's save is the dog's latest event.
+        h->clock.now = QDateTime(QDate(2030, 1, 2), QTime(10, 0));
+        showReport(0);
+        const QStringList eventsBefore = eventsOf(1);
+        QString shown;
+        bool open = false;
+        QVERIFY(withDialog([&](QWidget* d) {
+            shown = qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Asking price:")))->text();
+            // Typed as a keyboard without a euro key types it: pasted.
+            auto* field = qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Asking price:")));
+            field->selectAll();
+            field->insert(typed);
+            click(buttonCaptioned(d, QStringLiteral("Save")));
+            open = d->isVisible();
+        }));
+        QCOMPARE(shown, before);
+        const auto storedPrice = [&] {
+            const auto rows = readRows(registerPath(), QStringLiteral("SELECT asking_price FROM "
+                                                                      "dog_origin"));
+            return rows.empty() ? QStringLiteral("<no row>") : rows[0][0].toString();
+        };
+        QCOMPARE(storedPrice(), stored);
+        if (!said.isEmpty()) {
+            QVERIFY(open);
+            QCOMPARE(h->messageBoxes.texts(), QStringList{said});
+            QCOMPARE(eventsOf(1), eventsBefore);
+            return;
+        }
+        QVERIFY(!open);
+        QVERIFY(h->messageBoxes.shown.empty());
+        QCOMPARE(eventsOf(1), eventsBefore + QStringList{"details"});
+        // The history tab, and the dog sheet's line, show the change.
+        const std::vector<records::HistoryRow> rows = records::ReadDogHistory(folder(), 1);
+        QCOMPARE(records::HistoryDetailText(rows.back()), history);
+        QString last;
+        QString value;
+        QVERIFY(withDialog([&](QWidget* d) {
+            auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("HistoryRows"));
+            last = tree->topLevelItem(tree->topLevelItemCount() - 1)->text(2);
+            value = qobject_cast<QLineEdit*>(fieldOf(d, QStringLiteral("Asking price:")))->text();
+        }));
+        QCOMPARE(last, history);
+        QCOMPARE(value, stored);
+        if (!history.isEmpty()) {
+            // The dog sheet's line writes the prices read as amounts in the shop's currency.
+            QString printed = history;
+            for (const QString& price : {before, stored}) {
+                if (!price.isEmpty()) {
+                    printed.replace(price, core::MoneyText(price, QString()));
+                }
+            }
+            const QString line = records::HistoryLine(rows.back(), QString());
+            QVERIFY2(line.endsWith(QStringLiteral(": ") + printed), qPrintable(line));
+        }
     }
 
     // A save the register cannot take (a full disk, a server gone) says so with its number and

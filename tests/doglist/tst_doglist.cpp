@@ -162,9 +162,9 @@ private slots:
         for (int c = 0; c < w->table()->model()->columnCount(); ++c) {
             headings << w->table()->model()->headerData(c, Qt::Horizontal).toString();
         }
-        QCOMPARE(headings,
-                 (QStringList{"File No.", "Name", "Breed", "Sex", "Born", "Microchip", "Status",
-                              "Cost", "Price", "Entered", "Sold on", "Supplier", "Buyer"}));
+        QCOMPARE(headings, (QStringList{"File No.", "Name", "Breed", "Sex", "Born", "Microchip",
+                                        "Status", "Cost", "Price", "Asking price", "Entered",
+                                        "Sold on", "Supplier", "Buyer"}));
         QCOMPARE(column(1), (QStringList{"BERNIE", "Rex", "Zoé", "bern", "Rex"}));
         QCOMPARE(column(6), QStringList(5, QStringLiteral("In stock")));
         QCOMPARE(w->countLabel()->text(), QStringLiteral("5 dogs"));
@@ -172,6 +172,50 @@ private slots:
         QCOMPARE(
             w->valueLabel()->text(),
             QStringLiteral("stock value %1 (1 costs not read as amounts)").arg(amount(2150.5)));
+        // No asking price given yet.
+        QCOMPARE(w->askingValueLabel()->text(),
+                 QStringLiteral("at asking price %1 (5 without an asking price)").arg(amount(0)));
+    }
+
+    // The asking prices in their column and beside the stock value the stock's value at asking
+    // price, following a change when the list is read again; the list is not sorted by them.
+    void askingPricesShown() {
+        const auto ask = [&](qint64 fileNumber, const QString& price) {
+            const records::DogDetails asRead =
+                records::ReadDogRecord(folder(), fileNumber)->details;
+            records::DogDetails details = asRead;
+            details.askingPrice = price;
+            QCOMPARE(records::SaveDogDetails(folder(), fileNumber, asRead, details).outcome,
+                     records::DetailsSaved::Saved);
+        };
+        ask(1, QStringLiteral("2.400"));
+        ask(3, QStringLiteral("950,50"));
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        const int asking = int(records::ListColumn::AskingPrice);
+        QCOMPARE(column(asking), (QStringList{money(2400), "", money(950.5), "", ""}));
+        QCOMPARE(
+            w->askingValueLabel()->text(),
+            QStringLiteral("at asking price %1 (3 without an asking price)").arg(money(3350.5)));
+        QCOMPARE(w->table()->model()->index(0, asking).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+        // Sold: no longer part of the stock's value.
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(3));
+            table.SetField(14, QStringLiteral("900"));
+            table.Update();
+            records::CloseDogTable(table);
+        }
+        QTest::mouseClick(w->refreshButton(), Qt::LeftButton);
+        QCOMPARE(w->askingValueLabel()->text(),
+                 QStringLiteral("at asking price %1 (3 without an asking price)").arg(money(2400)));
+        // A click on its header leaves the list in file-number order.
+        clickHeader(asking);
+        QCOMPARE(column(0), (QStringList{"1", "2", "4", "5"}));
+        QCOMPARE(w->table()->horizontalHeader()->sortIndicatorSection(), 0);
+        clickHeader(7); // "Cost" still sorts
+        QCOMPARE(column(7), (QStringList{money(100), money(250.5), money(1500), "ask"}));
     }
 
     // The costs as amounts in the shop's currency, in the locale's form; a cost that is no amount
@@ -473,6 +517,11 @@ private slots:
             << "zoe"
             << "printSheetAction"
             << "3" << QStringList{"Dog Sheet: Zoé (File_Number 3)", "276098106543210"};
+        QTest::newRow("cage card of a dog in stock")
+            << "In stock"
+            << "switz"
+            << "printCageCardAction"
+            << "2" << QStringList{"Rex", "Breed: Bernese", "Price on request"};
         QTest::newRow("sale document of a sold dog")
             << "Sold"
             << "zoe"
@@ -527,6 +576,11 @@ private slots:
         QCOMPARE(w->printSheetAction()->text(), QStringLiteral("Print Dog Sheet..."));
         QCOMPARE(w->saleDocumentAction()->text(), QStringLiteral("Sale Document..."));
         QCOMPARE(w->saleDocumentAction()->isVisible(), shown == QStringLiteral("Sold"));
+        QVERIFY(w->table()->actions().contains(w->printCageCardAction()));
+        QCOMPARE(w->printCageCardAction()->text(), QStringLiteral("Print Cage Card..."));
+        if (action == QStringLiteral("printCageCardAction")) {
+            h->rowChooser.answers.push_back(0); // A6
+        }
 
         w->findChild<QAction*>(action)->trigger();
 

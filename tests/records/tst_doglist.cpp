@@ -267,6 +267,75 @@ private slots:
         QCOMPARE(shown, names);
     }
 
+    // The asking prices as stored in the list's rows, and beside the stock's cost its value at
+    // asking price: the dogs in stock without one, or with one that is no amount, counted and
+    // left out; a sold dog's never counted; a price many dogs share counted for each.
+    void askingPricesBesideTheCosts_data() {
+        QTest::addColumn<QStringList>("asking"); // "<file number>=<asking price>"
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QStringList>("column"); // the rows' asking prices, in the list's order
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("without");
+        QTest::addColumn<qint64>("unreadable");
+        QTest::newRow("every dog in stock priced")
+            << QStringList{"1=2.000", "2=900,50", "4=700"} << "" << int(Shown::InStock)
+            << QStringList{"2.000", "900,50", "700"} << 3600.5 << qint64(0) << qint64(0);
+        QTest::newRow("one without, one no amount, a sold one")
+            << QStringList{"1=2.000", "4=a lot", "3=1.800"} << "" << int(Shown::InStock)
+            << QStringList{"2.000", "", "a lot"} << 2000.0 << qint64(1) << qint64(1);
+        QTest::newRow("all shown, a search")
+            << QStringList{"1=2.000", "2=900", "5=80"} << "bern" << int(Shown::All)
+            << QStringList{"80", "2.000", "900"} << 2900.0 << qint64(0) << qint64(0);
+        QTest::newRow("one price shared")
+            << QStringList{"1=500", "2=500", "4=500"} << "" << int(Shown::InStock)
+            << QStringList{"500", "500", "500"} << 1500.0 << qint64(0) << qint64(0);
+    }
+
+    void askingPricesBesideTheCosts() {
+        QFETCH(QStringList, asking);
+        QFETCH(QString, search);
+        QFETCH(int, shown);
+        QFETCH(QStringList, column);
+        QFETCH(double, value);
+        QFETCH(qint64, without);
+        QFETCH(qint64, unreadable);
+        ProgramFolder folder;
+        addDogs(folder.path());
+        for (const QString& given : asking) {
+            const qint64 number = given.section(QLatin1Char('='), 0, 0).toLongLong();
+            const QString price = given.section(QLatin1Char('='), 1);
+            const records::DogDetails asRead =
+                records::ReadDogRecord(folder.path(), number)->details;
+            records::DogDetails details = asRead;
+            details.askingPrice = records::IsAskingPrice(price) ? price : QStringLiteral("1");
+            QCOMPARE(records::SaveDogDetails(folder.path(), number, asRead, details).outcome,
+                     records::DetailsSaved::Saved);
+            if (!records::IsAskingPrice(price)) {
+                // No window stores it, but the register may hold it.
+                runOnRegister(folder.registerPath(),
+                              QStringLiteral("UPDATE dog_origin SET asking_price = '%1' WHERE "
+                                             "file_num = %2")
+                                  .arg(price)
+                                  .arg(number));
+            }
+        }
+        records::DogList list(folder.path());
+        const ListQuery query{search, Shown(shown), ListColumn::FileNumber, false};
+        QStringList read;
+        for (const records::ListRow& row : list.rows(query, 0, 100)) {
+            read << row.askingPrice;
+        }
+        QCOMPARE(read, column);
+        const records::ListSummary summary = list.summary(query);
+        QCOMPARE(summary.dogs, qint64(column.size()));
+        QCOMPARE(summary.askingValue, value);
+        QCOMPARE(summary.withoutAskingPrice, without);
+        QCOMPARE(summary.unreadableAskingPrices, unreadable);
+        QCOMPARE(records::ListColumnNames().value(int(ListColumn::AskingPrice)),
+                 QStringLiteral("Asking price"));
+    }
+
     void filtersAndSortsAndSums() {
         ProgramFolder folder;
         addDogs(folder.path());

@@ -183,6 +183,81 @@ private slots:
         QCOMPARE(listed(QDate(2026, 4, 1), QDate(2026, 4, 30)), aprilRow);
     }
 
+    // The margin still to make: the asking prices of the dogs in stock as of a day less their
+    // costs (Ada 300, Bo 400, Cy 500 from 2 March; Dot, sold, never counts), the dogs without an
+    // asking price counted, one that cannot be read listed.
+    void marginStillToMake_data() {
+        QTest::addColumn<QStringList>("asking"); // Ada's, Bo's, Cy's and Dot's
+        QTest::addColumn<QDate>("asOf");
+        QTest::addColumn<int>("priced");
+        QTest::addColumn<double>("askingValue");
+        QTest::addColumn<double>("askingCost");
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<int>("without");
+        QTest::addColumn<QString>("unread"); // the listed text, by the dog it is of
+        const QDate endOfMarch(2026, 3, 31);
+        QTest::newRow("none given") << QStringList{"", "", "", ""} << endOfMarch << 0 << 0.0 << 0.0
+                                    << 0.0 << 3 << QString();
+        QTest::newRow("every dog in stock priced")
+            << QStringList{"450", "1,000.00", "650", ""} << endOfMarch << 3 << 2100.0 << 1200.0
+            << 900.0 << 0 << QString();
+        QTest::newRow("a sold dog's asking price counts not")
+            << QStringList{"450", "1000", "650", "900"} << endOfMarch << 3 << 2100.0 << 1200.0
+            << 900.0 << 0 << QString();
+        QTest::newRow("before Cy was bought")
+            << QStringList{"450", "1.000", "650", ""} << QDate(2026, 2, 28) << 2 << 1450.0 << 700.0
+            << 750.0 << 2 << QString(); // Dot and Eve were still in stock then
+        QTest::newRow("one without, one that is no amount")
+            << QStringList{"250", "", "lots", ""} << endOfMarch << 1 << 250.0 << 300.0 << -50.0 << 1
+            << QStringLiteral("Cy asking price 'lots'");
+    }
+
+    void marginStillToMake() {
+        QFETCH(QStringList, asking);
+        QFETCH(QDate, asOf);
+        QFETCH(int, priced);
+        QFETCH(double, askingValue);
+        QFETCH(double, askingCost);
+        QFETCH(double, margin);
+        QFETCH(int, without);
+        QFETCH(QString, unread);
+        for (int i = 0; i < asking.size(); ++i) {
+            if (asking[i].isEmpty()) {
+                continue; // no origin kept at all
+            }
+            // A text that is no amount, as no window stores it but the register may hold it.
+            const bool amount = records::IsAskingPrice(asking[i]);
+            records::DogDetails details;
+            details.askingPrice = amount ? asking[i] : QStringLiteral("1");
+            QCOMPARE(
+                records::SaveDogDetails(folder->path(), dogs[std::size_t(i)], {}, details).outcome,
+                records::DetailsSaved::Saved);
+            if (!amount) {
+                runOnRegister(folder->registerPath(),
+                              QStringLiteral("UPDATE dog_origin SET asking_price = '%1' WHERE "
+                                             "file_num = %2")
+                                  .arg(asking[i])
+                                  .arg(dogs[std::size_t(i)]));
+            }
+        }
+        const records::StockAndProfit f = records::ReadStockAndProfit(folder->path(), asOf);
+        QCOMPARE(f.priced, priced);
+        QCOMPARE(f.askingValue, askingValue);
+        QCOMPARE(f.askingCost, askingCost);
+        QCOMPARE(f.margin(), margin);
+        QCOMPARE(f.withoutAskingPrice, without);
+        QCOMPARE(f.inStock, priced + without + (unread.isEmpty() ? 0 : 1));
+        if (unread.isEmpty()) {
+            QCOMPARE(f.unread, QStringList{});
+        } else {
+            const QString name = unread.section(QLatin1Char(' '), 0, 0);
+            const qint64 of = dogs[name == QLatin1String("Cy") ? 2 : 0];
+            QCOMPARE(f.unread, QStringList{QStringLiteral("File_num:%1 %2")
+                                               .arg(of)
+                                               .arg(unread.section(QLatin1Char(' '), 1))});
+        }
+    }
+
     void endOfMarch() {
         const records::StockAndProfit f =
             records::ReadStockAndProfit(folder->path(), QDate(2026, 3, 31));

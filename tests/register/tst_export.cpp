@@ -35,8 +35,9 @@ const QStringList ColumnNames = {
     QStringLiteral("Supplier address"), QStringLiteral("Supplier phone"),
     QStringLiteral("Supplier licence number"), QStringLiteral("Acquired on"),
     QStringLiteral("Health entries"), QStringLiteral("Sold on"), QStringLiteral("Buyer"),
-    QStringLiteral("Buyer address"), QStringLiteral("Buyer phone"), QStringLiteral("Buyer email")};
-constexpr int DetailColumns = 16;
+    QStringLiteral("Buyer address"), QStringLiteral("Buyer phone"), QStringLiteral("Buyer email"),
+    QStringLiteral("Asking price")};
+constexpr int DetailColumns = 17;
 
 // Reads a CSV file the way a spreadsheet's importer would, with Python's own csv reader
 // (strict: a badly quoted field is an error), and hands back whether it began with the UTF-8

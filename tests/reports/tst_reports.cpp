@@ -1650,6 +1650,13 @@ private slots:
         const std::vector<qint64> dogs = addDogs(folder(), rows);
         sell(dogs[3], QStringLiteral("600"), QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         sell(dogs[4], QStringLiteral("500"), QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+        // Asking prices for two of the four dogs in stock: the margin still to make on them.
+        for (const auto& [dog, asking] : {std::pair{dogs[0], "450"}, std::pair{dogs[1], "1.000"}}) {
+            records::DogDetails details;
+            details.askingPrice = QString::fromLatin1(asking);
+            QCOMPARE(records::SaveDogDetails(folder(), dog, {}, details).outcome,
+                     records::DetailsSaved::Saved);
+        }
         h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
         const QString csv = folder() + QStringLiteral("/stock.csv");
         h->saveChooser.answers.push_back(csv);
@@ -1669,6 +1676,13 @@ private slots:
         QCOMPARE(file.value(0), QStringList({QStringLiteral("BOMAs of"), "2026-03-31"}));
         QCOMPARE(rowOf("Dogs in stock"), QStringList({"Dogs in stock", "4"}));
         QCOMPARE(rowOf("Stock value"), QStringList({"Stock value", "1200.00"}));
+        QCOMPARE(rowOf("Dogs in stock with an asking price"),
+                 QStringList({"Dogs in stock with an asking price", "2"}));
+        QCOMPARE(rowOf("Their asking prices"), QStringList({"Their asking prices", "1450.00"}));
+        QCOMPARE(rowOf("Their costs"), QStringList({"Their costs", "700.00"}));
+        QCOMPARE(rowOf("Margin still to make"), QStringList({"Margin still to make", "750.00"}));
+        QCOMPARE(rowOf("Dogs in stock without an asking price"),
+                 QStringList({"Dogs in stock without an asking price", "2"}));
         QCOMPARE(rowOf("Amounts and dates that could not be read"),
                  QStringList({"Amounts and dates that could not be read", "1"}));
         QVERIFY(file.contains(
@@ -1694,6 +1708,9 @@ private slots:
              {QStringLiteral("As of: ") + records::ShortDateText(QDate(2026, 3, 31)),
               QStringLiteral("Dogs in stock: 4"),
               QStringLiteral("Stock value: ") + core::AmountText(1200),
+              QStringLiteral("Margin still to make: %1 (asking prices %2 less costs %3 of 2 dogs)")
+                  .arg(core::AmountText(750), core::AmountText(1450), core::AmountText(700)),
+              QStringLiteral("Dogs in stock without an asking price: 2"),
               QStringLiteral("File_num:%1 cost '9 hundred'").arg(dogs[5]),
               QStringLiteral("By breed"), QStringLiteral("Beagle"), core::AmountText(650)}) {
             QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));

@@ -391,6 +391,7 @@ private slots:
         ada.born = QDate(2025, 6, 1);
         ada.microchip = QStringLiteral("985112003456789");
         ada.supplier = QStringLiteral("Hill Farm Kennels");
+        ada.askingPrice = QStringLiteral("1.250,00");
         ada.health = {{QDate(2026, 1, 2), QStringLiteral("Worming"), QStringLiteral("Drontal"),
                        QStringLiteral("Ann"), QDate(), QString()},
                       {QDate(2026, 2, 3), QStringLiteral("Vaccination"), QStringLiteral("DHPPi"),

@@ -82,7 +82,7 @@ private slots:
                                           "markings,Microchip,Registration number,Supplier,"
                                           "Supplier address,Supplier phone,Supplier licence "
                                           "number,Acquired on,Health entries,Sold on,Buyer,Buyer "
-                                          "address,Buyer phone,Buyer email"));
+                                          "address,Buyer phone,Buyer email,Asking price"));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             QString expected;
             for (std::size_t c = 0; c < rows[i].size(); ++c) {
@@ -93,7 +93,7 @@ private slots:
                     vault::AppendCsvField(expected, vault::CsvCellText(rows[i][c].toString()));
                 }
             }
-            expected += QString(16, QLatin1Char(',')); // no full record kept
+            expected += QString(17, QLatin1Char(',')); // no full record kept
             QCOMPARE(lines[qsizetype(i) + 1], expected);
         }
         if (!version1) {
@@ -177,6 +177,45 @@ private slots:
         QTest::newRow("an apostrophe before a word") << "'Quoted' Bella";
         QTest::newRow("a formula") << "=HYPERLINK(\"x\")";
         QTest::newRow("a minus") << "-Terrier";
+    }
+
+    // The asking price goes out as its own column and comes back as it was typed; importing the
+    // file again into the register it came from adds nothing.
+    void askingPriceSurvivesExportAndImport_data() {
+        QTest::addColumn<QString>("asking");
+        QTest::newRow("plain") << "1500";
+        QTest::newRow("grouped, with decimals") << "1.250,50";
+        QTest::newRow("currency sign") << "\u20ac 900";
+        QTest::newRow("none given") << "";
+    }
+
+    void askingPriceSurvivesExportAndImport() {
+        QFETCH(QString, asking);
+        ProgramFolder from;
+        const qint64 number = addDogs(from.path(), {sampleDog(QStringLiteral("Rex"))})[0];
+        records::DogDetails details;
+        details.supplier = QStringLiteral("Hill Farm");
+        details.askingPrice = asking;
+        QCOMPARE(records::SaveDogDetails(from.path(), number, {}, details).outcome,
+                 records::DetailsSaved::Saved);
+        const QString fileName = from.file(QStringLiteral("dogs.csv"));
+        QCOMPARE(vault::ExportDogs(from.path(), fileName), qint64(1));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        QVERIFY2(lines[0].endsWith(QStringLiteral(",Asking price")), qPrintable(lines[0]));
+        ProgramFolder to;
+        const vault::ImportPlan plan = vault::PlanImport(to.path(), bytes);
+        QCOMPARE(plan.errors, QStringList());
+        QVERIFY(vault::ImportDogs(to.path(), plan));
+        const records::AllDetails back = records::ReadAllDetails(to.path());
+        QCOMPARE(back.details.size(), size_t(1));
+        QCOMPARE(back.details.begin()->second.askingPrice, asking);
+        QVERIFY(back.details.begin()->second == details);
+        const vault::ImportPlan again = vault::PlanImport(from.path(), bytes);
+        QCOMPARE(again.alreadyIn, qint64(1));
+        QVERIFY(again.ready.empty());
     }
 
     void textsSurviveExportAndImport() {

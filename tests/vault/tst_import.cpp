@@ -335,6 +335,35 @@ private slots:
                  QDate(2024, 3, 14));
     }
 
+    // A shop's column of asking prices: each read as an amount and kept as written, an empty
+    // cell as none, a text that is no amount an error of its line.
+    void askingPricesOfAShopsFile() {
+        ProgramFolder folder;
+        QString text = QStringLiteral("Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,"
+                                      "Notes,Asking\r\n");
+        const QString dog = QStringLiteral("%1,BIG,2,Pug,Toy,Wales,20cm,6kg,100,Calm,%2\r\n");
+        text += dog.arg(QStringLiteral("Grouped"), QStringLiteral("\"1,250.50\""));
+        text += dog.arg(QStringLiteral("None"), QString());
+        text += dog.arg(QStringLiteral("Words"), QStringLiteral("ask me"));
+        text += dog.arg(QStringLiteral("Blanks"), QStringLiteral(" 900 "));
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.errors, QStringList{"Line 4: Asking price 'ask me' is not an amount"});
+        QCOMPARE(plan.readyLines, (std::vector<qint64>{2, 3, 5}));
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+        QStringList asking;
+        for (const qint64 number : {1, 2, 3}) {
+            const std::optional<records::DogRecord> read =
+                records::ReadDogRecord(folder.path(), number);
+            QVERIFY(read);
+            asking << read->name + QLatin1Char('=') + read->details.askingPrice;
+        }
+        QCOMPARE(asking, (QStringList{"Grouped=1,250.50", "None=", "Blanks=900"}));
+        // The same file again adds nothing.
+        const vault::ImportPlan again = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(again.alreadyIn, qint64(3));
+        QVERIFY(again.ready.empty());
+    }
+
     // Rows go many to a statement on a server: across those statements and between rows
     // without a number, each number is kept, the new dogs get the numbers after every number
     // the file keeps, and a Cancel amid the rows still writes nothing.
@@ -818,6 +847,12 @@ private slots:
                              << "Sex";
         QTest::newRow("gender") << "Gender"
                                 << "Sex";
+        QTest::newRow("asking price") << "Asking price"
+                                      << "Asking price";
+        QTest::newRow("asking") << "ASKING"
+                                << "Asking price";
+        QTest::newRow("price is the sale's") << "Price"
+                                             << "Sale price";
         QTest::newRow("unknown") << "Favourite toy"
                                  << "";
     }
