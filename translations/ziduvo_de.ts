@@ -108,6 +108,10 @@
         <source>Take Back...</source>
         <translation>Zurücknehmen...</translation>
     </message>
+    <message>
+        <source>Print Cage Card...</source>
+        <translation>Käfigkarte drucken...</translation>
+    </message>
 </context>
 <context>
     <name>ShownDog</name>
@@ -650,6 +654,42 @@
         <source>Missing for the sale document:</source>
         <translation>Für den Kaufvertrag fehlt:</translation>
     </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Asking price:</source>
+        <translation>Preisvorstellung:</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>%1 (picture)</source>
+        <translation>%1 (Bild)</translation>
+    </message>
+    <message>
+        <source>File_num:%1 %2 already shows a photograph named %3.</source>
+        <translation>Nr. %1 %2 zeigt schon ein Foto namens %3.</translation>
+    </message>
+    <message>
+        <source>Asking price &quot;%1&quot; is not an amount: type it as 1500 or 1,500.00, or leave it empty.</source>
+        <translation>Die Preisvorstellung &quot;%1&quot; ist kein Betrag: geben Sie sie als 1500 oder 1.500,00 ein, oder lassen Sie sie leer.</translation>
+    </message>
 </context>
 <context>
     <name>doglist</name>
@@ -756,6 +796,26 @@
     <message>
         <source>Sale Document...</source>
         <translation>Kaufvertrag...</translation>
+    </message>
+    <message>
+        <source>Asking price</source>
+        <translation>Preisvorstellung</translation>
+    </message>
+    <message>
+        <source>Print Cage Card...</source>
+        <translation>Käfigkarte drucken...</translation>
+    </message>
+    <message>
+        <source>at asking price %1</source>
+        <translation>zu Preisvorstellungen %1</translation>
+    </message>
+    <message>
+        <source> (%1 without an asking price)</source>
+        <translation> (%1 ohne Preisvorstellung)</translation>
+    </message>
+    <message>
+        <source> (%1 asking prices not read as amounts)</source>
+        <translation> (%1 Preisvorstellungen nicht als Betrag gelesen)</translation>
     </message>
 </context>
 <context>
@@ -1588,6 +1648,54 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>Reading the sale document</source>
         <translation>Lesen des Kaufvertrags</translation>
     </message>
+    <message>
+        <source>%1 is no amount: the asking price is an amount or nothing</source>
+        <translation>%1 ist kein Betrag: die Preisvorstellung ist ein Betrag oder leer</translation>
+    </message>
+    <message>
+        <source>asking price</source>
+        <translation>Preisvorstellung</translation>
+    </message>
+    <message>
+        <source>Photos changed</source>
+        <translation>Fotos geändert</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Asking price: %1 → %2</source>
+        <translation>Preisvorstellung: %1 → %2</translation>
+    </message>
+    <message>
+        <source>Reading the dog&apos;s photographs</source>
+        <translation>Lesen der Fotos des Hundes</translation>
+    </message>
+    <message>
+        <source>added %1</source>
+        <translation>hinzugefügt %1</translation>
+    </message>
+    <message>
+        <source>removed %1</source>
+        <translation>entfernt %1</translation>
+    </message>
+    <message>
+        <source>order %1</source>
+        <translation>Reihenfolge %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no picture&apos;s name</source>
+        <translation>&quot;%1&quot; ist kein Name eines Bildes</translation>
+    </message>
+    <message>
+        <source>Saving the dog&apos;s photographs</source>
+        <translation>Speichern der Fotos des Hundes</translation>
+    </message>
+    <message>
+        <source>Reading the sale documents</source>
+        <translation>Lesen der Kaufverträge</translation>
+    </message>
 </context>
 <context>
     <name>register</name>
@@ -1702,6 +1810,30 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>History</source>
         <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>The cage card could not be printed on %1</source>
+        <translation>Die Käfigkarte konnte nicht auf %1 gedruckt werden</translation>
+    </message>
+    <message>
+        <source>The cage card could not be printed</source>
+        <translation>Die Käfigkarte konnte nicht gedruckt werden</translation>
+    </message>
+    <message>
+        <source>Print Cage Card</source>
+        <translation>Käfigkarte drucken</translation>
+    </message>
+    <message>
+        <source>Card size</source>
+        <translation>Kartengröße</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Cage card %1</source>
+        <translation>Käfigkarte %1</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2236,78 @@ Trotzdem drucken?</translation>
         <source>Returned %1, %2 refunded</source>
         <translation>Zurückgenommen %1, %2 erstattet</translation>
     </message>
+    <message>
+        <source>This sale (numbered on print)</source>
+        <translation>Dieser Verkauf (Nummer beim Drucken)</translation>
+    </message>
+    <message>
+        <source>No. %1, this sale</source>
+        <translation>Nr. %1, dieser Verkauf</translation>
+    </message>
+    <message>
+        <source>No. %1</source>
+        <translation>Nr. %1</translation>
+    </message>
+    <message>
+        <source>Sale Document</source>
+        <translation>Kaufvertrag</translation>
+    </message>
+    <message>
+        <source>Date of sale</source>
+        <translation>Verkaufsdatum</translation>
+    </message>
+    <message>
+        <source>Since</source>
+        <translation>Seitdem</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Sale Document No. %1</source>
+        <translation>Kaufvertrag Nr. %1</translation>
+    </message>
+    <message>
+        <source>Returned on</source>
+        <translation>Zurückgenommen am</translation>
+    </message>
+    <message>
+        <source>Refund</source>
+        <translation>Erstattung</translation>
+    </message>
+    <message>
+        <source>Currency symbol:</source>
+        <translation>Währungssymbol:</translation>
+    </message>
+    <message>
+        <source>Margin still to make: %1 (asking prices %2 less costs %3 of %4 dogs)</source>
+        <translation>Noch zu erzielende Marge: %1 (Preisvorstellungen %2 abzüglich Einkauf %3 von %4 Hunden)</translation>
+    </message>
+    <message>
+        <source>Dogs in stock without an asking price: %1</source>
+        <translation>Hunde im Bestand ohne Preisvorstellung: %1</translation>
+    </message>
+    <message>
+        <source>Dogs in stock with an asking price</source>
+        <translation>Hunde im Bestand mit Preisvorstellung</translation>
+    </message>
+    <message>
+        <source>Their asking prices</source>
+        <translation>Ihre Preisvorstellungen</translation>
+    </message>
+    <message>
+        <source>Their costs</source>
+        <translation>Ihr Einkauf</translation>
+    </message>
+    <message>
+        <source>Margin still to make</source>
+        <translation>Noch zu erzielende Marge</translation>
+    </message>
+    <message>
+        <source>Dogs in stock without an asking price</source>
+        <translation>Hunde im Bestand ohne Preisvorstellung</translation>
+    </message>
 </context>
 <context>
     <name>sale</name>
@@ -2474,6 +2678,66 @@ Entries of the picture folder skipped (not a regular file or not a picture&apos;
     <message>
         <source>the same as File_num:%1 %2, a deleted dog; recover it instead of importing it</source>
         <translation>derselbe wie Nr. %1 %2, ein gelöschter Hund; holen Sie ihn zurück, statt ihn zu importieren</translation>
+    </message>
+    <message>
+        <source>Price: %1</source>
+        <translation>Preis: %1</translation>
+    </message>
+    <message>
+        <source>Price on request</source>
+        <translation>Preis auf Anfrage</translation>
+    </message>
+    <message>
+        <source>; next due %1</source>
+        <translation>; nächste fällig %1</translation>
+    </message>
+    <message>
+        <source>A6 (105 × 148 mm)</source>
+        <translation>A6 (105 × 148 mm)</translation>
+    </message>
+    <message>
+        <source>A5 (148 × 210 mm)</source>
+        <translation>A5 (148 × 210 mm)</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Rüde</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Hündin</translation>
+    </message>
+    <message>
+        <source>Breed:</source>
+        <translation>Rasse:</translation>
+    </message>
+    <message>
+        <source>Sex:</source>
+        <translation>Geschlecht:</translation>
+    </message>
+    <message>
+        <source>Born:</source>
+        <translation>Geboren:</translation>
+    </message>
+    <message>
+        <source>Microchip:</source>
+        <translation>Mikrochip:</translation>
+    </message>
+    <message>
+        <source>Vaccinations</source>
+        <translation>Impfungen</translation>
+    </message>
+    <message>
+        <source>None recorded</source>
+        <translation>Keine erfasst</translation>
+    </message>
+    <message>
+        <source>and %1 earlier</source>
+        <translation>und %1 frühere</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos; is not an amount</source>
+        <translation>%1 &apos;%2&apos; ist kein Betrag</translation>
     </message>
 </context>
 </TS>
