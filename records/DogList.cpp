@@ -80,10 +80,13 @@ struct Source {
 };
 
 Source sourceOf(const Engine& engine, const QString& connection, bool withSearch) {
-    const QSqlRecord record = QSqlDatabase::database(connection, false).record(table(DogdataTable));
     Source source;
-    for (int i = 0; i < record.count(); ++i) {
-        source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
+    if (!engine.dogColumnsAsLaidOut()) {
+        const QSqlRecord record =
+            QSqlDatabase::database(connection, false).record(table(DogdataTable));
+        for (int i = 0; i < record.count(); ++i) {
+            source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
+        }
     }
     if (source.dog.size() != ColumnCount) {
         source.dog = QStringList();
@@ -198,7 +201,8 @@ bool MakesAnExtension(const QString& statement) {
 
 Failure ExtensionRefused(const Engine& engine, const Failure& failure) {
     return Failure(failure.number(),
-                   QCoreApplication::translate("records", "The server of the register %1 did not add the extension "
+                   QCoreApplication::translate(
+                       "records", "The server of the register %1 did not add the extension "
                                   "pg_trgm, which the dog list's search needs: the register's "
                                   "role may not add extensions. Ask the server's administrator "
                                   "to run \"CREATE EXTENSION pg_trgm\" as a superuser in the "

@@ -137,7 +137,11 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
                 leading << quoted(m_columns[i]);
             }
             m_selected = leading.join(QLatin1Char(','));
-            selectAfter(-1);
+            // The first row is read whole already; a reader that can reads only the leading
+            // columns of the rows after it.
+            if (!m_reader->narrow(m_selected)) {
+                selectAfter(-1);
+            }
         }
         fetchNext();
     } catch (...) {
@@ -183,6 +187,12 @@ QByteArrayView DogTable::textOf(int ordinal) const {
     }
     m_text = value.toString().toUtf8();
     return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
+void DogTable::readRest() {
+    if (m_reader) {
+        m_reader->readRest();
+    }
 }
 
 std::vector<RowRef> DogTable::RowsWithText(int ordinal, const QString& text) {
@@ -236,24 +246,56 @@ void DogTable::finishReading() {
 
 void DogTable::loadRow(qint64 rowid) {
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()));
-    query.addBindValue(rowid);
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    m_engine->execute(
+        query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()),
+        {rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    takeRow(query, rowid, query.record().count());
+}
+
+// Makes the next row of query, of the dog rowid, the current row: its first `columns` columns.
+// False, and at the end, when query has no row.
+bool DogTable::takeRow(QSqlQuery& query, qint64 rowid, int columns) {
     m_deleted = false;
     m_edit.clear();
     m_dirty.clear();
     if (!query.next()) {
         m_eof = true;
         m_row.clear();
-        return;
+        return false;
     }
-    const int n = query.record().count();
-    m_row.assign(std::size_t(n), QVariant());
-    for (int i = 0; i < n; ++i) {
+    m_row.assign(std::size_t(columns), QVariant());
+    for (int i = 0; i < columns; ++i) {
         m_row[std::size_t(i)] = query.value(i);
     }
     m_rowid = rowid;
     m_eof = false;
+    return true;
+}
+
+// The row of fileNumber with, after its columns, the count of the rows from `from` up to it.
+bool DogTable::loadRowCounting(qint64 from, qint64 fileNumber, qint64 position) {
+    finishReading();
+    m_adding = false;
+    QSqlQuery query = newQuery();
+    m_engine->execute(query,
+                      QStringLiteral("SELECT *, (SELECT count(*) FROM dogdata WHERE %1 >= ? AND "
+                                     "%1 < ?) FROM dogdata WHERE %1 = ?")
+                          .arg(m_engine->keyColumn()),
+                      {from, fileNumber, fileNumber},
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    const int columns = query.record().count() - 1;
+    if (!takeRow(query, fileNumber, columns)) {
+        return false;
+    }
+    if (m_columns.isEmpty()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < columns; ++i) {
+            m_columns << record.fieldName(i);
+        }
+        m_columnsRead = columns;
+        m_selected = QStringLiteral("*");
+    }
+    return query.value(columns).toLongLong() == position;
 }
 
 // After a write was stored but its row could not be read back: the row as written is the
@@ -313,8 +355,9 @@ bool DogTable::MoveForward(qint64 count) {
 void DogTable::MoveLast() {
     requireOpen();
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()));
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    m_engine->execute(query,
+                      QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()), {},
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     if (!query.next() || query.value(0).isNull()) {
         throw Failure(
             err::NoCurrentRow,
@@ -345,16 +388,45 @@ bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
     }
     // The row by its file number, then its position: the rows from the current one up to it.
     const qint64 from = m_rowid;
-    if (fileNumber < from || !MoveToFileNumber(fileNumber)) {
+    if (fileNumber < from) {
         return false;
     }
-    QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT count(*) FROM dogdata WHERE %1 >= ? AND %1 < ?")
-                       .arg(m_engine->keyColumn()));
-    query.addBindValue(from);
-    query.addBindValue(fileNumber);
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
-    return query.next() && query.value(0).toLongLong() == position;
+    return loadRowCounting(from, fileNumber, position);
+}
+
+bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) {
+    if (ref.position < 0) {
+        Open(programFolder);
+        return false;
+    }
+    if (!EngineFor(programFolder)->reachesRowsByFileNumber()) {
+        Open(programFolder);
+        return MoveToListedRow(*this, ref);
+    }
+    Close();
+    m_engine = EngineFor(programFolder);
+    m_path = m_engine->where();
+    m_connection = m_engine->acquire();
+    m_open = true;
+    m_columns.clear();
+    try {
+        // Straight to the row, counting the rows before it: from the lowest file number there
+        // can be, every row before it.
+        if (loadRowCounting(std::numeric_limits<qint64>::min(), ref.fileNumber, ref.position)) {
+            return true;
+        }
+        if (m_columns.isEmpty()) {
+            // No such row: the column names from an opening as Open makes it.
+            Open(programFolder);
+        }
+        finishReading();
+        m_eof = true;
+        m_row.clear();
+        return false;
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void DogTable::AddNew() {
@@ -701,9 +773,9 @@ QString DogTable::quotedColumns() const {
 
 bool DogTable::hasDeletedDogsTable() const {
     QSqlQuery query = newQuery();
-    prepare(query, m_engine->tableExistsStatement());
-    query.addBindValue(QString::fromLatin1(DeletedDogsTable));
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
+    m_engine->execute(query, m_engine->tableExistsStatement(),
+                      {QString::fromLatin1(DeletedDogsTable)},
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
     return query.next();
 }
 
@@ -887,8 +959,9 @@ bool CreateRegister(const QString& path) {
     }
     QSqlDatabase::removeDatabase(name);
     if (!why.isEmpty()) {
-        throw Failure(err::DatabaseBase, QCoreApplication::translate("records", "Could not make the register %1: %2")
-                                             .arg(QDir::toNativeSeparators(path), why));
+        throw Failure(err::DatabaseBase,
+                      QCoreApplication::translate("records", "Could not make the register %1: %2")
+                          .arg(QDir::toNativeSeparators(path), why));
     }
     return true;
 }

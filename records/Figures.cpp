@@ -64,6 +64,7 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
                                           QuotedName(columns.value(EntryDateColumn)),
                                           QuotedName(columns.value(SaleColumn))),
                                  0, 0);
+        rows->readRest();
         while (rows->next()) {
             Dog dog;
             dog.fileNumber = rows->value(0).toLongLong();
