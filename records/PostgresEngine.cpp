@@ -15,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <libpq-fe.h>
+#include <limits>
 #include <map>
 #include <poll.h>
 #include <vector>
@@ -586,15 +587,19 @@ private:
 
 void PostgresReader::startBatch() {
     m_limit = m_limit == 0 ? FirstBatch : std::min(m_limit * BatchGrowth, LargestBatch);
+    // Every row that is left, in one statement, when all of them are going to be read: no
+    // limit (LIMIT NULL).
+    QVariant limit = m_limit;
     if (m_readRest) {
-        m_limit = LargestBatch;
+        m_limit = std::numeric_limits<qint64>::max();
+        limit = QVariant();
     }
     m_inBatch = 0;
     m_engine.execute(m_query,
                      QStringLiteral("SELECT %1 FROM dogdata WHERE file_num > ? ORDER BY file_num "
                                     "LIMIT ? OFFSET ?")
                          .arg(m_selected),
-                     {m_after, m_limit, m_skip},
+                     {m_after, limit, m_skip},
                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     m_skip = 0;
 }
