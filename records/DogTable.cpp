@@ -150,6 +150,25 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
     }
 }
 
+void DogTable::OpenForStatements(const QString& programFolder) {
+    std::unique_ptr<Engine> engine = EngineFor(programFolder);
+    if (!engine->dogColumnsAsLaidOut()) {
+        Open(programFolder, 1);
+        return;
+    }
+    Close();
+    m_engine = std::move(engine);
+    m_path = m_engine->where();
+    m_connection = m_engine->acquire();
+    m_open = true;
+    m_columns = DogColumnNames();
+    m_selected = QStringLiteral("*");
+    m_columnsRead = int(m_columns.size());
+    m_adding = false;
+    m_eof = true;
+    m_row.clear();
+}
+
 void DogTable::Close() noexcept {
     if (!m_open) {
         return;

@@ -83,6 +83,11 @@ public:
     // the listed position, and the cursor stands on it; false, with the cursor on that row,
     // elsewhere or at the end, otherwise.
     bool OpenAtListedRow(const QString& programFolder, const RowRef& ref);
+    // Opens the register of the program folder for statements of the caller's own (Run,
+    // engine(), database()), not for its rows: the cursor stands anywhere. ColumnNames gives
+    // dogdata's columns, read from the register only where the engine does not vouch for the
+    // names the program lays out.
+    void OpenForStatements(const QString& programFolder);
     void Close() noexcept;
     bool IsOpen() const { return m_open; }
 

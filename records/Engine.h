@@ -168,6 +168,10 @@ public:
     virtual QString searchWordCondition(const QString& table, const QString& alias,
                                         const QString& word, QVariantList& values) const = 0;
 
+    // True when every statement costs a round trip to a server: a read then takes what it can
+    // in one statement (a column of another table as a subquery) rather than in two, as it
+    // does where a statement is a call.
+    virtual bool statementsCostRoundTrips() const { return false; }
     // True when dogdata's columns always carry the names the program lays them out with
     // (DogColumnNames), so that a statement may name them without asking the register first.
     virtual bool dogColumnsAsLaidOut() const { return false; }

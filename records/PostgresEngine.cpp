@@ -213,12 +213,18 @@ public:
         : m_engine(engine), m_query(QSqlDatabase::database(connection, false)),
           m_selected(std::move(selected)), m_after(after), m_skip(skip) {
         m_query.setForwardOnly(true);
-        startBatch();
+        // The first batch is read by the first step, or when the columns are asked for: a
+        // reader told first that every row is going to be read reads them in one statement.
     }
 
     bool next() override;
     QVariant value(int ordinal) const override { return m_query.value(ordinal); }
-    QStringList columnNames() const override { return columnNamesOf(m_query); }
+    QStringList columnNames() const override {
+        if (m_limit == 0) {
+            const_cast<PostgresReader*>(this)->startBatch();
+        }
+        return columnNamesOf(m_query);
+    }
     bool narrow(const QString& selected) override {
         m_selected = selected;
         return true;
@@ -469,6 +475,7 @@ public:
     // A server register is laid out by the program (--init-postgresql), and its shape is
     // checked when its schema version is.
     bool dogColumnsAsLaidOut() const override { return true; }
+    bool statementsCostRoundTrips() const override { return true; }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);
@@ -586,6 +593,7 @@ private:
 };
 
 void PostgresReader::startBatch() {
+    // A reader that has not read yet has no limit (0).
     m_limit = m_limit == 0 ? FirstBatch : std::min(m_limit * BatchGrowth, LargestBatch);
     // Every row that is left, in one statement, when all of them are going to be read: no
     // limit (LIMIT NULL).

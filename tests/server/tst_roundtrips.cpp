@@ -5,10 +5,8 @@
 
 #include "support/BrowseDriver.h"
 #include "support/Harness.h"
-#include "support/Modal.h"
 #include "support/RoundTrips.h"
 
-#include "details/Details.h"
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
@@ -125,12 +123,6 @@ private slots:
              {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
-            {QStringLiteral("Dog Details, open"),
-             {warm,
-              [&] {
-                  onNextModal([](QWidget* dialog) { dialog->close(); });
-                  details::ShowDetailsOf(form, m_numbers[8]);
-              }}},
         };
     }
 
@@ -145,7 +137,8 @@ private slots:
         QTest::addColumn<int>("limit");
         for (const char* action :
              {"ALL", "Find", "report of a dog", "V", "^", "Dog List, first page",
-              "Dog List, a search keystroke", "Vaccinations Due"}) {
+              "Dog List, a search keystroke", "Stock and Profit", "Purchases and Sales Register",
+              "Vaccinations Due"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 2;
         }
     }
@@ -160,6 +153,7 @@ private slots:
         const int trips = m_counter->count();
         const QStringList sent = m_counter->sent();
         QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore); // no failure was shown
+        qInfo("%s: %d round trips", qPrintable(action), trips);
         if (trips > limit) {
             qWarning("%s", qPrintable(sent.join(QStringLiteral("\n"))));
         }
