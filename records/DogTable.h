@@ -183,6 +183,8 @@ private:
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    void run(QSqlQuery& query, const QString& sql, const QVariantList& values,
+             const QString& what) const;
     // What happened to a dog, as dog_events records it.
     struct Event {
         const char* kind;
@@ -193,8 +195,8 @@ private:
     void commitWrite(class Transaction& transaction, const QString& what);
     void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
     void recordEvent(qint64 fileNumber, const Event& happened, const QString& what);
-    qint64 writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
-                     const std::function<void()>& before = {});
+    qint64 writeOnce(const QString& sql, const QVariantList& values, const QString& what,
+                     const Event& happened, const std::function<void()>& before = {});
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
     void ensureDeletedDogsTable();
