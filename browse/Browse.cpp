@@ -124,13 +124,12 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         using namespace records; // the column names
         RecordBuffer slot;
         {
-            DogTable table;
-            records::OpenDogTable(table, form.App.Path);
             const std::optional<RowRef> row = panel.rowOf(index);
             if (!row) {
                 return;
             }
-            if (!records::MoveToListedRow(table, *row)) {
+            DogTable table;
+            if (!table.OpenAtListedRow(form.App.Path, *row)) {
                 records::CloseDogTable(table);
                 panel.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
                 return;

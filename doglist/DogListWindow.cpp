@@ -54,9 +54,6 @@ void DogListModel::refresh() {
     m_rows.clear();
     m_summary = records::ListSummary();
     try {
-        if (!m_currency) {
-            m_currency = m_list->currencySymbol();
-        }
         m_summary = m_list->summary(m_query);
         // Nothing counted, nothing to read: a search that finds no dog costs one statement.
         if (m_summary.dogs > 0) {
@@ -295,10 +292,7 @@ DogListWindow::DogListWindow(const QString& programFolder,
     };
     connect(m_search, &QLineEdit::textChanged, this, reread);
     connect(m_show, &QComboBox::currentIndexChanged, this, reread);
-    connect(m_refresh, &QPushButton::clicked, this, [this, reread] {
-        m_model->forgetCurrency();
-        reread();
-    });
+    connect(m_refresh, &QPushButton::clicked, this, reread);
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) {
                 if (!DogListModel::Sortable(column)) {

@@ -34,10 +34,8 @@ public:
     void refresh();
     const records::ListSummary& summary() const { return m_summary; }
     const records::ListRow* rowAt(int row) const;
-    // The shop's currency symbol amounts are shown with, read with the first rows; read again
-    // with the next rows after forgetCurrency.
-    QString currency() const { return m_currency.value_or(QString()); }
-    void forgetCurrency() { m_currency.reset(); }
+    // The shop's currency symbol amounts are shown with, read with the summary.
+    QString currency() const { return m_summary.currency; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -56,7 +54,6 @@ private:
     records::ListQuery m_query;
     records::ListSummary m_summary;
     std::vector<records::ListRow> m_rows;
-    std::optional<QString> m_currency;
 };
 
 // The "Dog List" window: "Search:", "Show:", "Refresh", the table, and under it the count, the

@@ -586,7 +586,7 @@ QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
 
 std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber) {
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
     if (!t.MoveToFileNumber(fileNumber)) {
         return std::nullopt;
     }
@@ -721,7 +721,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
 
 AllDetails ReadAllDetails(const QString& programFolder) {
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details"));
     AllDetails all;
     if (!hasTable(t, IdentityTable, what)) {

@@ -79,10 +79,13 @@ struct Source {
 };
 
 Source sourceOf(const Engine& engine, const QString& connection, bool withSearch) {
-    const QSqlRecord record = QSqlDatabase::database(connection, false).record(table(DogdataTable));
     Source source;
-    for (int i = 0; i < record.count(); ++i) {
-        source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
+    if (!engine.dogColumnsAsLaidOut()) {
+        const QSqlRecord record =
+            QSqlDatabase::database(connection, false).record(table(DogdataTable));
+        for (int i = 0; i < record.count(); ++i) {
+            source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
+        }
     }
     if (source.dog.size() != ColumnCount) {
         source.dog = QStringList();
@@ -412,40 +415,36 @@ ListSummary DogList::summary(const ListQuery& typed) {
     const ListQuery query = searchable(typed);
     QVariantList values;
     const QString where = whereOf(*m_engine, query, values);
-    QSqlQuery read = run(*m_engine, m_connection,
-                         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost "
-                                        "END), SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 "
-                                        "ELSE 0 END), SUM(CASE WHEN s.sold = 0 THEN 1 ELSE 0 END) "
-                                        "FROM %1 s%2")
-                             .arg(table(SearchTable), where),
-                         values, Reading);
-    ListSummary summary;
-    qint64 inStock = 0;
-    if (read.next()) {
-        summary.dogs = read.value(0).toLongLong();
-        summary.stockValue = read.value(1).toDouble();
-        summary.unreadableCosts = read.value(2).toLongLong();
-        inStock = read.value(3).toLongLong();
-    }
-    read.finish();
-    summary.withoutAskingPrice = inStock;
-    if (inStock == 0) {
-        return summary;
-    }
+    // One statement (one round trip to a server): its first row the count, the stock's value at
+    // cost and the shop's currency symbol, then a row for each asking price of the dogs in stock
+    // with the number of dogs asking it, each price read as an amount once.
     QVariantList again;
     const QString stockWhere = whereOf(*m_engine, query, again);
-    QSqlQuery asking =
+    QSqlQuery read =
         run(*m_engine, m_connection,
-            QStringLiteral("SELECT o.asking_price, COUNT(*) FROM %1 s JOIN %2 o ON o.file_num = "
-                           "s.file_num%3%4s.sold = 0 AND o.asking_price <> '' GROUP BY "
-                           "o.asking_price")
-                .arg(table(SearchTable), table(OriginTable), stockWhere,
+            QStringLiteral(
+                "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
+                "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
+                "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
+                "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %1 s "
+                "JOIN %4 o ON o.file_num = s.file_num%5%6s.sold = 0 AND o.asking_price <> '' "
+                "GROUP BY o.asking_price ORDER BY 1")
+                .arg(table(SearchTable), where, table(ShopTable), table(OriginTable), stockWhere,
                      stockWhere.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")),
-            again, Reading);
-    while (asking.next()) {
-        const qint64 dogs = asking.value(1).toLongLong();
+            values + again, Reading);
+    ListSummary summary;
+    while (read.next()) {
+        if (read.value(0).toInt() == 0) {
+            summary.dogs = read.value(1).toLongLong();
+            summary.stockValue = read.value(2).toDouble();
+            summary.unreadableCosts = read.value(3).toLongLong();
+            summary.withoutAskingPrice += read.value(4).toLongLong();
+            summary.currency = read.value(5).toString();
+            continue;
+        }
+        const qint64 dogs = read.value(1).toLongLong();
         summary.withoutAskingPrice -= dogs;
-        if (const std::optional<double> amount = core::ReadAmount(asking.value(0).toString())) {
+        if (const std::optional<double> amount = core::ReadAmount(read.value(5).toString())) {
             summary.askingValue += *amount * double(dogs);
         } else {
             summary.unreadableAskingPrices += dogs;
@@ -569,16 +568,5 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
 }
 
 } // namespace
-
-} // namespace records
-
-namespace records {
-
-QString DogList::currencySymbol() {
-    QSqlQuery read = run(
-        *m_engine, m_connection,
-        QStringLiteral("SELECT currency FROM %1 WHERE id = 1").arg(table(ShopTable)), {}, Reading);
-    return read.next() ? read.value(0).toString() : QString();
-}
 
 } // namespace records

@@ -91,8 +91,8 @@ struct ListRow {
     QDate born;
     QString microchip;
     bool sold = false;
-    QString cost;  // as stored
-    QString price; // as stored; empty while in stock
+    QString cost;        // as stored
+    QString price;       // as stored; empty while in stock
     QString askingPrice; // as stored; empty when none is given
     QDate entered;
     QDateTime soldOn; // local time; null when no sale is recorded
@@ -111,6 +111,7 @@ struct ListSummary {
     double askingValue = 0;
     qint64 withoutAskingPrice = 0;
     qint64 unreadableAskingPrices = 0;
+    QString currency; // the shop's currency symbol as its details hold it (empty: the locale's)
 };
 
 // The dog list on the register of a program folder, on a connection of its own, kept while it
@@ -125,8 +126,6 @@ public:
     ListSummary summary(const ListQuery& query);
     // Up to limit rows of the query from offset on.
     std::vector<ListRow> rows(const ListQuery& query, qint64 offset, qint64 limit);
-    // The shop's currency symbol as its details hold it (empty for the locale's own).
-    QString currencySymbol();
 
 private:
     std::unique_ptr<Engine> m_engine;

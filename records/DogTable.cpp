@@ -92,6 +92,21 @@ void DogTable::exec(QSqlQuery& query, const QString& what) const {
     }
 }
 
+// Runs sql with values bound in their order: prepared and bound where a statement is a call,
+// sent whole (one round trip) where it goes to a server.
+void DogTable::run(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                   const QString& what) const {
+    if (m_engine->statementsCostRoundTrips()) {
+        m_engine->execute(query, sql, values, what);
+        return;
+    }
+    prepare(query, sql);
+    for (const QVariant& value : values) {
+        query.addBindValue(value);
+    }
+    exec(query, what);
+}
+
 void DogTable::execSql(const QString& sql, const QString& what) const {
     QSqlQuery query = newQuery();
     if (!query.exec(sql)) {
@@ -137,13 +152,36 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
                 leading << quoted(m_columns[i]);
             }
             m_selected = leading.join(QLatin1Char(','));
-            selectAfter(-1);
+            // The first row is read whole already; a reader that can reads only the leading
+            // columns of the rows after it.
+            if (!m_reader->narrow(m_selected)) {
+                selectAfter(-1);
+            }
         }
         fetchNext();
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void DogTable::OpenForStatements(const QString& programFolder) {
+    std::unique_ptr<Engine> engine = EngineFor(programFolder);
+    if (!engine->dogColumnsAsLaidOut()) {
+        Open(programFolder, 1);
+        return;
+    }
+    Close();
+    m_engine = std::move(engine);
+    m_path = m_engine->where();
+    m_connection = m_engine->acquire();
+    m_open = true;
+    m_columns = DogColumnNames();
+    m_selected = QStringLiteral("*");
+    m_columnsRead = int(m_columns.size());
+    m_adding = false;
+    m_eof = true;
+    m_row.clear();
 }
 
 void DogTable::Close() noexcept {
@@ -183,6 +221,12 @@ QByteArrayView DogTable::textOf(int ordinal) const {
     }
     m_text = value.toString().toUtf8();
     return QByteArrayView(m_text.isNull() ? "" : m_text.constData(), m_text.size());
+}
+
+void DogTable::readRest() {
+    if (m_reader) {
+        m_reader->readRest();
+    }
 }
 
 std::vector<RowRef> DogTable::RowsWithText(int ordinal, const QString& text) {
@@ -236,24 +280,56 @@ void DogTable::finishReading() {
 
 void DogTable::loadRow(qint64 rowid) {
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()));
-    query.addBindValue(rowid);
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    m_engine->execute(
+        query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()),
+        {rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    takeRow(query, rowid, query.record().count());
+}
+
+// Makes the next row of query, of the dog rowid, the current row: its first `columns` columns.
+// False, and at the end, when query has no row.
+bool DogTable::takeRow(QSqlQuery& query, qint64 rowid, int columns) {
     m_deleted = false;
     m_edit.clear();
     m_dirty.clear();
     if (!query.next()) {
         m_eof = true;
         m_row.clear();
-        return;
+        return false;
     }
-    const int n = query.record().count();
-    m_row.assign(std::size_t(n), QVariant());
-    for (int i = 0; i < n; ++i) {
+    m_row.assign(std::size_t(columns), QVariant());
+    for (int i = 0; i < columns; ++i) {
         m_row[std::size_t(i)] = query.value(i);
     }
     m_rowid = rowid;
     m_eof = false;
+    return true;
+}
+
+// The row of fileNumber with, after its columns, the count of the rows from `from` up to it.
+bool DogTable::loadRowCounting(qint64 from, qint64 fileNumber, qint64 position) {
+    finishReading();
+    m_adding = false;
+    QSqlQuery query = newQuery();
+    run(query,
+        QStringLiteral("SELECT *, (SELECT count(*) FROM dogdata WHERE %1 >= ? AND "
+                       "%1 < ?) FROM dogdata WHERE %1 = ?")
+            .arg(m_engine->keyColumn()),
+        {from, fileNumber, fileNumber},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    const int columns = query.record().count() - 1;
+    if (!takeRow(query, fileNumber, columns)) {
+        return false;
+    }
+    if (m_columns.isEmpty()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < columns; ++i) {
+            m_columns << record.fieldName(i);
+        }
+        m_columnsRead = columns;
+        m_selected = QStringLiteral("*");
+    }
+    return query.value(columns).toLongLong() == position;
 }
 
 // After a write was stored but its row could not be read back: the row as written is the
@@ -313,8 +389,8 @@ bool DogTable::MoveForward(qint64 count) {
 void DogTable::MoveLast() {
     requireOpen();
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()));
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
+    run(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()), {},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     if (!query.next() || query.value(0).isNull()) {
         throw Failure(
             err::NoCurrentRow,
@@ -345,16 +421,45 @@ bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
     }
     // The row by its file number, then its position: the rows from the current one up to it.
     const qint64 from = m_rowid;
-    if (fileNumber < from || !MoveToFileNumber(fileNumber)) {
+    if (fileNumber < from) {
         return false;
     }
-    QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT count(*) FROM dogdata WHERE %1 >= ? AND %1 < ?")
-                       .arg(m_engine->keyColumn()));
-    query.addBindValue(from);
-    query.addBindValue(fileNumber);
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
-    return query.next() && query.value(0).toLongLong() == position;
+    return loadRowCounting(from, fileNumber, position);
+}
+
+bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) {
+    if (ref.position < 0) {
+        Open(programFolder);
+        return false;
+    }
+    if (!EngineFor(programFolder)->reachesRowsByFileNumber()) {
+        Open(programFolder);
+        return MoveToListedRow(*this, ref);
+    }
+    Close();
+    m_engine = EngineFor(programFolder);
+    m_path = m_engine->where();
+    m_connection = m_engine->acquire();
+    m_open = true;
+    m_columns.clear();
+    try {
+        // Straight to the row, counting the rows before it: from the lowest file number there
+        // can be, every row before it.
+        if (loadRowCounting(std::numeric_limits<qint64>::min(), ref.fileNumber, ref.position)) {
+            return true;
+        }
+        if (m_columns.isEmpty()) {
+            // No such row: the column names from an opening as Open makes it.
+            Open(programFolder);
+        }
+        finishReading();
+        m_eof = true;
+        m_row.clear();
+        return false;
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void DogTable::AddNew() {
@@ -435,20 +540,18 @@ void DogTable::Update(const QDateTime& moment) {
             values << m_edit[i];
         }
     }
-    QSqlQuery query = newQuery();
+    QString sql;
     if (m_adding) {
         if (names.isEmpty()) {
-            prepare(query,
-                    QStringLiteral("INSERT INTO dogdata DEFAULT VALUES") + m_engine->insertTail());
+            sql = QStringLiteral("INSERT INTO dogdata DEFAULT VALUES") + m_engine->insertTail();
         } else {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i) {
                 marks << QStringLiteral("?");
             }
-            prepare(query,
-                    QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
-                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))) +
-                        m_engine->insertTail());
+            sql = QStringLiteral("INSERT INTO dogdata (%1) VALUES (%2)")
+                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))) +
+                  m_engine->insertTail();
         }
     } else {
         if (names.isEmpty()) {
@@ -458,12 +561,9 @@ void DogTable::Update(const QDateTime& moment) {
         for (const QString& n : names) {
             sets << n + QStringLiteral("=?");
         }
-        prepare(query, QStringLiteral("UPDATE dogdata SET %1 WHERE %2=?")
-                           .arg(sets.join(QLatin1Char(',')), m_engine->keyColumn()));
+        sql = QStringLiteral("UPDATE dogdata SET %1 WHERE %2=?")
+                  .arg(sets.join(QLatin1Char(',')), m_engine->keyColumn());
         values << m_rowid;
-    }
-    for (const QVariant& v : values) {
-        query.addBindValue(v);
     }
 
     // A new row is a Save, the sale column written a sale, anything else a re-save.
@@ -472,7 +572,7 @@ void DogTable::Update(const QDateTime& moment) {
     const Event happened{m_adding ? event::Saved : (sale ? event::Sold : event::Resaved),
                          sale ? m_edit[std::size_t(SaleColumn)].toString() : QString(), moment};
     const qint64 inserted =
-        writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")), happened);
+        writeOnce(sql, values, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")), happened);
     const qint64 rowid = m_adding ? inserted : m_rowid;
     // Stored: what was written stands as the current row even when reading it back fails.
     std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
@@ -503,12 +603,9 @@ void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& 
                           .arg(m_path));
     }
     finishReading();
-    QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("UPDATE dogdata SET %1=? WHERE %2=?")
-                       .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()));
-    query.addBindValue(BoundText(sale));
-    query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
+    writeOnce(QStringLiteral("UPDATE dogdata SET %1=? WHERE %2=?")
+                  .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()),
+              {BoundText(sale), m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
               Event{kind, detail, moment}, alsoWrite);
     // Stored: what was written stands as the current row even when reading it back fails.
     std::vector<QVariant> written = m_row;
@@ -562,9 +659,7 @@ void DogTable::commitWrite(Transaction& transaction, const QString& what) {
     execSql(m_engine->writeMarkTableStatement(), what);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlQuery mark = newQuery();
-    prepare(mark, markStatement);
-    mark.addBindValue(token);
-    exec(mark, what);
+    run(mark, markStatement, {token}, what);
     const QVariant serverTransaction = mark.next() ? mark.value(0) : QVariant();
     mark.finish();
     QSqlQuery commit = newQuery();
@@ -600,22 +695,20 @@ void DogTable::commitWrite(Transaction& transaction, const QString& what) {
 // Records what happened to the dog with that file number, inside the write's transaction.
 void DogTable::recordEvent(qint64 fileNumber, const Event& happened, const QString& what) {
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
-                                  "(?, ?, ?, ?)")
-                       .arg(QString::fromLatin1(EventsTable)));
-    query.addBindValue(fileNumber);
-    query.addBindValue(StoredMoment(happened.moment));
-    query.addBindValue(QString::fromLatin1(happened.kind));
-    query.addBindValue(happened.detail.isNull() ? QStringLiteral("") : happened.detail);
-    exec(query, what);
+    run(query,
+        QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES (?, ?, ?, ?)")
+            .arg(QString::fromLatin1(EventsTable)),
+        {fileNumber, StoredMoment(happened.moment), QString::fromLatin1(happened.kind),
+         happened.detail.isNull() ? QStringLiteral("") : happened.detail},
+        what);
     RefreshSearchRow(*m_engine, m_connection, fileNumber, what);
 }
 
 // Runs one write of one row as a transaction of its own, before running first inside the same
 // transaction, and records what happened in the same transaction. Returns the file number the
 // store gave an added row.
-qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
-                           const std::function<void()>& before) {
+qint64 DogTable::writeOnce(const QString& sql, const QVariantList& values, const QString& what,
+                           const Event& happened, const std::function<void()>& before) {
     qint64 inserted = 0;
     inTransaction(what, [&] {
         if (!m_adding) {
@@ -624,9 +717,8 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Even
         if (before) {
             before();
         }
-        if (!statement.exec()) {
-            fail(statement.lastError(), what);
-        }
+        QSqlQuery statement = newQuery();
+        run(statement, sql, values, what);
         // An added row is known by the file number it was given, a rewritten or deleted one by
         // the count of rows the statement touched.
         inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
@@ -649,10 +741,10 @@ qint64 DogTable::writeOnce(QSqlQuery& statement, const QString& what, const Even
 // till) changed it (err::RowChanged) or removed it (err::NoCurrentRow) since this cursor read it.
 void DogTable::checkRowUnchanged(const QString& what) {
     QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()) +
-                       m_engine->lockRowTail());
-    query.addBindValue(m_rowid);
-    exec(query, what);
+    run(query,
+        QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()) +
+            m_engine->lockRowTail(),
+        {m_rowid}, what);
     if (!query.next()) {
         throw Failure(err::NoCurrentRow,
                       QCoreApplication::translate(
@@ -701,9 +793,8 @@ QString DogTable::quotedColumns() const {
 
 bool DogTable::hasDeletedDogsTable() const {
     QSqlQuery query = newQuery();
-    prepare(query, m_engine->tableExistsStatement());
-    query.addBindValue(QString::fromLatin1(DeletedDogsTable));
-    exec(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
+    run(query, m_engine->tableExistsStatement(), {QString::fromLatin1(DeletedDogsTable)},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));
     return query.next();
 }
 
@@ -728,18 +819,13 @@ void DogTable::Delete(const QDateTime& moment) {
             .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
                  quoted(QString::fromLatin1(DeletedAtColumn)), m_engine->keyColumn());
     const QString deletedAt = StoredMoment(moment);
-    QSqlQuery query = newQuery();
-    prepare(query, QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()));
-    query.addBindValue(m_rowid);
-    writeOnce(query, QStringLiteral(QT_TRANSLATE_NOOP("records", "Deleting")),
+    writeOnce(QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()),
+              {m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Deleting")),
               Event{event::Deleted, QString(), moment}, [&] {
                   ensureDeletedDogsTable();
                   QSqlQuery copy = newQuery();
-                  prepare(copy, keep);
-                  copy.addBindValue(deletedAt);
-                  copy.addBindValue(m_rowid);
-                  exec(copy,
-                       QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
+                  run(copy, keep, {deletedAt, m_rowid},
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
               });
     m_edit.clear();
     m_dirty.clear();
@@ -887,8 +973,9 @@ bool CreateRegister(const QString& path) {
     }
     QSqlDatabase::removeDatabase(name);
     if (!why.isEmpty()) {
-        throw Failure(err::DatabaseBase, QCoreApplication::translate("records", "Could not make the register %1: %2")
-                                             .arg(QDir::toNativeSeparators(path), why));
+        throw Failure(err::DatabaseBase,
+                      QCoreApplication::translate("records", "Could not make the register %1: %2")
+                          .arg(QDir::toNativeSeparators(path), why));
     }
     return true;
 }

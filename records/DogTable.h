@@ -78,6 +78,16 @@ public:
     // needs only those is spared reading the others; another column of such a row is a failure.
     // A row fetched on its own (MoveLast, MoveToFileNumber, after Update) carries every column.
     void Open(const QString& programFolder, int columnsRead = AllColumns);
+    // Opens the register of the program folder on the row behind a listed entry, as Open and
+    // then MoveToListedRow do: true only when that row still carries the listed file number at
+    // the listed position, and the cursor stands on it; false, with the cursor on that row,
+    // elsewhere or at the end, otherwise.
+    bool OpenAtListedRow(const QString& programFolder, const RowRef& ref);
+    // Opens the register of the program folder for statements of the caller's own (Run,
+    // engine(), database()), not for its rows: the cursor stands anywhere. ColumnNames gives
+    // dogdata's columns, read from the register only where the engine does not vouch for the
+    // names the program lays out.
+    void OpenForStatements(const QString& programFolder);
     void Close() noexcept;
     bool IsOpen() const { return m_open; }
 
@@ -99,6 +109,7 @@ public:
     // read straight from the store. For walks over many rows where a QVariant per value
     // would cost more than the walk itself.
     template <typename Visit> void Walk(int ordinal, Visit&& visit) {
+        readRest();
         while (!Eof()) {
             visit(m_rowid, textOf(ordinal));
             MoveNext();
@@ -158,17 +169,22 @@ public:
 
 private:
     QByteArrayView textOf(int ordinal) const;
+    void readRest();
     void ensureNameIndex();
     void requireOpen() const;
     void requireCurrentRow() const;
     void selectAfter(qint64 rowid, qint64 skip = 0);
     void fetchNext();
     void loadRow(qint64 rowid);
+    bool takeRow(QSqlQuery& query, qint64 rowid, int columns);
+    bool loadRowCounting(qint64 from, qint64 fileNumber, qint64 position);
     void finishReading();
     QSqlQuery newQuery() const;
     void prepare(QSqlQuery& query, const QString& sql) const;
     void exec(QSqlQuery& query, const QString& what) const;
     void execSql(const QString& sql, const QString& what) const;
+    void run(QSqlQuery& query, const QString& sql, const QVariantList& values,
+             const QString& what) const;
     // What happened to a dog, as dog_events records it.
     struct Event {
         const char* kind;
@@ -179,8 +195,8 @@ private:
     void commitWrite(class Transaction& transaction, const QString& what);
     void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
     void recordEvent(qint64 fileNumber, const Event& happened, const QString& what);
-    qint64 writeOnce(QSqlQuery& statement, const QString& what, const Event& happened,
-                     const std::function<void()>& before = {});
+    qint64 writeOnce(const QString& sql, const QVariantList& values, const QString& what,
+                     const Event& happened, const std::function<void()>& before = {});
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
     void ensureDeletedDogsTable();

@@ -44,6 +44,16 @@ public:
     virtual QString string(int ordinal) const { return value(ordinal).toString(); }
     // The names of the columns read, by ordinal.
     virtual QStringList columnNames() const = 0;
+    // The rows after the current one are to carry only the columns named in selected: true
+    // when the reader reads them so from now on, false when it cannot (then it reads on as
+    // before).
+    virtual bool narrow(const QString& selected) {
+        (void)selected;
+        return false;
+    }
+    // Every row after the current one is going to be read: a reader that reads the rows in
+    // batches reads the rest in as few as it can.
+    virtual void readRest() {}
 
 protected:
     // The column names of a Qt SQL query's rows, for the readers that step one.
@@ -71,10 +81,12 @@ public:
     // `skip` of them; only the columns named in `selected` ("*" for all) are read.
     virtual std::unique_ptr<RowReader> readAfter(const QString& connection, const QString& selected,
                                                  qint64 after, qint64 skip) const = 0;
-    // Prepares sql on query, binds values in their order and runs it; a failure is thrown,
-    // naming what.
-    void execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
-                 const QString& what) const;
+    // Runs sql on query with values bound to its placeholders ('?') in their order; a failure
+    // is thrown, naming what. The statement is prepared and its values bound, or (a server
+    // across a network) sent whole with each value written by the driver's own escaping, so
+    // that it costs one round trip.
+    virtual void execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                         const QString& what) const;
 
     // Runs one statement that reads, with its bound values, on the connection (inside whatever
     // transaction it holds), and reads its rows forward: through Qt SQL, or the engine's own
@@ -155,6 +167,14 @@ public:
     // wildcards) somewhere in its body; the values it binds are added to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,
                                         const QString& word, QVariantList& values) const = 0;
+
+    // True when every statement costs a round trip to a server: a read then takes what it can
+    // in one statement (a column of another table as a subquery) rather than in two, as it
+    // does where a statement is a call.
+    virtual bool statementsCostRoundTrips() const { return false; }
+    // True when dogdata's columns always carry the names the program lays them out with
+    // (DogColumnNames), so that a statement may name them without asking the register first.
+    virtual bool dogColumnsAsLaidOut() const { return false; }
 
     // The failure for an error the engine gave while doing `what` ("Saving", "Reading dogdata").
     virtual core::Failure failure(const QSqlError& error, const QString& what) const = 0;

@@ -50,21 +50,32 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the stock and profit"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
+    // Where a statement costs a round trip, the date acquired comes with each dog's row.
+    const bool acquiredWithDogs = t.engine().statementsCostRoundTrips();
     std::vector<Dog> dogs;
+    std::vector<QDate> dateAcquired;
     {
         // dogdata walked by the engine's own reader, which on SQLite hands the stored bytes
         // without the round of conversions of a query; in file-number order.
         const QStringList& columns = t.ColumnNames();
-        const std::unique_ptr<RowReader> rows =
-            t.engine().readAfter(t.database().connectionName(),
-                                 QStringLiteral("%1, %2, %3, %4, %5")
-                                     .arg(QuotedName(columns.value(FileNumberColumn)),
-                                          QuotedName(columns.value(BuyingCostColumn)),
-                                          QuotedName(columns.value(BreedColumn)),
-                                          QuotedName(columns.value(EntryDateColumn)),
-                                          QuotedName(columns.value(SaleColumn))),
-                                 0, 0);
+        const std::unique_ptr<RowReader> rows = t.engine().readAfter(
+            t.database().connectionName(),
+            QStringLiteral("%1, %2, %3, %4, %5")
+                    .arg(QuotedName(columns.value(FileNumberColumn)),
+                         QuotedName(columns.value(BuyingCostColumn)),
+                         QuotedName(columns.value(BreedColumn)),
+                         QuotedName(columns.value(EntryDateColumn)),
+                         QuotedName(columns.value(SaleColumn))) +
+                (acquiredWithDogs ? QStringLiteral(", (SELECT o.acquired FROM %1 o WHERE "
+                                                   "o.file_num = dogdata.%2), (SELECT "
+                                                   "o.asking_price FROM %1 o WHERE o.file_num = "
+                                                   "dogdata.%2)")
+                                        .arg(QString::fromLatin1(OriginTable),
+                                             QuotedName(columns.value(FileNumberColumn)))
+                                  : QString()),
+            0, 0);
+        rows->readRest();
         while (rows->next()) {
             Dog dog;
             dog.fileNumber = rows->value(0).toLongLong();
@@ -74,6 +85,10 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             dog.price = QString::fromUtf8(rows->text(4));
             dog.sold = !dog.price.isEmpty();
             dogs.push_back(std::move(dog));
+            if (acquiredWithDogs) {
+                dateAcquired.push_back(DateFromStore(QString::fromUtf8(rows->text(5))));
+                dogs.back().askingPrice = QString::fromUtf8(rows->text(6));
+            }
         }
         const auto dogOf = [&](qint64 fileNumber) -> Dog* {
             const auto found = std::lower_bound(
@@ -82,19 +97,22 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             return found != dogs.end() && found->fileNumber == fileNumber ? &*found : nullptr;
         };
         // The dates acquired and the asking prices of the origin details that give one.
-        std::vector<QDate> dateAcquired(dogs.size());
-        QSqlQuery origins = t.Run(QStringLiteral("SELECT file_num, acquired, asking_price FROM %1 "
-                                                 "WHERE acquired <> '' OR asking_price <> ''")
-                                      .arg(QString::fromLatin1(OriginTable)),
-                                  {}, what);
-        while (origins.next()) {
-            if (Dog* dog = dogOf(origins.value(0).toLongLong())) {
-                dateAcquired[size_t(dog - dogs.data())] =
-                    DateFromStore(origins.value(1).toString());
-                dog->askingPrice = origins.value(2).toString();
+        if (!acquiredWithDogs) {
+            dateAcquired.assign(dogs.size(), QDate());
+            QSqlQuery origins =
+                t.Run(QStringLiteral("SELECT file_num, acquired, asking_price FROM %1 WHERE "
+                                     "acquired <> '' OR asking_price <> ''")
+                          .arg(QString::fromLatin1(OriginTable)),
+                      {}, what);
+            while (origins.next()) {
+                if (Dog* dog = dogOf(origins.value(0).toLongLong())) {
+                    dateAcquired[size_t(dog - dogs.data())] =
+                        DateFromStore(origins.value(1).toString());
+                    dog->askingPrice = origins.value(2).toString();
+                }
             }
+            origins.finish();
         }
-        origins.finish();
         EntryDates entryDates;
         for (size_t i = 0; i < dogs.size(); ++i) {
             dogs[i].acquired = AcquiredOn(dateAcquired[i], entryDates.of(dogs[i].entryDate));

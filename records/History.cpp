@@ -17,7 +17,7 @@ namespace records {
 std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's history"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
     std::vector<HistoryRow> rows;
     QSqlQuery events = t.Run(QStringLiteral("SELECT happened_at, kind, detail FROM %1 WHERE "
                                             "file_num = ? ORDER BY happened_at, event_id")

@@ -77,17 +77,18 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
         const bool haveLocal = readFile(path, &local);
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"));
-        query.addBindValue(name);
-        if (!query.exec() || !query.next()) {
+        const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the pictures"));
+        engine->execute(query, QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"),
+                        {name}, what);
+        if (!query.next()) {
             return false;
         }
         if (haveLocal && query.value(0).toString() == PictureHash(local)) {
             return true;
         }
-        query.prepare(QStringLiteral("SELECT bytes FROM dogpictures WHERE name = ?"));
-        query.addBindValue(name);
-        if (!query.exec() || !query.next()) {
+        engine->execute(query, QStringLiteral("SELECT bytes FROM dogpictures WHERE name = ?"),
+                        {name}, what);
+        if (!query.next()) {
             return false;
         }
         return writeCopy(dataFolder, name, query.value(0).toByteArray());

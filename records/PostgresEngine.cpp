@@ -8,11 +8,16 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <libpq-fe.h>
+#include <limits>
 #include <map>
+#include <poll.h>
 #include <vector>
 
 using core::Failure;
@@ -89,6 +94,109 @@ void closeIdleAtExit() {
     CloseIdleConnections();
 }
 
+// Whether a kept connection can still be used, told without asking the server: the client
+// library has not seen it break, also after taking in whatever arrived on it since (a server
+// that shut down or cut the connection sends its last words and closes it while the connection
+// stands idle). A connection cut without a word is found by its first statement, whose failure
+// the action reports, and is not kept after it.
+bool stillStanding(const QSqlDatabase& db) {
+    if (!db.isOpen()) {
+        return false;
+    }
+    const QVariant handle = db.driver()->handle();
+    // The client library's own connection, as the driver hands it on.
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) {
+        return false;
+    }
+    PGconn* const connection = *static_cast<PGconn* const*>(handle.data());
+    if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
+        return false;
+    }
+    const PGTransactionStatusType state = PQtransactionStatus(connection);
+    if (state != PQTRANS_IDLE && state != PQTRANS_ACTIVE) {
+        return false;
+    }
+    // The end of the last answer may still wait on the socket, read by the driver later: taken
+    // in here, it stays for the driver. Anything else arriving on a connection at rest (a
+    // server's last words before it closes the connection), or a closed connection, is the end
+    // of it.
+    for (int looks = 0; looks < 3; ++looks) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, 0) < 0) {
+            return false;
+        }
+        if (socket.revents == 0) {
+            return true;
+        }
+        if (state == PQTRANS_IDLE || PQconsumeInput(connection) != 1 ||
+            PQstatus(connection) != CONNECTION_OK) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A value as a literal of a statement, written by the driver as it writes the values of a
+// prepared statement it runs. A number is written quoted, so that the server gives it the type
+// its place in the statement asks for, as it does a bound value.
+QString literal(const QSqlDriver& driver, const QVariant& value) {
+    QSqlField field(QString(), value.metaType());
+    if (value.isNull()) {
+        field.clear();
+    } else {
+        field.setValue(value);
+    }
+    QString text = driver.formatValue(field);
+    if (!field.isNull() && !text.startsWith(QLatin1Char('\'')) &&
+        !text.startsWith(QLatin1Char('E'))) {
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            text = QLatin1Char('\'') + text + QLatin1Char('\'');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// sql with each placeholder '?' (outside quoted text and quoted names, as Qt SQL reads them)
+// replaced by its value's literal; null when the count of values does not match.
+QString withValues(const QSqlDriver& driver, const QString& sql, const QVariantList& values) {
+    QString text;
+    text.reserve(sql.size() + 16 * values.size());
+    qsizetype next = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+            text += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            text += c;
+        } else if (c == QLatin1Char('?')) {
+            if (next >= values.size()) {
+                return QString();
+            }
+            text += literal(driver, values[next++]);
+        } else {
+            text += c;
+        }
+    }
+    return next == values.size() ? text : QString();
+}
+
 // Rows are read in batches by file number, the first batch one row (an opening reads only the
 // first dog), each next one larger, so that a walk over the whole register makes a handful of
 // round trips and an opening that stops early leaves nothing unread on the connection.
@@ -105,12 +213,23 @@ public:
         : m_engine(engine), m_query(QSqlDatabase::database(connection, false)),
           m_selected(std::move(selected)), m_after(after), m_skip(skip) {
         m_query.setForwardOnly(true);
-        startBatch();
+        // The first batch is read by the first step, or when the columns are asked for: a
+        // reader told first that every row is going to be read reads them in one statement.
     }
 
     bool next() override;
     QVariant value(int ordinal) const override { return m_query.value(ordinal); }
-    QStringList columnNames() const override { return columnNamesOf(m_query); }
+    QStringList columnNames() const override {
+        if (m_limit == 0) {
+            const_cast<PostgresReader*>(this)->startBatch();
+        }
+        return columnNamesOf(m_query);
+    }
+    bool narrow(const QString& selected) override {
+        m_selected = selected;
+        return true;
+    }
+    void readRest() override { m_readRest = true; }
 
 private:
     void startBatch();
@@ -123,6 +242,7 @@ private:
     qint64 m_limit = 0;
     qint64 m_inBatch = 0;
     bool m_done = false;
+    bool m_readRest = false;
 };
 
 class PostgresEngine : public Engine {
@@ -144,14 +264,10 @@ public:
                 const QString connection = idle.back();
                 idle.pop_back();
                 lock.unlock();
-                // A kept connection may have been cut since (a restarted server, a network
-                // that went away): then the action makes a new one.
-                {
-                    QSqlDatabase db = QSqlDatabase::database(connection, false);
-                    QSqlQuery probe(db);
-                    if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1"))) {
-                        return connection;
-                    }
+                // A kept connection may have been cut since (a restarted server): then the
+                // action makes a new one.
+                if (stillStanding(QSqlDatabase::database(connection, false))) {
+                    return connection;
                 }
                 dropConnection(connection);
                 lock.relock();
@@ -163,7 +279,8 @@ public:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection);
             throw Failure(err::DatabaseBase + failureNumber::NotThere,
-                          QCoreApplication::translate("records", "Opening failed on the register %1: the PostgreSQL "
+                          QCoreApplication::translate(
+                              "records", "Opening failed on the register %1: the PostgreSQL "
                                          "driver of Qt SQL (QPSQL) is not installed")
                               .arg(m_where));
         }
@@ -217,6 +334,23 @@ public:
         return std::make_unique<PostgresReader>(*this, connection, selected, after, skip);
     }
 
+    // One round trip: the driver would prepare the statement, run it and let it go again,
+    // three. The values are written as the driver writes those of a prepared statement.
+    void execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                 const QString& what) const override {
+        const QSqlDriver* driver = query.driver();
+        const QString text = driver ? withValues(*driver, sql, values) : QString();
+        if (text.isNull()) {
+            throw Failure(err::Internal, QStringLiteral("%1: %2 values for the statement %3")
+                                             .arg(what)
+                                             .arg(values.size())
+                                             .arg(sql));
+        }
+        if (!query.exec(text)) {
+            throw failure(query.lastError(), what);
+        }
+    }
+
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
     QString insertTail() const override { return QStringLiteral(" RETURNING file_num"); }
     qint64 insertedFileNumber(QSqlQuery& statement) const override {
@@ -228,50 +362,25 @@ public:
     std::vector<RowRef> rowsWithText(const QString& connection, const QString& column,
                                      const QString& text) const override {
         const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata"));
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        QSqlQuery query(db);
+        QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
-        // Every statement below reads the same state of the register: one read-only
-        // transaction with one snapshot.
-        Transaction snapshot(*this, connection, what,
-                             QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        const auto run = [&](const QString& sql, const QVariantList& values) {
-            execute(query, sql, values, what);
-        };
-        const auto count = [&](const QString& sql, const QVariantList& values) {
-            run(sql, values);
-            const qint64 n = query.next() ? query.value(0).toLongLong() : 0;
-            query.finish();
-            return n;
-        };
-
-        // Through the index on the column; the text compared as stored, letter case included.
+        // One statement, so one state of the register: the rows of that text through the index
+        // on the column, each with its position among all rows, numbered by the file numbers'
+        // index without reading any other column.
+        execute(query,
+                QStringLiteral("SELECT file_num, position FROM (SELECT file_num, row_number() "
+                               "OVER (ORDER BY file_num) - 1 AS position FROM dogdata) AS numbered "
+                               "WHERE file_num IN (SELECT file_num FROM dogdata WHERE %1 = ?) "
+                               "ORDER BY file_num")
+                    .arg(column),
+                {text}, what);
         std::vector<RowRef> rows;
-        run(QStringLiteral("SELECT file_num FROM dogdata WHERE %1 = ? ORDER BY file_num")
-                .arg(column),
-            {text});
         while (query.next()) {
-            rows.push_back({-1, query.value(0).toLongLong()});
+            rows.push_back({query.value(1).toLongLong(), query.value(0).toLongLong()});
         }
         if (query.lastError().isValid()) {
             throw failure(query.lastError(), what);
         }
-        query.finish();
-
-        // A row's position is the number of rows before it, counted through the file numbers'
-        // index: up to the first match, then only the rows between one match and the next.
-        if (!rows.empty()) {
-            rows.front().position =
-                count(QStringLiteral("SELECT count(*) FROM dogdata WHERE file_num < ?"),
-                      {rows.front().fileNumber});
-        }
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            const qint64 between = count(
-                QStringLiteral("SELECT count(*) FROM dogdata WHERE file_num > ? AND file_num < ?"),
-                {rows[i - 1].fileNumber, rows[i].fileNumber});
-            rows[i].position = rows[i - 1].position + 1 + between;
-        }
-        snapshot.commit();
         return rows;
     }
 
@@ -327,9 +436,9 @@ public:
             QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the schema version"));
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL")) ||
-            (query.addBindValue(QString::fromLatin1(SchemaTable)), !query.exec()) ||
-            !query.next()) {
+        execute(query, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"),
+                {QString::fromLatin1(SchemaTable)}, what);
+        if (!query.next()) {
             throw failure(query.lastError(), what);
         }
         if (!query.value(0).toBool()) {
@@ -363,6 +472,10 @@ public:
         return alias + QStringLiteral(".body LIKE ?");
     }
     int rowsPerStatement() const override { return 100; }
+    // A server register is laid out by the program (--init-postgresql), and its shape is
+    // checked when its schema version is.
+    bool dogColumnsAsLaidOut() const override { return true; }
+    bool statementsCostRoundTrips() const override { return true; }
 
     QStringList schemaVersionStatements(int version) const override {
         const QString table = QString::fromLatin1(SchemaTable);
@@ -480,22 +593,23 @@ private:
 };
 
 void PostgresReader::startBatch() {
+    // A reader that has not read yet has no limit (0).
     m_limit = m_limit == 0 ? FirstBatch : std::min(m_limit * BatchGrowth, LargestBatch);
+    // Every row that is left, in one statement, when all of them are going to be read: no
+    // limit (LIMIT NULL).
+    QVariant limit = m_limit;
+    if (m_readRest) {
+        m_limit = std::numeric_limits<qint64>::max();
+        limit = QVariant();
+    }
     m_inBatch = 0;
-    if (!m_query.prepare(QStringLiteral("SELECT %1 FROM dogdata WHERE file_num > ? ORDER BY "
-                                        "file_num LIMIT ? OFFSET ?")
-                             .arg(m_selected))) {
-        throw m_engine.failure(m_query.lastError(),
-                               QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
-    }
-    m_query.addBindValue(m_after);
-    m_query.addBindValue(m_limit);
-    m_query.addBindValue(m_skip);
+    m_engine.execute(m_query,
+                     QStringLiteral("SELECT %1 FROM dogdata WHERE file_num > ? ORDER BY file_num "
+                                    "LIMIT ? OFFSET ?")
+                         .arg(m_selected),
+                     {m_after, limit, m_skip},
+                     QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
     m_skip = 0;
-    if (!m_query.exec()) {
-        throw m_engine.failure(m_query.lastError(),
-                               QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
-    }
 }
 
 bool PostgresReader::next() {

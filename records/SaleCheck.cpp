@@ -22,7 +22,7 @@ namespace records {
 std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
     const QStringList& columns = t.ColumnNames();
     std::vector<PictureOf> pictures;
     QSqlQuery rows =

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace records {
@@ -39,7 +40,11 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the purchases and sales register"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
+    // Where a statement costs a round trip, the statements are few: whether deleted dogs are
+    // kept is asked with the sales, and the dogs and the deleted dogs are read together.
+    const bool askTogether = t.engine().statementsCostRoundTrips();
+    std::optional<bool> keepsDeleted;
     // Every dog's last sale (its day and its price as last corrected) and whether the dog was
     // taken back from it (the day and the refund).
     struct LastSale {
@@ -57,16 +62,30 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             QString detail;
         };
         // Read as they lie, without grouping, which would walk the events by their index on
-        // the file number.
+        // the file number. Where a statement costs a round trip, a first row without a file
+        // number says whether the register keeps deleted dogs.
+        QString marker;
+        QVariantList values;
+        if (askTogether) {
+            marker = QStringLiteral("SELECT NULL, NULL, NULL, NULL, NULL, (%1) UNION ALL ")
+                         .arg(t.engine().tableExistsStatement());
+            values << table(DeletedDogsTable);
+        }
+        values << QString::fromLatin1(event::Sold) << QString::fromLatin1(event::Corrected)
+               << QString::fromLatin1(event::Returned);
         QSqlQuery changes =
-            t.Run(QStringLiteral("SELECT file_num, happened_at, event_id, kind, "
-                                 "detail FROM %1 WHERE kind IN (?, ?, ?)")
-                      .arg(table(EventsTable)),
-                  {QString::fromLatin1(event::Sold), QString::fromLatin1(event::Corrected),
-                   QString::fromLatin1(event::Returned)},
-                  what);
+            t.Run(marker + QStringLiteral("SELECT file_num, happened_at, event_id, "
+                                          "kind, detail%2 FROM %1 WHERE kind IN "
+                                          "(?, ?, ?)")
+                               .arg(table(EventsTable),
+                                    askTogether ? QStringLiteral(", NULL") : QString()),
+                  values, what);
         std::map<qint64, std::vector<Happened>> history;
         while (changes.next()) {
+            if (askTogether && changes.value(0).isNull()) {
+                keepsDeleted = !changes.value(5).isNull();
+                continue;
+            }
             history[changes.value(0).toLongLong()].push_back(
                 {changes.value(1).toString(), changes.value(2).toLongLong(),
                  changes.value(3).toString(), changes.value(4).toString()});
@@ -162,30 +181,43 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             row.supplier = query.string(9);
             row.buyer = query.string(10);
             row.buyerPhone = query.string(11);
-            if (deleted) {
+            if (deleted || !query.value(12).isNull()) {
                 row.deletedAt = momentFromStore(query.string(12));
             }
             rows[row.fileNumber] = std::move(row);
         }
     };
-    {
-        const std::unique_ptr<RowReader> here = t.engine().readQuery(
+    const QString here = select(table(DogdataTable), QStringLiteral("NULL"), QString());
+    // The latest kept copy of each dog not back in dogdata, the latest deletion last.
+    const QString deletedAt = QuotedName(table(DeletedAtColumn));
+    const QString kept =
+        select(QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+               QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
+                              "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
+                   .arg(key, table(DogdataTable), deletedAt, QuotedName(table(DeletedDogsTable))));
+    if (!keepsDeleted) {
+        keepsDeleted = hasTable(t, DeletedDogsTable, what);
+        const std::unique_ptr<RowReader> dogs =
+            t.engine().readQuery(t.database().connectionName(), here, period, what);
+        read(*dogs, false);
+        if (*keepsDeleted) {
+            const std::unique_ptr<RowReader> deleted = t.engine().readQuery(
+                t.database().connectionName(), kept + QStringLiteral(" ORDER BY d.") + deletedAt,
+                period, what);
+            read(*deleted, true);
+        }
+    } else if (*keepsDeleted) {
+        // The dogs of dogdata (no moment of deletion) and the kept copies in one statement; the
+        // two never hold the same file number.
+        const std::unique_ptr<RowReader> both = t.engine().readQuery(
             t.database().connectionName(),
-            select(table(DogdataTable), QStringLiteral("NULL"), QString()), period, what);
-        read(*here, false);
-    }
-    if (hasTable(t, DeletedDogsTable, what)) {
-        // The latest kept copy of each dog not back in dogdata.
-        const QString deletedAt = QuotedName(table(DeletedAtColumn));
-        const std::unique_ptr<RowReader> kept = t.engine().readQuery(
-            t.database().connectionName(),
-            select(
-                QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
-                QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
-                               "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1) ORDER BY d.%3")
-                    .arg(key, table(DogdataTable), deletedAt, QuotedName(table(DeletedDogsTable)))),
-            period, what);
-        read(*kept, true);
+            here + QStringLiteral(" UNION ALL ") + kept + QStringLiteral(" ORDER BY 13"),
+            period + period, what);
+        read(*both, false);
+    } else {
+        const std::unique_ptr<RowReader> dogs =
+            t.engine().readQuery(t.database().connectionName(), here, period, what);
+        read(*dogs, false);
     }
     CloseDogTable(t);
     std::vector<SalesRegisterRow> listed;
@@ -201,7 +233,7 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the vaccinations due"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    t.OpenForStatements(programFolder);
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
     const QString sale = QuotedName(columns.value(SaleColumn));

@@ -7,7 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libbenchmark-dev sqlite3 libpng-dev
-  postgresql libqt6sql6-psql
+  postgresql libqt6sql6-psql libpq-dev
   xvfb xauth xdotool
   fonts-dejavu-core
   python3 poppler-utils

@@ -1,0 +1,180 @@
+// Round trips to the server per action: each action of the window on a register of a few
+// hundred dogs, run as the window runs it, through a forwarder that counts every message after
+// which the program waits for the server. A read sends the same few round trips however many
+// dogs the register holds or a search finds.
+
+#include "support/BrowseDriver.h"
+#include "support/Harness.h"
+#include "support/RoundTrips.h"
+
+#include "doglist/DogList.h"
+#include "doglist/DogListWindow.h"
+#include "records/Details.h"
+#include "records/Figures.h"
+#include "records/SalesRegister.h"
+
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <map>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int Dogs = 300;
+constexpr int EveryRex = 4;    // every fourth dog is a Rex: 75 of them
+constexpr int EverySold = 7;   // every seventh dog is sold
+constexpr int WithHealth = 30; // the first dogs have a vaccination falling due
+const QDate Today(2026, 3, 14);
+
+} // namespace
+
+class RoundTripsTest : public QObject, public BrowseDriver {
+    Q_OBJECT
+
+private:
+    // An action: what is done before it, uncounted (the window brought to where the action
+    // starts), and the action itself.
+    struct Action {
+        std::function<void()> before;
+        std::function<void()> act;
+    };
+    std::map<QString, Action> m_actions;
+    std::unique_ptr<RoundTripCounter> m_counter;
+    std::vector<qint64> m_numbers;
+
+    toolkit::ListBox* results() const { return h->form->browsePanel().resultList(); }
+
+    void findRex() {
+        h->form->browsePanel().keywordBox()->SetText(QStringLiteral("Rex"));
+        click(h->form->browsePanel().findButton());
+    }
+    void closeDogList() {
+        delete h->form->findChild<doglist::DogListWindow*>(QStringLiteral("DogList"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(start());
+        std::vector<DogRow> rows;
+        for (int i = 0; i < Dogs; ++i) {
+            DogRow dog = sampleDog(i % EveryRex == 0 ? QStringLiteral("Rex")
+                                                     : QStringLiteral("Dog %1").arg(i));
+            dog[4] = QString::number(100 + i);
+            if (i % EverySold == 3) {
+                dog[14] = QString::number(900 + i);
+            }
+            rows.push_back(dog);
+        }
+        m_numbers = add(rows);
+        for (int i = 0; i < WithHealth; ++i) {
+            const auto record = records::ReadDogRecord(folder(), m_numbers[std::size_t(i)]);
+            QVERIFY(record);
+            records::DogDetails details = record->details;
+            details.health.push_back({Today.addYears(-1), QStringLiteral("Vaccination"),
+                                      QStringLiteral("DHPPi %1").arg(i), QStringLiteral("Dr Ng"),
+                                      Today.addDays(i - 10), QString()});
+            QCOMPARE(records::SaveDogDetails(folder(), record->fileNumber, record->details, details)
+                         .outcome,
+                     records::DetailsSaved::Saved);
+        }
+        m_counter = std::make_unique<RoundTripCounter>();
+        m_counter->route(h->folder);
+
+        Form1& form = *h->form;
+        app::BrowsePanel& panel = form.browsePanel();
+        const auto warm = [this] { findRex(); };
+        m_actions = {
+            {QStringLiteral("ALL"), {warm, [&] { click(panel.allButton()); }}},
+            {QStringLiteral("Find"), {warm, [this] { findRex(); }}},
+            {QStringLiteral("report of a dog"), {warm, [this] { chooseEntry(40); }}},
+            {QStringLiteral("V"),
+             {[this] {
+                  findRex();
+                  chooseEntry(40);
+              },
+              [&] { click(panel.nextButton()); }}},
+            {QStringLiteral("^"),
+             {[this] {
+                  findRex();
+                  chooseEntry(40);
+              },
+              [&] { click(panel.previousButton()); }}},
+            {QStringLiteral("Dog List, first page"),
+             {[this] {
+                  closeDogList();
+                  findRex();
+              },
+              [&] { doglist::onDogListChosen(form); }}},
+            {QStringLiteral("Dog List, a search keystroke"),
+             {[&] {
+                  closeDogList();
+                  doglist::onDogListChosen(form);
+              },
+              [&] {
+                  QTest::keyClick(form.findChild<doglist::DogListWindow*>(QStringLiteral("DogList"))
+                                      ->searchBox(),
+                                  Qt::Key_E);
+              }}},
+            {QStringLiteral("Stock and Profit"),
+             {warm, [this] { records::ReadStockAndProfit(folder(), Today); }}},
+            {QStringLiteral("Purchases and Sales Register"),
+             {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
+            {QStringLiteral("Vaccinations Due"),
+             {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
+        };
+    }
+
+    void cleanupTestCase() {
+        closeDogList();
+        h.reset();
+        m_counter.reset();
+    }
+
+    void readsInAFewRoundTrips_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("limit");
+        for (const char* action :
+             {"ALL", "Find", "report of a dog", "V", "^", "Dog List, first page",
+              "Dog List, a search keystroke", "Stock and Profit", "Purchases and Sales Register",
+              "Vaccinations Due"}) {
+            QTest::newRow(action) << QString::fromLatin1(action) << 2;
+        }
+    }
+    void readsInAFewRoundTrips() {
+        QFETCH(QString, action);
+        QFETCH(int, limit);
+        const Action& a = m_actions.at(action);
+        a.before();
+        const int shownBefore = int(h->messageBoxes.shown.size());
+        m_counter->reset();
+        a.act();
+        const int trips = m_counter->count();
+        const QStringList sent = m_counter->sent();
+        QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore); // no failure was shown
+        qInfo("%s: %d round trips", qPrintable(action), trips);
+        if (trips > limit) {
+            qWarning("%s", qPrintable(sent.join(QStringLiteral("\n"))));
+        }
+        QVERIFY2(trips <= limit, qPrintable(QStringLiteral("%1 round trips").arg(trips)));
+    }
+
+    // The actions did what they do: the counts above are of the real work.
+    void actionsDidTheirWork() {
+        findRex();
+        QCOMPARE(results()->ListCount(), Dogs / EveryRex);
+        chooseEntry(40);
+        QVERIFY(h->form->browsePanel().shownDog());
+        QCOMPARE(h->form->browsePanel().shownDog()->record[0],
+                 QString::number(m_numbers[40 * EveryRex]));
+        std::size_t due = 0; // in stock, due within 14 days
+        for (int i = 0; i < WithHealth; ++i) {
+            due += i - 10 <= 14 && i % EverySold != 3 ? 1 : 0;
+        }
+        QCOMPARE(records::ReadVaccinationsDue(folder(), Today, 14).size(), due);
+    }
+};
+
+QTEST_MAIN(RoundTripsTest)
+#include "tst_roundtrips.moc"
