@@ -157,6 +157,8 @@ void RoundTripCounter::serve() {
         if (watched[0].revents != 0) {
             return;
         }
+        // The links the poll watched; one accepted below is watched from the next poll on.
+        const std::size_t polled = links.size();
         if (watched[1].revents & POLLIN) {
             auto link = std::make_unique<Link>();
             link->client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -171,7 +173,7 @@ void RoundTripCounter::serve() {
             }
         }
         std::vector<Link*> ended;
-        for (std::size_t i = 0; i < links.size(); ++i) {
+        for (std::size_t i = 0; i < polled; ++i) {
             Link& link = *links[i];
             const pollfd& fromClient = watched[2 + 2 * i];
             const pollfd& fromServer = watched[3 + 2 * i];
