@@ -417,7 +417,9 @@ ListSummary DogList::summary(const ListQuery& typed) {
     const QString where = whereOf(*m_engine, query, values);
     // One statement (one round trip to a server): its first row the count, the stock's value at
     // cost and the shop's currency symbol, then a row for each asking price of the dogs in stock
-    // with the number of dogs asking it, each price read as an amount once.
+    // with the number of dogs asking it, each price read as an amount once. The asking prices
+    // are read from the dogs that have one (on SQLite CROSS JOIN keeps that order), so that the
+    // search's condition is checked again only for those.
     QVariantList again;
     const QString stockWhere = whereOf(*m_engine, query, again);
     QSqlQuery read =
@@ -426,11 +428,11 @@ ListSummary DogList::summary(const ListQuery& typed) {
                 "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
                 "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
                 "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
-                "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %1 s "
-                "JOIN %4 o ON o.file_num = s.file_num%5%6s.sold = 0 AND o.asking_price <> '' "
-                "GROUP BY o.asking_price ORDER BY 1")
-                .arg(table(SearchTable), where, table(ShopTable), table(OriginTable), stockWhere,
-                     stockWhere.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")),
+                "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
+                "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = o.file_num AND "
+                "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
+                .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
+                     stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
             values + again, Reading);
     ListSummary summary;
     while (read.next()) {
