@@ -5,6 +5,7 @@
 #include "records/Transaction.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -99,8 +100,42 @@ void closeIdleAtExit() {
 // that shut down or cut the connection sends its last words and closes it while the connection
 // stands idle). A connection cut without a word is found by its first statement, whose failure
 // the action reports, and is not kept after it.
+// The client library's functions the check needs, found in the library the Qt driver loaded
+// for the connection. Linked instead, the library and those it needs (TLS, Kerberos, LDAP) would
+// be loaded at every start, also by a till without a server.
+struct ClientLibrary {
+    decltype(&PQstatus) status = nullptr;
+    decltype(&PQtransactionStatus) transactionStatus = nullptr;
+    decltype(&PQsocket) socket = nullptr;
+    decltype(&PQconsumeInput) consumeInput = nullptr;
+    bool found() const { return status && transactionStatus && socket && consumeInput; }
+};
+
+const ClientLibrary& clientLibrary() {
+    static const ClientLibrary library = [] {
+        ClientLibrary found;
+        QLibrary pq(QStringLiteral("pq"), 5);
+        if (pq.load()) {
+            found.status = reinterpret_cast<decltype(&PQstatus)>(pq.resolve("PQstatus"));
+            found.transactionStatus =
+                reinterpret_cast<decltype(&PQtransactionStatus)>(pq.resolve("PQtransactionStatus"));
+            found.socket = reinterpret_cast<decltype(&PQsocket)>(pq.resolve("PQsocket"));
+            found.consumeInput =
+                reinterpret_cast<decltype(&PQconsumeInput)>(pq.resolve("PQconsumeInput"));
+        }
+        return found;
+    }();
+    return library;
+}
+
 bool stillStanding(const QSqlDatabase& db) {
     if (!db.isOpen()) {
+        return false;
+    }
+    // Without the client library's functions a kept connection is not trusted: a new one is
+    // made.
+    const ClientLibrary& pq = clientLibrary();
+    if (!pq.found()) {
         return false;
     }
     const QVariant handle = db.driver()->handle();
@@ -109,10 +144,10 @@ bool stillStanding(const QSqlDatabase& db) {
         return false;
     }
     PGconn* const connection = *static_cast<PGconn* const*>(handle.data());
-    if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) {
+    if (connection == nullptr || pq.status(connection) != CONNECTION_OK) {
         return false;
     }
-    const PGTransactionStatusType state = PQtransactionStatus(connection);
+    const PGTransactionStatusType state = pq.transactionStatus(connection);
     if (state != PQTRANS_IDLE && state != PQTRANS_ACTIVE) {
         return false;
     }
@@ -121,15 +156,15 @@ bool stillStanding(const QSqlDatabase& db) {
     // server's last words before it closes the connection), or a closed connection, is the end
     // of it.
     for (int looks = 0; looks < 3; ++looks) {
-        pollfd socket{PQsocket(connection), POLLIN, 0};
+        pollfd socket{pq.socket(connection), POLLIN, 0};
         if (socket.fd < 0 || ::poll(&socket, 1, 0) < 0) {
             return false;
         }
         if (socket.revents == 0) {
             return true;
         }
-        if (state == PQTRANS_IDLE || PQconsumeInput(connection) != 1 ||
-            PQstatus(connection) != CONNECTION_OK) {
+        if (state == PQTRANS_IDLE || pq.consumeInput(connection) != 1 ||
+            pq.status(connection) != CONNECTION_OK) {
             return false;
         }
     }
