@@ -587,6 +587,12 @@ QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
 std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber) {
     DogTable t;
     t.OpenForStatements(programFolder);
+    std::optional<DogRecord> record = ReadDogRecord(t, fileNumber);
+    CloseDogTable(t);
+    return record;
+}
+
+std::optional<DogRecord> ReadDogRecord(DogTable& t, qint64 fileNumber) {
     if (!t.MoveToFileNumber(fileNumber)) {
         return std::nullopt;
     }
@@ -597,7 +603,6 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
     record.salePrice = t.Field(SaleColumn).toString();
     record.picture = t.Field(PictureColumn).toString();
     if (!hasTable(t, IdentityTable, Reading)) {
-        CloseDogTable(t);
         return record;
     }
     record.details = readDetails(t, fileNumber, &record.originKept, Reading);
@@ -620,7 +625,6 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
             record.photos << photos.value(0).toString();
         }
     }
-    CloseDogTable(t);
     return record;
 }
 
@@ -629,7 +633,8 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                             const QDateTime& moment, const PhotosChange* photos) {
     if (!details.microchip.isEmpty() && !IsMicrochipNumber(details.microchip)) {
         throw Failure(err::BadColumn,
-                      QCoreApplication::translate("records", "%1 is no microchip number: it has 9 to 15 digits")
+                      QCoreApplication::translate(
+                          "records", "%1 is no microchip number: it has 9 to 15 digits")
                           .arg(details.microchip));
     }
     if (!IsAskingPrice(details.askingPrice)) {

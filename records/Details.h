@@ -92,6 +92,9 @@ bool IsMicrochipNumber(const QString& digits);
 // Reads the dog with that file number and its full record; nullopt when no dog of dogdata has
 // it. Failures are thrown as core::Failure.
 std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber);
+// The same on a table already open for statements (DogTable::OpenForStatements), left open.
+class DogTable;
+std::optional<DogRecord> ReadDogRecord(DogTable& t, qint64 fileNumber);
 
 // What became of a save.
 struct DetailsSaved {

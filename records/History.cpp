@@ -14,10 +14,10 @@
 
 namespace records {
 
-std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber) {
+namespace {
+
+std::vector<HistoryRow> readHistory(DogTable& t, qint64 fileNumber) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's history"));
-    DogTable t;
-    t.OpenForStatements(programFolder);
     std::vector<HistoryRow> rows;
     QSqlQuery events = t.Run(QStringLiteral("SELECT happened_at, kind, detail FROM %1 WHERE "
                                             "file_num = ? ORDER BY happened_at, event_id")
@@ -29,8 +29,30 @@ std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 file
              events.value(1).toString(), events.value(2).toString()});
     }
     events.finish();
+    return rows;
+}
+
+} // namespace
+
+std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    std::vector<HistoryRow> rows = readHistory(t, fileNumber);
     CloseDogTable(t);
     return rows;
+}
+
+DogPapers ReadDogPapers(const QString& programFolder, qint64 fileNumber) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    DogPapers papers;
+    papers.record = ReadDogRecord(t, fileNumber);
+    if (papers.record) {
+        papers.history = readHistory(t, fileNumber);
+        papers.currency = ReadShopDetails(t).currency;
+    }
+    CloseDogTable(t);
+    return papers;
 }
 
 QString HistoryKindText(const QString& kind) {

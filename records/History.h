@@ -3,8 +3,11 @@
 // A dog's history as the register keeps it in dog_events: every save, re-save, change of its
 // details, sale, deletion and recovery (and whatever else a write records), with its moment.
 
+#include "records/Details.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace records {
@@ -18,6 +21,16 @@ struct HistoryRow {
 // Every history row of the dog with that file number, oldest first (rows of one moment in the
 // order written), read in one statement. Failures are thrown as core::Failure.
 std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber);
+
+// What the dog's printed papers (the dog sheet, the cage card) show besides the shown dog, read
+// in one opening of the register: its full record (nullopt when no dog has that file number, and
+// then nothing else is read), its history and the shop's currency symbol.
+struct DogPapers {
+    std::optional<DogRecord> record;
+    std::vector<HistoryRow> history;
+    QString currency;
+};
+DogPapers ReadDogPapers(const QString& programFolder, qint64 fileNumber);
 
 // What a row's kind says, in the language shown ("Saved", "Sold", "Details changed"); a kind
 // this program does not know is shown as stored.

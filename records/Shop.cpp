@@ -22,6 +22,12 @@ QString table(const char* name) {
 ShopDetails ReadShopDetails(const QString& programFolder) {
     DogTable t;
     OpenDogTable(t, programFolder, 1);
+    ShopDetails shop = ReadShopDetails(t);
+    CloseDogTable(t);
+    return shop;
+}
+
+ShopDetails ReadShopDetails(DogTable& t) {
     ShopDetails shop;
     QSqlQuery row =
         t.Run(QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 "
@@ -37,7 +43,6 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
         shop.currency = row.value(5).toString();
     }
     row.finish();
-    CloseDogTable(t);
     return shop;
 }
 

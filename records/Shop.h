@@ -36,6 +36,9 @@ struct ShopDetails {
 // The shop's details; all empty until they are first saved. Failures are thrown as
 // core::Failure.
 ShopDetails ReadShopDetails(const QString& programFolder);
+// The same on a table already open (OpenDogTable or DogTable::OpenForStatements), left open.
+class DogTable;
+ShopDetails ReadShopDetails(DogTable& t);
 // Stores the shop's details in one write of the register; failures are thrown.
 void SaveShopDetails(const QString& programFolder, const ShopDetails& shop);
 

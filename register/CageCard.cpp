@@ -4,7 +4,7 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/Details.h"
-#include "records/Shop.h"
+#include "records/History.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,12 +112,11 @@ void onCageCardChosen(Form1& form) {
     // Its full record as the register holds it now; none for a dog no longer there.
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
-    const std::optional<records::DogRecord> record =
-        isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
-    const vault::CageCard card =
-        vault::LayOutCageCard(dog.record[core::NameColumn], dog.record[core::BreedColumn],
-                              record ? record->details : records::DogDetails{}, size,
-                              records::ReadShopDetails(form.App.Path).currency);
+    const records::DogPapers papers =
+        isNumber ? records::ReadDogPapers(form.App.Path, fileNumber) : records::DogPapers();
+    const vault::CageCard card = vault::LayOutCageCard(
+        dog.record[core::NameColumn], dog.record[core::BreedColumn],
+        papers.record ? papers.record->details : records::DogDetails{}, size, papers.currency);
     PrintCageCard(card, dog.picture, form.font(), printer);
 }
 

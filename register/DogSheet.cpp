@@ -4,7 +4,6 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/Details.h"
-#include "records/Shop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,14 +163,10 @@ void onPrintChosen(Form1& form) {
     // Its full record as the register holds it now; none for a dog no longer there.
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
-    const std::optional<records::DogRecord> record =
-        isNumber ? records::ReadDogRecord(form.App.Path, fileNumber) : std::nullopt;
-    const std::vector<records::HistoryRow> history =
-        record ? records::ReadDogHistory(form.App.Path, fileNumber)
-               : std::vector<records::HistoryRow>();
-    const QString currency = record ? records::ReadShopDetails(form.App.Path).currency : QString();
-    PrintDogSheet(dog, form.font(), printer, record ? &record->details : nullptr, &history,
-                  currency);
+    const records::DogPapers papers =
+        isNumber ? records::ReadDogPapers(form.App.Path, fileNumber) : records::DogPapers();
+    PrintDogSheet(dog, form.font(), printer, papers.record ? &papers.record->details : nullptr,
+                  &papers.history, papers.currency);
 }
 
 } // namespace reg
