@@ -1,4 +1,5 @@
 #include "register/CageCard.h"
+#include "register/DogSheet.h"
 
 #include "app/Form1.h"
 #include "core/Failure.h"
@@ -109,11 +110,7 @@ void onCageCardChosen(Form1& form) {
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    // Its full record as the register holds it now; none for a dog no longer there.
-    bool isNumber = false;
-    const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
-    const records::DogPapers papers =
-        isNumber ? records::ReadDogPapers(form.App.Path, fileNumber) : records::DogPapers();
+    const records::DogPapers papers = PapersOf(form.App.Path, dog);
     const vault::CageCard card = vault::LayOutCageCard(
         dog.record[core::NameColumn], dog.record[core::BreedColumn],
         papers.record ? papers.record->details : records::DogDetails{}, size, papers.currency);

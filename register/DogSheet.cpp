@@ -145,6 +145,12 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
     }
 }
 
+records::DogPapers PapersOf(const QString& programFolder, const app::ShownDog& dog) {
+    bool isNumber = false;
+    const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
+    return isNumber ? records::ReadDogPapers(programFolder, fileNumber) : records::DogPapers();
+}
+
 void onPrintChosen(Form1& form) {
     const app::ShownDog* shown = form.browsePanel().shownDog();
     if (!shown) {
@@ -160,11 +166,7 @@ void onPrintChosen(Form1& form) {
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    // Its full record as the register holds it now; none for a dog no longer there.
-    bool isNumber = false;
-    const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
-    const records::DogPapers papers =
-        isNumber ? records::ReadDogPapers(form.App.Path, fileNumber) : records::DogPapers();
+    const records::DogPapers papers = PapersOf(form.App.Path, dog);
     PrintDogSheet(dog, form.font(), printer, papers.record ? &papers.record->details : nullptr,
                   &papers.history, papers.currency);
 }
