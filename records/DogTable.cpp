@@ -643,8 +643,9 @@ void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& 
     writeOnce(QStringLiteral("UPDATE dogdata SET %1=? WHERE %2=?")
                   .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()),
               {BoundText(sale), m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
-              Event{kind, detail, moment}, [&](Transaction&) {
+              Event{kind, detail, moment}, [&](Transaction& w) {
                   if (alsoWrite) {
+                      w.send();
                       alsoWrite();
                   }
               });
@@ -655,7 +656,12 @@ QSqlDatabase DogTable::database() const {
 }
 
 bool DogTable::Write(const QString& what, const std::function<bool()>& body) {
-    return Write(what, [&body](Transaction&) { return body(); });
+    // The body's statements may be run through Qt SQL on their own: the transaction is begun
+    // on the server before it runs.
+    return Write(what, [&body](Transaction& w) {
+        w.send();
+        return body();
+    });
 }
 
 bool DogTable::Write(const QString& what, const std::function<bool(Transaction&)>& body) {
@@ -890,10 +896,6 @@ QString DogTable::quotedColumns() const {
 }
 
 bool DogTable::hasDeletedDogsTable() const {
-    // A register laid out by the program always has it.
-    if (m_engine->dogColumnsAsLaidOut()) {
-        return true;
-    }
     QSqlQuery query = newQuery();
     run(query, m_engine->tableExistsStatement(), {QString::fromLatin1(DeletedDogsTable)},
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the deleted dogs")));

@@ -132,16 +132,19 @@ Engine::CommitAnswer Engine::commitBatch(const QString& connection,
                 answer.mark = query.value(0);
             }
         }
-        if (!read.sql.isEmpty()) {
-            // Read whole before the COMMIT: the rows of a statement still being read would keep
-            // the transaction from ending.
-            answer.rows = std::move(readQueries(connection, {read}, what).front());
-        }
     }
     QSqlQuery commit(QSqlDatabase::database(connection, false));
     if (!commit.exec(QStringLiteral("COMMIT"))) {
         answer.error = commit.lastError();
         answer.atCommit = true;
+        return answer;
+    }
+    if (!read.sql.isEmpty()) {
+        try {
+            answer.rows = readQuery(connection, read.sql, read.values, what);
+        } catch (const core::Failure&) {
+            // Stored all the same: the row is not read back.
+        }
     }
     return answer;
 }

@@ -124,9 +124,9 @@ public:
     // Forgets what was kept for the connection and not sent (the write is undone).
     virtual void dropDeferred(const QString& connection) const { (void)connection; }
     // Ends a write's transaction: what was kept, then the statements of commitTail (the write's
-    // mark, each with its bound values), then read (a statement whose rows the write reads back
-    // as they stand inside the transaction; none when empty), then COMMIT. Where statements cost
-    // round trips all of it is one round trip.
+    // mark, each with its bound values), then COMMIT, then read (a statement whose rows the write
+    // reads back once stored; none when empty). Where statements cost round trips all of it is
+    // one round trip.
     struct Statement {
         QString sql;
         QVariantList values;
@@ -137,7 +137,8 @@ public:
     readQueries(const QString& connection, const std::vector<Statement>& statements,
                 const QString& what) const;
     struct CommitAnswer {
-        // The answer of read, when one was asked for and read.
+        // The answer of read, when one was asked for and read (a write stored whose row could
+        // not be read back has none).
         std::unique_ptr<RowReader> rows;
         // The error that ended it: none when it was committed; whether the statement that failed
         // was the COMMIT itself (or the connection broke on the way, so that it may have

@@ -610,12 +610,12 @@ public:
         for (const Statement& statement : commitTail) {
             statements << statementText(*db.driver(), statement.sql, statement.values, what);
         }
+        const qsizetype commitAt = statements.size();
+        statements << QStringLiteral("COMMIT");
         const qsizetype readAt = read.sql.isEmpty() ? -1 : statements.size();
         if (readAt >= 0) {
             statements << statementText(*db.driver(), read.sql, read.values, what);
         }
-        const qsizetype commitAt = statements.size();
-        statements << QStringLiteral("COMMIT");
         std::optional<std::vector<Answer>> answers = together(db.driver(), statements, what);
         if (!answers) {
             sendKept(db.driver(), what);
@@ -631,7 +631,7 @@ public:
                 answer.mark = QByteArray(clientLibrary().getvalue(mark, 0, 0)).toLongLong();
             }
         }
-        for (qsizetype i = 0; i < qsizetype(answers->size()); ++i) {
+        for (qsizetype i = 0; i < qsizetype(answers->size()) && i <= commitAt; ++i) {
             if ((*answers)[std::size_t(i)].failed()) {
                 answer.error = (*answers)[std::size_t(i)].error(client);
                 // A statement before the COMMIT failed: the transaction stands, to be undone;
@@ -640,15 +640,17 @@ public:
                 return answer;
             }
         }
-        if (qsizetype(answers->size()) < statements.size()) {
-            // The answers stopped short: the connection broke on the way.
+        if (qsizetype(answers->size()) <= commitAt) {
+            // The answers stopped short of the COMMIT's: the connection broke on the way.
             answer.error = QSqlError(QStringLiteral("Unable to run the statements"),
                                      QString::fromUtf8(clientLibrary().errorMessage(client)),
                                      QSqlError::StatementError);
             answer.atCommit = true;
             return answer;
         }
-        if (readAt >= 0) {
+        // Committed. The row read back after it, when that was answered.
+        if (readAt >= 0 && qsizetype(answers->size()) > readAt &&
+            !(*answers)[std::size_t(readAt)].failed()) {
             answer.rows = std::make_unique<AnswerReader>(std::move((*answers)[std::size_t(readAt)]));
         }
         return answer;

@@ -62,6 +62,10 @@ void Transaction::exec(const QString& sql) const {
     }
 }
 
+void Transaction::send() const {
+    m_engine.sendDeferred(m_connection, m_what);
+}
+
 void Transaction::later(const QString& sql, const QVariantList& values) const {
     m_engine.defer(m_connection, sql, values, m_what);
 }

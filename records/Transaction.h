@@ -44,6 +44,9 @@ public:
 
     // Runs one statement inside the transaction; a failure is thrown.
     void exec(const QString& sql) const;
+    // Sends the statements that wait to be sent, before statements run through Qt SQL on the
+    // connection directly.
+    void send() const;
     // A statement whose answer is not read (Engine::defer).
     void later(const QString& sql, const QVariantList& values = {}) const;
     // A statement whose rows are read, sent with whatever waits to be sent.
@@ -66,9 +69,9 @@ public:
     // commit's answer can be lost, and the COMMIT. When the connection breaks during the COMMIT
     // the register is asked again on a new connection whether the mark is there: the write is
     // then done (committed), failed (nothing written) or, when the register cannot be asked, a
-    // failure err::OutcomeUnknown that says so. readBack is read just before the COMMIT, as the
-    // write leaves the register, and its rows given back; null when none was asked for or the
-    // write was found committed after its answer was lost.
+    // failure err::OutcomeUnknown that says so. readBack is read right after the COMMIT, in the
+    // same round trip, and its rows given back; null when none was asked for, when it could not
+    // be read, or when the write was found committed after its answer was lost.
     std::unique_ptr<RowReader> commitWrite(const QString& where,
                                            const Engine::Statement& readBack = {});
     // The transaction was ended by a COMMIT the caller sent itself (whose answer it reads on its
