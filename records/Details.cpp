@@ -8,6 +8,7 @@
 #include "records/Photos.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -482,7 +483,7 @@ QDateTime momentFromStore(const QString& text) {
     return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
 }
 
-HealthEntry healthFrom(const QSqlQuery& row, int first) {
+template <typename Row> HealthEntry healthFrom(const Row& row, int first) {
     HealthEntry entry;
     entry.date = DateFromStore(row.value(first).toString());
     entry.kind = row.value(first + 1).toString();
@@ -493,7 +494,7 @@ HealthEntry healthFrom(const QSqlQuery& row, int first) {
     return entry;
 }
 
-void identityFrom(const QSqlQuery& row, int first, DogDetails& d) {
+template <typename Row> void identityFrom(const Row& row, int first, DogDetails& d) {
     d.sex = row.value(first).toString();
     d.born = DateFromStore(row.value(first + 1).toString());
     d.colour = row.value(first + 2).toString();
@@ -501,7 +502,7 @@ void identityFrom(const QSqlQuery& row, int first, DogDetails& d) {
     d.registration = row.value(first + 4).toString();
 }
 
-void originFrom(const QSqlQuery& row, int first, DogDetails& d) {
+template <typename Row> void originFrom(const Row& row, int first, DogDetails& d) {
     d.supplier = row.value(first).toString();
     d.supplierAddress = row.value(first + 1).toString();
     d.supplierPhone = row.value(first + 2).toString();
@@ -510,7 +511,7 @@ void originFrom(const QSqlQuery& row, int first, DogDetails& d) {
     d.askingPrice = row.value(first + 5).toString();
 }
 
-void buyerFrom(const QSqlQuery& row, int first, DogDetails& d) {
+template <typename Row> void buyerFrom(const Row& row, int first, DogDetails& d) {
     d.buyer = row.value(first).toString();
     d.buyerAddress = row.value(first + 1).toString();
     d.buyerPhone = row.value(first + 2).toString();
@@ -647,20 +648,58 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     DetailsSaved result;
-    t.Write(what, [&] {
-        // The dog's row, held against other writers until the transaction ends: two tills
-        // saving the same dog's details one after the other, never at once.
-        QSqlQuery dog = t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                      .arg(table(DogdataTable), t.engine().keyColumn()) +
-                                  t.engine().lockRowTail(),
-                              {fileNumber}, what);
+    const QString key = t.engine().keyColumn();
+    const QString where = QStringLiteral(" WHERE file_num = ?");
+    t.Write(what, [&](Transaction& w) {
+        // In one go: the dog's row, held against other writers until the transaction ends (two
+        // tills saving the same dog's details one after the other, never at once), with the
+        // columns its search row is made of; its full record as it stands now; and the dog that
+        // has the microchip number already, if one has.
+        QStringList dogColumns{key};
+        for (const int c : {NameColumn, BreedColumn, KindColumn, CountryColumn, BuyingCostColumn,
+                            SaleColumn, EntryDateColumn}) {
+            dogColumns << QuotedName(t.ColumnNames().value(c));
+        }
+        std::vector<Engine::Statement> reads{
+            {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(dogColumns.join(QLatin1Char(',')), table(DogdataTable), key) +
+                 t.engine().lockRowTail(),
+             {fileNumber}},
+            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
+             {fileNumber}},
+            {QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
+             {fileNumber}},
+            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
+                 QStringLiteral(" ORDER BY entry_id"),
+             {fileNumber}},
+            {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
+             {fileNumber}}};
+        if (!details.microchip.isEmpty()) {
+            reads.push_back({QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
+                                            "file_num <> ? ORDER BY file_num")
+                                 .arg(table(IdentityTable)),
+                             {details.microchip, fileNumber}});
+        }
+        const std::vector<std::unique_ptr<RowReader>> rows = w.readAll(reads);
+        RowReader& dog = *rows[0];
         if (!dog.next()) {
             result.outcome = DetailsSaved::Gone;
             return false;
         }
-        dog.finish();
-        bool originKept = false;
-        if (readDetails(t, fileNumber, &originKept, what) != asRead) {
+        DogDetails now;
+        if (rows[1]->next()) {
+            identityFrom(*rows[1], 0, now);
+        }
+        if (rows[2]->next()) {
+            originFrom(*rows[2], 0, now);
+        }
+        while (rows[3]->next()) {
+            now.health.push_back(healthFrom(*rows[3], 0));
+        }
+        if (rows[4]->next()) {
+            buyerFrom(*rows[4], 0, now);
+        }
+        if (now != asRead) {
             result.outcome = DetailsSaved::Changed;
             return false;
         }
@@ -669,22 +708,15 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             result.outcome = DetailsSaved::Changed;
             return false;
         }
-        if (!details.microchip.isEmpty()) {
-            QSqlQuery chip = t.Run(QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
-                                                  "file_num <> ? ORDER BY file_num")
-                                       .arg(table(IdentityTable)),
-                                   {details.microchip, fileNumber}, what);
-            if (chip.next()) {
-                result.outcome = DetailsSaved::MicrochipTaken;
-                result.otherFileNumber = chip.value(0).toLongLong();
-                chip.finish();
-                result.otherName = nameOf(t, result.otherFileNumber, what);
-                return false;
-            }
+        if (rows.size() > 5 && rows[5]->next()) {
+            result.outcome = DetailsSaved::MicrochipTaken;
+            result.otherFileNumber = rows[5]->value(0).toLongLong();
+            result.otherName = nameOf(t, result.otherFileNumber, what);
+            return false;
         }
         for (const char* name : {IdentityTable, OriginTable, HealthTable, BuyerTable}) {
-            t.Run(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
-                  {fileNumber}, what);
+            w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
+                    {fileNumber});
         }
         const auto insert = [&](const char* name, const QString& columns,
                                 const QVariantList& values) {
@@ -692,9 +724,9 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             for (qsizetype i = 0; i <= values.size(); ++i) {
                 marks << QStringLiteral("?");
             }
-            t.Run(QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
-                      .arg(table(name), columns, marks.join(QLatin1Char(','))),
-                  QVariantList{fileNumber} + values, what);
+            w.later(QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
+                        .arg(table(name), columns, marks.join(QLatin1Char(','))),
+                    QVariantList{fileNumber} + values);
         };
         insert(IdentityTable, IdentityColumns,
                {BoundText(details.sex), StoredDate(details.born), BoundText(details.colour),
@@ -711,13 +743,27 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
         insert(BuyerTable, BuyerColumns,
                {BoundText(details.buyer), BoundText(details.buyerAddress),
                 BoundText(details.buyerPhone), BoundText(details.buyerEmail)});
-        t.Run(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
-                             "(?, ?, ?, ?)")
-                  .arg(table(EventsTable)),
-              {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Details),
-               AskingPriceDetail(asRead.askingPrice, details.askingPrice.trimmed())},
-              what);
-        RefreshSearchRow(t.engine(), t.database().connectionName(), fileNumber, what);
+        // The dog's search row from its columns as read and its full record as written.
+        const auto text = [&dog](int i) {
+            return dog.value(i).isNull() ? QString() : dog.value(i).toString();
+        };
+        SearchSource after;
+        after.fileNumber = fileNumber;
+        after.name = text(1);
+        after.breed = text(2);
+        after.kind = text(3);
+        after.country = text(4);
+        after.cost = text(5);
+        after.sale = text(6);
+        after.entryDate = text(7);
+        after.colour = details.colour;
+        after.microchip = details.microchip;
+        after.registration = details.registration;
+        after.supplier = details.supplier;
+        after.buyer = details.buyer;
+        w.record(fileNumber, event::Details,
+                 AskingPriceDetail(asRead.askingPrice, details.askingPrice.trimmed()), moment,
+                 after);
         return true;
     });
     CloseDogTable(t);

@@ -110,6 +110,56 @@ QString text(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
+// The columns of a source read by searchSourceSelect, in SearchSource's order.
+template <typename Row> SearchSource sourceFrom(const Row& dogs) {
+    SearchSource source;
+    source.fileNumber = dogs.value(0).toLongLong();
+    QString* const texts[] = {&source.name,     &source.breed,     &source.kind,
+                              &source.country,  &source.cost,      &source.sale,
+                              &source.entryDate, &source.colour,   &source.microchip,
+                              &source.registration, &source.supplier, &source.buyer};
+    for (int c = 0; c < 12; ++c) {
+        *texts[c] = text(dogs.value(c + 1));
+    }
+    return source;
+}
+
+// The statement that reads the sources of the dogs condition picks, in SearchSource's order.
+QString searchSourceSelect(const Source& source, const QString& condition) {
+    return QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
+                          "i.registration,o.supplier,b.name FROM %9 %10")
+        .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn], source.dog[KindColumn],
+             source.dog[CountryColumn], source.dog[BuyingCostColumn], source.dog[SaleColumn],
+             source.dog[EntryDateColumn], source.from)
+        .arg(condition);
+}
+
+// A dog's search row from its source: file_num, body, name, cost, price, entered, sold. Most dogs
+// written together share their entry day with others, and their costs and prices with many: each
+// text is read once.
+class SearchRowMaker {
+public:
+    QVariantList row(const SearchSource& s) {
+        const QStringList texts{s.name,   s.breed,     s.kind,         s.country, s.colour,
+                                s.microchip, s.registration, s.supplier, s.buyer};
+        return {s.fileNumber,
+                SearchText(texts.join(QLatin1Char('\n'))),
+                SearchText(s.name),
+                amount(s.cost),
+                amount(s.sale),
+                StoredDate(m_entryDates.of(s.entryDate)),
+                s.sale.isEmpty() ? 0 : 1};
+    }
+
+private:
+    QVariant amount(const QString& stored) {
+        const std::optional<double> value = m_amounts.of(stored);
+        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+    }
+    EntryDates m_entryDates;
+    Amounts m_amounts;
+};
+
 // How many search rows go in one statement once the full-text index is kept. On SQLite every
 // statement that reaches the index makes it write out what it holds, so one row a statement
 // would leave a small piece of the index per dog to be merged; many more make Qt's SQLite driver
@@ -144,36 +194,18 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
             values, what);
         return;
     }
-    QSqlQuery dogs = run(engine, connection,
-                         QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
-                                        "i.registration,o.supplier,b.name FROM %9 %10")
-                             .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
-                                  source.dog[KindColumn], source.dog[CountryColumn],
-                                  source.dog[BuyingCostColumn], source.dog[SaleColumn],
-                                  source.dog[EntryDateColumn], source.from)
-                             .arg(condition),
-                         values, what);
+    QSqlQuery dogs = run(engine, connection, searchSourceSelect(source, condition), values, what);
     QVariantList keys, bodies, names, costs, prices, entered, sold;
-    // Most dogs written together share their entry day with others, and their costs and prices
-    // with many: each text is read once.
-    EntryDates entryDates;
-    Amounts amounts;
-    const auto amount = [&amounts](const QString& stored) {
-        const std::optional<double> value = amounts.of(stored);
-        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
-    };
+    SearchRowMaker maker;
     while (dogs.next()) {
-        QStringList texts;
-        for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
-            texts << text(dogs.value(c));
-        }
-        keys << dogs.value(0).toLongLong();
-        bodies << SearchText(texts.join(QLatin1Char('\n')));
-        names << SearchText(text(dogs.value(1)));
-        costs << amount(text(dogs.value(5)));
-        prices << amount(text(dogs.value(6)));
-        entered << StoredDate(entryDates.of(text(dogs.value(7))));
-        sold << (text(dogs.value(6)).isEmpty() ? 0 : 1);
+        const QVariantList row = maker.row(sourceFrom(dogs));
+        keys << row[0];
+        bodies << row[1];
+        names << row[2];
+        costs << row[3];
+        prices << row[4];
+        entered << row[5];
+        sold << row[6];
     }
     dogs.finish();
     if (keys.isEmpty()) {
@@ -282,6 +314,73 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
         what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what, 1);
+}
+
+void RefreshSearchRows(const Engine& engine, const QString& connection,
+                       const std::vector<qint64>& toRead, const std::vector<SearchSource>& known,
+                       const std::vector<qint64>& gone, const QString& what) {
+    if (toRead.empty() && known.empty() && gone.empty()) {
+        return;
+    }
+    if (engine.searchRowFunctions(connection)) {
+        // The statement computes each row from the dog as it stands.
+        for (const qint64 fileNumber : gone) {
+            RefreshSearchRow(engine, connection, fileNumber, what);
+        }
+        for (const qint64 fileNumber : toRead) {
+            RefreshSearchRow(engine, connection, fileNumber, what);
+        }
+        for (const SearchSource& source : known) {
+            RefreshSearchRow(engine, connection, source.fileNumber, what);
+        }
+        return;
+    }
+    // The numbers are numbers, not texts a person typed: written into the statements.
+    const auto listOf = [](const auto& numbers, auto number) {
+        QStringList list;
+        for (const auto& n : numbers) {
+            list << QString::number(number(n));
+        }
+        return list.join(QLatin1Char(','));
+    };
+    std::vector<SearchSource> sources = known;
+    if (!toRead.empty()) {
+        const std::unique_ptr<RowReader> dogs = engine.readQuery(
+            connection,
+            searchSourceSelect(sourceOf(engine, connection, false),
+                               QStringLiteral("WHERE d.%1 IN (%2)")
+                                   .arg(engine.keyColumn(),
+                                        listOf(toRead, [](qint64 n) { return n; }))),
+            {}, what);
+        while (dogs->next()) {
+            sources.push_back(sourceFrom(*dogs));
+        }
+    }
+    QStringList every = {listOf(toRead, [](qint64 n) { return n; }),
+                         listOf(gone, [](qint64 n) { return n; })};
+    if (!known.empty()) {
+        every << listOf(known, [](const SearchSource& s) { return s.fileNumber; });
+    }
+    every.removeAll(QString());
+    engine.defer(connection,
+                 QStringLiteral("DELETE FROM %1 WHERE file_num IN (%2)")
+                     .arg(table(SearchTable), every.join(QLatin1Char(','))),
+                 {}, what);
+    if (sources.empty()) {
+        return; // every dog touched is gone from dogdata
+    }
+    SearchRowMaker maker;
+    QVariantList values;
+    QStringList marks;
+    for (const SearchSource& source : sources) {
+        values << maker.row(source);
+        marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+    }
+    engine.defer(connection,
+                 QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
+                                "VALUES %2")
+                     .arg(table(SearchTable), marks.join(QLatin1Char(','))),
+                 values, what);
 }
 
 void AddSearchRows(const Engine& engine, const QString& connection,

@@ -43,6 +43,21 @@ core::Failure ExtensionRefused(const Engine& engine, const core::Failure& failur
 // and its full record, or removed when the dog is no longer in dogdata.
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
                       const QString& what);
+// What a dog's search row is made from: its columns and the texts of its full record, as stored
+// (a text not given is empty).
+struct SearchSource {
+    qint64 fileNumber = 0;
+    QString name, breed, kind, country, cost, sale, entryDate;
+    QString colour, microchip, registration, supplier, buyer;
+};
+// Inside a write's transaction: the search rows of the dogs a write touched made again, those of
+// known from the sources given (the dogs as the write leaves them), those of toRead from the dogs
+// as they stand; a dog no longer in dogdata, and those of gone, lose their rows. Where a statement costs a round trip
+// the rows are written with the write's COMMIT (Engine::defer), the sources of toRead read in one
+// statement before.
+void RefreshSearchRows(const Engine& engine, const QString& connection,
+                       const std::vector<qint64>& toRead, const std::vector<SearchSource>& known,
+                       const std::vector<qint64>& gone, const QString& what);
 // Inside a write's transaction: the rows of dogs just added to dogdata (which have none yet),
 // made from their columns and full records, many at a time (after an import).
 void AddSearchRows(const Engine& engine, const QString& connection,

@@ -2,6 +2,7 @@
 #include "records/DogList.h"
 
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "records/RegisterShape.h"
@@ -87,6 +88,7 @@ void DogTable::prepare(QSqlQuery& query, const QString& sql) const {
 }
 
 void DogTable::exec(QSqlQuery& query, const QString& what) const {
+    m_engine->sendDeferred(m_connection, what);
     if (!query.exec()) {
         fail(query.lastError(), what);
     }
@@ -108,6 +110,7 @@ void DogTable::run(QSqlQuery& query, const QString& sql, const QVariantList& val
 }
 
 void DogTable::execSql(const QString& sql, const QString& what) const {
+    m_engine->sendDeferred(m_connection, what);
     QSqlQuery query = newQuery();
     if (!query.exec(sql)) {
         fail(query.lastError(), what);
@@ -122,6 +125,7 @@ void DogTable::requireOpen() const {
 
 void DogTable::requireCurrentRow() const {
     requireOpen();
+    readFirst();
     if (m_adding) {
         return;
     }
@@ -139,6 +143,22 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
     m_path = m_engine->where();
     m_connection = m_engine->acquire();
     m_open = true;
+    if (m_engine->dogColumnsAsLaidOut()) {
+        // The names are known without asking: the first row is read when the cursor is first
+        // used where it stands, and not at all when it is first moved elsewhere.
+        m_columns = DogColumnNames();
+        m_columnsRead = std::clamp(columnsRead, 1, int(m_columns.size()));
+        QStringList leading;
+        for (int i = 0; i < m_columnsRead; ++i) {
+            leading << quoted(m_columns[i]);
+        }
+        m_selected = m_columnsRead == m_columns.size() ? QStringLiteral("*")
+                                                       : leading.join(QLatin1Char(','));
+        m_adding = false;
+        m_eof = false;
+        m_firstUnread = true;
+        return;
+    }
     try {
         m_selected = QStringLiteral("*");
         selectAfter(-1);
@@ -184,7 +204,18 @@ void DogTable::OpenForStatements(const QString& programFolder) {
     m_row.clear();
 }
 
+void DogTable::readFirst() const {
+    if (!m_firstUnread) {
+        return;
+    }
+    auto& self = const_cast<DogTable&>(*this);
+    self.m_firstUnread = false;
+    self.selectAfter(-1);
+    self.fetchNext();
+}
+
 void DogTable::Close() noexcept {
+    m_firstUnread = false;
     if (!m_open) {
         return;
     }
@@ -224,6 +255,7 @@ QByteArrayView DogTable::textOf(int ordinal) const {
 }
 
 void DogTable::readRest() {
+    readFirst();
     if (m_reader) {
         m_reader->readRest();
     }
@@ -388,6 +420,7 @@ bool DogTable::MoveForward(qint64 count) {
 
 void DogTable::MoveLast() {
     requireOpen();
+    m_firstUnread = false;
     QSqlQuery query = newQuery();
     run(query, QStringLiteral("SELECT max(%1) FROM dogdata").arg(m_engine->keyColumn()), {},
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")));
@@ -404,6 +437,7 @@ void DogTable::MoveLast() {
 
 bool DogTable::MoveToFileNumber(qint64 fileNumber) {
     requireOpen();
+    m_firstUnread = false;
     finishReading();
     m_adding = false;
     loadRow(fileNumber);
@@ -411,6 +445,11 @@ bool DogTable::MoveToFileNumber(qint64 fileNumber) {
 }
 
 bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
+    if (m_firstUnread && m_engine->reachesRowsByFileNumber()) {
+        // From the first row, unread: every row before it counts.
+        m_firstUnread = false;
+        return loadRowCounting(std::numeric_limits<qint64>::min(), fileNumber, position);
+    }
     requireCurrentRow();
     if (!m_engine->reachesRowsByFileNumber()) {
         if (!MoveForward(position)) {
@@ -427,6 +466,17 @@ bool DogTable::MoveToListedPosition(qint64 position, qint64 fileNumber) {
     return loadRowCounting(from, fileNumber, position);
 }
 
+bool DogTable::MoveToListedRow(const RowRef& ref) {
+    if (ref.position < 0) {
+        return false;
+    }
+    // Still on the first row, unread: the listed row is read at once.
+    if (!(m_firstUnread && m_engine->reachesRowsByFileNumber()) && Eof()) {
+        return false;
+    }
+    return MoveToListedPosition(ref.position, ref.fileNumber);
+}
+
 bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) {
     if (ref.position < 0) {
         Open(programFolder);
@@ -434,7 +484,7 @@ bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) 
     }
     if (!EngineFor(programFolder)->reachesRowsByFileNumber()) {
         Open(programFolder);
-        return MoveToListedRow(*this, ref);
+        return MoveToListedRow(ref);
     }
     Close();
     m_engine = EngineFor(programFolder);
@@ -464,6 +514,7 @@ bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) 
 
 void DogTable::AddNew() {
     requireOpen();
+    m_firstUnread = false;
     finishReading();
     m_adding = true;
     m_edit.assign(std::size_t(m_columns.size()), QVariant());
@@ -571,26 +622,7 @@ void DogTable::Update(const QDateTime& moment) {
         !m_adding && std::size_t(SaleColumn) < m_dirty.size() && m_dirty[std::size_t(SaleColumn)];
     const Event happened{m_adding ? event::Saved : (sale ? event::Sold : event::Resaved),
                          sale ? m_edit[std::size_t(SaleColumn)].toString() : QString(), moment};
-    const qint64 inserted =
-        writeOnce(sql, values, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")), happened);
-    const qint64 rowid = m_adding ? inserted : m_rowid;
-    // Stored: what was written stands as the current row even when reading it back fails.
-    std::vector<QVariant> written = m_adding ? std::vector<QVariant>(m_columns.size()) : m_row;
-    written.resize(std::size_t(m_columns.size()));
-    for (std::size_t i = 1; i < m_dirty.size() && i < written.size(); ++i) {
-        if (m_dirty[i]) {
-            written[i] = m_edit[i];
-        }
-    }
-    written[FileNumberColumn] = rowid;
-    m_adding = false;
-    m_edit.clear();
-    m_dirty.clear();
-    try {
-        loadRow(rowid);
-    } catch (const Failure&) {
-        keepWrittenRow(rowid, std::move(written));
-    }
+    writeOnce(sql, values, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")), happened);
 }
 
 void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& detail,
@@ -603,21 +635,20 @@ void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& 
                           .arg(m_path));
     }
     finishReading();
+    // The sale column alone is written.
+    m_edit.assign(std::size_t(m_columns.size()), QVariant());
+    m_dirty.assign(std::size_t(m_columns.size()), false);
+    m_edit[std::size_t(SaleColumn)] = BoundText(sale);
+    m_dirty[std::size_t(SaleColumn)] = true;
     writeOnce(QStringLiteral("UPDATE dogdata SET %1=? WHERE %2=?")
                   .arg(quoted(m_columns[SaleColumn]), m_engine->keyColumn()),
               {BoundText(sale), m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
-              Event{kind, detail, moment}, alsoWrite);
-    // Stored: what was written stands as the current row even when reading it back fails.
-    std::vector<QVariant> written = m_row;
-    written.resize(std::size_t(m_columns.size()));
-    written[std::size_t(SaleColumn)] = sale;
-    m_edit.clear();
-    m_dirty.clear();
-    try {
-        loadRow(m_rowid);
-    } catch (const Failure&) {
-        keepWrittenRow(m_rowid, std::move(written));
-    }
+              Event{kind, detail, moment}, [&](Transaction& w) {
+                  if (alsoWrite) {
+                      w.send();
+                      alsoWrite();
+                  }
+              });
 }
 
 QSqlDatabase DogTable::database() const {
@@ -625,127 +656,195 @@ QSqlDatabase DogTable::database() const {
 }
 
 bool DogTable::Write(const QString& what, const std::function<bool()>& body) {
+    // The body's statements may be run through Qt SQL on their own: the transaction is begun
+    // on the server before it runs.
+    return Write(what, [&body](Transaction& w) {
+        w.send();
+        return body();
+    });
+}
+
+bool DogTable::Write(const QString& what, const std::function<bool(Transaction&)>& body) {
     requireOpen();
     finishReading();
-    return inTransaction(what, body);
+    Engine::Statement none;
+    return inTransaction(what, body, none) != Written::Not;
 }
 
-// Runs body as one transaction of the register: committed when body returns true, undone
-// entirely when it returns false or any step fails. Every write goes through here, so it is
-// stored when it returns, or not at all; and none is made on a register of another schema
-// version than the program's own.
-bool DogTable::inTransaction(const QString& what, const std::function<bool()>& body) {
-    Transaction transaction(*m_engine, m_connection, what);
-    RequireCurrentSchema(*m_engine, m_connection);
+// Runs body as one write of the register (Transaction::Write): committed when body returns
+// true, undone entirely when it returns false or any step fails. Every write goes through here,
+// so it is stored when it returns, or not at all; and none is made on a register of another
+// schema version than the program's own. readBack, which body may set, is read as the write
+// leaves the register, into the cursor's current row.
+DogTable::Written DogTable::inTransaction(const QString& what,
+                                          const std::function<bool(Transaction&)>& body,
+                                          Engine::Statement& readBack) {
+    Transaction transaction(*m_engine, m_connection, what, Transaction::Write);
     ensureNameIndex();
-    if (!body()) {
-        return false;
+    if (!body(transaction)) {
+        return Written::Not;
     }
-    commitWrite(transaction, what);
-    return true;
+    const std::unique_ptr<RowReader> rows = transaction.commitWrite(m_path, readBack);
+    if (readBack.sql.isEmpty()) {
+        return Written::Stored;
+    }
+    if (!rows || !rows->next()) {
+        return Written::StoredUnread;
+    }
+    m_row.assign(std::size_t(rows->columnNames().size()), QVariant());
+    for (std::size_t i = 0; i < m_row.size(); ++i) {
+        m_row[i] = rows->value(int(i));
+    }
+    return Written::Stored;
 }
 
-// Commits the write's transaction. Where a commit's answer can be lost on the way (a server),
-// the transaction first marks itself with a token of its own; when the connection breaks during
-// the COMMIT, the register is asked again on a new connection whether the mark is there: the
-// write is then done (committed), failed (nothing written) or, when the register cannot be
-// asked, a failure err::OutcomeUnknown that says so.
-void DogTable::commitWrite(Transaction& transaction, const QString& what) {
-    const QString markStatement = m_engine->writeMarkStatement();
-    if (markStatement.isEmpty()) {
-        transaction.commit();
-        return;
-    }
-    execSql(m_engine->writeMarkTableStatement(), what);
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlQuery mark = newQuery();
-    run(mark, markStatement, {token}, what);
-    const QVariant serverTransaction = mark.next() ? mark.value(0) : QVariant();
-    mark.finish();
-    QSqlQuery commit = newQuery();
-    if (commit.exec(QStringLiteral("COMMIT"))) {
-        transaction.ended();
-        return;
-    }
-    const QSqlError error = commit.lastError();
-    const Failure failed = m_engine->failure(error, what);
-    if (!m_engine->connectionLost(error)) {
-        throw failed;
-    }
-    // The connection is gone with the transaction: there is nothing left to roll back.
-    transaction.ended();
-    switch (m_engine->writeOutcome(token, serverTransaction)) {
-    case Engine::Outcome::Committed:
-        return;
-    case Engine::Outcome::NotCommitted:
-        throw Failure(failed.number(),
-                      failed.description() +
-                          QStringLiteral("\nThe register was asked again: nothing was written."));
-    case Engine::Outcome::Unknown:
-        break;
-    }
-    throw Failure(err::OutcomeUnknown,
-                  QStringLiteral("%1 on the register %2: the connection broke while the write "
-                                 "was being committed, and the register could not be asked "
-                                 "again whether it was stored. It may or may not be stored: "
-                                 "look for it (Find) before entering it again.\n%3")
-                      .arg(what, m_path, failed.description()));
+// The texts of the full record a dog's search row holds (SearchSource), as statements read them
+// beside the dog's columns: one subquery each, of the dog under alias.
+QString DogTable::searchTextsSelect(const QString& key) const {
+    return QStringLiteral("(SELECT colour FROM %1 WHERE file_num = %4),(SELECT microchip FROM %1 "
+                          "WHERE file_num = %4),(SELECT registration FROM %1 WHERE file_num = "
+                          "%4),(SELECT supplier FROM %2 WHERE file_num = %4),(SELECT name FROM "
+                          "%3 WHERE file_num = %4)")
+        .arg(QString::fromLatin1(IdentityTable), QString::fromLatin1(OriginTable),
+             QString::fromLatin1(BuyerTable), key);
 }
 
-// Records what happened to the dog with that file number, inside the write's transaction.
-void DogTable::recordEvent(qint64 fileNumber, const Event& happened, const QString& what) {
-    QSqlQuery query = newQuery();
-    run(query,
-        QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES (?, ?, ?, ?)")
-            .arg(QString::fromLatin1(EventsTable)),
-        {fileNumber, StoredMoment(happened.moment), QString::fromLatin1(happened.kind),
-         happened.detail.isNull() ? QStringLiteral("") : happened.detail},
-        what);
-    RefreshSearchRow(*m_engine, m_connection, fileNumber, what);
+// A dog's search source from its columns (by ordinal) and, after them from texts on, the texts
+// searchTextsSelect reads (none: a dog without a full record).
+SearchSource DogTable::searchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
+                                      const std::vector<QVariant>& texts) const {
+    const auto at = [&row](int ordinal) {
+        return std::size_t(ordinal) < row.size() && !row[std::size_t(ordinal)].isNull()
+                   ? row[std::size_t(ordinal)].toString()
+                   : QString();
+    };
+    const auto text = [&texts](std::size_t i) {
+        return i < texts.size() && !texts[i].isNull() ? texts[i].toString() : QString();
+    };
+    SearchSource source;
+    source.fileNumber = fileNumber;
+    source.name = at(NameColumn);
+    source.breed = at(BreedColumn);
+    source.kind = at(KindColumn);
+    source.country = at(CountryColumn);
+    source.cost = at(BuyingCostColumn);
+    source.sale = at(SaleColumn);
+    source.entryDate = at(EntryDateColumn);
+    source.colour = text(0);
+    source.microchip = text(1);
+    source.registration = text(2);
+    source.supplier = text(3);
+    source.buyer = text(4);
+    return source;
 }
 
 // Runs one write of one row as a transaction of its own, before running first inside the same
-// transaction, and records what happened in the same transaction. Returns the file number the
-// store gave an added row.
-qint64 DogTable::writeOnce(const QString& sql, const QVariantList& values, const QString& what,
-                           const Event& happened, const std::function<void()>& before) {
+// transaction, and records what happened in the same transaction. The cursor then stands on the
+// row as written (an added row by the file number the store gave it), or on no row when the
+// write removed it (gone).
+void DogTable::writeOnce(const QString& sql, const QVariantList& values, const QString& what,
+                         const Event& happened, const std::function<void(Transaction&)>& before,
+                         bool gone) {
+    const bool adding = m_adding;
+    // Where the store cannot compute a search row itself, it is made from the row as written,
+    // known here, and the texts of the full record, read with the row's check.
+    const bool withTexts = !m_engine->searchRowFunctions(m_connection);
+    qint64 fileNumber = adding ? 0 : m_rowid;
+    std::vector<QVariant> written;
+    Engine::Statement readBack;
+    const Written outcome = inTransaction(
+        what,
+        [&](Transaction& w) {
+            std::vector<QVariant> texts;
+            if (!adding) {
+                written = checkRowUnchanged(w, what, withTexts);
+                texts.assign(written.begin() + std::min<std::ptrdiff_t>(
+                                                   m_columns.size(), std::ptrdiff_t(written.size())),
+                             written.end());
+                written.resize(std::size_t(m_columns.size()));
+            } else {
+                written.assign(std::size_t(m_columns.size()), QVariant());
+            }
+            for (std::size_t i = 1; i < m_dirty.size() && i < written.size(); ++i) {
+                if (m_dirty[i]) {
+                    written[i] = m_edit[i];
+                }
+            }
+            if (before) {
+                before(w);
+            }
+            if (adding) {
+                fileNumber = insertRow(w, sql, values, what);
+            } else {
+                w.later(sql, values);
+            }
+            written[FileNumberColumn] = fileNumber;
+            std::optional<SearchSource> after;
+            if (!gone) {
+                after = searchSourceOf(fileNumber, written, texts);
+                readBack = {QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?")
+                                .arg(m_engine->keyColumn()),
+                            {fileNumber}};
+            }
+            w.record(fileNumber, happened.kind, happened.detail, happened.moment, after);
+            return true;
+        },
+        readBack);
+    m_adding = false;
+    m_edit.clear();
+    m_dirty.clear();
+    if (gone) {
+        m_deleted = true;
+        return;
+    }
+    m_rowid = fileNumber;
+    m_eof = false;
+    m_deleted = false;
+    if (outcome == Written::StoredUnread) {
+        // Stored: what was written stands as the current row even when reading it back fails.
+        keepWrittenRow(fileNumber, std::move(written));
+    }
+}
+
+// Inserts the new row; the file number the store gave it.
+qint64 DogTable::insertRow(Transaction& w, const QString& sql, const QVariantList& values,
+                           const QString& what) {
     qint64 inserted = 0;
-    inTransaction(what, [&] {
-        if (!m_adding) {
-            checkRowUnchanged(what);
-        }
-        if (before) {
-            before();
-        }
+    if (m_engine->statementsCostRoundTrips()) {
+        const std::unique_ptr<RowReader> rows = w.read(sql, values);
+        inserted = rows->next() ? rows->value(0).toLongLong() : 0;
+    } else {
         QSqlQuery statement = newQuery();
         run(statement, sql, values, what);
-        // An added row is known by the file number it was given, a rewritten or deleted one by
-        // the count of rows the statement touched.
-        inserted = m_adding ? m_engine->insertedFileNumber(statement) : 0;
-        if (m_adding ? inserted <= 0 : statement.numRowsAffected() != 1) {
-            throw Failure(err::NoCurrentRow,
-                          QCoreApplication::translate(
-                              "records", "File number %1 is no longer in the register %2")
-                              .arg(m_rowid)
-                              .arg(m_path));
-        }
-        statement.finish();
-        recordEvent(m_adding ? inserted : m_rowid, happened, what);
-        return true;
-    });
+        inserted = m_engine->insertedFileNumber(statement);
+    }
+    if (inserted <= 0) {
+        throw Failure(err::NoCurrentRow,
+                      QCoreApplication::translate("records",
+                                                  "File number %1 is no longer in the register %2")
+                          .arg(m_rowid)
+                          .arg(m_path));
+    }
     return inserted;
 }
 
 // Inside a write's transaction: reads the row about to be written again, held against other
 // writers until the transaction ends, and refuses the write when another connection (another
 // till) changed it (err::RowChanged) or removed it (err::NoCurrentRow) since this cursor read it.
-void DogTable::checkRowUnchanged(const QString& what) {
-    QSqlQuery query = newQuery();
-    run(query,
-        QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()) +
-            m_engine->lockRowTail(),
-        {m_rowid}, what);
-    if (!query.next()) {
+// Gives back the row as it stands, every column, and after them, with texts, the texts of its
+// full record (searchTextsSelect).
+std::vector<QVariant> DogTable::checkRowUnchanged(Transaction& w, const QString& what,
+                                                  bool texts) {
+    (void)what;
+    const QString key = m_engine->keyColumn();
+    const std::unique_ptr<RowReader> rows =
+        w.read(QStringLiteral("SELECT *%1 FROM dogdata WHERE %2 = ?")
+                       .arg(texts ? QLatin1Char(',') + searchTextsSelect(QStringLiteral("dogdata.") + key)
+                                  : QString(),
+                            key) +
+                   m_engine->lockRowTail(),
+               {m_rowid});
+    if (!rows->next()) {
         throw Failure(err::NoCurrentRow,
                       QCoreApplication::translate(
                           "records", "File number %1 is no longer in the register %2; nothing "
@@ -753,11 +852,15 @@ void DogTable::checkRowUnchanged(const QString& what) {
                           .arg(m_rowid)
                           .arg(m_path));
     }
+    const int count = int(rows->columnNames().size());
+    std::vector<QVariant> now(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        now[std::size_t(i)] = rows->value(i);
+    }
     bool same = true;
-    for (std::size_t i = 0; same && i < m_row.size(); ++i) {
-        const QVariant now = query.value(int(i));
+    for (std::size_t i = 0; same && i < m_row.size() && i < now.size(); ++i) {
         const QVariant& read = m_row[i];
-        same = now.isNull() == read.isNull() && now.toString() == read.toString();
+        same = now[i].isNull() == read.isNull() && now[i].toString() == read.toString();
     }
     if (!same) {
         throw Failure(err::RowChanged,
@@ -767,6 +870,7 @@ void DogTable::checkRowUnchanged(const QString& what) {
                           .arg(m_rowid)
                           .arg(m_path));
     }
+    return now;
 }
 
 // The index that lets "Find" go straight to the dogs of one name. A register laid out before
@@ -798,14 +902,6 @@ bool DogTable::hasDeletedDogsTable() const {
     return query.next();
 }
 
-// Makes deleted_dogs with dogdata's columns and the moment of deletion when a register lacks
-// it; inside the deletion's own transaction, so a deletion that fails leaves no new table
-// behind either.
-void DogTable::ensureDeletedDogsTable() {
-    execSql(DeletedDogsDefinition(*m_engine, m_columns),
-            QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
-}
-
 void DogTable::Delete(const QDateTime& moment) {
     requireCurrentRow();
     if (m_adding) {
@@ -819,17 +915,17 @@ void DogTable::Delete(const QDateTime& moment) {
             .arg(quoted(QString::fromLatin1(DeletedDogsTable)), columnList,
                  quoted(QString::fromLatin1(DeletedAtColumn)), m_engine->keyColumn());
     const QString deletedAt = StoredMoment(moment);
-    writeOnce(QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()),
-              {m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Deleting")),
-              Event{event::Deleted, QString(), moment}, [&] {
-                  ensureDeletedDogsTable();
-                  QSqlQuery copy = newQuery();
-                  run(copy, keep, {deletedAt, m_rowid},
-                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Keeping the deleted dog")));
-              });
-    m_edit.clear();
-    m_dirty.clear();
-    m_deleted = true;
+    writeOnce(
+        QStringLiteral("DELETE FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()), {m_rowid},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Deleting")),
+        Event{event::Deleted, QString(), moment},
+        [&](Transaction& w) {
+            // A register without deleted_dogs gets it with its first deletion; inside the
+            // deletion's own transaction, so a deletion that fails leaves no new table behind.
+            w.later(DeletedDogsDefinition(*m_engine, m_columns));
+            w.later(keep, {deletedAt, m_rowid});
+        },
+        true);
 }
 
 std::vector<DeletedDog> DogTable::DeletedDogs() {
@@ -862,6 +958,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
     requireOpen();
     finishReading();
     m_adding = false;
+    m_firstUnread = false;
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Recovering"));
     if (!hasDeletedDogsTable()) {
         return Recovery::NotKept;
@@ -869,56 +966,66 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
     const QString columnList = quotedColumns();
     const QString archive = quoted(QString::fromLatin1(DeletedDogsTable));
     const QString archiveKey = m_engine->archiveKeyColumn();
+    const QString key = m_engine->keyColumn();
+    const QString keptNumber = QStringLiteral("k.") + quoted(m_columns.value(FileNumberColumn));
+    const bool withTexts = !m_engine->searchRowFunctions(m_connection);
 
     Recovery result = Recovery::Recovered;
     qint64 fileNumber = 0;
-    inTransaction(what, [&] {
-        QSqlQuery kept = newQuery();
-        prepare(kept, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                          .arg(quoted(m_columns.value(FileNumberColumn)), archive, archiveKey));
-        kept.addBindValue(archiveId);
-        exec(kept, what);
-        if (!kept.next()) {
-            result = Recovery::NotKept;
-            return false;
-        }
-        fileNumber = kept.value(0).toLongLong();
-        kept.finish();
-
-        // File numbers are never given twice, but a register brought back from a backup can
-        // hold the number again: then nothing changes.
-        QSqlQuery taken = newQuery();
-        prepare(taken,
-                QStringLiteral("SELECT 1 FROM dogdata WHERE %1=?").arg(m_engine->keyColumn()) +
-                    m_engine->lockRowTail());
-        taken.addBindValue(fileNumber);
-        exec(taken, what);
-        if (taken.next()) {
-            result = Recovery::NumberTaken;
-            return false;
-        }
-        taken.finish();
-
-        QSqlQuery back = newQuery();
-        prepare(back, QStringLiteral("INSERT INTO dogdata (%1)%4 SELECT %1 FROM %2 WHERE %3=?")
-                          .arg(columnList, archive, archiveKey, m_engine->keepFileNumberClause()));
-        back.addBindValue(archiveId);
-        exec(back, what);
-        back.finish();
-        QSqlQuery forget = newQuery();
-        prepare(forget, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(archive, archiveKey));
-        forget.addBindValue(archiveId);
-        exec(forget, what);
-        forget.finish();
-        recordEvent(fileNumber, Event{event::Recovered, QString(), moment}, what);
-        return true;
-    });
+    Engine::Statement readBack;
+    const Written outcome = inTransaction(
+        what,
+        [&](Transaction& w) {
+            // The kept copy, whether its file number is in dogdata again (a register brought
+            // back from a backup can hold the number again: then nothing changes), and what its
+            // search row is made of.
+            const std::unique_ptr<RowReader> kept = w.read(
+                QStringLiteral("SELECT k.*, (SELECT count(*) FROM dogdata WHERE %1 = %2)%3 FROM "
+                               "%4 k WHERE k.%5 = ?")
+                    .arg(key, keptNumber,
+                         withTexts ? QLatin1Char(',') + searchTextsSelect(keptNumber) : QString(),
+                         archive, archiveKey),
+                {archiveId});
+            if (!kept->next()) {
+                result = Recovery::NotKept;
+                return false;
+            }
+            const int count = int(kept->columnNames().size());
+            const int taken = withTexts ? count - 6 : count - 1;
+            std::vector<QVariant> row(std::size_t(m_columns.size()), QVariant());
+            for (int i = 0; i < m_columns.size(); ++i) {
+                row[std::size_t(i)] = kept->value(i);
+            }
+            fileNumber = kept->value(FileNumberColumn).toLongLong();
+            if (kept->value(taken).toLongLong() > 0) {
+                result = Recovery::NumberTaken;
+                return false;
+            }
+            std::vector<QVariant> texts;
+            for (int i = taken + 1; i < count; ++i) {
+                texts.push_back(kept->value(i));
+            }
+            w.later(QStringLiteral("INSERT INTO dogdata (%1)%4 SELECT %1 FROM %2 WHERE %3=?")
+                        .arg(columnList, archive, archiveKey, m_engine->keepFileNumberClause()),
+                    {archiveId});
+            w.later(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(archive, archiveKey),
+                    {archiveId});
+            w.record(fileNumber, event::Recovered, QString(), moment,
+                     searchSourceOf(fileNumber, row, texts));
+            readBack = {QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(key),
+                        {fileNumber}};
+            return true;
+        },
+        readBack);
     if (result != Recovery::Recovered) {
         return result;
     }
-    try {
-        loadRow(fileNumber);
-    } catch (const Failure&) {
+    m_rowid = fileNumber;
+    m_eof = false;
+    m_deleted = false;
+    m_edit.clear();
+    m_dirty.clear();
+    if (outcome == Written::StoredUnread) {
         keepWrittenRow(fileNumber, {}); // recovered; only its file number is known here
     }
     return Recovery::Recovered;
@@ -985,10 +1092,7 @@ bool CreateRegister(const QString& path) {
 namespace records {
 
 bool MoveToListedRow(DogTable& table, const RowRef& ref) {
-    if (ref.position < 0 || table.Eof()) {
-        return false;
-    }
-    return table.MoveToListedPosition(ref.position, ref.fileNumber);
+    return table.MoveToListedRow(ref);
 }
 
 } // namespace records

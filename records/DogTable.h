@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Names.h"
+#include "records/DogList.h"
+#include "records/Engine.h"
 #include "records/Record.h"
 
 #include <QDateTime>
@@ -18,8 +20,7 @@
 
 namespace records {
 
-class Engine;
-class RowReader;
+class Transaction;
 
 // The index on the name column that "Find" reads through.
 inline const char* const NameIndex = "dogdata_dog_name";
@@ -91,7 +92,10 @@ public:
     void Close() noexcept;
     bool IsOpen() const { return m_open; }
 
-    bool Eof() const { return m_eof && !m_adding; }
+    bool Eof() const {
+        readFirst();
+        return m_eof && !m_adding;
+    }
     void MoveNext();
     void Move(qint64 count); // count rows forward from the current row
     // Steps count rows forward from the current row without reading the rows in between;
@@ -102,6 +106,9 @@ public:
     // Moves position rows forward from the current row, to the row that carried fileNumber
     // when it was listed; false when that row is no longer there at that position.
     bool MoveToListedPosition(qint64 position, qint64 fileNumber);
+    // Moves a freshly opened table to the row behind a listed entry: position rows forward from
+    // the first. True only when that row still carries the file number that was listed.
+    bool MoveToListedRow(const RowRef& ref);
     void AddNew();
 
     // Walks from the current row past the last one, handing visit each row's file number and
@@ -166,6 +173,10 @@ public:
     // transaction it holds) and hands back the query to read; a failure is thrown, naming what.
     QSqlQuery Run(const QString& sql, const QVariantList& values, const QString& what) const;
     bool Write(const QString& what, const std::function<bool()>& body);
+    // The same, body writing through the write's transaction (records/Transaction.h): its
+    // statements go together, and the history and search rows of the dogs it records are
+    // written with its commit.
+    bool Write(const QString& what, const std::function<bool(Transaction&)>& body);
 
 private:
     QByteArrayView textOf(int ordinal) const;
@@ -191,22 +202,29 @@ private:
         QString detail;
         QDateTime moment;
     };
-    bool inTransaction(const QString& what, const std::function<bool()>& body);
-    void commitWrite(class Transaction& transaction, const QString& what);
+    enum class Written { Not, Stored, StoredUnread };
+    Written inTransaction(const QString& what, const std::function<bool(Transaction&)>& body,
+                          Engine::Statement& readBack);
     void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
-    void recordEvent(qint64 fileNumber, const Event& happened, const QString& what);
-    qint64 writeOnce(const QString& sql, const QVariantList& values, const QString& what,
-                     const Event& happened, const std::function<void()>& before = {});
+    void writeOnce(const QString& sql, const QVariantList& values, const QString& what,
+                   const Event& happened, const std::function<void(Transaction&)>& before = {},
+                   bool gone = false);
+    qint64 insertRow(Transaction& w, const QString& sql, const QVariantList& values,
+                     const QString& what);
+    QString searchTextsSelect(const QString& key) const;
+    SearchSource searchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
+                                const std::vector<QVariant>& texts) const;
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
-    void ensureDeletedDogsTable();
     [[noreturn]] void notRead(int ordinal) const;
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;
-    void checkRowUnchanged(const QString& what);
+    void readFirst() const;
+    std::vector<QVariant> checkRowUnchanged(Transaction& w, const QString& what, bool texts);
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
 
     bool m_open = false;
+    bool m_firstUnread = false; // opened on the first row, not read yet
     QString m_path;
     QString m_connection;
     QStringList m_columns; // column names by ordinal, as the table declares them

@@ -60,6 +60,15 @@ private:
 
 } // namespace
 
+bool KeptRows::next() {
+    ++m_at;
+    return m_at < rows.size();
+}
+
+QVariant KeptRows::value(int ordinal) const {
+    return rows.at(m_at).at(std::size_t(ordinal));
+}
+
 void Engine::execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
                      const QString& what) const {
     if (!query.prepare(sql)) {
@@ -80,6 +89,64 @@ std::unique_ptr<RowReader> Engine::readQuery(const QString& connection, const QS
     query.setForwardOnly(true);
     execute(query, sql, values, what);
     return std::make_unique<QueryReader>(std::move(query));
+}
+
+void Engine::defer(const QString& connection, const QString& sql, const QVariantList& values,
+                   const QString& what) const {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    execute(query, sql, values, what);
+}
+
+std::vector<std::unique_ptr<RowReader>> Engine::readQueries(const QString& connection,
+                                                            const std::vector<Statement>& statements,
+                                                            const QString& what) const {
+    std::vector<std::unique_ptr<RowReader>> readers;
+    for (const Statement& statement : statements) {
+        // Each read whole before the next runs on the connection.
+        std::unique_ptr<RowReader> rows = readQuery(connection, statement.sql, statement.values, what);
+        auto kept = std::make_unique<KeptRows>();
+        kept->names = rows->columnNames();
+        while (rows->next()) {
+            std::vector<QVariant> row;
+            for (int i = 0; i < kept->names.size(); ++i) {
+                row.push_back(rows->value(i));
+            }
+            kept->rows.push_back(std::move(row));
+        }
+        readers.push_back(std::move(kept));
+    }
+    return readers;
+}
+
+Engine::CommitAnswer Engine::commitBatch(const QString& connection,
+                                         const std::vector<Statement>& commitTail,
+                                         const Statement& read, const QString& what) const {
+    CommitAnswer answer;
+    {
+        for (const Statement& statement : commitTail) {
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            query.setForwardOnly(true);
+            execute(query, statement.sql, statement.values, what);
+            if (answer.mark.isNull() && query.isSelect() && query.next()) {
+                answer.mark = query.value(0);
+            }
+        }
+    }
+    QSqlQuery commit(QSqlDatabase::database(connection, false));
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        answer.error = commit.lastError();
+        answer.atCommit = true;
+        return answer;
+    }
+    if (!read.sql.isEmpty()) {
+        try {
+            answer.rows = readQuery(connection, read.sql, read.values, what);
+        } catch (const core::Failure&) {
+            // Stored all the same: the row is not read back.
+        }
+    }
+    return answer;
 }
 
 QString ServerSettings::describe() const {

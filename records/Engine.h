@@ -15,10 +15,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QSqlError>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QSqlError;
 
 namespace records {
 
@@ -62,6 +62,20 @@ protected:
     mutable QByteArray m_text; // the converted value text hands on
 };
 
+// Rows read whole and kept in memory, walked as a reader.
+class KeptRows : public RowReader {
+public:
+    bool next() override;
+    QVariant value(int ordinal) const override;
+    QStringList columnNames() const override { return names; }
+
+    QStringList names;
+    std::vector<std::vector<QVariant>> rows;
+
+private:
+    std::size_t m_at = std::size_t(-1);
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -95,6 +109,58 @@ public:
     virtual std::unique_ptr<RowReader> readQuery(const QString& connection, const QString& sql,
                                                  const QVariantList& values,
                                                  const QString& what) const;
+    // A statement of a write whose answer the write does not read (a row written, a row
+    // removed). Where a statement is a call it runs at once; where it costs a round trip to a
+    // server it is kept, and sent together with the next statement whose answer is read
+    // (readQuery, execute) or with the COMMIT (commitBatch), in one round trip. A failure of a
+    // kept statement is thrown by the statement it is sent with, naming what.
+    virtual void defer(const QString& connection, const QString& sql, const QVariantList& values,
+                       const QString& what) const;
+    // Sends what was kept for the connection now, before a statement run on its own.
+    virtual void sendDeferred(const QString& connection, const QString& what) const {
+        (void)connection;
+        (void)what;
+    }
+    // Forgets what was kept for the connection and not sent (the write is undone).
+    virtual void dropDeferred(const QString& connection) const { (void)connection; }
+    // Ends a write's transaction: what was kept, then the statements of commitTail (the write's
+    // mark, each with its bound values), then COMMIT, then read (a statement whose rows the write
+    // reads back once stored; none when empty). Where statements cost round trips all of it is
+    // one round trip.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    // Several statements that read, run in their order (with whatever was kept before them),
+    // and the rows of each; where statements cost round trips, all of them in one.
+    virtual std::vector<std::unique_ptr<RowReader>>
+    readQueries(const QString& connection, const std::vector<Statement>& statements,
+                const QString& what) const;
+    struct CommitAnswer {
+        // The answer of read, when one was asked for and read (a write stored whose row could
+        // not be read back has none).
+        std::unique_ptr<RowReader> rows;
+        // The error that ended it: none when it was committed; whether the statement that failed
+        // was the COMMIT itself (or the connection broke on the way, so that it may have
+        // happened), rather than one before it, which leaves the transaction to be undone.
+        std::optional<QSqlError> error;
+        bool atCommit = false;
+        // The first value the first statement of commitTail gave, when it gave one (the mark's
+        // answer, for writeOutcome).
+        QVariant mark;
+    };
+    virtual CommitAnswer commitBatch(const QString& connection,
+                                     const std::vector<Statement>& commitTail,
+                                     const Statement& read, const QString& what) const;
+    // The statement run at the start of a write that fails, on its own server, when the
+    // register is not of the given schema version (a failure err::SchemaVersion, as
+    // RequireCurrentSchema throws it); empty where the version is read and compared by the
+    // program instead (a statement is a call).
+    virtual QString requireSchemaStatement(int version) const {
+        (void)version;
+        return QString();
+    }
+
     // The statement that begins a write: it waits for, or fails on, another writer.
     virtual QString beginWrite() const = 0;
     // Text added to an INSERT so that insertedFileNumber can tell the file number given.
@@ -199,7 +265,7 @@ public:
     // Asks the register again, on a connection of its own, whether the write marked with token
     // was committed, once the transaction (mark is what the mark statement gave) has ended.
     enum class Outcome { Committed, NotCommitted, Unknown };
-    virtual Outcome writeOutcome(const QString& token, const QVariant& mark) {
+    virtual Outcome writeOutcome(const QString& token, const QVariant& mark) const {
         (void)token;
         (void)mark;
         return Outcome::Unknown;

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <libpq-fe.h>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <map>
 #include <poll.h>
 #include <vector>
@@ -108,7 +110,28 @@ struct ClientLibrary {
     decltype(&PQtransactionStatus) transactionStatus = nullptr;
     decltype(&PQsocket) socket = nullptr;
     decltype(&PQconsumeInput) consumeInput = nullptr;
+    // For statements sent together as one text, each answered on its own.
+    decltype(&PQsendQuery) sendQuery = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQresultErrorField) resultErrorField = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    decltype(&PQntuples) ntuples = nullptr;
+    decltype(&PQnfields) nfields = nullptr;
+    decltype(&PQfname) fname = nullptr;
+    decltype(&PQftype) ftype = nullptr;
+    decltype(&PQgetvalue) getvalue = nullptr;
+    decltype(&PQgetisnull) getisnull = nullptr;
+    decltype(&PQgetlength) getlength = nullptr;
+    decltype(&PQunescapeBytea) unescapeBytea = nullptr;
+    decltype(&PQfreemem) freemem = nullptr;
+    decltype(&PQclear) clear = nullptr;
     bool found() const { return status && transactionStatus && socket && consumeInput; }
+    bool sendsBatches() const {
+        return found() && sendQuery && getResult && resultStatus && resultErrorField &&
+               errorMessage && ntuples && nfields && fname && ftype && getvalue && getisnull &&
+               getlength && unescapeBytea && freemem && clear;
+    }
 };
 
 const ClientLibrary& clientLibrary() {
@@ -122,10 +145,159 @@ const ClientLibrary& clientLibrary() {
             found.socket = reinterpret_cast<decltype(&PQsocket)>(pq.resolve("PQsocket"));
             found.consumeInput =
                 reinterpret_cast<decltype(&PQconsumeInput)>(pq.resolve("PQconsumeInput"));
+            const auto take = [&pq](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                    pq.resolve(name));
+            };
+            take(found.sendQuery, "PQsendQuery");
+            take(found.getResult, "PQgetResult");
+            take(found.resultStatus, "PQresultStatus");
+            take(found.resultErrorField, "PQresultErrorField");
+            take(found.errorMessage, "PQerrorMessage");
+            take(found.ntuples, "PQntuples");
+            take(found.nfields, "PQnfields");
+            take(found.fname, "PQfname");
+            take(found.ftype, "PQftype");
+            take(found.getvalue, "PQgetvalue");
+            take(found.getisnull, "PQgetisnull");
+            take(found.getlength, "PQgetlength");
+            take(found.unescapeBytea, "PQunescapeBytea");
+            take(found.freemem, "PQfreemem");
+            take(found.clear, "PQclear");
         }
         return found;
     }();
     return library;
+}
+
+// The client library's connection under a Qt SQL connection; null when the driver does not
+// hand one on.
+PGconn* clientConnection(const QSqlDriver* driver) {
+    if (!driver || !driver->isOpen()) {
+        return nullptr;
+    }
+    const QVariant handle = driver->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
+// One answer of the server, given back to the client library when dropped.
+class Answer {
+public:
+    explicit Answer(PGresult* result) : m_result(result) {}
+    Answer(Answer&& other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+    Answer& operator=(Answer&&) = delete;
+    Answer(const Answer&) = delete;
+    ~Answer() {
+        if (m_result) {
+            clientLibrary().clear(m_result);
+        }
+    }
+    PGresult* get() const { return m_result; }
+    bool failed() const {
+        const ExecStatusType status = clientLibrary().resultStatus(m_result);
+        return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+               status != PGRES_EMPTY_QUERY;
+    }
+    // The server's error as Qt SQL gives one: its SQLSTATE and its text; no SQLSTATE when the
+    // connection broke.
+    QSqlError error(PGconn* connection) const {
+        const ClientLibrary& pq = clientLibrary();
+        const char* state = pq.resultErrorField(m_result, PG_DIAG_SQLSTATE);
+        const char* primary = pq.resultErrorField(m_result, PG_DIAG_MESSAGE_PRIMARY);
+        const QString text = QString::fromUtf8(primary ? primary : pq.errorMessage(connection));
+        return QSqlError(QStringLiteral("Unable to run the statements"), text,
+                         QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
+    }
+
+private:
+    PGresult* m_result;
+};
+
+// The rows of one answer.
+class AnswerReader : public RowReader {
+public:
+    explicit AnswerReader(Answer answer)
+        : m_answer(std::move(answer)), m_rows(clientLibrary().ntuples(m_answer.get())) {}
+    bool next() override { return ++m_at < m_rows; }
+    QVariant value(int ordinal) const override {
+        const ClientLibrary& pq = clientLibrary();
+        PGresult* result = m_answer.get();
+        const Oid type = pq.ftype(result, ordinal);
+        const char* text = pq.getvalue(result, m_at, ordinal);
+        const bool null = pq.getisnull(result, m_at, ordinal);
+        switch (type) {
+        case 16: // bool
+            return null ? QVariant(QMetaType::fromType<bool>()) : QVariant(text[0] == 't');
+        case 20: // int8
+            return null ? QVariant(QMetaType::fromType<qlonglong>())
+                        : QVariant(QByteArray(text).toLongLong());
+        case 21: // int2
+        case 23: // int4
+            return null ? QVariant(QMetaType::fromType<int>()) : QVariant(QByteArray(text).toInt());
+        case 700:  // float4
+        case 701:  // float8
+        case 1700: // numeric
+            return null ? QVariant(QMetaType::fromType<double>())
+                        : QVariant(QByteArray(text).toDouble());
+        case 17: { // bytea
+            if (null) {
+                return QVariant(QMetaType::fromType<QByteArray>());
+            }
+            size_t length = 0;
+            unsigned char* bytes =
+                pq.unescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+            QByteArray value(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            pq.freemem(bytes);
+            return value;
+        }
+        default:
+            return null ? QVariant(QMetaType::fromType<QString>())
+                        : QVariant(QString::fromUtf8(text, pq.getlength(result, m_at, ordinal)));
+        }
+    }
+    QByteArrayView text(int ordinal) const override {
+        const ClientLibrary& pq = clientLibrary();
+        if (pq.getisnull(m_answer.get(), m_at, ordinal)) {
+            return QByteArrayView();
+        }
+        if (pq.ftype(m_answer.get(), ordinal) == 16 || pq.ftype(m_answer.get(), ordinal) == 17) {
+            return RowReader::text(ordinal);
+        }
+        return QByteArrayView(pq.getvalue(m_answer.get(), m_at, ordinal),
+                              pq.getlength(m_answer.get(), m_at, ordinal));
+    }
+    QStringList columnNames() const override {
+        QStringList names;
+        const int count = clientLibrary().nfields(m_answer.get());
+        for (int i = 0; i < count; ++i) {
+            names << QString::fromUtf8(clientLibrary().fname(m_answer.get(), i));
+        }
+        return names;
+    }
+
+private:
+    Answer m_answer;
+    int m_rows;
+    int m_at = -1;
+};
+
+// Statements sent as one text in one round trip, and each one's answer: all of them, or those
+// up to the first that failed (the server runs none after it). Empty when they could not be
+// sent; the connection's error then says why.
+std::vector<Answer> sendTogether(PGconn* connection, const QStringList& statements) {
+    const ClientLibrary& pq = clientLibrary();
+    std::vector<Answer> answers;
+    const QByteArray text = statements.join(QStringLiteral(";\n")).toUtf8();
+    if (!pq.sendQuery(connection, text.constData())) {
+        return answers;
+    }
+    while (PGresult* result = pq.getResult(connection)) {
+        answers.emplace_back(result);
+    }
+    return answers;
 }
 
 bool stillStanding(const QSqlDatabase& db) {
@@ -138,12 +310,8 @@ bool stillStanding(const QSqlDatabase& db) {
     if (!pq.found()) {
         return false;
     }
-    const QVariant handle = db.driver()->handle();
     // The client library's own connection, as the driver hands it on.
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0) {
-        return false;
-    }
-    PGconn* const connection = *static_cast<PGconn* const*>(handle.data());
+    PGconn* const connection = clientConnection(db.driver());
     if (connection == nullptr || pq.status(connection) != CONNECTION_OK) {
         return false;
     }
@@ -374,16 +542,132 @@ public:
     void execute(QSqlQuery& query, const QString& sql, const QVariantList& values,
                  const QString& what) const override {
         const QSqlDriver* driver = query.driver();
-        const QString text = driver ? withValues(*driver, sql, values) : QString();
-        if (text.isNull()) {
-            throw Failure(err::Internal, QStringLiteral("%1: %2 values for the statement %3")
-                                             .arg(what)
-                                             .arg(values.size())
-                                             .arg(sql));
+        const QString text = driver ? statementText(*driver, sql, values, what) : QString();
+        if (driver) {
+            sendKept(driver, what);
         }
         if (!query.exec(text)) {
             throw failure(query.lastError(), what);
         }
+    }
+
+    void defer(const QString& connection, const QString& sql, const QVariantList& values,
+               const QString& what) const override {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        m_kept[db.driver()] << statementText(*db.driver(), sql, values, what);
+    }
+    void sendDeferred(const QString& connection, const QString& what) const override {
+        sendKept(QSqlDatabase::database(connection, false).driver(), what);
+    }
+    void dropDeferred(const QString& connection) const override {
+        m_kept.erase(QSqlDatabase::database(connection, false).driver());
+    }
+
+    // What was kept and the statement, in one round trip.
+    std::unique_ptr<RowReader> readQuery(const QString& connection, const QString& sql,
+                                         const QVariantList& values,
+                                         const QString& what) const override {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QStringList statements = m_kept[db.driver()];
+        statements << statementText(*db.driver(), sql, values, what);
+        std::optional<std::vector<Answer>> answers = together(db.driver(), statements, what);
+        if (!answers) {
+            sendKept(db.driver(), what);
+            return Engine::readQuery(connection, sql, values, what);
+        }
+        m_kept.erase(db.driver());
+        requireAll(*answers, statements.size(), db.driver(), what);
+        return std::make_unique<AnswerReader>(std::move(answers->back()));
+    }
+
+    std::vector<std::unique_ptr<RowReader>> readQueries(const QString& connection,
+                                                        const std::vector<Statement>& reads,
+                                                        const QString& what) const override {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QStringList statements = m_kept[db.driver()];
+        for (const Statement& read : reads) {
+            statements << statementText(*db.driver(), read.sql, read.values, what);
+        }
+        std::optional<std::vector<Answer>> answers = together(db.driver(), statements, what);
+        if (!answers) {
+            sendKept(db.driver(), what);
+            return Engine::readQueries(connection, reads, what);
+        }
+        m_kept.erase(db.driver());
+        requireAll(*answers, statements.size(), db.driver(), what);
+        std::vector<std::unique_ptr<RowReader>> readers;
+        for (std::size_t i = answers->size() - reads.size(); i < answers->size(); ++i) {
+            readers.push_back(std::make_unique<AnswerReader>(std::move((*answers)[i])));
+        }
+        return readers;
+    }
+
+    CommitAnswer commitBatch(const QString& connection, const std::vector<Statement>& commitTail,
+                             const Statement& read, const QString& what) const override {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QStringList statements = m_kept[db.driver()];
+        const qsizetype tailAt = statements.size();
+        for (const Statement& statement : commitTail) {
+            statements << statementText(*db.driver(), statement.sql, statement.values, what);
+        }
+        const qsizetype commitAt = statements.size();
+        statements << QStringLiteral("COMMIT");
+        const qsizetype readAt = read.sql.isEmpty() ? -1 : statements.size();
+        if (readAt >= 0) {
+            statements << statementText(*db.driver(), read.sql, read.values, what);
+        }
+        std::optional<std::vector<Answer>> answers = together(db.driver(), statements, what);
+        if (!answers) {
+            sendKept(db.driver(), what);
+            return Engine::commitBatch(connection, commitTail, read, what);
+        }
+        m_kept.erase(db.driver());
+        CommitAnswer answer;
+        PGconn* const client = clientConnection(db.driver());
+        if (!commitTail.empty() && qsizetype(answers->size()) > tailAt) {
+            PGresult* const mark = (*answers)[std::size_t(tailAt)].get();
+            if (clientLibrary().resultStatus(mark) == PGRES_TUPLES_OK &&
+                clientLibrary().ntuples(mark) > 0) {
+                answer.mark = QByteArray(clientLibrary().getvalue(mark, 0, 0)).toLongLong();
+            }
+        }
+        for (qsizetype i = 0; i < qsizetype(answers->size()) && i <= commitAt; ++i) {
+            if ((*answers)[std::size_t(i)].failed()) {
+                answer.error = (*answers)[std::size_t(i)].error(client);
+                // A statement before the COMMIT failed: the transaction stands, to be undone;
+                // unless the connection broke, which ends it whether or not it was committed.
+                answer.atCommit = i == commitAt || connectionLost(*answer.error);
+                return answer;
+            }
+        }
+        if (qsizetype(answers->size()) <= commitAt) {
+            // The answers stopped short of the COMMIT's: the connection broke on the way.
+            answer.error = QSqlError(QStringLiteral("Unable to run the statements"),
+                                     QString::fromUtf8(clientLibrary().errorMessage(client)),
+                                     QSqlError::StatementError);
+            answer.atCommit = true;
+            return answer;
+        }
+        // Committed. The row read back after it, when that was answered.
+        if (readAt >= 0 && qsizetype(answers->size()) > readAt &&
+            !(*answers)[std::size_t(readAt)].failed()) {
+            answer.rows = std::make_unique<AnswerReader>(std::move((*answers)[std::size_t(readAt)]));
+        }
+        return answer;
+    }
+
+    // One DO block: the register's version compared on the server, and the marks' table made
+    // when a register brought to version 2 by an older Ziduvo lacks it (checked before it is
+    // made, so that a till that may not make tables writes as before).
+    QString requireSchemaStatement(int version) const override {
+        return QStringLiteral(
+                   "DO $$DECLARE v integer := 1; BEGIN IF to_regclass('%1') IS NOT NULL THEN "
+                   "SELECT coalesce(max(version), 0) INTO v FROM %1; END IF; IF v <> %2 THEN "
+                   "RAISE EXCEPTION USING ERRCODE = '%3', MESSAGE = v::text; END IF; IF "
+                   "to_regclass('%4') IS NULL THEN %5; END IF; END$$")
+            .arg(QString::fromLatin1(SchemaTable))
+            .arg(version)
+            .arg(WrongSchemaState, QString::fromLatin1(WriteMarksTable), WriteMarksDefinition());
     }
 
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
@@ -520,6 +804,9 @@ public:
 
     Failure failure(const QSqlError& error, const QString& what) const override {
         const QString state = error.nativeErrorCode();
+        if (state == WrongSchemaState) {
+            return SchemaVersionFailure(m_where, error.databaseText().trimmed().toInt());
+        }
         int code = failureNumber::Schema;
         if (state.isEmpty()) {
             // No answer from the server: it could not be reached, or the connection broke.
@@ -573,10 +860,12 @@ public:
                state.startsWith(sqlstate::OperatorInterventionPrefix);
     }
 
-    Outcome writeOutcome(const QString& token, const QVariant& mark) override {
+    Outcome writeOutcome(const QString& token, const QVariant& mark) const override {
+        // A connection of its own, taken as any action takes one.
+        auto& self = const_cast<PostgresEngine&>(*this);
         QString connection;
         try {
-            connection = acquire();
+            connection = self.acquire();
         } catch (const Failure&) {
             return Outcome::Unknown;
         }
@@ -617,14 +906,97 @@ public:
                 }
             }
         }
-        release(connection);
+        self.release(connection);
         return outcome;
     }
 
 private:
+    // The SQLSTATE the schema check raises, with the register's version as its message.
+    static inline const QString WrongSchemaState = QStringLiteral("ZV001");
+
+    // sql with its values written in; a count of values that does not match is the program's
+    // own fault.
+    QString statementText(const QSqlDriver& driver, const QString& sql, const QVariantList& values,
+                          const QString& what) const {
+        const QString text = withValues(driver, sql, values);
+        if (text.isNull()) {
+            throw Failure(err::Internal, QStringLiteral("%1: %2 values for the statement %3")
+                                             .arg(what)
+                                             .arg(values.size())
+                                             .arg(sql));
+        }
+        return text;
+    }
+
+    // Sends statements as one text; nullopt when that cannot be done here (the client library's
+    // functions not found, or the connection busy with a statement still being read), so that
+    // the caller runs them one by one through the driver.
+    std::optional<std::vector<Answer>> together(const QSqlDriver* driver,
+                                                const QStringList& statements,
+                                                const QString& what) const {
+        PGconn* const client = clientConnection(driver);
+        if (!client || !clientLibrary().sendsBatches() ||
+            clientLibrary().transactionStatus(client) == PQTRANS_ACTIVE) {
+            return std::nullopt;
+        }
+        std::vector<Answer> answers = sendTogether(client, statements);
+        if (answers.empty()) {
+            // Nothing was sent: the connection is not usable.
+            throw failure(QSqlError(QStringLiteral("Unable to send the statements"),
+                                    QString::fromUtf8(clientLibrary().errorMessage(client)),
+                                    QSqlError::StatementError),
+                          what);
+        }
+        return answers;
+    }
+
+    // Throws the first failure among the answers, or the broken connection's when they stopped
+    // short of count.
+    void requireAll(const std::vector<Answer>& answers, qsizetype count,
+                    const QSqlDriver* driver, const QString& what) const {
+        PGconn* const client = clientConnection(driver);
+        for (const Answer& answer : answers) {
+            if (answer.failed()) {
+                throw failure(answer.error(client), what);
+            }
+        }
+        if (qsizetype(answers.size()) < count) {
+            throw failure(QSqlError(QStringLiteral("Unable to run the statements"),
+                                    QString::fromUtf8(clientLibrary().errorMessage(client)),
+                                    QSqlError::StatementError),
+                          what);
+        }
+    }
+
+    // Sends what was kept for the connection of driver, before a statement run on its own.
+    void sendKept(const QSqlDriver* driver, const QString& what) const {
+        const auto kept = m_kept.find(driver);
+        if (kept == m_kept.end()) {
+            return;
+        }
+        const QStringList statements = std::move(kept->second);
+        m_kept.erase(kept);
+        if (statements.isEmpty()) {
+            return;
+        }
+        std::optional<std::vector<Answer>> answers = together(driver, statements, what);
+        if (answers) {
+            requireAll(*answers, statements.size(), driver, what);
+            return;
+        }
+        for (const QString& statement : statements) {
+            QSqlQuery query(driver->createResult());
+            if (!query.exec(statement)) {
+                throw failure(query.lastError(), what);
+            }
+        }
+    }
+
     ServerSettings m_settings;
     QString m_where;
     QString m_key;
+    // The statements of a write kept to be sent with the next one, by the connection's driver.
+    mutable std::map<const QSqlDriver*, QStringList> m_kept;
 };
 
 void PostgresReader::startBatch() {

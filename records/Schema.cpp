@@ -386,20 +386,24 @@ QString NewerRegisterText(const QString& where, int version) {
         .arg(SchemaVersion);
 }
 
+Failure SchemaVersionFailure(const QString& where, int version) {
+    if (version > SchemaVersion) {
+        return Failure(err::SchemaVersion, NewerRegisterText(where, version));
+    }
+    return Failure(err::SchemaVersion,
+                   QCoreApplication::translate(
+                       "records", "The register %1 is of schema version %2, and this Ziduvo "
+                                  "writes schema version %3: start Ziduvo again to bring the "
+                                  "register up to date. Nothing was written.")
+                       .arg(where)
+                       .arg(version)
+                       .arg(SchemaVersion));
+}
+
 void RequireCurrentSchema(const Engine& engine, const QString& connection) {
     const int version = ReadSchemaVersion(engine, connection);
-    if (version > SchemaVersion) {
-        throw Failure(err::SchemaVersion, NewerRegisterText(engine.where(), version));
-    }
-    if (version < SchemaVersion) {
-        throw Failure(err::SchemaVersion,
-                      QCoreApplication::translate(
-                          "records", "The register %1 is of schema version %2, and this Ziduvo "
-                                     "writes schema version %3: start Ziduvo again to bring the "
-                                     "register up to date. Nothing was written.")
-                          .arg(engine.where())
-                          .arg(version)
-                          .arg(SchemaVersion));
+    if (version != SchemaVersion) {
+        throw SchemaVersionFailure(engine.where(), version);
     }
 }
 

@@ -18,6 +18,8 @@
 // further photographs (dog_photos), its asking price (dog_origin.asking_price) and the shop's
 // currency symbol (shop_details.currency).
 
+#include "core/Failure.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -154,6 +156,8 @@ int ReadSchemaVersion(const Engine& engine, const QString& connection);
 // register is of the version this program writes. A register made by a newer Ziduvo is never
 // written, nor one that was not brought up to date.
 void RequireCurrentSchema(const Engine& engine, const QString& connection);
+// The failure err::SchemaVersion of a write refused on a register of another schema version.
+core::Failure SchemaVersionFailure(const QString& where, int version);
 
 // The text of the refusal of a register made by a newer Ziduvo.
 QString NewerRegisterText(const QString& where, int version);

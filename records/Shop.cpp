@@ -4,6 +4,7 @@
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,65 +84,54 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     std::optional<GivenDocument> document;
-    t.Write(what, [&] {
-        // The dog's row, held until the number is stored: two tills printing the same sale
-        // at once get one number.
-        QSqlQuery dog = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                      .arg(QuotedName(t.ColumnNames().value(SaleColumn)),
-                                           table(DogdataTable), t.engine().keyColumn()) +
-                                  t.engine().lockRowTail(),
-                              {fileNumber}, what);
-        if (!dog.next() || dog.value(0).toString().isEmpty()) {
+    t.Write(what, [&](Transaction& w) {
+        // In one statement: the dog's sale, its row held until the number is stored (two tills
+        // printing the same sale at once get one number); the sale's name, the moment of its
+        // "sold" event (a dog sold before events were kept has none, and its sale is named by
+        // the empty text); the number the sale's document has, if it has one; and the sale
+        // before it whose document this one replaces: the dog's sale before, unless the dog was
+        // taken back from it.
+        const std::unique_ptr<RowReader> dog = w.read(
+            QStringLiteral(
+                "SELECT x.sale, x.sold_at, (SELECT document_no FROM %4 WHERE file_num = ? AND "
+                "sold_at = x.sold_at), (SELECT CASE WHEN coalesce(m.returned_at, '') = '' THEN "
+                "d.sold_at END FROM %4 d LEFT JOIN %5 m ON m.file_num = d.file_num AND "
+                "m.sold_at = d.sold_at WHERE d.file_num = ? AND d.sold_at < x.sold_at ORDER BY "
+                "d.sold_at DESC LIMIT 1) FROM (SELECT %1 AS sale, coalesce((SELECT happened_at "
+                "FROM %6 WHERE file_num = ? AND kind = ? ORDER BY happened_at DESC LIMIT 1), '') "
+                "AS sold_at FROM %2 WHERE %3 = ?%7) x")
+                .arg(QuotedName(t.ColumnNames().value(SaleColumn)), table(DogdataTable),
+                     t.engine().keyColumn(), table(SaleDocumentsTable), table(SaleMarksTable),
+                     table(EventsTable), t.engine().lockRowTail()),
+            {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
+        if (!dog->next() || dog->value(0).toString().isEmpty()) {
             return false;
         }
-        dog.finish();
-        // The sale is named by its "sold" event; a dog sold before events were kept has none,
-        // and its sale is named by the empty text.
-        QSqlQuery sold = t.Run(QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND "
-                                              "kind = ? ORDER BY happened_at DESC")
-                                   .arg(table(EventsTable)),
-                               {fileNumber, QString::fromLatin1(event::Sold)}, what);
-        const QString soldAt = sold.next() ? sold.value(0).toString() : QStringLiteral("");
-        sold.finish();
-        QSqlQuery given = t.Run(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
-                                               "sold_at = ?")
-                                    .arg(table(SaleDocumentsTable)),
-                                {fileNumber, soldAt}, what);
-        if (given.next()) {
-            document = GivenDocument{given.value(0).toLongLong(), soldAt};
+        const QString soldAt = dog->value(1).toString();
+        if (!dog->value(2).isNull()) {
+            document = GivenDocument{dog->value(2).toLongLong(), soldAt};
             return false;
         }
-        given.finish();
-        // The document of the dog's sale before, unless the dog was taken back from it: this
-        // sale puts that one right, and replaces its document.
-        QSqlQuery before =
-            t.Run(QStringLiteral("SELECT d.sold_at, m.returned_at FROM %1 d LEFT JOIN %2 m ON "
-                                 "m.file_num = d.file_num AND m.sold_at = d.sold_at WHERE "
-                                 "d.file_num = ? AND d.sold_at < ? ORDER BY d.sold_at DESC")
-                      .arg(table(SaleDocumentsTable), table(SaleMarksTable)),
-                  {fileNumber, soldAt}, what);
         std::optional<QString> replaced;
-        if (before.next() && before.value(1).toString().isEmpty()) {
-            replaced = before.value(0).toString();
+        if (!dog->value(3).isNull()) {
+            replaced = dog->value(3).toString();
         }
-        before.finish();
-        t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
-                  .arg(table(SaleDocumentsTable)),
-              {fileNumber, soldAt, StoredMoment(moment)}, what);
-        QSqlQuery made = t.Run(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND "
-                                              "sold_at = ?")
-                                   .arg(table(SaleDocumentsTable)),
-                               {fileNumber, soldAt}, what);
-        if (made.next()) {
-            document = GivenDocument{made.value(0).toLongLong(), soldAt};
+        w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
+                    .arg(table(SaleDocumentsTable)),
+                {fileNumber, soldAt, StoredMoment(moment)});
+        const std::unique_ptr<RowReader> made =
+            w.read(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
+                       .arg(table(SaleDocumentsTable)),
+                   {fileNumber, soldAt});
+        if (made->next()) {
+            document = GivenDocument{made->value(0).toLongLong(), soldAt};
         }
-        made.finish();
         if (document && replaced) {
-            t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, ?) "
-                                 "ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by = "
-                                 "excluded.replaced_by")
-                      .arg(table(SaleMarksTable)),
-                  {fileNumber, *replaced, document->number}, what);
+            w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, "
+                                   "?) ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by "
+                                   "= excluded.replaced_by")
+                        .arg(table(SaleMarksTable)),
+                    {fileNumber, *replaced, document->number});
         }
         return true;
     });

@@ -9,6 +9,10 @@
 
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
+#include "core/Columns.h"
+#include "records/DogTable.h"
+#include "records/Shop.h"
+#include "sale/Sale.h"
 #include "records/Details.h"
 #include "records/Figures.h"
 #include "records/SalesRegister.h"
@@ -43,6 +47,7 @@ private:
     std::map<QString, Action> m_actions;
     std::unique_ptr<RoundTripCounter> m_counter;
     std::vector<qint64> m_numbers;
+    qint64 m_saved = 0; // the file number the last counted Save gave
 
     toolkit::ListBox* results() const { return h->form->browsePanel().resultList(); }
 
@@ -173,6 +178,104 @@ private slots:
             due += i - 10 <= 14 && i % EverySold != 3 ? 1 : 0;
         }
         QCOMPARE(records::ReadVaccinationsDue(folder(), Today, 14).size(), due);
+    }
+
+    // Every write, counted from the opening of the register to its closing as the window's
+    // handler runs it: the write, its history row, its search row, the mark that tells a lost
+    // COMMIT's outcome and the COMMIT itself.
+    void writesInAFewRoundTrips_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("limit");
+        for (const char* action : {"Save", "ReS", "Sell", "Delete", "Recover", "Dog Details save",
+                                   "sale document's number"}) {
+            QTest::newRow(action) << QString::fromLatin1(action) << 3;
+        }
+    }
+    void writesInAFewRoundTrips() {
+        QFETCH(QString, action);
+        QFETCH(int, limit);
+        Form1& form = *h->form;
+        app::BrowsePanel& panel = form.browsePanel();
+        std::function<void()> act;
+        if (action == QLatin1String("Save") || action == QLatin1String("ReS")) {
+            // What the entry panel's handlers do with the register.
+            const DogRow dog = sampleDog(QStringLiteral("Counted"));
+            const auto save = [dog, this](std::optional<qint64> saved) {
+                records::DogTable table;
+                records::OpenDogTable(table, folder());
+                if (saved) {
+                    QVERIFY(table.MoveToFileNumber(*saved));
+                } else {
+                    table.AddNew();
+                }
+                for (int c = records::FirstEntryColumn; c <= records::LastEntryColumn; ++c) {
+                    table.SetField(c, dog[std::size_t(c)]);
+                }
+                if (saved) {
+                    table.SetField(records::NameColumn, QStringLiteral("Counted again"));
+                }
+                table.Update();
+                QVERIFY(!table.FieldText(records::FileNumberColumn).isEmpty());
+                m_saved = table.FieldText(records::FileNumberColumn).toLongLong();
+                records::CloseDogTable(table);
+            };
+            if (action == QLatin1String("Save")) {
+                act = [save] { save(std::nullopt); };
+            } else {
+                save(std::nullopt);
+                act = [save, this] { save(m_saved); };
+            }
+        } else if (action == QLatin1String("Sell") || action == QLatin1String("Delete")) {
+            findRex();
+            chooseEntry(action == QLatin1String("Sell") ? 50 : 51);
+            act = [&, action] {
+                QVERIFY(sale::SellOrDelete(form, panel, action == QLatin1String("Sell") ? 50 : 51,
+                                           action == QLatin1String("Sell") ? sale::SaleAction::Sell
+                                                                            : sale::SaleAction::Delete,
+                                           QStringLiteral("1234")));
+            };
+        } else if (action == QLatin1String("Recover")) {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(m_numbers[52 * EveryRex]));
+            table.Delete();
+            const qint64 kept = table.DeletedDogs().at(0).archiveId;
+            records::CloseDogTable(table);
+            act = [this, kept] {
+                records::DogTable recovering;
+                records::OpenDogTable(recovering, folder());
+                QVERIFY(recovering.Recover(kept) == records::DogTable::Recovery::Recovered);
+                records::CloseDogTable(recovering);
+            };
+        } else if (action == QLatin1String("Dog Details save")) {
+            const auto record = records::ReadDogRecord(folder(), m_numbers[1]);
+            QVERIFY(record);
+            records::DogDetails details = record->details;
+            details.colour = QStringLiteral("Counted brown");
+            details.health.push_back({Today, QStringLiteral("Vaccination"), QStringLiteral("Counted"),
+                                      QStringLiteral("Dr Ng"), Today.addYears(1), QString()});
+            act = [this, record, details] {
+                QCOMPARE(records::SaveDogDetails(folder(), record->fileNumber, record->details,
+                                                 details)
+                             .outcome,
+                         records::DetailsSaved::Saved);
+            };
+        } else {
+            act = [this] {
+                QVERIFY(records::SaleDocumentNumber(folder(), m_numbers[3]).has_value());
+            };
+        }
+        const int shownBefore = int(h->messageBoxes.shown.size());
+        m_counter->reset();
+        act();
+        const int trips = m_counter->count();
+        const QStringList sent = m_counter->sent();
+        QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore);
+        qInfo("%s: %d round trips", qPrintable(action), trips);
+        if (trips > limit) {
+            qWarning("%s", qPrintable(sent.join(QStringLiteral("\n"))));
+        }
+        QVERIFY2(trips <= limit, qPrintable(QStringLiteral("%1 round trips").arg(trips)));
     }
 };
 

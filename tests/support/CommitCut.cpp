@@ -73,6 +73,7 @@ struct Pair {
     bool started = false;       // the start-up message has gone by: every message has a type byte
     bool holdingAnswer = false; // the COMMIT went to the server; its answer is withheld
     bool cutNext = false;       // the COMMIT's answer went by; the next statement is cut
+    bool cutAfterCommit = false; // the statements after the COMMIT sent with it are cut
     bool writing = false;       // a statement that writes was sent since the last COMMIT
     QByteArray fromServer;      // the server's answer while it is withheld
     bool open() const { return client >= 0; }
@@ -87,13 +88,35 @@ struct Pair {
     }
 };
 
-bool isCommit(const QByteArray& message) {
-    // 'Q', length, the statement's text ending in NUL.
+// The statements of a simple query ('Q', length, the text ending in NUL), as the program joins
+// those it sends together (";" and a new line between two).
+QList<QByteArray> statementsOf(const QByteArray& message) {
     if (message.size() < 6 || message.at(0) != 'Q') {
-        return false;
+        return {};
     }
-    const QByteArray text = message.mid(5, message.size() - 6).trimmed().toUpper();
-    return text == "COMMIT" || text == "COMMIT;";
+    QList<QByteArray> statements = message.mid(5, message.size() - 6).split('\n');
+    for (QByteArray& statement : statements) {
+        statement = statement.trimmed().toUpper();
+        if (statement.endsWith(';')) {
+            statement.chop(1);
+        }
+    }
+    return statements;
+}
+
+// Whether the message holds a COMMIT, and how many statements follow it in the message.
+bool isCommit(const QByteArray& message, qsizetype* after = nullptr) {
+    const QList<QByteArray> statements = statementsOf(message);
+    const qsizetype at = statements.indexOf(QByteArray("COMMIT"));
+    if (after) {
+        *after = at < 0 ? 0 : statements.size() - at - 1;
+    }
+    return at >= 0;
+}
+
+// Whether the server's answer message is the COMMIT's CommandComplete.
+bool commitDone(const QByteArray& answer) {
+    return answer.size() >= 6 && answer.at(0) == 'C' && answer.mid(5).startsWith("COMMIT");
 }
 
 // A statement that writes rows, as the program sends it (or prepares it).
@@ -182,6 +205,25 @@ void CommitCut::run() {
                 const ssize_t n = ::recv(pair.server, buffer, sizeof(buffer), 0);
                 if (n <= 0) {
                     pair.close();
+                } else if (pair.cutAfterCommit) {
+                    // The answers up to the COMMIT's go by, then the connection goes: those of
+                    // the statements sent after it with it are lost.
+                    pair.fromServer.append(buffer, n);
+                    qsizetype at = 0;
+                    while (pair.open() && pair.fromServer.size() - at >= 5) {
+                        const qsizetype length = bigEndian32(pair.fromServer.constData() + at + 1);
+                        if (pair.fromServer.size() - at < 1 + length) {
+                            break;
+                        }
+                        const QByteArray answer = pair.fromServer.mid(at, 1 + length);
+                        at += 1 + length;
+                        if (!sendAll(pair.client, answer.constData(), answer.size())) {
+                            pair.close();
+                        } else if (commitDone(answer)) {
+                            cutHere(pair);
+                        }
+                    }
+                    pair.fromServer.remove(0, at);
                 } else if (pair.holdingAnswer) {
                     // The answer to COMMIT ends with ReadyForQuery ('Z'): then the connection
                     // goes, the answer with it.
@@ -229,18 +271,25 @@ void CommitCut::run() {
                     } else if (pair.cutNext) {
                         cutHere(pair);
                         break;
-                    } else if (writes(message)) {
-                        pair.writing = true;
-                    } else if (isCommit(message) && std::exchange(pair.writing, false) &&
-                               m_when.load() >= 0) {
-                        // Only the commit of a write: reads run in transactions too.
-                        const int when = m_when.exchange(-1);
-                        if (when == int(When::BeforeCommit)) {
-                            cutHere(pair);
-                            break;
+                    } else {
+                        // A write's statements may go with its COMMIT in one message.
+                        if (writes(message)) {
+                            pair.writing = true;
                         }
-                        pair.holdingAnswer = when == int(When::BeforeAnswer);
-                        pair.cutNext = when == int(When::AfterAnswer);
+                        qsizetype after = 0;
+                        if (isCommit(message, &after) && std::exchange(pair.writing, false) &&
+                            m_when.load() >= 0) {
+                            // Only the commit of a write: reads run in transactions too.
+                            const int when = m_when.exchange(-1);
+                            if (when == int(When::BeforeCommit)) {
+                                cutHere(pair);
+                                break;
+                            }
+                            pair.holdingAnswer = when == int(When::BeforeAnswer);
+                            // The statement after the COMMIT: in the same message, or the next.
+                            pair.cutAfterCommit = when == int(When::AfterAnswer) && after > 0;
+                            pair.cutNext = when == int(When::AfterAnswer) && after == 0;
+                        }
                     }
                     if (!sendAll(pair.server, message.constData(), message.size())) {
                         pair.close();

@@ -17,7 +17,8 @@ public:
     enum class When {
         BeforeCommit, // the COMMIT never reaches the server
         BeforeAnswer, // the server commits; its answer never reaches the program
-        AfterAnswer,  // the answer arrives; the next statement on that connection is cut
+        AfterAnswer,  // the answer arrives; the next statement on that connection is cut (one
+                      // sent after the COMMIT in the same message: its answer is lost)
     };
     CommitCut();
     ~CommitCut();
