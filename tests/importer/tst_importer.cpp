@@ -1,9 +1,11 @@
 // "Import from CSV...": the window "Import Dogs" in the real program window, on both stores: the
 // columns matched, the preview, the errors by line, "Import" and "Cancel".
 
+#include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 #include "support/Modal.h"
 
+#include "records/Engine.h"
 #include "records/Schema.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -370,6 +374,44 @@ private slots:
         QCOMPARE(h->progress.started[1].total, qint64(300));
         QCOMPARE(h->progress.started[1].lastDone, qint64(150)); // stopped there
         QCOMPARE(h->messageBoxes.texts(), QStringList{"Nothing was imported."});
+        QCOMPARE(readRegister(h->folder.registerPath()), before);
+    }
+
+    // An import the register cannot take (a full disk, a server gone) is reported as every
+    // failure the program did not expect, with its number and description, and says that nothing
+    // was imported; the window stays and the register keeps what it had.
+    void failedImportSaysSoAndWritesNothing() {
+        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
+        const auto before = readRegister(h->folder.registerPath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(longFile(300));
+        out.close();
+        bool stillOpen = false;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            QPushButton* import = buttonCaptioned(dialog, QStringLiteral("Import"));
+            if (onServer()) {
+                TestServer::instance().stop();
+                QTest::mouseClick(import, Qt::LeftButton);
+                TestServer::instance().start();
+            } else {
+                const FileSizeLimit limit(1024);
+                QTest::mouseClick(import, Qt::LeftButton);
+            }
+            stillOpen = dialog->isVisible();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+
+        QVERIFY(stillOpen);
+        const QStringList texts = h->messageBoxes.texts();
+        QCOMPARE(texts.size(), 1);
+        const QRegularExpression said(
+            QStringLiteral("^Unexpected error \\d+:\n.+\nNothing was imported\\.$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(said.match(texts[0]).hasMatch(), qPrintable(texts[0]));
+        records::CloseIdleConnections();
         QCOMPARE(readRegister(h->folder.registerPath()), before);
     }
 

@@ -4,6 +4,7 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Services.h"
 
 #include <QAbstractItemView>
@@ -76,6 +77,8 @@ private slots:
 
     void messageBox_data();
     void messageBox();
+    void failureShown_data();
+    void failureShown();
     void chooserFilter_data();
     void chooserFilter();
     void chooserOffersBothLetterCases();
@@ -593,6 +596,59 @@ void TestToolkit::messageBox() {
             ? (QMessageBox::Yes | QMessageBox::No)
             : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(shown, expected);
+}
+
+// A failure a window cannot deal with itself, in the program's message box: "ZIDUVO", its number
+// and description, and what became of the action when the window says so.
+void TestToolkit::failureShown_data() {
+    QTest::addColumn<int>("number"); // 0: an exception that is no core::Failure
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("failure") << 75 << QStringLiteral("C:\\dogpic\\rex.jpg cannot be written")
+                             << QString()
+                             << QStringLiteral("Unexpected error 75:\nC:\\dogpic\\rex.jpg "
+                                               "cannot be written");
+    QTest::newRow("failure and what became of the action")
+        << 3013 << QStringLiteral("database or disk is full")
+        << QStringLiteral("Nothing was imported.")
+        << QStringLiteral("Unexpected error 3013:\ndatabase or disk is full\nNothing was "
+                          "imported.");
+    QTest::newRow("other exception") << 0 << QStringLiteral("bad_alloc, Müller's") << QString()
+                                     << QStringLiteral("Unexpected error 9999:\nbad_alloc, "
+                                                       "Müller's");
+}
+
+void TestToolkit::failureShown() {
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    QFETCH(QString, outcome);
+    QFETCH(QString, expected);
+    QWidget owner;
+    QString title, text;
+    QMessageBox::StandardButtons shown;
+    onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        shown = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBoxes boxes;
+    const auto show = [&](const std::exception& e) {
+        toolkit::ShowFailure(boxes, &owner, e, outcome);
+        QCOMPARE(toolkit::FailureText(e) + (outcome.isEmpty() ? QString() : "\n" + outcome),
+                 expected);
+    };
+    if (number != 0) {
+        show(core::Failure(number, description));
+    } else {
+        show(std::runtime_error(description.toStdString()));
+    }
+    QCOMPARE(title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(text, expected);
+    QCOMPARE(shown, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void TestToolkit::chooserFilter_data() {
