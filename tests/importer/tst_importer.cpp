@@ -346,12 +346,7 @@ private slots:
     }
 
     void cancelDuringTheImportWritesNothing() {
-        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
-        const auto before = readRegister(h->folder.registerPath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(longFile(300));
-        out.close();
+        const auto before = oldDogAndLongFile();
         h->progress.cancelLabel = QStringLiteral("Importing the dogs...");
         h->progress.cancelAt = 150;
         QString summary;
@@ -381,12 +376,7 @@ private slots:
     // failure the program did not expect, with its number and description, and says that nothing
     // was imported; the window stays and the register keeps what it had.
     void failedImportSaysSoAndWritesNothing() {
-        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
-        const auto before = readRegister(h->folder.registerPath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(longFile(300));
-        out.close();
+        const auto before = oldDogAndLongFile();
         bool stillOpen = false;
         h->chooser.answers.push_back(file);
         onNextModal([&](QWidget* dialog) {
@@ -472,6 +462,17 @@ private slots:
     }
 
 private:
+    // A register with one dog, Old, and a file of 300 dogs to import; the register as it is.
+    std::vector<std::vector<QVariant>> oldDogAndLongFile() {
+        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(longFile(300)) < 0) {
+            throw std::runtime_error("the file to import could not be written");
+        }
+        out.close();
+        return readRegister(h->folder.registerPath());
+    }
+
     std::unique_ptr<Harness> h;
     QString file;
 };

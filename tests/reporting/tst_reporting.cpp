@@ -219,17 +219,11 @@ private slots:
         figures.askingCost = 700;
         figures.withoutAskingPrice = withoutAskingPrice;
         figures.unread = unread;
-        records::MonthFigures march;
-        march.month = QDate(2026, 3, 1);
-        march.bought = 3;
-        march.cost = 750;
-        march.sold = 2;
-        march.revenue = 1050.5;
-        march.costOfSold = 300;
+        // Bought 3 for 750, sold 2 for 1050.50 that had cost 300, none taken back.
+        const records::Tally spent{3, 750, 2, 0, 1050.5, 300};
+        const records::MonthFigures march{spent, QDate(2026, 3, 1)};
+        const records::BreedFigures breed{spent, QStringLiteral("Épagneul, \"Breton\"")};
         figures.months = {march};
-        records::BreedFigures breed;
-        static_cast<records::Tally&>(breed) = march;
-        breed.breed = QStringLiteral("Épagneul, \"Breton\"");
         figures.breeds = {breed};
 
         const reporting::StockReport report = reporting::MakeStockReport(figures, Euro);

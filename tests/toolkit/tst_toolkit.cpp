@@ -39,6 +39,32 @@ int failureNumber(const std::function<void()>& action) {
     return 0;
 }
 
+// What the next message box showed: its caption, text, buttons and icon, and whether the button
+// it offered as the default was Yes (or OK where there is no Yes); it is answered with press.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    bool expectedDefault = false;
+};
+
+void answerNextBox(ShownBox* seen, QMessageBox::StandardButton press) {
+    onNextModal([seen, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->buttons = box->standardButtons();
+        seen->icon = box->icon();
+        const QMessageBox::StandardButton expected =
+            seen->buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        seen->expectedDefault =
+            box->defaultButton() != nullptr && box->defaultButton() == box->button(expected);
+        box->button(press)->click();
+    });
+}
+
 } // namespace
 
 class TestToolkit : public QObject {
@@ -565,37 +591,22 @@ void TestToolkit::messageBox() {
     QFETCH(int, press);
     QFETCH(int, answer);
     QWidget owner;
-    QString title, text;
-    QMessageBox::StandardButtons shown;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QPushButton* defaultButton = nullptr;
-    QMessageBox::StandardButton defaultExpected = QMessageBox::NoButton;
-    onNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        title = box->windowTitle();
-        text = box->text();
-        shown = box->standardButtons();
-        icon = box->icon();
-        defaultButton = box->defaultButton();
-        defaultExpected = shown.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        QCOMPARE(defaultButton, box->button(defaultExpected));
-        box->button(QMessageBox::StandardButton(press))->click();
-    });
+    ShownBox seen;
+    answerNextBox(&seen, QMessageBox::StandardButton(press));
     QtMessageBoxes boxes;
     const Answer got =
         boxes.Show(&owner, QStringLiteral("Ary you sure to delete?"), Buttons(buttons));
     QCOMPARE(int(got), answer);
-    QCOMPARE(title, QStringLiteral("ZIDUVO"));
-    QCOMPARE(text, QStringLiteral("Ary you sure to delete?"));
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QVERIFY(defaultButton != nullptr);
+    QCOMPARE(seen.title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(seen.text, QStringLiteral("Ary you sure to delete?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(seen.expectedDefault);
     const QMessageBox::StandardButtons expected =
         buttons == int(Buttons::Ok) ? QMessageBox::StandardButtons(QMessageBox::Ok)
         : buttons == int(Buttons::YesNo)
             ? (QMessageBox::Yes | QMessageBox::No)
             : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(shown, expected);
+    QCOMPARE(seen.buttons, expected);
 }
 
 // A failure a window cannot deal with itself, in the program's message box: "ZIDUVO", its number
@@ -625,16 +636,8 @@ void TestToolkit::failureShown() {
     QFETCH(QString, outcome);
     QFETCH(QString, expected);
     QWidget owner;
-    QString title, text;
-    QMessageBox::StandardButtons shown;
-    onNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        title = box->windowTitle();
-        text = box->text();
-        shown = box->standardButtons();
-        box->button(QMessageBox::Ok)->click();
-    });
+    ShownBox seen;
+    answerNextBox(&seen, QMessageBox::Ok);
     QtMessageBoxes boxes;
     const auto show = [&](const std::exception& e) {
         toolkit::ShowFailure(boxes, &owner, e, outcome);
@@ -646,9 +649,11 @@ void TestToolkit::failureShown() {
     } else {
         show(std::runtime_error(description.toStdString()));
     }
-    QCOMPARE(title, QStringLiteral("ZIDUVO"));
-    QCOMPARE(text, expected);
-    QCOMPARE(shown, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(seen.text, expected);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(seen.expectedDefault);
 }
 
 void TestToolkit::chooserFilter_data() {
