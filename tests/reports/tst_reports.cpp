@@ -1452,6 +1452,52 @@ private slots:
         QCOMPARE(april.value(0).value(8), records::ShortDateText(QDate(2026, 4, 30)));
     }
 
+    // A period that cannot be read leaves the window as it was: "Print..." and "Export CSV..."
+    // give the rows it lists under their own period, not under the one typed since.
+    void periodNotReadKeepsWhatIsListed() {
+        dogsEntered({{"March", QDate(2026, 3, 10)}, {"April", QDate(2026, 4, 2)}});
+        h->clock.now = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+        const QString csv = folder() + QStringLiteral("/register.csv");
+        h->saveChooser.answers.push_back(csv);
+        QVector<QStringList> before;
+        QVector<QStringList> after;
+        QString count;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            auto* rows = d->findChild<QTableView*>(QStringLiteral("Rows"));
+            before = tableRows(rows);
+            // The register cannot be read while April is asked for.
+            runOnRegister(h->folder.registerPath(),
+                          QStringLiteral("ALTER TABLE dog_events RENAME TO dog_events_away"));
+            d->findChild<QDateEdit*>(QStringLiteral("To"))->setDate(QDate(2026, 4, 30));
+            runOnRegister(h->folder.registerPath(),
+                          QStringLiteral("ALTER TABLE dog_events_away RENAME TO dog_events"));
+            after = tableRows(rows);
+            count = d->findChild<QLabel*>(QStringLiteral("Count"))->text();
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        QCOMPARE(h->messageBoxes.texts().size(), 1);
+        QVERIFY2(h->messageBoxes.texts()[0].startsWith(QStringLiteral("Unexpected error ")),
+                 qPrintable(h->messageBoxes.texts()[0]));
+        QCOMPARE(column(before, 1), QStringList{QStringLiteral("March")});
+        QCOMPARE(after, before);
+        QCOMPARE(count, QStringLiteral("Dogs acquired or sold: 1"));
+
+        QCOMPARE(h->saveChooser.requests.size(), size_t(1));
+        QVERIFY2(h->saveChooser.requests[0].suggested.endsWith(
+                     QStringLiteral("register-2026-03-01-2026-03-31.csv")),
+                 qPrintable(h->saveChooser.requests[0].suggested));
+        QCOMPARE(column(csvRows(csv).mid(1), 1), QStringList{QStringLiteral("March")});
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        const QString march = QStringLiteral("From %1 to %2")
+                                  .arg(records::ShortDateText(QDate(2026, 3, 1)),
+                                       records::ShortDateText(QDate(2026, 3, 31)));
+        QVERIFY2(printed.contains(march), qPrintable(march + QStringLiteral(" in ") + printed));
+        QVERIFY2(!printed.contains(records::ShortDateText(QDate(2026, 4, 30))),
+                 qPrintable(printed));
+    }
+
     // A dog whose entry date cannot be read is listed in every period with the date as stored,
     // and named under the count; one entered as "2026-03-12" is read.
     void salesRegisterWithEntryDatesOfOtherForms() {
