@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
-#include "core/Failure.h"
 #include "core/Names.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Language.h"
 
 #include <QApplication>
@@ -13,8 +13,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-using core::Failure;
-namespace err = core::err;
 
 using namespace toolkit;
 
@@ -157,15 +155,10 @@ void Form1::wireWindowEvents() {
 }
 
 void Form1::Run(const std::function<void()>& handler) {
-    auto report = [this](int number, const QString& description) {
-        MsgBox(tr("Unexpected error %1:\n%2").arg(number).arg(description));
-    };
     try {
         handler();
-    } catch (const Failure& failure) {
-        report(failure.number(), failure.description());
     } catch (const std::exception& e) {
-        report(err::Internal, QString::fromLocal8Bit(e.what()));
+        toolkit::ShowFailure(*m_services.messageBoxes, this, e);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
 
 #include <QAction>
@@ -554,9 +555,7 @@ void DetailsDialog::addPhoto() {
         if (failure.number() == err::InvalidPicture) {
             return;
         }
-        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
-                .arg(failure.number())
-                .arg(failure.description()));
+        toolkit::ShowFailure(*m_services.messageBoxes, this, failure);
         return;
     }
     if (name == m_record.picture || m_photos.contains(name)) {
@@ -575,9 +574,7 @@ void DetailsDialog::addPhoto() {
             return; // the assistant kept the other picture of that name
         }
     } catch (const Failure& failure) {
-        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
-                .arg(failure.number())
-                .arg(failure.description()));
+        toolkit::ShowFailure(*m_services.messageBoxes, this, failure);
         return;
     }
     m_photos << name;
@@ -743,15 +740,8 @@ void DetailsDialog::save() {
         const records::PhotosChange photos{m_record.photos, m_photos};
         saved = records::SaveDogDetails(m_programFolder, m_record.fileNumber, m_record.details,
                                         details, moment, &photos);
-    } catch (const Failure& failure) {
-        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
-                .arg(failure.number())
-                .arg(failure.description()));
-        return;
     } catch (const std::exception& e) {
-        say(QCoreApplication::translate("details", "Unexpected error %1:\n%2")
-                .arg(err::Internal)
-                .arg(QString::fromLocal8Bit(e.what())));
+        toolkit::ShowFailure(*m_services.messageBoxes, this, e);
         return;
     }
     switch (saved.outcome) {

@@ -1,7 +1,7 @@
 #include "importer/ImportDialog.h"
 
 #include "core/Columns.h"
-#include "core/Failure.h"
+#include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
 
 #include <QComboBox>
@@ -76,12 +76,8 @@ ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, Q
     connect(m_import, &QPushButton::clicked, this, [this] {
         try {
             importReady();
-        } catch (const core::Failure& failure) {
-            m_services.messageBoxes->Show(this,
-                                          tr("%1\n%2\nNothing was imported.")
-                                              .arg(failure.number())
-                                              .arg(failure.description()),
-                                          toolkit::Buttons::Ok);
+        } catch (const std::exception& e) {
+            toolkit::ShowFailure(*m_services.messageBoxes, this, e, tr("Nothing was imported."));
         }
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "details/Details.h"
-#include "records/Details.h"
+#include "records/SalesRegister.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -22,26 +22,11 @@ namespace {
 // The longest look ahead the window offers: a year.
 constexpr int MostDaysAhead = 366;
 
-// An entry's cells in the order of the headings, its dates written by dateText: the window
-// shows them in the locale's form, the CSV file as 2026-03-14.
-QStringList cellsOf(const records::DueEntry& e, const QDate& today,
-                    QString (*dateText)(const QDate&)) {
-    const qint64 overdue = DueWindow::DaysOverdue(e, today);
-    return {dateText(e.nextDue),
-            overdue > 0 ? QString::number(overdue) : QString(),
-            QString::number(e.fileNumber),
-            e.name,
-            e.breed,
-            e.kind,
-            e.product,
-            dateText(e.given)};
-}
-
 } // namespace
 
 DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("VaccinationsDueDialog"));
-    setWindowTitle(QCoreApplication::translate("reports", "Vaccinations Due"));
+    setWindowTitle(QCoreApplication::translate("reports", reporting::DueReport::Title));
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QFormLayout;
     m_within = new QSpinBox(this);
@@ -56,9 +41,10 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(for
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("Count"));
     layout->addWidget(m_heading);
-    m_table = new QTableWidget(0, int(Headings().size()), this);
+    const QStringList& headings = reporting::DueReport::Headings();
+    m_table = new QTableWidget(0, int(headings.size()), this);
     m_table->setObjectName(QStringLiteral("Due"));
-    m_table->setHorizontalHeaderLabels(Headings());
+    m_table->setHorizontalHeaderLabels(headings);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
@@ -78,45 +64,24 @@ DueWindow::DueWindow(Form1& form, QWidget* parent) : QDialog(parent), m_form(for
     toolkit::KeepSize(this, form.services().windowPlaces, QStringLiteral("due"));
 }
 
-const QStringList& DueWindow::Headings() {
-    static const QStringList headings{QCoreApplication::translate("reports", "Next due"),
-                                      QCoreApplication::translate("reports", "Days overdue"),
-                                      QCoreApplication::translate("reports", "File No."),
-                                      QCoreApplication::translate("reports", "Name"),
-                                      QCoreApplication::translate("reports", "Breed"),
-                                      QCoreApplication::translate("reports", "Kind"),
-                                      QCoreApplication::translate("reports", "Product"),
-                                      QCoreApplication::translate("reports", "Given on")};
-    return headings;
-}
-
-qint64 DueWindow::DaysOverdue(const records::DueEntry& entry, const QDate& today) {
-    return entry.nextDue.isValid() && entry.nextDue < today ? entry.nextDue.daysTo(today) : 0;
-}
-
 void DueWindow::refresh() {
-    m_today = m_form.services().clock->Date();
-    m_entries = records::ReadVaccinationsDue(m_form.App.Path, m_today, m_within->value());
-    const QString last = records::ShortDateText(m_today.addDays(m_within->value()));
-    m_heading->setText(
-        m_entries.empty()
-            ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.")
-                  .arg(last)
-            : QCoreApplication::translate("reports", "Due by %1 or past: %2")
-                  .arg(last)
-                  .arg(m_entries.size()));
+    const QDate today = m_form.services().clock->Date();
+    const int within = m_within->value();
+    m_report = reporting::MakeDueReport(
+        today, within, records::ReadVaccinationsDue(m_form.App.Path, today, within));
+    m_heading->setText(m_report.heading);
     m_table->clearContents();
-    m_table->setRowCount(int(m_entries.size()));
-    for (int r = 0; r < int(m_entries.size()); ++r) {
-        const records::DueEntry& e = m_entries[size_t(r)];
-        const qint64 overdue = DaysOverdue(e, m_today);
-        const QStringList cells = cellsOf(e, m_today, records::ShortDateText);
+    m_table->setRowCount(int(m_report.table.rows.size()));
+    for (int r = 0; r < int(m_report.table.rows.size()); ++r) {
+        const QStringList& cells = m_report.table.rows[r];
+        const bool overdue =
+            reporting::DueReport::DaysOverdue(m_report.entries[size_t(r)], today) > 0;
         for (int c = 0; c < int(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
-            if (overdue > 0) {
+            if (overdue) {
                 // Past due: in bold red, so it stands out from what is still to come.
                 QFont font = item->font();
                 font.setBold(true);
@@ -128,33 +93,20 @@ void DueWindow::refresh() {
     }
 }
 
-QList<QStringList> DueWindow::csvRows() const {
-    QList<QStringList> rows{Headings()};
-    for (const records::DueEntry& e : m_entries) {
-        rows << cellsOf(e, m_today, records::StoredDate);
-    }
-    return rows;
-}
-
 void DueWindow::print() {
-    PrintChosen(
-        m_form, this, windowTitle(),
-        {QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(m_today),
-         m_heading->text()},
-        {TableOf(*m_table, QString())}, false);
+    PrintChosen(m_form, this, m_report.printout());
 }
 
 void DueWindow::exportCsv() {
     ExportChosen(m_form, this, QCoreApplication::translate("reports", "Export CSV"),
-                 QStringLiteral("vaccinations-due-%1").arg(m_today.toString(Qt::ISODate)),
-                 csvRows());
+                 m_report.csvName(), m_report.csvRows());
 }
 
 void DueWindow::showDog(int row) {
-    if (row < 0 || row >= int(m_entries.size())) {
+    if (row < 0 || row >= int(m_report.entries.size())) {
         return;
     }
-    details::ShowDetailsOf(m_form, m_entries[size_t(row)].fileNumber, details::HealthTab);
+    details::ShowDetailsOf(m_form, m_report.entries[size_t(row)].fileNumber, details::HealthTab);
     // Its entries may have been changed there.
     refresh();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "records/SalesRegister.h"
+#include "reporting/DueReport.h"
 
-#include <QDate>
 #include <QDialog>
-#include <QList>
-#include <QStringList>
 
 class Form1;
 class QLabel;
@@ -24,14 +21,9 @@ public:
 
     // Reads the entries due within the days chosen and shows them.
     void refresh();
-    const std::vector<records::DueEntry>& entries() const { return m_entries; }
-
-    // The days entry is past its due date as of today; 0 when it is not past.
-    static qint64 DaysOverdue(const records::DueEntry& entry, const QDate& today);
-    // The column headings, and what "Export CSV..." writes: the headings, then a row per entry
-    // (dates as 2026-03-14, the days overdue as a plain number).
-    static const QStringList& Headings();
-    QList<QStringList> csvRows() const;
+    const std::vector<records::DueEntry>& entries() const { return m_report.entries; }
+    // What the window shows, prints and exports.
+    const reporting::DueReport& report() const { return m_report; }
 
 private:
     void print();
@@ -43,8 +35,7 @@ private:
     QSpinBox* m_within;
     QLabel* m_heading;
     QTableWidget* m_table;
-    QDate m_today;
-    std::vector<records::DueEntry> m_entries;
+    reporting::DueReport m_report;
 };
 
 void onVaccinationsDueChosen(Form1& form);

@@ -11,79 +11,12 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTextDocument>
 
 using core::Failure;
 namespace err = core::err;
 
 namespace reports {
-
-namespace {
-
-QString escaped(const QString& text) {
-    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-
-} // namespace
-
-ReportTable TableOf(const QTableWidget& table, const QString& heading, const QString& firstColumn) {
-    ReportTable report;
-    report.heading = heading;
-    const bool rowHeaders = !firstColumn.isEmpty();
-    if (rowHeaders) {
-        report.columns << firstColumn;
-    }
-    for (int c = 0; c < table.columnCount(); ++c) {
-        const QTableWidgetItem* header = table.horizontalHeaderItem(c);
-        report.columns << (header ? header->text() : QString());
-    }
-    for (int r = 0; r < table.rowCount(); ++r) {
-        QStringList cells;
-        if (rowHeaders) {
-            const QTableWidgetItem* header = table.verticalHeaderItem(r);
-            cells << (header ? header->text() : QString());
-        }
-        for (int c = 0; c < table.columnCount(); ++c) {
-            const QTableWidgetItem* item = table.item(r, c);
-            cells << (item ? item->text() : QString());
-        }
-        report.rows << cells;
-    }
-    return report;
-}
-
-QString ReportHtml(const QString& title, const QStringList& lines,
-                   const std::vector<ReportTable>& tables) {
-    QString html = QStringLiteral("<html><body><h1>%1</h1>").arg(escaped(title));
-    for (const QString& line : lines) {
-        html += QStringLiteral("<p>%1</p>").arg(escaped(line));
-    }
-    for (const ReportTable& table : tables) {
-        if (!table.heading.isEmpty()) {
-            html += QStringLiteral("<h2>%1</h2>").arg(escaped(table.heading));
-        }
-        html += QStringLiteral(
-            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
-        for (const QString& column : table.columns) {
-            html += QStringLiteral("<th>%1</th>").arg(escaped(column));
-        }
-        html += QStringLiteral("</tr>");
-        for (const QStringList& row : table.rows) {
-            html += QStringLiteral("<tr>");
-            for (const QString& cell : row) {
-                html += QStringLiteral("<td>%1</td>").arg(escaped(cell));
-            }
-            html += QStringLiteral("</tr>");
-        }
-        html += QStringLiteral("</table>");
-        if (table.rows.isEmpty()) {
-            html += QCoreApplication::translate("reports", "<p>None.</p>");
-        }
-    }
-    html += QStringLiteral("</body></html>");
-    return html;
-}
 
 void PrintReport(const QString& html, QPrinter& printer) {
     QTextDocument text;
@@ -99,15 +32,14 @@ void PrintReport(const QString& html, QPrinter& printer) {
     }
 }
 
-bool PrintChosen(Form1& form, QWidget* owner, const QString& title, const QStringList& lines,
-                 const std::vector<ReportTable>& tables, bool landscape) {
+bool PrintChosen(Form1& form, QWidget* owner, const reporting::Printout& printout) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(printout.title);
+    printer.setPageOrientation(printout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!form.services().printDialog->Print(owner, printer)) {
         return false;
     }
-    PrintReport(ReportHtml(title, lines, tables), printer);
+    PrintReport(reporting::PrintedHtml(printout), printer);
     return true;
 }
 

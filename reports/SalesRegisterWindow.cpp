@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
+#include "records/SalesRegister.h"
 #include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace reports {
 
@@ -24,13 +26,6 @@ namespace {
 // The names: they share the width the other columns leave.
 bool sharesTheWidth(int column) {
     return column == 1 || column == 2 || column == 5 || column == 9;
-}
-
-const char* const Title = QT_TRANSLATE_NOOP("reports", "Purchases and Sales Register");
-
-QString csvAmount(const QString& typed) {
-    const std::optional<double> amount = core::ReadAmount(typed);
-    return amount ? QString::number(*amount, 'f', 2) : typed;
 }
 
 QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const QString& caption,
@@ -45,33 +40,32 @@ QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const
     return edit;
 }
 
-// The rows of the window, their texts made as they come into view: a year of a large shop is
-// tens of thousands of rows.
+// The rows of the window's report, their texts made as they come into view: a year of a large
+// shop is tens of thousands of rows.
 class RowsModel : public QAbstractTableModel {
 public:
-    RowsModel(const std::vector<records::SalesRegisterRow>& rows, const QString& currency,
-              QObject* parent)
-        : QAbstractTableModel(parent), m_rows(rows), m_currency(currency) {}
+    RowsModel(const reporting::SalesRegisterReport& report, QObject* parent)
+        : QAbstractTableModel(parent), m_report(report) {}
 
-    // The rows were read again.
-    void reset() {
+    // The report is made anew by make.
+    void reset(const std::function<void()>& make) {
         beginResetModel();
+        make();
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
+        return parent.isValid() ? 0 : int(m_report.rows.size());
     }
     int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(SalesRegisterWindow::Headings().size());
+        return parent.isValid() ? 0 : int(reporting::SalesRegisterReport::Headings().size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || size_t(index.row()) >= m_rows.size()) {
+        if (!index.isValid() || size_t(index.row()) >= m_report.rows.size()) {
             return {};
         }
         if (role == Qt::DisplayRole) {
-            return SalesRegisterWindow::ShownCell(m_rows[size_t(index.row())], index.column(),
-                                                  m_currency);
+            return m_report.cell(size_t(index.row()), index.column());
         }
         if (role == Qt::TextAlignmentRole &&
             (index.column() == 0 || index.column() == 7 || index.column() == 11)) {
@@ -81,39 +75,21 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-            return SalesRegisterWindow::Headings().value(section);
+            return reporting::SalesRegisterReport::Headings().value(section);
         }
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
 private:
-    const std::vector<records::SalesRegisterRow>& m_rows;
-    const QString& m_currency;
+    const reporting::SalesRegisterReport& m_report;
 };
 
 } // namespace
 
-const QStringList& SalesRegisterWindow::Headings() {
-    static const QStringList headings{QCoreApplication::translate("reports", "File No."),
-                                      QCoreApplication::translate("reports", "Name"),
-                                      QCoreApplication::translate("reports", "Breed"),
-                                      QCoreApplication::translate("reports", "Sex"),
-                                      QCoreApplication::translate("reports", "Microchip"),
-                                      QCoreApplication::translate("reports", "Supplier"),
-                                      QCoreApplication::translate("reports", "Acquired on"),
-                                      QCoreApplication::translate("reports", "Cost"),
-                                      QCoreApplication::translate("reports", "Sold on"),
-                                      QCoreApplication::translate("reports", "Buyer"),
-                                      QCoreApplication::translate("reports", "Buyer phone"),
-                                      QCoreApplication::translate("reports", "Price"),
-                                      QCoreApplication::translate("reports", "Deleted")};
-    return headings;
-}
-
 SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     : QDialog(parent), m_form(form) {
     setObjectName(QStringLiteral("SalesRegisterDialog"));
-    setWindowTitle(QCoreApplication::translate("reports", Title));
+    setWindowTitle(QCoreApplication::translate("reports", reporting::SalesRegisterReport::Title));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     const QDate today = form.services().clock->Date();
@@ -130,7 +106,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     m_unread->setObjectName(QStringLiteral("Unread"));
     m_unread->setWordWrap(true);
     layout->addWidget(m_unread);
-    m_model = new RowsModel(m_rows, m_currency, this);
+    m_model = new RowsModel(m_report, this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Rows"));
     m_table->setModel(m_model);
@@ -139,7 +115,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     // Every row as high as one line, so the view never measures them all.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < int(Headings().size()); ++c) {
+    for (int c = 0; c < m_model->columnCount({}); ++c) {
         if (sharesTheWidth(c)) {
             m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         }
@@ -153,7 +129,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     refresh();
     // Wide enough for the period's rows, or for typical ones when it has none.
     const QString date = records::ShortDateText(QDate(2026, 12, 28));
-    const QString amount = core::MoneyText(9999.99, m_currency);
+    const QString amount = core::MoneyText(9999.99, m_report.currency);
     resize(toolkit::SizeShowing(
         this, QSize(1100, 600), m_table,
         {QStringLiteral("99999"), QStringLiteral("Bartholomew"),
@@ -165,31 +141,23 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
 }
 
 void SalesRegisterWindow::refresh() {
-    m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
-    m_currency = records::ReadShopDetails(m_form.App.Path).currency;
-    static_cast<RowsModel*>(m_model)->reset();
+    const QDate from = m_from->date();
+    const QDate to = m_to->date();
+    std::vector<records::SalesRegisterRow> rows =
+        records::ReadSalesRegister(m_form.App.Path, from, to);
+    const QString currency = records::ReadShopDetails(m_form.App.Path).currency;
+    static_cast<RowsModel*>(m_model)->reset([&] {
+        m_report = reporting::MakeSalesRegisterReport(from, to, std::move(rows), currency);
+    });
     // Columns as wide as the rows in view need; the names share the rest.
-    for (int c = 0; c < int(Headings().size()); ++c) {
+    for (int c = 0; c < m_model->columnCount({}); ++c) {
         if (!sharesTheWidth(c)) {
             m_table->resizeColumnToContents(c);
         }
     }
-    m_count->setText(
-        QCoreApplication::translate("reports", "Dogs acquired or sold: %1").arg(m_rows.size()));
-    QStringList unread;
-    for (const records::SalesRegisterRow& row : m_rows) {
-        if (!row.acquired.isValid()) {
-            unread << QCoreApplication::translate("reports", "File_num:%1 date '%2'")
-                          .arg(row.fileNumber)
-                          .arg(row.unreadDate);
-        }
-    }
-    m_unread->setText(unread.isEmpty() ? QString()
-                                       : QCoreApplication::translate(
-                                             "reports", "Dates that could not be read (listed in "
-                                                        "every period): ") +
-                                             unread.join(QStringLiteral(", ")));
-    m_unread->setVisible(!unread.isEmpty());
+    m_count->setText(m_report.count);
+    m_unread->setText(m_report.unread);
+    m_unread->setVisible(!m_report.unread.isEmpty());
 }
 
 void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
@@ -204,106 +172,13 @@ void SalesRegisterWindow::setPeriod(const QDate& from, const QDate& to) {
     refresh();
 }
 
-QString SalesRegisterWindow::ShownCell(const records::SalesRegisterRow& row, int column,
-                                       const QString& currency) {
-    // An amount typed, in the shop's currency when it reads as one.
-    const auto shownAmount = [&](const QString& typed) { return core::MoneyText(typed, currency); };
-    switch (column) {
-    case 0:
-        return QString::number(row.fileNumber);
-    case 1:
-        return row.name;
-    case 2:
-        return row.breed;
-    case 3:
-        return row.sex;
-    case 4:
-        return row.microchip;
-    case 5:
-        return row.supplier;
-    case 6:
-        return row.acquired.isValid() ? records::ShortDateText(row.acquired) : row.unreadDate;
-    case 7:
-        return shownAmount(row.cost);
-    case 8:
-        return records::ShortDateText(row.soldOn);
-    case 9:
-        return row.buyer;
-    case 10:
-        return row.buyerPhone;
-    case 11:
-        return row.price.isEmpty() ? QString() : shownAmount(row.price);
-    case 12:
-        // What became of the dog: deleted, or taken back from the sale shown.
-        if (row.deletedAt.isValid()) {
-            return QCoreApplication::translate("reports", "Deleted ") +
-                   records::ShortDateText(row.deletedAt.date());
-        }
-        return row.returnedOn.isValid()
-                   ? QCoreApplication::translate("reports", "Returned %1, %2 refunded")
-                         .arg(records::ShortDateText(row.returnedOn), shownAmount(row.refund))
-                   : QString();
-    default:
-        return QString();
-    }
-}
-
-QList<QStringList> SalesRegisterWindow::shownRows() const {
-    QList<QStringList> shown;
-    for (const records::SalesRegisterRow& row : m_rows) {
-        QStringList cells;
-        for (int c = 0; c < int(Headings().size()); ++c) {
-            cells << ShownCell(row, c, m_currency);
-        }
-        shown << cells;
-    }
-    return shown;
-}
-
-QList<QStringList> SalesRegisterWindow::csvRows() const {
-    // After the window's columns, the return from the sale listed: its day and the refund.
-    QList<QStringList> rows{Headings() +
-                            QStringList{QCoreApplication::translate("reports", "Returned on"),
-                                        QCoreApplication::translate("reports", "Refund")}};
-    for (const records::SalesRegisterRow& row : m_rows) {
-        rows << QStringList{
-            QString::number(row.fileNumber),
-            row.name,
-            row.breed,
-            row.sex,
-            row.microchip,
-            row.supplier,
-            row.acquired.isValid() ? records::StoredDate(row.acquired) : row.unreadDate,
-            csvAmount(row.cost),
-            records::StoredDate(row.soldOn),
-            row.buyer,
-            row.buyerPhone,
-            row.price.isEmpty() ? QString() : csvAmount(row.price),
-            row.deletedAt.isValid() ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                    : QString(),
-            records::StoredDate(row.returnedOn),
-            row.returnedOn.isValid() ? csvAmount(row.refund) : QString()};
-    }
-    return rows;
-}
-
 void SalesRegisterWindow::print() {
-    const QString period =
-        QCoreApplication::translate("reports", "From %1 to %2")
-            .arg(records::ShortDateText(m_from->date()), records::ShortDateText(m_to->date()));
-    QStringList lines{period, m_count->text()};
-    if (!m_unread->text().isEmpty()) {
-        lines << m_unread->text();
-    }
-    PrintChosen(m_form, this, QCoreApplication::translate("reports", Title), lines,
-                {ReportTable{QString(), Headings(), shownRows()}}, true);
+    PrintChosen(m_form, this, m_report.printout());
 }
 
 void SalesRegisterWindow::exportCsv() {
     ExportChosen(m_form, this, QCoreApplication::translate("reports", "Export CSV"),
-                 QStringLiteral("register-%1-%2")
-                     .arg(m_from->date().toString(Qt::ISODate), m_to->date().toString(Qt::ISODate)),
-                 csvRows());
+                 m_report.csvName(), m_report.csvRows());
 }
 
 void onSalesRegisterChosen(Form1& form) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "records/SalesRegister.h"
+#include "reporting/SalesRegisterReport.h"
 
 #include <QDialog>
-#include <QList>
-#include <QStringList>
 
 class Form1;
 class QDateEdit;
@@ -26,17 +24,9 @@ public:
     void refresh();
     // Shows the period from..to, read once.
     void setPeriod(const QDate& from, const QDate& to);
-    const std::vector<records::SalesRegisterRow>& rows() const { return m_rows; }
-
-    // The column headings; the rows as the window shows them, and as the CSV file holds them
-    // (dates as 2026-03-14, amounts that can be read as plain numbers, without the currency; the
-    // return from the sale listed, its day and refund, in two columns after the window's).
-    static const QStringList& Headings();
-    // One cell as the window shows it, amounts in the currency of the shop's symbol.
-    static QString ShownCell(const records::SalesRegisterRow& row, int column,
-                             const QString& currency);
-    QList<QStringList> shownRows() const;
-    QList<QStringList> csvRows() const;
+    const std::vector<records::SalesRegisterRow>& rows() const { return m_report.rows; }
+    // What the window shows, prints and exports.
+    const reporting::SalesRegisterReport& report() const { return m_report; }
 
 private:
     void print();
@@ -49,8 +39,7 @@ private:
     QLabel* m_unread; // the dogs whose day of acquisition cannot be read
     QTableView* m_table;
     QAbstractTableModel* m_model;
-    std::vector<records::SalesRegisterRow> m_rows;
-    QString m_currency; // the shop's symbol, read with the rows
+    reporting::SalesRegisterReport m_report;
 };
 
 void onSalesRegisterChosen(Form1& form);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/BarChart.h"
-#include "records/Figures.h"
+#include "reporting/StockReport.h"
 
 #include <QDialog>
 
@@ -25,15 +25,13 @@ public:
 
     // Reads the figures as of the date shown and shows them.
     void refresh();
-    const records::StockAndProfit& figures() const { return m_figures; }
+    const records::StockAndProfit& figures() const { return m_report.figures; }
+    // What the window shows, prints and exports.
+    const reporting::StockReport& report() const { return m_report; }
 
     // What the chart shows of figures: a month's revenue, the cost of the dogs sold in it and
     // its profit side by side, over each of the twelve months.
     static charts::Bars MonthBars(const records::StockAndProfit& figures);
-
-    // What "Export CSV..." writes: the figures, the amounts that could not be read, the month
-    // table and the breed table, each under a heading row, amounts as plain numbers.
-    QList<QStringList> csvRows() const;
 
 private:
     void print();
@@ -50,7 +48,7 @@ private:
     QTableWidget* m_months;
     QTableWidget* m_breeds;
     charts::BarChart m_chart;
-    records::StockAndProfit m_figures;
+    reporting::StockReport m_report;
 };
 
 void onStockChosen(Form1& form);

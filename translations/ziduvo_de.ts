@@ -2,15 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>Form1</name>
-    <message>
-        <source>Unexpected error %1:
-%2</source>
-        <translation>Unerwarteter Fehler %1:
-%2</translation>
-    </message>
-</context>
-<context>
     <name>Menus</name>
     <message>
         <source>&amp;File</source>
@@ -617,12 +608,6 @@
         <translation>%1 ist keine Mikrochipnummer: sie hat 9 bis 15 Ziffern.</translation>
     </message>
     <message>
-        <source>Unexpected error %1:
-%2</source>
-        <translation>Unerwarteter Fehler %1:
-%2</translation>
-    </message>
-    <message>
         <source>Microchip %1 is already given to File_num:%2 %3</source>
         <translation>Mikrochip %1 ist bereits vergeben an Nr. %2 %3</translation>
     </message>
@@ -901,14 +886,6 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>%1
-%2
-Nothing was imported.</source>
-        <translation>%1
-%2
-Es wurde nichts importiert.</translation>
     </message>
     <message>
         <source>Reading the file...</source>
@@ -1695,6 +1672,10 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>Reading the sale documents</source>
         <translation>Lesen der Kaufverträge</translation>
+    </message>
+    <message>
+        <source>Reading the pictures</source>
+        <translation>Lesen der Bilder</translation>
     </message>
 </context>
 <context>
@@ -2487,6 +2468,12 @@ Ziduvo sucht sie unter:
 %1
 
 Eine neue Installation des Programms legt sie wieder an; Register und Bilder bleiben dabei unberührt.</translation>
+    </message>
+    <message>
+        <source>Unexpected error %1:
+%2</source>
+        <translation>Unerwarteter Fehler %1:
+%2</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
 // "Import from CSV...": the window "Import Dogs" in the real program window, on both stores: the
 // columns matched, the preview, the errors by line, "Import" and "Cancel".
 
+#include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 #include "support/Modal.h"
 
+#include "records/Engine.h"
 #include "records/Schema.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -342,12 +346,7 @@ private slots:
     }
 
     void cancelDuringTheImportWritesNothing() {
-        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
-        const auto before = readRegister(h->folder.registerPath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(longFile(300));
-        out.close();
+        const auto before = oldDogAndLongFile();
         h->progress.cancelLabel = QStringLiteral("Importing the dogs...");
         h->progress.cancelAt = 150;
         QString summary;
@@ -370,6 +369,39 @@ private slots:
         QCOMPARE(h->progress.started[1].total, qint64(300));
         QCOMPARE(h->progress.started[1].lastDone, qint64(150)); // stopped there
         QCOMPARE(h->messageBoxes.texts(), QStringList{"Nothing was imported."});
+        QCOMPARE(readRegister(h->folder.registerPath()), before);
+    }
+
+    // An import the register cannot take (a full disk, a server gone) is reported as every
+    // failure the program did not expect, with its number and description, and says that nothing
+    // was imported; the window stays and the register keeps what it had.
+    void failedImportSaysSoAndWritesNothing() {
+        const auto before = oldDogAndLongFile();
+        bool stillOpen = false;
+        h->chooser.answers.push_back(file);
+        onNextModal([&](QWidget* dialog) {
+            QPushButton* import = buttonCaptioned(dialog, QStringLiteral("Import"));
+            if (onServer()) {
+                TestServer::instance().stop();
+                QTest::mouseClick(import, Qt::LeftButton);
+                TestServer::instance().start();
+            } else {
+                const FileSizeLimit limit(1024);
+                QTest::mouseClick(import, Qt::LeftButton);
+            }
+            stillOpen = dialog->isVisible();
+            QTest::mouseClick(buttonCaptioned(dialog, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        action(*h, "MenImport")->trigger();
+
+        QVERIFY(stillOpen);
+        const QStringList texts = h->messageBoxes.texts();
+        QCOMPARE(texts.size(), 1);
+        const QRegularExpression said(
+            QStringLiteral("^Unexpected error \\d+:\n.+\nNothing was imported\\.$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(said.match(texts[0]).hasMatch(), qPrintable(texts[0]));
+        records::CloseIdleConnections();
         QCOMPARE(readRegister(h->folder.registerPath()), before);
     }
 
@@ -430,6 +462,17 @@ private slots:
     }
 
 private:
+    // A register with one dog, Old, and a file of 300 dogs to import; the register as it is.
+    std::vector<std::vector<QVariant>> oldDogAndLongFile() {
+        addDogs(h->folder.path(), {sampleDog(QStringLiteral("Old"))});
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(longFile(300)) < 0) {
+            throw std::runtime_error("the file to import could not be written");
+        }
+        out.close();
+        return readRegister(h->folder.registerPath());
+    }
+
     std::unique_ptr<Harness> h;
     QString file;
 };

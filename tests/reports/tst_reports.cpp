@@ -11,7 +11,12 @@
 #include "records/Photos.h"
 #include "records/Schema.h"
 #include "records/Shop.h"
+#include "reporting/Printout.h"
+#include "reports/DueWindow.h"
+#include "reports/ReportOutput.h"
 #include "reports/SaleDocument.h"
+#include "reports/SalesRegisterWindow.h"
+#include "reports/StockWindow.h"
 
 #include "core/Amount.h"
 #include "core/Names.h"
@@ -31,6 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -370,6 +377,50 @@ private:
     std::vector<std::vector<QVariant>> numbers() const {
         return readRows(h->folder.registerPath(),
                         QStringLiteral("SELECT document_no, file_num FROM sale_documents"));
+    }
+
+    // A register of awkward values, as of 2026-03-31 in a shop that writes amounts in euros:
+    // Zoë, "the bold" (a comma, quotes and accents, a supplier likewise, a vaccination 11 days
+    // overdue with a product named with a sign) in stock; Rex, whose cost cannot be read, sold
+    // and taken back in March; Bella sold in March. By file number.
+    std::vector<qint64> awkwardRegister() {
+        records::SaveShopDetails(folder(), {QStringLiteral("Zoë's"), QString(), QString(),
+                                            QString(), QString(), QStringLiteral("€")});
+        std::vector<DogRow> rows{sampleDog(QStringLiteral("Zoë, \"the bold\"")),
+                                 sampleDog(QStringLiteral("Rex")),
+                                 sampleDog(QStringLiteral("Bella"))};
+        rows[0][core::BreedColumn] = QStringLiteral("Épagneul Breton");
+        rows[0][core::BuyingCostColumn] = QStringLiteral("450");
+        rows[1][core::BuyingCostColumn] = QStringLiteral("9 hundred");
+        for (DogRow& row : rows) {
+            row[core::EntryDateColumn] = records::ShortDateText(QDate(2026, 3, 10));
+        }
+        const std::vector<qint64> dogs = addDogs(folder(), rows);
+        records::DogDetails zoe;
+        zoe.sex = QStringLiteral("Female");
+        zoe.supplier = QStringLiteral("Hôtel, \"Canin\" <Nord>");
+        zoe.health.push_back({QDate(2025, 3, 20), QStringLiteral("Vaccination"),
+                              QStringLiteral("Nobivac® L4"), QStringLiteral("Dr Müller"),
+                              QDate(2026, 3, 20), QString()});
+        saveDetails(dogs[0], zoe);
+        records::DogDetails rex;
+        rex.buyer = QStringLiteral("Åsa Öberg");
+        rex.health.push_back({QDate(2025, 4, 5), QStringLiteral("Worming"),
+                              QStringLiteral("Drontal"), QString(), QDate(2026, 4, 5), QString()});
+        saveDetails(dogs[1], rex);
+        sell(dogs[1], QStringLiteral("1,250.50"), QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        {
+            records::DogTable table;
+            table.Open(folder());
+            [&] { QVERIFY(table.MoveToFileNumber(dogs[1])); }();
+            [&] {
+                QVERIFY(records::TakeBack(table, QStringLiteral("1,000"),
+                                          QDateTime(QDate(2026, 3, 20), QTime(15, 0))));
+            }();
+        }
+        sell(dogs[2], QStringLiteral("800"), QDateTime(QDate(2026, 3, 15), QTime(11, 0)));
+        h->clock.now = QDateTime(QDate(2026, 3, 31), QTime(18, 0));
+        return dogs;
     }
 
 private slots:
@@ -1401,6 +1452,52 @@ private slots:
         QCOMPARE(april.value(0).value(8), records::ShortDateText(QDate(2026, 4, 30)));
     }
 
+    // A period that cannot be read leaves the window as it was: "Print..." and "Export CSV..."
+    // give the rows it lists under their own period, not under the one typed since.
+    void periodNotReadKeepsWhatIsListed() {
+        dogsEntered({{"March", QDate(2026, 3, 10)}, {"April", QDate(2026, 4, 2)}});
+        h->clock.now = QDateTime(QDate(2026, 3, 15), QTime(9, 0));
+        const QString csv = folder() + QStringLiteral("/register.csv");
+        h->saveChooser.answers.push_back(csv);
+        QVector<QStringList> before;
+        QVector<QStringList> after;
+        QString count;
+        inWindow("MenSalesRegister", QStringLiteral("SalesRegisterDialog"), [&](QDialog* d) {
+            auto* rows = d->findChild<QTableView*>(QStringLiteral("Rows"));
+            before = tableRows(rows);
+            // The register cannot be read while April is asked for.
+            runOnRegister(h->folder.registerPath(),
+                          QStringLiteral("ALTER TABLE dog_events RENAME TO dog_events_away"));
+            d->findChild<QDateEdit*>(QStringLiteral("To"))->setDate(QDate(2026, 4, 30));
+            runOnRegister(h->folder.registerPath(),
+                          QStringLiteral("ALTER TABLE dog_events_away RENAME TO dog_events"));
+            after = tableRows(rows);
+            count = d->findChild<QLabel*>(QStringLiteral("Count"))->text();
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+        QCOMPARE(h->messageBoxes.texts().size(), 1);
+        QVERIFY2(h->messageBoxes.texts()[0].startsWith(QStringLiteral("Unexpected error ")),
+                 qPrintable(h->messageBoxes.texts()[0]));
+        QCOMPARE(column(before, 1), QStringList{QStringLiteral("March")});
+        QCOMPARE(after, before);
+        QCOMPARE(count, QStringLiteral("Dogs acquired or sold: 1"));
+
+        QCOMPARE(h->saveChooser.requests.size(), size_t(1));
+        QVERIFY2(h->saveChooser.requests[0].suggested.endsWith(
+                     QStringLiteral("register-2026-03-01-2026-03-31.csv")),
+                 qPrintable(h->saveChooser.requests[0].suggested));
+        QCOMPARE(column(csvRows(csv).mid(1), 1), QStringList{QStringLiteral("March")});
+        QCOMPARE(h->printDialog.requests, 1);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        const QString march = QStringLiteral("From %1 to %2")
+                                  .arg(records::ShortDateText(QDate(2026, 3, 1)),
+                                       records::ShortDateText(QDate(2026, 3, 31)));
+        QVERIFY2(printed.contains(march), qPrintable(march + QStringLiteral(" in ") + printed));
+        QVERIFY2(!printed.contains(records::ShortDateText(QDate(2026, 4, 30))),
+                 qPrintable(printed));
+    }
+
     // A dog whose entry date cannot be read is listed in every period with the date as stored,
     // and named under the count; one entered as "2026-03-12" is read.
     void salesRegisterWithEntryDatesOfOtherForms() {
@@ -1714,6 +1811,139 @@ private slots:
               QStringLiteral("File_num:%1 cost '9 hundred'").arg(dogs[5]),
               QStringLiteral("By breed"), QStringLiteral("Beagle"), core::AmountText(650)}) {
             QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
+        }
+    }
+
+    // What each window of the menu shows, prints and exports is one value, for the awkward values
+    // of a register: the window's tables are the printed tables, its lines are printed, the
+    // printout is that value's and the CSV file, read back as a spreadsheet would, its rows.
+    void printedAndExportedAsShown_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("awkward"); // texts the window shows, printed and exported
+        QTest::newRow("purchases and sales register")
+            << "MenSalesRegister"
+            << "SalesRegisterDialog"
+            << QStringList{QStringLiteral("Zoë, \"the bold\""),
+                           QStringLiteral("Hôtel, \"Canin\" <Nord>"), QStringLiteral("9 hundred"),
+                           QStringLiteral("Returned %1, %2 refunded")
+                               .arg(records::ShortDateText(QDate(2026, 3, 20)),
+                                    core::MoneyText(1000, QStringLiteral("€"))),
+                           QStringLiteral("Åsa Öberg")};
+        QTest::newRow("stock and profit")
+            << "MenStock"
+            << "StockAndProfitDialog"
+            << QStringList{QStringLiteral("Épagneul Breton"), QStringLiteral("cost '9 hundred'"),
+                           core::MoneyText(450, QStringLiteral("€"))};
+        QTest::newRow("vaccinations due")
+            << "MenDue"
+            << "VaccinationsDueDialog"
+            << QStringList{QStringLiteral("Zoë, \"the bold\""), QStringLiteral("Nobivac® L4"),
+                           QStringLiteral("Épagneul Breton")};
+    }
+    void printedAndExportedAsShown() {
+        QFETCH(QString, action);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, awkward);
+        awkwardRegister();
+        const QString csv = folder() + QStringLiteral("/report.csv");
+        h->saveChooser.answers.push_back(csv);
+        std::vector<QVector<QStringList>> shown; // each table of the window, row headers first
+        std::vector<QStringList> headings;       // each table's, after the row headers
+        QStringList lines;                       // the lines the window shows over its tables
+        reporting::Printout printout;
+        QList<QStringList> csvValue;
+        const QByteArray name = action.toLatin1();
+        inWindow(name.constData(), dialog, [&](QDialog* d) {
+            for (QTableView* view : d->findChildren<QTableView*>()) {
+                QVector<QStringList> rows = tableRows(view);
+                if (!view->verticalHeader()->isHidden()) {
+                    for (int r = 0; r < rows.size(); ++r) {
+                        rows[r].prepend(view->model()->headerData(r, Qt::Vertical).toString());
+                    }
+                }
+                shown.push_back(rows);
+                QStringList columns;
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    columns << view->model()->headerData(c, Qt::Horizontal).toString();
+                }
+                headings.push_back(columns);
+            }
+            for (QLabel* label : d->findChildren<QLabel*>()) {
+                if (label->isVisibleTo(d) && !label->buddy() && !label->text().isEmpty()) {
+                    lines << label->text();
+                }
+            }
+            for (QListWidget* list : d->findChildren<QListWidget*>()) {
+                for (int i = 0; i < list->count(); ++i) {
+                    lines << list->item(i)->text();
+                }
+            }
+            if (auto* w = dynamic_cast<reports::SalesRegisterWindow*>(d)) {
+                printout = w->report().printout();
+                csvValue = w->report().csvRows();
+            } else if (auto* w = dynamic_cast<reports::StockWindow*>(d)) {
+                printout = w->report().printout();
+                csvValue = w->report().csvRows();
+            } else if (auto* w = dynamic_cast<reports::DueWindow*>(d)) {
+                printout = w->report().printout();
+                csvValue = w->report().csvRows();
+            }
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Export CSV...")), Qt::LeftButton);
+            QTest::mouseClick(buttonCaptioned(d, QStringLiteral("Print...")), Qt::LeftButton);
+        });
+
+        // The printed tables are the window's, their headings too; its lines are printed.
+        QCOMPARE(int(shown.size()), int(printout.tables.size()));
+        for (size_t t = 0; t < shown.size(); ++t) {
+            QVERIFY(!shown[t].isEmpty());
+            QCOMPARE(QList<QStringList>(shown[t].begin(), shown[t].end()), printout.tables[t].rows);
+            const QStringList& columns = printout.tables[t].columns;
+            QCOMPARE(columns.size(), shown[t].value(0).size());
+            QCOMPARE(columns.mid(columns.size() - headings[t].size()), headings[t]);
+        }
+        for (const QString& line : lines) {
+            QVERIFY2(printout.lines.contains(line), qPrintable(line));
+        }
+        QString texts = lines.join(QLatin1Char('\n'));
+        for (const QVector<QStringList>& rows : shown) {
+            for (const QStringList& row : rows) {
+                texts += QLatin1Char('\n') + row.join(QLatin1Char('\n'));
+            }
+        }
+        for (const QString& text : awkward) {
+            QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" in ") + texts));
+        }
+
+        // What was printed is that printout.
+        QCOMPARE(h->printDialog.requests, 1);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(printout.title);
+        printer.setPageOrientation(printout.landscape ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString expected = h->printDialog.pdfPath(100);
+        printer.setOutputFileName(expected);
+        reports::PrintReport(reporting::PrintedHtml(printout), printer);
+        const QString printed = pdfText(h->printDialog.pdfPath(0));
+        QCOMPARE(printed, pdfText(expected));
+        QVERIFY(!printed.isEmpty());
+
+        // The CSV file holds the value's rows, the awkward texts whole in their cells.
+        QVector<QStringList> file = csvRows(csv);
+        QVERIFY(!file.isEmpty() && file[0].value(0).startsWith(QStringLiteral("BOM")));
+        file[0][0] = file[0][0].mid(3);
+        QCOMPARE(QList<QStringList>(file.begin(), file.end()), csvValue);
+        for (const QString& text : awkward) {
+            const bool inCell = std::any_of(file.begin(), file.end(), [&](const QStringList& row) {
+                return std::any_of(row.begin(), row.end(),
+                                   [&](const QString& cell) { return cell.contains(text); });
+            });
+            // Amounts are written as plain numbers, and the return in columns of its own.
+            if (!text.contains(QStringLiteral("€")) &&
+                !text.startsWith(QStringLiteral("Returned"))) {
+                QVERIFY2(inCell, qPrintable(text));
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Services.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,32 @@ int failureNumber(const std::function<void()>& action) {
         return f.number();
     }
     return 0;
+}
+
+// What the next message box showed: its caption, text, buttons and icon, and whether the button
+// it offered as the default was Yes (or OK where there is no Yes); it is answered with press.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    bool expectedDefault = false;
+};
+
+void answerNextBox(ShownBox* seen, QMessageBox::StandardButton press) {
+    onNextModal([seen, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->buttons = box->standardButtons();
+        seen->icon = box->icon();
+        const QMessageBox::StandardButton expected =
+            seen->buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        seen->expectedDefault =
+            box->defaultButton() != nullptr && box->defaultButton() == box->button(expected);
+        box->button(press)->click();
+    });
 }
 
 } // namespace
@@ -76,6 +103,8 @@ private slots:
 
     void messageBox_data();
     void messageBox();
+    void failureShown_data();
+    void failureShown();
     void chooserFilter_data();
     void chooserFilter();
     void chooserOffersBothLetterCases();
@@ -562,37 +591,69 @@ void TestToolkit::messageBox() {
     QFETCH(int, press);
     QFETCH(int, answer);
     QWidget owner;
-    QString title, text;
-    QMessageBox::StandardButtons shown;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QPushButton* defaultButton = nullptr;
-    QMessageBox::StandardButton defaultExpected = QMessageBox::NoButton;
-    onNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        title = box->windowTitle();
-        text = box->text();
-        shown = box->standardButtons();
-        icon = box->icon();
-        defaultButton = box->defaultButton();
-        defaultExpected = shown.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        QCOMPARE(defaultButton, box->button(defaultExpected));
-        box->button(QMessageBox::StandardButton(press))->click();
-    });
+    ShownBox seen;
+    answerNextBox(&seen, QMessageBox::StandardButton(press));
     QtMessageBoxes boxes;
     const Answer got =
         boxes.Show(&owner, QStringLiteral("Ary you sure to delete?"), Buttons(buttons));
     QCOMPARE(int(got), answer);
-    QCOMPARE(title, QStringLiteral("ZIDUVO"));
-    QCOMPARE(text, QStringLiteral("Ary you sure to delete?"));
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QVERIFY(defaultButton != nullptr);
+    QCOMPARE(seen.title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(seen.text, QStringLiteral("Ary you sure to delete?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(seen.expectedDefault);
     const QMessageBox::StandardButtons expected =
         buttons == int(Buttons::Ok) ? QMessageBox::StandardButtons(QMessageBox::Ok)
         : buttons == int(Buttons::YesNo)
             ? (QMessageBox::Yes | QMessageBox::No)
             : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(shown, expected);
+    QCOMPARE(seen.buttons, expected);
+}
+
+// A failure a window cannot deal with itself, in the program's message box: "ZIDUVO", its number
+// and description, and what became of the action when the window says so.
+void TestToolkit::failureShown_data() {
+    QTest::addColumn<int>("number"); // 0: an exception that is no core::Failure
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("failure") << 75 << QStringLiteral("C:\\dogpic\\rex.jpg cannot be written")
+                             << QString()
+                             << QStringLiteral("Unexpected error 75:\nC:\\dogpic\\rex.jpg "
+                                               "cannot be written");
+    QTest::newRow("failure and what became of the action")
+        << 3013 << QStringLiteral("database or disk is full")
+        << QStringLiteral("Nothing was imported.")
+        << QStringLiteral("Unexpected error 3013:\ndatabase or disk is full\nNothing was "
+                          "imported.");
+    QTest::newRow("other exception") << 0 << QStringLiteral("bad_alloc, Müller's") << QString()
+                                     << QStringLiteral("Unexpected error 9999:\nbad_alloc, "
+                                                       "Müller's");
+}
+
+void TestToolkit::failureShown() {
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    QFETCH(QString, outcome);
+    QFETCH(QString, expected);
+    QWidget owner;
+    ShownBox seen;
+    answerNextBox(&seen, QMessageBox::Ok);
+    QtMessageBoxes boxes;
+    const auto show = [&](const std::exception& e) {
+        toolkit::ShowFailure(boxes, &owner, e, outcome);
+        QCOMPARE(toolkit::FailureText(e) + (outcome.isEmpty() ? QString() : "\n" + outcome),
+                 expected);
+    };
+    if (number != 0) {
+        show(core::Failure(number, description));
+    } else {
+        show(std::runtime_error(description.toStdString()));
+    }
+    QCOMPARE(seen.title, QStringLiteral("ZIDUVO"));
+    QCOMPARE(seen.text, expected);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(seen.expectedDefault);
 }
 
 void TestToolkit::chooserFilter_data() {
