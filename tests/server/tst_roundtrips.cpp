@@ -1,7 +1,9 @@
 // Round trips to the server per action: each action of the window on a register of a few
 // hundred dogs, run as the window runs it, through a forwarder that counts every message after
 // which the program waits for the server. A read sends the same few round trips however many
-// dogs the register holds or a search finds.
+// dogs the register holds or a search finds. The start of the program is counted from its first
+// statement after its connection is made (the login and the driver's own statements that open
+// every connection) until the window is shown.
 
 #include "support/BrowseDriver.h"
 #include "support/Harness.h"
@@ -9,9 +11,13 @@
 
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
+#include "program/Start.h"
+#include "program/Window.h"
 #include "records/Details.h"
+#include "records/Engine.h"
 #include "records/Figures.h"
 #include "records/SalesRegister.h"
+#include "register/Backup.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -52,6 +58,25 @@ private:
     }
     void closeDogList() {
         delete h->form->findChild<doglist::DogListWindow*>(QStringLiteral("DogList"));
+    }
+    // The program's start after its command line, as a new process makes it: the data folder,
+    // the register made ready (its schema version, its shape, any migration), the window built
+    // and wired, the day's backup check, the window shown and drawn.
+    void startProgram() {
+        const QString dataFolder =
+            program::OpenDataFolder(folder(), toolkit::ExecutableFolder(), h->messageBoxes);
+        QVERIFY(!dataFolder.isEmpty());
+        QVERIFY(program::ReadyRegister(dataFolder, h->messageBoxes, h->clock));
+        program::Window started(h->services, [](Form1& form) {
+            form.setUpdatesEnabled(false);
+            form.show();
+        });
+        started.form.clockTimer().stop();
+        started.form.setUpdatesEnabled(true);
+        reg::BackUpAtStart(started.form);
+        started.form.show();
+        started.form.repaint();
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -123,6 +148,18 @@ private slots:
              {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
+            // A new process makes its one connection first; the start then takes it.
+            {QStringLiteral("start-up"),
+             {[this] {
+                  closeDogList();
+                  records::CloseIdleConnections();
+                  m_counter->reset();
+                  const auto engine = records::EngineFor(folder());
+                  engine->release(engine->acquire());
+                  qInfo("a new connection: %d round trips (%s)", m_counter->count(),
+                        qPrintable(m_counter->sent().join(QStringLiteral("; "))));
+              },
+              [this] { startProgram(); }}},
         };
     }
 
@@ -141,6 +178,8 @@ private slots:
               "Vaccinations Due"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 2;
         }
+        // The schema version and the register's shape, asked together.
+        QTest::newRow("start-up") << QStringLiteral("start-up") << 1;
     }
     void readsInAFewRoundTrips() {
         QFETCH(QString, action);
