@@ -200,8 +200,8 @@ void Forwarder::serve() {
                                      std::pair{&link->toClient, link->client}}) {
                 while (!queue->empty() && queue->front().due <= now) {
                     const Piece& piece = queue->front();
-                    if (piece.end || !writeAll(to, piece.bytes.constData(),
-                                               std::size_t(piece.bytes.size()))) {
+                    if (piece.end ||
+                        !writeAll(to, piece.bytes.constData(), std::size_t(piece.bytes.size()))) {
                         return true;
                     }
                     queue->pop_front();
