@@ -199,6 +199,55 @@ private slots:
         QVERIFY2(trips <= limit, qPrintable(QStringLiteral("%1 round trips").arg(trips)));
     }
 
+    // Through the forwarder holding every message as a server 20 ms away would, the window
+    // gets the same answers in the same round trips: what it holds goes on whole and in order,
+    // also a statement and an answer too long to pass in one piece.
+    void farServerGivesTheSameAnswers() {
+        const QString path = h->folder.registerPath();
+        const QString longAnswer = QStringLiteral(
+            "SELECT string_agg(md5(i::text), '' ORDER BY i) FROM generate_series(1, 40000) AS i");
+        const QString longStatement =
+            QStringLiteral("SELECT md5('%1')").arg(QString(300000, QLatin1Char('d')));
+        const auto nearAnswer = readRows(path, longAnswer);
+        const auto nearStatement = readRows(path, longStatement);
+        QCOMPARE(nearAnswer.at(0).at(0).toString().size(), 40000 * 32);
+        app::BrowsePanel& panel = h->form->browsePanel();
+        const auto entries = [](const auto* list) {
+            QStringList shown;
+            for (int i = 0; i < list->ListCount(); ++i) {
+                shown << list->List(i);
+            }
+            return shown;
+        };
+        const auto listed = [&] { return entries(results()); };
+        findRex();
+        click(panel.allButton());
+        const QStringList all = listed();
+        m_counter->reset();
+        findRex();
+        const int trips = m_counter->count();
+        const QStringList rex = listed();
+        chooseEntry(40);
+        const QStringList report = entries(panel.reportList());
+        {
+            RoundTripCounter far(20);
+            far.route(h->folder);
+            QCOMPARE(readRows(path, longAnswer), nearAnswer);
+            QCOMPARE(readRows(path, longStatement), nearStatement);
+            click(panel.allButton());
+            QCOMPARE(listed(), all);
+            far.reset();
+            findRex();
+            QCOMPARE(far.count(), trips);
+            QCOMPARE(listed(), rex);
+            chooseEntry(40);
+            QCOMPARE(entries(panel.reportList()), report);
+        }
+        m_counter->route(h->folder);
+        QCOMPARE(int(all.size()), Dogs);
+        QCOMPARE(int(rex.size()), Dogs / EveryRex);
+    }
+
     // The actions did what they do: the counts above are of the real work.
     void actionsDidTheirWork() {
         findRex();
