@@ -2,12 +2,16 @@
 // (phone-sized JPEGs of 1600 x 1200, kept in the register on a server as a till keeps them) and
 // 50 rows of history: from the call to the dialog shown and drawn, closed again outside the
 // timing. Before the first run the dog gets its photographs and its history.
+// "Save" of "Dog Details" on the dog before it, which has its identity, origin and two health
+// entries: from the press to the dialog closed, one field changed each time.
 
 #include "Details.h"
 
+#include "Far.h"
 #include "LargeRegister.h"
 #include "app/Form1.h"
 #include "details/Details.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
 #include "records/PictureStore.h"
@@ -16,6 +20,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -89,7 +95,9 @@ void prepare() {
 
 void DetailsOpen(benchmark::State& state) {
     prepare();
+    TripCount trips(state);
     for (auto _ : state) {
+        trips.begin();
         bool shown = false;
         // Looks for the dialog at every turn of its event loop: drawn at once, then closed.
         auto* watch = new QTimer;
@@ -100,6 +108,7 @@ void DetailsOpen(benchmark::State& state) {
                 dialog->repaint();
                 shown = dialog->objectName() == QStringLiteral("DogDetailsDialog");
                 state.PauseTiming();
+                trips.end();
                 static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
             }
         });
@@ -114,6 +123,91 @@ void DetailsOpen(benchmark::State& state) {
     }
 }
 
+// The dog whose details are saved: the one before detailsDog, given its identity, its origin and
+// two health entries before the first run.
+qint64 savedDog() {
+    const qint64 dog = detailsDog - 1;
+    static bool prepared = false;
+    if (prepared) {
+        return dog;
+    }
+    prepared = true;
+    const QString folder = detailsForm->App.Path;
+    const std::optional<records::DogRecord> record = records::ReadDogRecord(folder, dog);
+    if (!record) {
+        throw std::runtime_error("no dog for Dog Details' save");
+    }
+    records::DogDetails details = record->details;
+    details.sex = QStringLiteral("Female");
+    details.born = QDate(2025, 11, 2);
+    details.colour = QStringLiteral("White, liver spots");
+    details.microchip = QStringLiteral("985112003456789");
+    details.supplier = QStringLiteral("Hill Farm Kennels");
+    details.supplierAddress = QStringLiteral("1 Hill Road, Leeds");
+    details.acquired = QDate(2026, 1, 20);
+    details.health = {
+        {QDate(2026, 1, 22), QStringLiteral("Flea treatment"), QStringLiteral("Frontline"),
+         QStringLiteral("Ben"), QDate(2026, 2, 22), QStringLiteral("Small dose")},
+        {QDate(2026, 2, 1), QStringLiteral("Vaccination"), QStringLiteral("Nobivac DHPPi"),
+         QStringLiteral("Dr Moss"), QDate(2027, 2, 1), QStringLiteral("First of two")}};
+    if (records::SaveDogDetails(folder, dog, record->details, details).outcome !=
+        records::DetailsSaved::Saved) {
+        throw std::runtime_error("the details to save were not saved");
+    }
+    return dog;
+}
+
+void DetailsSave(benchmark::State& state) {
+    const qint64 dog = savedDog();
+    TripCount trips(state);
+    int saves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool saved = false;
+        // Once the dialog is shown: a field changed, then "Save" pressed, timed until the
+        // dialog has closed.
+        auto* watch = new QTimer;
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            watch->stop();
+            auto* colour = dialog->findChild<QLineEdit*>(QStringLiteral("Colour"));
+            QPushButton* save = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Save")) {
+                    save = button;
+                }
+            }
+            if (!colour || !save) {
+                dialog->done(QDialog::Rejected);
+                return;
+            }
+            colour->setText(++saves % 2 ? QStringLiteral("Black") : QStringLiteral("White"));
+            state.ResumeTiming();
+            trips.begin();
+            save->click();
+            trips.end();
+            state.PauseTiming();
+            saved = dialog->isHidden() && dialog->result() == QDialog::Accepted;
+            if (!dialog->isHidden()) {
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        watch->start();
+        details::ShowDetailsOf(*detailsForm, dog);
+        delete watch;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!saved) {
+            state.SkipWithError("Dog Details did not save");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void RegisterDetailsBenchmarks(Form1& form, const QString& registerPath, qint64 fileNumber) {
@@ -121,6 +215,9 @@ void RegisterDetailsBenchmarks(Form1& form, const QString& registerPath, qint64 
     detailsRegister = registerPath;
     detailsDog = fileNumber;
     benchmark::RegisterBenchmark("DetailsOpen", DetailsOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("DetailsSave", DetailsSave)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

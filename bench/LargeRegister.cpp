@@ -203,6 +203,21 @@ void RemoveDogsAfter(const QString& registerPath, qint64 lastKept) {
     });
 }
 
+void ForgetDogsAfter(const QString& registerPath, qint64 lastKept) {
+    withRegister(registerPath, [&](QSqlDatabase& db) {
+        for (const char* table :
+             {"dog_events", "dog_identity", "dog_origin", "dog_health", "dog_buyer", "dog_search",
+              "sale_marks", "sale_documents", "dog_photos", "deleted_dogs"}) {
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM %1 WHERE file_num > ?")
+                               .arg(QString::fromLatin1(table)));
+            remove.addBindValue(lastKept);
+            remove.exec(); // a table the register does not have holds nothing to remove
+        }
+    });
+    RemoveDogsAfter(registerPath, lastKept);
+}
+
 qint64 LastFileNumber(const QString& registerPath) {
     qint64 last = 0;
     withRegister(registerPath, [&](QSqlDatabase& db) {

@@ -39,6 +39,11 @@ QString ColumnName(const QString& registerPath, int ordinal);
 // Removes every dog whose file number lies above lastKept.
 void RemoveDogsAfter(const QString& registerPath, qint64 lastKept);
 
+// Removes every dog whose file number lies above lastKept, with whatever the register keeps of
+// it: its details, history, search row, sale documents and photographs, and its kept copy
+// among the deleted dogs.
+void ForgetDogsAfter(const QString& registerPath, qint64 lastKept);
+
 // The highest file number in the register.
 qint64 LastFileNumber(const QString& registerPath);
 

@@ -2,9 +2,11 @@
 // window on the offscreen platform, and the engine's own shell (sqlite3, or psql) writing the
 // same entries as "ALL" to /dev/null as the yardstick for the listing.
 // ZIDUVO_BENCH_STORE=postgresql puts the register on a PostgreSQL server of the benchmark's own
-// (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb.
+// (scripts/pg-test-server.sh, with durable commits) instead of Rivodi.mdb; ZIDUVO_BENCH_RTT_MS
+// then puts that server as far away as the round-trip time it gives (bench/Far.h).
 
 #include "Details.h"
+#include "Far.h"
 #include "Import.h"
 #include "LargeRegister.h"
 #include "Reports.h"
@@ -16,17 +18,21 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
+#include "records/SaleCheck.h"
 #include "records/Schema.h"
+#include "records/Shop.h"
 #include "register/Backup.h"
 #include "register/Export.h"
 #include "sale/Sale.h"
 #include "support/Harness.h"
+#include "support/RoundTrips.h"
 #include "support/XvfbDisplay.h"
 #include "vault/Backups.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -140,9 +146,12 @@ void FindByName(benchmark::State& state) {
     Form1& form = shop->form();
     form.browsePanel().resultList()->Clear();
     form.browsePanel().keywordBox()->SetText(QString::fromLatin1(bench::SameName));
+    bench::TripCount trips(state);
     for (auto _ : state) {
+        trips.begin();
         browse::onFindClicked(form, form.browsePanel());
         QCoreApplication::processEvents();
+        trips.end();
     }
     if (form.browsePanel().resultList()->ListCount() != bench::SameNameCount) {
         state.SkipWithError("Find did not list every dog of that name");
@@ -169,7 +178,8 @@ void FindOneName(benchmark::State& state) {
 // (bench/startup_probe.cpp).
 testing_support::XvfbDisplay* display = nullptr;
 
-void startWindow(benchmark::State& state, const QStringList& arguments) {
+void startWindow(benchmark::State& state, const QStringList& arguments,
+                 bench::TripCount* trips = nullptr) {
     if (!display) {
         state.SkipWithError("no X display for the start-up timings (is Xvfb there?)");
         return;
@@ -197,9 +207,15 @@ void startWindow(benchmark::State& state, const QStringList& arguments) {
         return;
     }
     for (auto _ : state) {
+        if (trips) {
+            trips->begin();
+        }
         if (!start()) {
             state.SkipWithError("the window did not start");
             break;
+        }
+        if (trips) {
+            trips->end();
         }
     }
 }
@@ -213,6 +229,17 @@ void StartupBareWindow(benchmark::State& state) {
 void StartupProgram(benchmark::State& state) {
     const testing_support::ProgramFolder folder;
     startWindow(state, {QStringLiteral("ziduvo"), QStringLiteral("--data-dir"), folder.path()});
+}
+
+// The program started on the shop's register of RegisterSize dogs (through the forwarder when
+// the server is far), from the start of its process until its window is drawn complete; the
+// round trips count the login too. The first start, outside the timing, makes the day's backup.
+void StartupOnRegister(benchmark::State& state) {
+    bench::TripCount trips(state);
+    startWindow(
+        state,
+        {QStringLiteral("ziduvo-drawn"), QStringLiteral("--data-dir"), shop->form().App.Path},
+        &trips);
 }
 
 // Anonymous memory (RssAnon, so the register's mapped pages do not count) of the whole program
@@ -270,9 +297,12 @@ void MemoryAfterAll(benchmark::State& state) {
 void ReportOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
+    bench::TripCount trips(state);
     for (auto _ : state) {
+        trips.begin();
         browse::ShowDogReport(form, form.browsePanel(), last);
         QCoreApplication::processEvents();
+        trips.end();
     }
     if (form.browsePanel().reportList()->ListCount() == 0 ||
         form.browsePanel().reportList()->List(0) !=
@@ -285,13 +315,91 @@ void SaleOfLastDog(benchmark::State& state) {
     Form1& form = shop->form();
     const int last = ListEverything();
     form.browsePanel().priceBox()->SetText(QStringLiteral("450"));
+    bench::TripCount trips(state);
     for (auto _ : state) {
+        trips.begin();
         if (!sale::SellOrDelete(form, form.browsePanel(), last, sale::SaleAction::Sell,
                                 QStringLiteral("450"))) {
             state.SkipWithError("the last dog was not found for the sale");
             break;
         }
+        trips.end();
     }
+}
+
+// A dog of its own for a timing, saved outside it, listed alone by "Find" on its name: its
+// entry is the first of the result list.
+void listNewDog(const QString& name) {
+    Form1& form = shop->form();
+    testing_support::addDogs(form.App.Path, {testing_support::sampleDog(name)});
+    form.browsePanel().keywordBox()->SetText(name);
+    browse::onFindClicked(form, form.browsePanel());
+    QCoreApplication::processEvents();
+}
+
+// "Delete" of a dog from the result list, confirmed: one transaction, the dog kept among the
+// deleted dogs. Each iteration deletes a dog saved and listed for it outside the timing.
+void DeleteOneDog(benchmark::State& state) {
+    Form1& form = shop->form();
+    bench::TripCount trips(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        listNewDog(QStringLiteral("Gone"));
+        state.ResumeTiming();
+        trips.begin();
+        const bool deleted =
+            sale::SellOrDelete(form, form.browsePanel(), 0, sale::SaleAction::Delete);
+        trips.end();
+        if (!deleted) {
+            state.SkipWithError("the dog was not found for the deletion");
+            break;
+        }
+    }
+    shop->harness.messageBoxes.shown.clear();
+    bench::ForgetDogsAfter(shop->registerPath, shop->lastFileNumber);
+}
+
+// "Sale Document..." on the first print of a sale: the document's number given, the dog's
+// record, its photographs and the shop's details read, and the document printed to PDF (the print
+// dialog answered at once). Each iteration prints the document of a dog saved, sold and shown
+// for it outside the timing; the sale check's "Print anyway?" is answered Yes.
+void SaleDocument(benchmark::State& state) {
+    Form1& form = shop->form();
+    auto& harness = shop->harness;
+    if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
+        records::SaveShopDetails(form.App.Path,
+                                 {QStringLiteral("Paws and Tails"), QStringLiteral("3 Mill Lane"),
+                                  QStringLiteral("01225 000111"), QStringLiteral("BA-2026-4"),
+                                  QStringLiteral("Healthy for 14 days or your money back.")});
+    }
+    bench::TripCount trips(state);
+    int sold = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        listNewDog(QStringLiteral("Sold%1").arg(++sold));
+        const bool ready = sale::SellOrDelete(form, form.browsePanel(), 0, sale::SaleAction::Sell,
+                                              QStringLiteral("450"));
+        browse::ShowDogReport(form, form.browsePanel(), 0);
+        harness.messageBoxes.shown.clear();
+        const int printed = harness.printDialog.requests;
+        state.ResumeTiming();
+        trips.begin();
+        form.menus().saleDocumentAction()->trigger();
+        trips.end();
+        state.PauseTiming();
+        const bool changed =
+            std::any_of(harness.messageBoxes.shown.begin(), harness.messageBoxes.shown.end(),
+                        [](const auto& shown) { return shown.buttons == toolkit::Buttons::Ok; });
+        if (!ready || harness.printDialog.requests != printed + 1 || changed ||
+            QFileInfo(harness.printDialog.pdfPath(printed)).size() == 0) {
+            state.SkipWithError("no sale document was printed");
+            state.ResumeTiming();
+            break;
+        }
+        state.ResumeTiming();
+    }
+    harness.messageBoxes.shown.clear();
+    bench::ForgetDogsAfter(shop->registerPath, shop->lastFileNumber);
 }
 
 void SaveOneDog(benchmark::State& state) {
@@ -302,8 +410,11 @@ void SaveOneDog(benchmark::State& state) {
     form.entryPanel().buyingCostBox()->SetText(QStringLiteral("300"));
     form.entryPanel().descriptionBox()->SetText(QStringLiteral("Friendly with children."));
     form.entryPanel().pictureNameBox()->SetText(QStringLiteral("rex.jpg"));
+    bench::TripCount trips(state);
     for (auto _ : state) {
+        trips.begin();
         shop->harness.entry->saveNewDog();
+        trips.end();
     }
     if (form.entryPanel().savedFileNumber().value_or(0) <= shop->lastFileNumber) {
         state.SkipWithError("no dog was saved");
@@ -591,6 +702,29 @@ int main(int argc, char** argv) {
     bench::FillRegister(shop->registerPath);
     shop->lastFileNumber = bench::LastFileNumber(shop->registerPath);
     bench::FillPictures(shop->harness.folder.pictureFolder());
+    // The server far away: the register, made, is reached through the forwarder from here on.
+    bool farGiven = false;
+    const int roundTripMs = qEnvironmentVariableIntValue("ZIDUVO_BENCH_RTT_MS", &farGiven);
+    std::unique_ptr<testing_support::RoundTripCounter> far;
+    if (farGiven) {
+        if (!onServer) {
+            std::fprintf(stderr, "ZIDUVO_BENCH_RTT_MS needs ZIDUVO_BENCH_STORE=postgresql\n");
+            return 2;
+        }
+        far = std::make_unique<testing_support::RoundTripCounter>(roundTripMs);
+        far->route(shop->harness.folder);
+        bench::farServer = far.get();
+        // What a statement takes through it, once connected.
+        QElapsedTimer timer;
+        for (int i = 0; i < 2; ++i) {
+            timer.start();
+            bench::withRegister(shop->registerPath, [](QSqlDatabase& db) {
+                QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+            });
+        }
+        std::printf("The server %d ms away: a statement took %.1f ms\n", roundTripMs,
+                    double(timer.nsecsElapsed()) / 1e6);
+    }
     shop->form().show();
     QCoreApplication::processEvents();
     testing_support::XvfbDisplay xvfb;
@@ -614,6 +748,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FindOneName", FindOneName)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("StartupBareWindow", StartupBareWindow)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("StartupProgram", StartupProgram)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("StartupOnRegister", StartupOnRegister)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("MemoryAfterAll", MemoryAfterAll)
         ->Unit(ms)
         ->UseRealTime()
@@ -621,12 +756,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ReportOfLastDog", ReportOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleOfLastDog", SaleOfLastDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("DeleteOneDog", DeleteOneDog)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("SaleDocument", SaleDocument)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
     // First of the three, so that what it finds before is the program before any list.
     benchmark::RegisterBenchmark("DogListMemory", DogListMemory)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListOpen", DogListOpen)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListSearch", DogListSearch)->Unit(ms)->UseRealTime();
-    bench::RegisterImportBenchmarks(shop->form().App.Path);
+    bench::RegisterImportBenchmarks(shop->form().App.Path, shop->lastFileNumber);
     if (!onServer) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();
@@ -648,5 +785,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     owned.reset();
+    bench::farServer = nullptr;
     return 0;
 }

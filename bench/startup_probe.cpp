@@ -5,6 +5,9 @@
 // times this process from its start to its end. It ends at once, without taking down what it
 // built, so that only the start is timed.
 //
+// "ziduvo-drawn" starts the program the same way and ends once its window is exposed and drawn
+// complete (every widget of it painted and the drawing sent to the display).
+//
 // For the memory figures: "ziduvo-all" starts the program the same way, presses "ALL" once the
 // window is shown and prints the entries listed, the process's anonymous memory (RssAnon) and its
 // peak resident size (VmHWM) in kB; "bare-window" does the same for a bare QMainWindow of the
@@ -35,6 +38,21 @@ void quitWhenExposed(QWidget* window) {
     auto* poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, window, [window] {
         if (window->windowHandle() && window->windowHandle()->isExposed()) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    });
+    poll->start(0);
+}
+
+// Ends the process once the window is exposed and drawn whole.
+void quitWhenDrawn(QWidget* window) {
+    window->show();
+    auto* poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window] {
+        if (window->windowHandle() && window->windowHandle()->isExposed()) {
+            window->repaint();
+            QGuiApplication::sync();
             std::fflush(nullptr);
             std::_Exit(0);
         }
@@ -90,6 +108,10 @@ int main(int argc, char* argv[]) {
         // The program's own arguments: its name, then what follows "ziduvo".
         argv[1] = argv[0];
         return program::Main(argc - 1, argv + 1, quitWhenExposed);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "ziduvo-drawn") == 0) {
+        argv[1] = argv[0];
+        return program::Main(argc - 1, argv + 1, quitWhenDrawn);
     }
     if (argc > 1 && std::strcmp(argv[1], "ziduvo-all") == 0) {
         argv[1] = argv[0];

@@ -22,7 +22,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace program {
 
@@ -234,10 +236,12 @@ bool mendRegister(const QString& dataFolder, const QString& where,
 // anything else is told, pointing to the server's backup, and the window opens. False when the
 // program must end.
 bool mendServerRegister(const QString& dataFolder, const QString& where,
+                        std::optional<std::vector<records::MissingObject>> asked,
                         toolkit::MessageBoxes& messageBoxes) {
     std::vector<records::MissingObject> missing;
     try {
-        missing = records::RegisterMissingObjects(dataFolder);
+        // Asked with the schema version, where it was; else now.
+        missing = asked ? std::move(*asked) : records::RegisterMissingObjects(dataFolder);
         const bool remakable =
             std::all_of(missing.begin(), missing.end(),
                         [](const records::MissingObject& object) { return object.remakable; });
@@ -290,15 +294,18 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
     int version = 0;
     QString where;
     bool onServer = false;
+    std::optional<std::vector<records::MissingObject>> missing;
     try {
         where = records::EngineFor(dataFolder)->where();
         onServer = records::RegisterOnServer(dataFolder);
-        version = records::RegisterSchemaVersion(dataFolder);
+        records::RegisterState state = records::ReadRegisterState(dataFolder);
+        version = state.version;
+        missing = std::move(state.missing);
     } catch (const core::Failure&) {
         return true;
     }
     if (version == records::SchemaVersion) {
-        return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
+        return onServer ? mendServerRegister(dataFolder, where, std::move(missing), messageBoxes)
                         : mendRegister(dataFolder, where, messageBoxes, clock);
     }
     if (version > records::SchemaVersion) {

@@ -502,39 +502,94 @@ std::vector<Made> madeBy(const QStringList& statements) {
 
 } // namespace
 
+namespace {
+
+// The names of the tables and indexes the program's version makes, as missingRelationsStatement
+// takes them (separated by commas).
+QString madeNames(const Engine& engine) {
+    QStringList names;
+    for (const Made& object : madeBy(VersionDefinition(engine, SchemaVersion))) {
+        names << object.name;
+    }
+    return names.join(QLatin1Char(','));
+}
+
+// The objects of the program's version among the names lacking, an index only when its table
+// is there.
+std::vector<MissingObject> missingObjects(const Engine& engine, const QStringList& lacking) {
+    std::vector<MissingObject> missing;
+    QStringList search;
+    for (const Made& object : madeBy(SearchDefinition(engine))) {
+        search << object.name;
+    }
+    for (const Made& object : madeBy(VersionDefinition(engine, SchemaVersion))) {
+        // An index goes with the table it is on.
+        const bool withItsTable = object.table != object.name && lacking.contains(object.table);
+        if (lacking.contains(object.name) && !withItsTable) {
+            missing.push_back({object.named, search.contains(object.name)});
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
 std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
-        std::vector<MissingObject> missing;
         const QString statement = engine.missingRelationsStatement();
         if (statement.isEmpty()) {
-            return missing;
-        }
-        const std::vector<Made> objects = madeBy(VersionDefinition(engine, SchemaVersion));
-        QStringList search;
-        for (const Made& object : madeBy(SearchDefinition(engine))) {
-            search << object.name;
-        }
-        QStringList names;
-        for (const Made& object : objects) {
-            names << object.name;
+            return std::vector<MissingObject>();
         }
         QSqlQuery query(QSqlDatabase::database(connection, false));
         query.setForwardOnly(true);
         engine.execute(
-            query, statement, {names.join(QLatin1Char(','))},
+            query, statement, {madeNames(engine)},
             QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the register's tables")));
         QStringList lacking;
         while (query.next()) {
             lacking << query.value(0).toString();
         }
-        for (const Made& object : objects) {
-            // An index goes with the table it is on.
-            const bool withItsTable = object.table != object.name && lacking.contains(object.table);
-            if (lacking.contains(object.name) && !withItsTable) {
-                missing.push_back({object.named, search.contains(object.name)});
+        return missingObjects(engine, lacking);
+    });
+}
+
+RegisterState ReadRegisterState(const QString& dataFolder) {
+    if (!RegisterOnServer(dataFolder)) {
+        return {RegisterSchemaVersion(dataFolder), std::nullopt};
+    }
+    return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {
+        RegisterState state;
+        const QString missing = engine.missingRelationsStatement();
+        if (!missing.isEmpty()) {
+            // The version and what the register lacks, in one statement. A register without
+            // the version's table (one from before versions were kept, or no register at all)
+            // fails it, and is then asked the full way, which tells the two apart.
+            QSqlQuery query(QSqlDatabase::database(connection, false));
+            query.setForwardOnly(true);
+            try {
+                engine.execute(
+                    query,
+                    QStringLiteral("SELECT (SELECT max(version) FROM %1), (SELECT "
+                                   "string_agg(name, ',') FROM (%2) AS lacking(name))")
+                        .arg(QString::fromLatin1(SchemaTable), missing),
+                    {madeNames(engine)},
+                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the schema version")));
+                if (query.next() && query.value(0).toInt() > 0) {
+                    state.version = query.value(0).toInt();
+                    const QString lacking = query.value(1).toString();
+                    if (state.version == SchemaVersion) {
+                        state.missing = missingObjects(
+                            engine,
+                            lacking.isEmpty() ? QStringList() : lacking.split(QLatin1Char(',')));
+                    }
+                    return state;
+                }
+            } catch (const Failure&) {
+                // asked the full way below, which reports a failure of its own
             }
         }
-        return missing;
+        state.version = ReadSchemaVersion(engine, connection);
+        return state;
     });
 }
 

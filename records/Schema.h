@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records {
@@ -187,6 +188,16 @@ struct MissingObject {
 // Those the data folder's register lacks, asked in one statement; for a register on a server
 // (Engine::missingRelationsStatement; a register file's shape is checked whole instead).
 std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder);
+
+// What the start needs to know of the data folder's register: its schema version and, for a
+// register on a server of the program's version, what RegisterMissingObjects gives (none
+// where that was not asked). On a server both are asked in one statement, with the connection
+// the start takes; a register file's version is read as RegisterSchemaVersion reads it.
+struct RegisterState {
+    int version = 0;
+    std::optional<std::vector<MissingObject>> missing;
+};
+RegisterState ReadRegisterState(const QString& dataFolder);
 
 // Makes the dog list's search index of the data folder's register anew from its dogs (its table,
 // index and whatever keeps it), in one transaction: all of it, or on a failure (thrown) nothing.

@@ -1,21 +1,28 @@
 // Round trips to the server per action: each action of the window on a register of a few
 // hundred dogs, run as the window runs it, through a forwarder that counts every message after
 // which the program waits for the server. A read sends the same few round trips however many
-// dogs the register holds or a search finds.
+// dogs the register holds or a search finds. The start of the program is counted from its first
+// statement after its connection is made (the login and the driver's own statements that open
+// every connection) until the window is shown.
 
 #include "support/BrowseDriver.h"
 #include "support/Harness.h"
 #include "support/RoundTrips.h"
 
+#include "core/Columns.h"
+
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
-#include "core/Columns.h"
-#include "records/DogTable.h"
-#include "records/Shop.h"
-#include "sale/Sale.h"
+#include "program/Start.h"
+#include "program/Window.h"
 #include "records/Details.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
 #include "records/Figures.h"
 #include "records/SalesRegister.h"
+#include "records/Shop.h"
+#include "sale/Sale.h"
+#include "register/Backup.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -57,6 +64,25 @@ private:
     }
     void closeDogList() {
         delete h->form->findChild<doglist::DogListWindow*>(QStringLiteral("DogList"));
+    }
+    // The program's start after its command line, as a new process makes it: the data folder,
+    // the register made ready (its schema version, its shape, any migration), the window built
+    // and wired, the day's backup check, the window shown and drawn.
+    void startProgram() {
+        const QString dataFolder =
+            program::OpenDataFolder(folder(), toolkit::ExecutableFolder(), h->messageBoxes);
+        QVERIFY(!dataFolder.isEmpty());
+        QVERIFY(program::ReadyRegister(dataFolder, h->messageBoxes, h->clock));
+        program::Window started(h->services, [](Form1& form) {
+            form.setUpdatesEnabled(false);
+            form.show();
+        });
+        started.form.clockTimer().stop();
+        started.form.setUpdatesEnabled(true);
+        reg::BackUpAtStart(started.form);
+        started.form.show();
+        started.form.repaint();
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -128,6 +154,18 @@ private slots:
              {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
+            // A new process makes its one connection first; the start then takes it.
+            {QStringLiteral("start-up"),
+             {[this] {
+                  closeDogList();
+                  records::CloseIdleConnections();
+                  m_counter->reset();
+                  const auto engine = records::EngineFor(folder());
+                  engine->release(engine->acquire());
+                  qInfo("a new connection: %d round trips (%s)", m_counter->count(),
+                        qPrintable(m_counter->sent().join(QStringLiteral("; "))));
+              },
+              [this] { startProgram(); }}},
         };
     }
 
@@ -146,6 +184,8 @@ private slots:
               "Vaccinations Due"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 2;
         }
+        // The schema version and the register's shape, asked together.
+        QTest::newRow("start-up") << QStringLiteral("start-up") << 1;
     }
     void readsInAFewRoundTrips() {
         QFETCH(QString, action);
@@ -163,6 +203,55 @@ private slots:
             qWarning("%s", qPrintable(sent.join(QStringLiteral("\n"))));
         }
         QVERIFY2(trips <= limit, qPrintable(QStringLiteral("%1 round trips").arg(trips)));
+    }
+
+    // Through the forwarder holding every message as a server 20 ms away would, the window
+    // gets the same answers in the same round trips: what it holds goes on whole and in order,
+    // also a statement and an answer too long to pass in one piece.
+    void farServerGivesTheSameAnswers() {
+        const QString path = h->folder.registerPath();
+        const QString longAnswer = QStringLiteral(
+            "SELECT string_agg(md5(i::text), '' ORDER BY i) FROM generate_series(1, 40000) AS i");
+        const QString longStatement =
+            QStringLiteral("SELECT md5('%1')").arg(QString(300000, QLatin1Char('d')));
+        const auto nearAnswer = readRows(path, longAnswer);
+        const auto nearStatement = readRows(path, longStatement);
+        QCOMPARE(nearAnswer.at(0).at(0).toString().size(), 40000 * 32);
+        app::BrowsePanel& panel = h->form->browsePanel();
+        const auto entries = [](const auto* list) {
+            QStringList shown;
+            for (int i = 0; i < list->ListCount(); ++i) {
+                shown << list->List(i);
+            }
+            return shown;
+        };
+        const auto listed = [&] { return entries(results()); };
+        findRex();
+        click(panel.allButton());
+        const QStringList all = listed();
+        m_counter->reset();
+        findRex();
+        const int trips = m_counter->count();
+        const QStringList rex = listed();
+        chooseEntry(40);
+        const QStringList report = entries(panel.reportList());
+        {
+            RoundTripCounter far(20);
+            far.route(h->folder);
+            QCOMPARE(readRows(path, longAnswer), nearAnswer);
+            QCOMPARE(readRows(path, longStatement), nearStatement);
+            click(panel.allButton());
+            QCOMPARE(listed(), all);
+            far.reset();
+            findRex();
+            QCOMPARE(far.count(), trips);
+            QCOMPARE(listed(), rex);
+            chooseEntry(40);
+            QCOMPARE(entries(panel.reportList()), report);
+        }
+        m_counter->route(h->folder);
+        QCOMPARE(int(all.size()), Dogs);
+        QCOMPARE(int(rex.size()), Dogs / EveryRex);
     }
 
     // The actions did what they do: the counts above are of the real work.

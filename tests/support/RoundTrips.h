@@ -1,18 +1,15 @@
 #pragma once
 
-// A forwarder between the program and the test server that counts round trips: every message
-// of the PostgreSQL protocol after which the client waits for the server's answer. That is a
-// simple query ('Q'), a Sync ('S') that closes a batch of the extended protocol, a function
-// call ('F'), and the start-up message of a new connection (a login). Messages sent without
-// waiting (Parse, Bind, Execute before their Sync; Terminate) are not counted.
+// The forwarder (support/Forwarder.h) between the program and the test server: it counts the
+// round trips of what the program does, and, given a round-trip time, holds every message half
+// of it each way, as a server that far away would.
+
+#include "support/Forwarder.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace testing_support {
 
@@ -21,8 +18,9 @@ class ProgramFolder;
 class RoundTripCounter {
 public:
     // Listens in a socket folder of its own, with the test server's port number, and forwards
-    // every connection to the test server (TestServer), which it starts when needed.
-    RoundTripCounter();
+    // every connection to the test server (TestServer), which it starts when needed, holding
+    // each message roundTripMs / 2 milliseconds each way.
+    explicit RoundTripCounter(int roundTripMs = 0);
     ~RoundTripCounter();
     RoundTripCounter(const RoundTripCounter&) = delete;
     RoundTripCounter& operator=(const RoundTripCounter&) = delete;
@@ -34,28 +32,17 @@ public:
     void route(const ProgramFolder& folder) const;
 
     // Starts counting afresh.
-    void reset();
+    void reset() { m_forwarder->reset(); }
     // The round trips since the last reset.
-    int count() const;
+    int count() const { return m_forwarder->count(); }
     // What each of them sent (the text of a query, the statements of a batch, "login"), for a
     // failure's message.
-    QStringList sent() const;
+    QStringList sent() const { return m_forwarder->sent(); }
 
 private:
-    struct Link;
-    void serve();
-    void note(const QString& what);
-
     QTemporaryDir m_dir;
     int m_port = 0;
-    QString m_target; // the server's socket
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1}; // written to end the thread
-    std::thread m_thread;
-    mutable std::mutex m_lock;
-    int m_count = 0;
-    QStringList m_sent;
-    QString m_batch; // the statements parsed since the last Sync
+    std::unique_ptr<Forwarder> m_forwarder;
 };
 
 } // namespace testing_support
