@@ -674,6 +674,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
              {fileNumber}},
             {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
              {fileNumber}}};
+        reads.push_back(DogPhotosStatement(fileNumber));
         if (!details.microchip.isEmpty()) {
             reads.push_back({QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
                                             "file_num <> ? ORDER BY file_num")
@@ -703,14 +704,14 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             result.outcome = DetailsSaved::Changed;
             return false;
         }
-        if (photos &&
-            !WriteDogPhotos(t, fileNumber, photos->asRead, photos->photos, moment, what)) {
+        if (photos && !WriteDogPhotos(w, fileNumber, DogPhotosOf(*rows[5]), photos->asRead,
+                                      photos->photos, moment)) {
             result.outcome = DetailsSaved::Changed;
             return false;
         }
-        if (rows.size() > 5 && rows[5]->next()) {
+        if (rows.size() > 6 && rows[6]->next()) {
             result.outcome = DetailsSaved::MicrochipTaken;
-            result.otherFileNumber = rows[5]->value(0).toLongLong();
+            result.otherFileNumber = rows[6]->value(0).toLongLong();
             result.otherName = nameOf(t, result.otherFileNumber, what);
             return false;
         }

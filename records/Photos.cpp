@@ -4,6 +4,7 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Schema.h"
+#include "records/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -70,8 +71,23 @@ QString PhotosChangeDetail(const QStringList& before, const QStringList& after) 
     return said.join(QStringLiteral("; "));
 }
 
-bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList& asRead,
-                    const QStringList& photos, const QDateTime& moment, const QString& what) {
+Engine::Statement DogPhotosStatement(qint64 fileNumber) {
+    return {QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
+                .arg(photosTable()),
+            {fileNumber}};
+}
+
+QStringList DogPhotosOf(RowReader& rows) {
+    QStringList photos;
+    while (rows.next()) {
+        photos << rows.value(0).toString();
+    }
+    return photos;
+}
+
+bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
+                    const QStringList& asRead, const QStringList& photos,
+                    const QDateTime& moment) {
     for (const QString& name : photos) {
         if (!IsPictureName(name)) {
             throw Failure(
@@ -79,14 +95,13 @@ bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList&
                 QCoreApplication::translate("records", "\"%1\" is no picture's name").arg(name));
         }
     }
-    if (readPhotos(table, fileNumber, what) != asRead) {
+    if (now != asRead) {
         return false;
     }
     if (photos == asRead) {
         return true;
     }
-    table.Run(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(photosTable()), {fileNumber},
-              what);
+    w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(photosTable()), {fileNumber});
     if (!photos.isEmpty()) {
         // Every photograph in one statement.
         QStringList rows;
@@ -95,16 +110,12 @@ bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList&
             rows << QStringLiteral("(?,?,?)");
             values << fileNumber << qint64(i + 1) << BoundText(photos[i]);
         }
-        table.Run(QStringLiteral("INSERT INTO %1 (file_num,position,picture) VALUES %2")
-                      .arg(photosTable(), rows.join(QLatin1Char(','))),
-                  values, what);
+        w.later(QStringLiteral("INSERT INTO %1 (file_num,position,picture) VALUES %2")
+                    .arg(photosTable(), rows.join(QLatin1Char(','))),
+                values);
     }
-    table.Run(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES "
-                             "(?, ?, ?, ?)")
-                  .arg(QString::fromLatin1(EventsTable)),
-              {fileNumber, StoredMoment(moment), QString::fromLatin1(event::Photos),
-               BoundText(PhotosChangeDetail(asRead, photos))},
-              what);
+    // The photographs are not searched: the dog's search row stays as it is.
+    w.recordUnsearched(fileNumber, event::Photos, PhotosChangeDetail(asRead, photos), moment);
     return true;
 }
 
@@ -116,19 +127,20 @@ PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
     DogTable t;
     OpenDogTable(t, programFolder, 1);
     PhotosSaved result = PhotosSaved::Saved;
-    t.Write(what, [&] {
-        // The dog's row, held against other writers until the transaction ends.
-        QSqlQuery dog =
-            t.Run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                          .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
-                      t.engine().lockRowTail(),
-                  {fileNumber}, what);
-        if (!dog.next()) {
+    t.Write(what, [&](Transaction& w) {
+        // The dog's row, held against other writers until the transaction ends, and its
+        // photographs as they stand.
+        const std::vector<std::unique_ptr<RowReader>> rows = w.readAll(
+            {{QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                      .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
+                  t.engine().lockRowTail(),
+              {fileNumber}},
+             DogPhotosStatement(fileNumber)});
+        if (!rows[0]->next()) {
             result = PhotosSaved::Gone;
             return false;
         }
-        dog.finish();
-        if (!WriteDogPhotos(t, fileNumber, asRead, photos, moment, what)) {
+        if (!WriteDogPhotos(w, fileNumber, DogPhotosOf(*rows[1]), asRead, photos, moment)) {
             result = PhotosSaved::Changed;
             return false;
         }

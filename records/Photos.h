@@ -6,13 +6,15 @@
 // and on a server also kept in dogpictures, as the picture is (records/PictureStore.h). The
 // picture itself is never one of them and is never changed here.
 
+#include "records/Engine.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace records {
 
-class DogTable;
+class Transaction;
 
 // The dog's further photographs, position 1 first, read in one statement. Failures are thrown
 // as core::Failure.
@@ -23,12 +25,19 @@ QStringList ReadDogPhotos(const QString& programFolder, qint64 fileNumber);
 // nothing changed.
 QString PhotosChangeDetail(const QStringList& before, const QStringList& after);
 
-// Inside a write of table (DogTable::Write): the dog's photographs become photos, with a
-// "photos" history row at moment saying what changed, unless they are no longer asRead (another
-// till changed them since): then nothing is written and false is returned. Photographs that are
-// asRead already write nothing and return true. A few statements, whatever the number of photos.
-bool WriteDogPhotos(const DogTable& table, qint64 fileNumber, const QStringList& asRead,
-                    const QStringList& photos, const QDateTime& moment, const QString& what);
+// The statement that reads the dog's photographs, in their order, for a write to read with its
+// other statements; and the names it read.
+Engine::Statement DogPhotosStatement(qint64 fileNumber);
+QStringList DogPhotosOf(RowReader& rows);
+
+// Inside a write (DogTable::Write): the dog's photographs, now as read in the write, become
+// photos, with a "photos" history row at moment saying what changed, unless they are no longer
+// asRead (another till changed them since): then nothing is written and false is returned.
+// Photographs that are asRead already write nothing and return true. A few statements, whatever
+// the number of photos, sent with the write's commit.
+bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
+                    const QStringList& asRead, const QStringList& photos,
+                    const QDateTime& moment);
 
 // What became of SaveDogPhotos.
 enum class PhotosSaved { Saved, Changed, Gone };

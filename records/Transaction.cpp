@@ -97,6 +97,11 @@ void Transaction::record(qint64 fileNumber, const char* kind, const QString& det
     }
 }
 
+void Transaction::recordUnsearched(qint64 fileNumber, const char* kind, const QString& detail,
+                                   const QDateTime& moment) {
+    m_happened.push_back({fileNumber, kind, detail, moment});
+}
+
 void Transaction::commit() {
     exec(QStringLiteral("COMMIT"));
     m_open = false;

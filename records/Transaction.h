@@ -63,6 +63,11 @@ public:
     void record(qint64 fileNumber, const char* kind, const QString& detail,
                 const QDateTime& moment, const std::optional<SearchSource>& after);
 
+    // Records in dog_events what happened to the dog, written with the commit, where what
+    // happened is nothing its search row holds: the search row stays as it is.
+    void recordUnsearched(qint64 fileNumber, const char* kind, const QString& detail,
+                          const QDateTime& moment);
+
     // Stores what the transaction did.
     void commit();
     // Stores a write (made with Write): its history rows and search rows, its mark where a
