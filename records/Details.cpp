@@ -774,10 +774,15 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
 AllDetails ReadAllDetails(const QString& programFolder) {
     DogTable t;
     t.OpenForStatements(programFolder);
+    AllDetails all = ReadAllDetails(t);
+    CloseDogTable(t);
+    return all;
+}
+
+AllDetails ReadAllDetails(DogTable& t) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details"));
     AllDetails all;
     if (!hasTable(t, IdentityTable, what)) {
-        CloseDogTable(t);
         return all;
     }
     QSqlQuery identity = t.Run(
@@ -812,7 +817,6 @@ AllDetails ReadAllDetails(const QString& programFolder) {
     while (sold.next()) {
         all.soldAt[sold.value(0).toLongLong()] = momentFromStore(sold.value(1).toString());
     }
-    CloseDogTable(t);
     return all;
 }
 

@@ -140,6 +140,8 @@ struct AllDetails {
     std::map<qint64, QDateTime> soldAt; // local time
 };
 AllDetails ReadAllDetails(const QString& programFolder);
+// The same through an opening of the register, inside whatever transaction it holds.
+AllDetails ReadAllDetails(DogTable& t);
 
 // The full record as the export's columns after dogdata's fifteen: their headings in plain
 // words, and one dog's cells (dates as "2026-03-14", the moment of sale as "2026-03-14 09:26",

@@ -1038,6 +1038,21 @@ QSqlQuery DogTable::Run(const QString& sql, const QVariantList& values, const QS
     return query;
 }
 
+Snapshot::Snapshot(DogTable& table)
+    : m_transaction(std::make_unique<Transaction>(
+          table.engine(), table.database().connectionName(),
+          QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")),
+          table.engine().beginSnapshot())) {}
+
+Snapshot::~Snapshot() = default;
+
+void Snapshot::end() {
+    if (m_transaction) {
+        m_transaction->commit();
+        m_transaction.reset();
+    }
+}
+
 QVariant BoundText(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }

@@ -242,6 +242,21 @@ private:
     mutable QByteArray m_text; // a value of a row held in memory, as Walk hands it on
 };
 
+// Every read of an opening of the register from the snapshot's making to its end() sees one state
+// of the register: what other tills write meanwhile is not seen. One that ends without end() (a
+// failure thrown) is let go. Failures are thrown as core::Failure.
+class Snapshot {
+public:
+    explicit Snapshot(DogTable& table);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    void end();
+
+private:
+    std::unique_ptr<Transaction> m_transaction;
+};
+
 // A text bound for a TEXT NOT NULL column: a null QString would be bound as no value.
 QVariant BoundText(const QString& value);
 

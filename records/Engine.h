@@ -161,6 +161,9 @@ public:
         return QString();
     }
 
+    // The statement that begins a read of several statements that must all see one state of
+    // the register, changed by no other till meanwhile.
+    virtual QString beginSnapshot() const { return QStringLiteral("BEGIN"); }
     // The statement that begins a write: it waits for, or fails on, another writer.
     virtual QString beginWrite() const = 0;
     // Text added to an INSERT so that insertedFileNumber can tell the file number given.

@@ -671,6 +671,9 @@ public:
     }
 
     QString beginWrite() const override { return QStringLiteral("BEGIN"); }
+    QString beginSnapshot() const override {
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    }
     QString insertTail() const override { return QStringLiteral(" RETURNING file_num"); }
     qint64 insertedFileNumber(QSqlQuery& statement) const override {
         return statement.next() ? statement.value(0).toLongLong() : -1;

@@ -117,8 +117,11 @@ void AppendCsvField(QString& line, const QString& value) {
 qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& target) {
     DogTable table;
     records::OpenDogTable(table, dataFolder);
+    // The dogs and their full records as one state of the register, whatever other tills write
+    // while the file is written.
+    records::Snapshot snapshot(table);
     // The dogs' full records go in the columns after the fifteen.
-    const records::AllDetails details = records::ReadAllDetails(dataFolder);
+    const records::AllDetails details = records::ReadAllDetails(table);
     auto flush = [&](QString& text) {
         flushTo(out, text, target, QCoreApplication::translate("vault", "The dogs"));
     };
@@ -169,6 +172,7 @@ qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& targe
         }
         table.MoveNext();
     }
+    snapshot.end();
     records::CloseDogTable(table);
     flush(text);
     return dogs;

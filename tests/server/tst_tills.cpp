@@ -9,11 +9,14 @@
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/Shop.h"
+#include "records/Details.h"
+#include "vault/Export.h"
 #include "register/Backup.h"
 #include "support/CommitCut.h"
 #include "support/Harness.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +24,30 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using namespace testing_support;
 
 namespace {
 
 const QString DataChanged = QString::fromLatin1(core::text::DataChanged);
+
+// A device that runs what it is given when the first bytes are written to it.
+class FirstWriteBuffer : public QBuffer {
+public:
+    std::function<void()> onFirstWrite;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (onFirstWrite) {
+            std::exchange(onFirstWrite, {})();
+        }
+        return QBuffer::writeData(data, size);
+    }
+};
 
 // One till: the real window on a folder of its own, on the register of `shared` (or a fresh
 // register when none is given).
@@ -112,6 +131,54 @@ private:
     }
 
 private slots:
+    // An export reads the dogs and their full records as one state of the register: another
+    // till that renames a dog and changes its colour while the file is being written changes
+    // neither in the file, though the export reads the dog after the change.
+    void exportSeesOneStateWhileAnotherTillWrites() {
+        const auto t = till();
+        const QString folder = t->folder.path();
+        std::vector<DogRow> rows;
+        for (int i = 0; i < 5000; ++i) {
+            rows.push_back(sampleDog(QStringLiteral("Dog %1").arg(i)));
+        }
+        const qint64 last = addDogs(folder, rows).back();
+        const auto colour = [&](const QString& to) {
+            const auto record = records::ReadDogRecord(folder, last);
+            QVERIFY(record);
+            records::DogDetails details = record->details;
+            details.colour = to;
+            QCOMPARE(records::SaveDogDetails(folder, last, record->details, details).outcome,
+                     records::DetailsSaved::Saved);
+        };
+        colour(QStringLiteral("Brown"));
+        FirstWriteBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        bool changed = false;
+        buffer.onFirstWrite = [&] {
+            records::DogTable other;
+            records::OpenDogTable(other, folder);
+            QVERIFY(other.MoveToFileNumber(last));
+            other.SetField(records::NameColumn, QStringLiteral("Renamed"));
+            other.Update();
+            records::CloseDogTable(other);
+            colour(QStringLiteral("Grey"));
+            changed = true;
+        };
+        QCOMPARE(vault::WriteDogs(folder, buffer, QStringLiteral("the buffer")), qint64(5000));
+        QVERIFY(changed);
+        QStringList lines = QString::fromUtf8(buffer.data()).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        const QString lastDog = lines.last();
+        QVERIFY2(lastDog.contains(QStringLiteral("Dog 4999")) &&
+                     lastDog.contains(QStringLiteral("Brown")),
+                 qPrintable(lastDog));
+        QVERIFY2(!lastDog.contains(QStringLiteral("Renamed")) &&
+                     !lastDog.contains(QStringLiteral("Grey")),
+                 qPrintable(lastDog));
+        // The change is stored all the same.
+        QCOMPARE(records::ReadDogRecord(folder, last)->name, QStringLiteral("Renamed"));
+    }
+
     void init() { m_outside = std::make_unique<QTemporaryDir>(); }
 
     void interleavedSavesAllArrive() {
