@@ -5,15 +5,23 @@
 
 #include "support/BrowseDriver.h"
 #include "support/Harness.h"
+#include "support/Modal.h"
 #include "support/RoundTrips.h"
 
+#include "details/Details.h"
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
 #include "records/Details.h"
+#include "records/DogTable.h"
 #include "records/Figures.h"
+#include "records/Photos.h"
+#include "records/PictureStore.h"
 #include "records/SalesRegister.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -27,6 +35,12 @@ constexpr int EveryRex = 4;    // every fourth dog is a Rex: 75 of them
 constexpr int EverySold = 7;   // every seventh dog is sold
 constexpr int WithHealth = 30; // the first dogs have a vaccination falling due
 const QDate Today(2026, 3, 14);
+// The dog "Dog Details" opens on: its picture is shared by name with every dog and by its bytes
+// with the picture of another dog, and it has further photographs, one of them changed on the
+// server since this till copied it.
+constexpr int DetailsDog = 1;
+constexpr int SameBytesDog = 2;
+const QStringList Photos{QStringLiteral("one.jpg"), QStringLiteral("two.jpg")};
 
 } // namespace
 
@@ -43,6 +57,9 @@ private:
     std::map<QString, Action> m_actions;
     std::unique_ptr<RoundTripCounter> m_counter;
     std::vector<qint64> m_numbers;
+    QByteArray m_storedPhoto; // the first photograph as the server keeps it
+    bool m_detailsShown = false;
+    QStringList m_saleCheck; // the Sale tab's list when Dog Details last showed
 
     toolkit::ListBox* results() const { return h->form->browsePanel().resultList(); }
 
@@ -52,6 +69,31 @@ private:
     }
     void closeDogList() {
         delete h->form->findChild<doglist::DogListWindow*>(QStringLiteral("DogList"));
+    }
+    QString picturePath(const QString& name) const {
+        return h->folder.file(QStringLiteral("dogpic/") + name);
+    }
+    QByteArray pictureBytes(const QString& name) const {
+        QFile file(picturePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The first photograph's copy in this till's picture folder as it was before the server's
+    // was changed.
+    void makeFirstPhotoStale() { writePicture(picturePath(Photos[0]), QColor(10, 200, 10)); }
+    // Opens "Dog Details" as the menu command does and closes it once it shows.
+    void openDetails() {
+        m_detailsShown = false;
+        m_saleCheck.clear();
+        onNextModal([this](QWidget* dialog) {
+            m_detailsShown = dialog->objectName() == QStringLiteral("DogDetailsDialog");
+            if (auto* list = dialog->findChild<QListWidget*>(QStringLiteral("SaleCheck"))) {
+                for (int i = 0; i < list->count(); ++i) {
+                    m_saleCheck << list->item(i)->text();
+                }
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        details::ShowDetailsOf(*h->form, m_numbers[DetailsDog]);
     }
 
 private slots:
@@ -78,6 +120,29 @@ private slots:
             QCOMPARE(records::SaveDogDetails(folder(), record->fileNumber, record->details, details)
                          .outcome,
                      records::DetailsSaved::Saved);
+        }
+        // Dog Details' dog: further photographs kept on the server, then the first of them
+        // changed there; another dog's picture holds the same bytes as its own under another
+        // name.
+        for (const QString& photo : Photos) {
+            writePicture(picturePath(photo), QColor(10, 10, 200));
+            records::StorePicture(folder(), photo);
+        }
+        writePicture(picturePath(Photos[0]), QColor(200, 200, 10));
+        records::StorePicture(folder(), Photos[0]);
+        m_storedPhoto = pictureBytes(Photos[0]);
+        QCOMPARE(records::SaveDogPhotos(folder(), m_numbers[DetailsDog], {}, Photos),
+                 records::PhotosSaved::Saved);
+        QVERIFY(QFile::copy(picturePath(QStringLiteral("rex.jpg")),
+                            picturePath(QStringLiteral("rexcopy.jpg"))));
+        records::StorePicture(folder(), QStringLiteral("rexcopy.jpg"));
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(m_numbers[SameBytesDog]));
+            table.SetField(6, QStringLiteral("rexcopy.jpg"));
+            table.Update();
+            records::CloseDogTable(table);
         }
         m_counter = std::make_unique<RoundTripCounter>();
         m_counter->route(h->folder);
@@ -123,6 +188,8 @@ private slots:
              {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
+            {QStringLiteral("Dog Details, open"),
+             {[this] { makeFirstPhotoStale(); }, [this] { openDetails(); }}},
         };
     }
 
@@ -138,7 +205,7 @@ private slots:
         for (const char* action :
              {"ALL", "Find", "report of a dog", "V", "^", "Dog List, first page",
               "Dog List, a search keystroke", "Stock and Profit", "Purchases and Sales Register",
-              "Vaccinations Due"}) {
+              "Vaccinations Due", "Dog Details, open"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 2;
         }
     }
@@ -173,6 +240,18 @@ private slots:
             due += i - 10 <= 14 && i % EverySold != 3 ? 1 : 0;
         }
         QCOMPARE(records::ReadVaccinationsDue(folder(), Today, 14).size(), due);
+        // Dog Details showed, with the photograph changed on the server copied anew and the
+        // picture of the same bytes under another name found.
+        makeFirstPhotoStale();
+        QVERIFY(pictureBytes(Photos[0]) != m_storedPhoto);
+        openDetails();
+        QVERIFY(m_detailsShown);
+        QCOMPARE(pictureBytes(Photos[0]), m_storedPhoto);
+        const QString sameBytes =
+            QStringLiteral("is the same picture as rexcopy.jpg of File_num:%1")
+                .arg(m_numbers[SameBytesDog]);
+        QVERIFY2(m_saleCheck.filter(sameBytes).size() == 1,
+                 qPrintable(m_saleCheck.join(QLatin1Char('\n'))));
     }
 };
 
