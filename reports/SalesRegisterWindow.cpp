@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
-#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -165,8 +164,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
 }
 
 void SalesRegisterWindow::refresh() {
-    m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date());
-    m_currency = records::ReadShopDetails(m_form.App.Path).currency;
+    m_rows = records::ReadSalesRegister(m_form.App.Path, m_from->date(), m_to->date(), &m_currency);
     static_cast<RowsModel*>(m_model)->reset();
     // Columns as wide as the rows in view need; the names share the rest.
     for (int c = 0; c < int(Headings().size()); ++c) {

@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "records/Details.h"
-#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -112,7 +111,7 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
 
 void StockWindow::refresh() {
     m_figures = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
-    const QString currency = records::ReadShopDetails(m_form.App.Path).currency;
+    const QString& currency = m_figures.currency;
     m_inStock->setText(
         QCoreApplication::translate("reports", "Dogs in stock: %1").arg(m_figures.inStock));
     m_value->setText(QCoreApplication::translate("reports", "Stock value: %1")

@@ -8,6 +8,7 @@
 #include "support/Modal.h"
 #include "support/RoundTrips.h"
 
+#include "app/Menus.h"
 #include "details/Details.h"
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
@@ -80,6 +81,17 @@ private:
     // The first photograph's copy in this till's picture folder as it was before the server's
     // was changed.
     void makeFirstPhotoStale() { writePicture(picturePath(Photos[0]), QColor(10, 200, 10)); }
+    // Opens a report window by its menu command and closes it once it shows; false when another
+    // window showed, or none.
+    bool openWindow(QAction* command, const QString& window) {
+        bool shown = false;
+        onNextModal([&](QWidget* dialog) {
+            shown = dialog->objectName() == window;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        command->trigger();
+        return shown;
+    }
     // Opens "Dog Details" as the menu command does and closes it once it shows.
     void openDetails() {
         m_detailsShown = false;
@@ -183,9 +195,17 @@ private slots:
                                   Qt::Key_E);
               }}},
             {QStringLiteral("Stock and Profit"),
-             {warm, [this] { records::ReadStockAndProfit(folder(), Today); }}},
+             {warm,
+              [&] {
+                  QVERIFY(openWindow(form.menus().stockAction(),
+                                     QStringLiteral("StockAndProfitDialog")));
+              }}},
             {QStringLiteral("Purchases and Sales Register"),
-             {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
+             {warm,
+              [&] {
+                  QVERIFY(openWindow(form.menus().salesRegisterAction(),
+                                     QStringLiteral("SalesRegisterDialog")));
+              }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
             {QStringLiteral("Dog Details, open"),
