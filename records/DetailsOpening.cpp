@@ -153,8 +153,11 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
             QStringLiteral("(SELECT o.%1 FROM %2 o WHERE o.%3 = ? AND o.%1 <> '' AND o.%1 <> ?)")
                 .arg(picture, dogs, key);
         const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
-        branches << branch(PictureName, QStringLiteral("NULL"), {picture},
-                           QStringLiteral("%1 WHERE EXISTS %2 GROUP BY %3").arg(dogs, own, picture),
+        // DISTINCT in a subquery of its own: SQLite then keeps each name once as it reads them,
+        // where a GROUP BY would sort every dog's.
+        branches << branch(PictureName, QStringLiteral("NULL"), {QStringLiteral("p")},
+                           QStringLiteral("(SELECT DISTINCT %1 AS p FROM %2 WHERE EXISTS %3) n")
+                               .arg(picture, dogs, own),
                            false);
         values << fileNumber << defaultPicture;
         branches << branch(
