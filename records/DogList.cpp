@@ -215,6 +215,14 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     }
 }
 
+// After the search table was filled whole: a server's planner learns what it holds, so that the
+// list's searches go through its trigram index from the first keystroke on.
+void updateStatistics(const Engine& engine, const QString& connection, const QString& what) {
+    for (const QString& statement : engine.tableStatisticsStatements(table(SearchTable))) {
+        run(engine, connection, statement, {}, what);
+    }
+}
+
 } // namespace
 
 bool MakesAnExtension(const QString& statement) {
@@ -266,6 +274,7 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
          engine.searchIndexFillStatements(QString::fromLatin1(SearchTable))) {
         run(engine, connection, statement, {}, what);
     }
+    updateStatistics(engine, connection, what);
 }
 
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
@@ -273,6 +282,7 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
     writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
+    updateStatistics(engine, connection, what);
 }
 
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
@@ -419,21 +429,24 @@ ListSummary DogList::summary(const ListQuery& typed) {
     // cost and the shop's currency symbol, then a row for each asking price of the dogs in stock
     // with the number of dogs asking it, each price read as an amount once. The asking prices
     // are read from the dogs that have one (on SQLite CROSS JOIN keeps that order), so that the
-    // search's condition is checked again only for those.
+    // search's condition is checked again only for those. The dog's search row is reached by
+    // its file number as an expression ("+"), which SQLite does not carry over to dog_origin: a
+    // word's list of dogs from the trigram index, read for the count already, would otherwise
+    // be read a second time to pick the asking prices, whether any dog has one or none.
     QVariantList again;
     const QString stockWhere = whereOf(*m_engine, query, again);
-    QSqlQuery read =
-        run(*m_engine, m_connection,
-            QStringLiteral(
-                "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
-                "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
-                "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
-                "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
-                "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = o.file_num AND "
-                "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
-                .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
-                     stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
-            values + again, Reading);
+    QSqlQuery read = run(
+        *m_engine, m_connection,
+        QStringLiteral(
+            "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
+            "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
+            "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
+            "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
+            "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = +o.file_num AND "
+            "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
+            .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
+                 stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
+        values + again, Reading);
     ListSummary summary;
     while (read.next()) {
         if (read.value(0).toInt() == 0) {
@@ -545,6 +558,8 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
                 .arg(where, order, page),
             values, Reading);
     std::vector<ListRow> rows;
+    // A page's dogs mostly share their entry dates: each is read in the locale's formats once.
+    EntryDates entryDates;
     while (read.next()) {
         ListRow row;
         row.fileNumber = read.value(0).toLongLong();
@@ -556,7 +571,7 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         row.price = text(read.value(6));
         row.sold = !row.price.isEmpty();
         row.cost = text(read.value(7));
-        row.entered = EntryDateOf(text(read.value(8)));
+        row.entered = entryDates.of(text(read.value(8)));
         const QString soldOn = text(read.value(9));
         if (!soldOn.isEmpty()) {
             row.soldOn = QDateTime::fromString(soldOn, Qt::ISODateWithMs).toLocalTime();

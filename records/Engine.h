@@ -163,6 +163,14 @@ public:
     // The statements that bring the search table's index up to the rows the table held before
     // the index was made (none where making an index reads the rows already there).
     virtual QStringList searchIndexFillStatements(const QString& table) const = 0;
+    // The statements that tell the store's planner what a table holds after many of its rows
+    // were written at once: a server plans each statement from statistics of the rows, which it
+    // takes on its own only some time later, and until then may read the whole table where its
+    // index would do. None where the planner needs none.
+    virtual QStringList tableStatisticsStatements(const QString& table) const {
+        (void)table;
+        return {};
+    }
     // The condition that the row of the search table under alias holds word (without LIKE's
     // wildcards) somewhere in its body; the values it binds are added to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,

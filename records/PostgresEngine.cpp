@@ -498,6 +498,11 @@ public:
             QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table)};
     }
     QStringList searchIndexFillStatements(const QString&) const override { return {}; }
+    // Inside the write's transaction: the statistics are the transaction's, and a role that
+    // does not own the table is only warned.
+    QStringList tableStatisticsStatements(const QString& table) const override {
+        return {QStringLiteral("ANALYZE %1").arg(table)};
+    }
     QStringList dropSearchTableStatements(const QString& table) const override {
         return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
     }
