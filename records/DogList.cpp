@@ -215,10 +215,11 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     }
 }
 
-// After the search table was filled whole: a server's planner learns what it holds, so that the
-// list's searches go through its trigram index from the first keystroke on.
-void updateStatistics(const Engine& engine, const QString& connection, const QString& what) {
-    for (const QString& statement : engine.tableStatisticsStatements(table(SearchTable))) {
+// After the search table was filled whole: a server's trigram index takes in what it was
+// handed and its planner learns what the table holds, so that the list's searches go through
+// the index from the first keystroke on.
+void settle(const Engine& engine, const QString& connection, const QString& what) {
+    for (const QString& statement : engine.settleTableStatements(table(SearchTable))) {
         run(engine, connection, statement, {}, what);
     }
 }
@@ -274,7 +275,7 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
          engine.searchIndexFillStatements(QString::fromLatin1(SearchTable))) {
         run(engine, connection, statement, {}, what);
     }
-    updateStatistics(engine, connection, what);
+    settle(engine, connection, what);
 }
 
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
@@ -282,7 +283,7 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
     writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
-    updateStatistics(engine, connection, what);
+    settle(engine, connection, what);
 }
 
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,

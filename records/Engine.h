@@ -163,11 +163,12 @@ public:
     // The statements that bring the search table's index up to the rows the table held before
     // the index was made (none where making an index reads the rows already there).
     virtual QStringList searchIndexFillStatements(const QString& table) const = 0;
-    // The statements that tell the store's planner what a table holds after many of its rows
-    // were written at once: a server plans each statement from statistics of the rows, which it
-    // takes on its own only some time later, and until then may read the whole table where its
-    // index would do. None where the planner needs none.
-    virtual QStringList tableStatisticsStatements(const QString& table) const {
+    // The statements that settle a table after many of its rows were written at once, as the
+    // store would on its own only some time later: a server keeps the entries of a trigram index
+    // written since in a list that every search reads whole, and plans each statement from
+    // statistics of the rows, until then reading the whole table where its index would do.
+    // None where the store needs none.
+    virtual QStringList settleTableStatements(const QString& table) const {
         (void)table;
         return {};
     }
