@@ -39,8 +39,8 @@ enum Part : int {
     LastSale,    // the moment of the last "sold" event (NULL when none)
     Photo,       // position; picture
     History,     // event_id; happened at, kind, detail
-    PictureName, // each picture name of dogdata once (only when the dog's picture is a picture)
-    SharingName, // file number; name, picture of the dog and of each dog of its picture's name
+    PictureName, // each picture name of dogdata once (only when others can share the dog's)
+    SharingName, // file number; name, picture of each dog of the dog's picture (the same)
     StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
 };
 
@@ -147,23 +147,25 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
               EventsTable);
     }
     if (asked.pictures) {
-        // The dog's picture when it can be another dog's too: not the default picture, not
-        // empty. Every picture name of the register is read only then.
-        const QString own =
-            QStringLiteral("(SELECT o.%1 FROM %2 o WHERE o.%3 = ? AND o.%1 <> '' AND o.%1 <> ?)")
-                .arg(picture, dogs, key);
+        // Only when the dog's picture can be another dog's too (not the default picture, not
+        // empty): every picture name of the register, each once, and the dogs of the dog's
+        // picture. The dog's own row leads each (CROSS JOIN keeps it first on SQLite), so that
+        // dogdata is read once a part, and not at all for a picture nobody else can have.
+        const QString ownRow =
+            QStringLiteral("%1 o CROSS JOIN %1 d WHERE o.%2 = ? AND o.%3 <> '' AND o.%3 <> ?")
+                .arg(dogs, key, picture);
         const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
         // DISTINCT in a subquery of its own: SQLite then keeps each name once as it reads them,
         // where a GROUP BY would sort every dog's.
-        branches << branch(PictureName, QStringLiteral("NULL"), {QStringLiteral("p")},
-                           QStringLiteral("(SELECT DISTINCT %1 AS p FROM %2 WHERE EXISTS %3) n")
-                               .arg(picture, dogs, own),
-                           false);
-        values << fileNumber << defaultPicture;
         branches << branch(
-            SharingName, key, {QuotedName(columns.value(NameColumn)), picture},
-            QStringLiteral("%1 WHERE %2 = ? OR %3 = %4").arg(dogs, key, picture, own), false);
-        values << fileNumber << fileNumber << defaultPicture;
+            PictureName, QStringLiteral("NULL"), {QStringLiteral("p")},
+            QStringLiteral("(SELECT DISTINCT d.%1 AS p FROM %2) n").arg(picture, ownRow), false);
+        values << fileNumber << defaultPicture;
+        branches << branch(SharingName, QStringLiteral("d.") + key,
+                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn)),
+                            QStringLiteral("d.") + picture},
+                           ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
+        values << fileNumber << defaultPicture;
         if (engine.keepsPictures()) {
             // The content hashes of the pictures the dialog shows.
             branches << branch(
@@ -283,8 +285,9 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     const QString own = opening.record->picture;
     const bool shared = !own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
                         IsPictureName(own);
+    opening.pictures.push_back({fileNumber, opening.record->name, own});
     for (const Row& row : parts[SharingName]) {
-        if (shared || row.number == fileNumber) {
+        if (shared && row.number != fileNumber) {
             opening.pictures.push_back({row.number, row.texts[0], row.texts[1]});
         }
     }
@@ -345,10 +348,9 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
             }
         }
         rows.finish();
-        std::sort(
-            opening.pictures.begin(), opening.pictures.end(),
-            [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });
     }
+    std::sort(opening.pictures.begin(), opening.pictures.end(),
+              [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });
     CloseDogTable(t);
     return opening;
 }
