@@ -11,8 +11,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace records {
 
