@@ -5,9 +5,7 @@
 #include "core/Columns.h"
 #include "core/Texts.h"
 #include "details/DetailsDialog.h"
-#include "records/Details.h"
-#include "records/History.h"
-#include "records/SaleCheck.h"
+#include "records/DetailsOpening.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -42,26 +40,26 @@ void onDetailsChosen(Form1& form) {
 }
 
 void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
-    const std::optional<records::DogRecord> record =
-        records::ReadDogRecord(form.App.Path, fileNumber);
-    if (!record) {
+    // The dog's full record and history, and what the Sale tab checks its picture against: of
+    // the register's pictures, only the dogs that can share its picture, compared with it as the
+    // pictures are now; on a server the copies of its pictures made the register's own.
+    const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
+    records::DetailsOpening opening =
+        records::ReadDetailsOpening(form.App.Path, fileNumber, samePicture);
+    if (!opening.record) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
     }
-    // The dog's history, as the register holds it.
-    std::vector<records::HistoryRow> history = records::ReadDogHistory(form.App.Path, fileNumber);
-    // What the dog lacks before its sale document, as the fields show it, against the
-    // register's pictures as they are now: of them, only the dogs that can share its picture.
-    const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
-    SaleCheckOf saleCheck =
-        [dog = *record, today = form.services().clock->Date(),
-         pictures = records::ReadPicturesSharedWith(form.App.Path, fileNumber, samePicture),
-         same = samePicture](const records::DogDetails& details) {
-            records::DogRecord shown = dog;
-            shown.details = details;
-            return records::SaleCheck(shown, today, pictures, same);
-        };
-    DetailsDialog dialog(form.services(), form.App.Path, *record, &form, std::move(history),
+    const records::DogRecord& record = *opening.record;
+    // What the dog lacks before its sale document, as the fields show it.
+    SaleCheckOf saleCheck = [dog = record, today = form.services().clock->Date(),
+                             pictures = std::move(opening.pictures),
+                             same = samePicture](const records::DogDetails& details) {
+        records::DogRecord shown = dog;
+        shown.details = details;
+        return records::SaleCheck(shown, today, pictures, same);
+    };
+    DetailsDialog dialog(form.services(), form.App.Path, record, &form, std::move(opening.history),
                          std::move(saleCheck));
     if (page) {
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));

@@ -461,12 +461,8 @@ QWidget* DetailsDialog::photosTab() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_photoList);
     layout->addLayout(row);
-    // On a server the till's copies are made the register's first, all in one go.
-    QStringList shown = m_photos;
-    if (!m_record.picture.isEmpty()) {
-        shown.prepend(m_record.picture);
-    }
-    records::RefreshPictures(m_programFolder, shown);
+    // On a server the till's copies are the register's already: made so as the dog was read
+    // (records::ReadDetailsOpening).
     showPhotos(-1);
     return page;
 }

@@ -62,9 +62,11 @@ using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
 // change; they are written with the record on "Save", and a photograph added is placed in the
 // picture folder at once, as "CHOICE" places the picture. The Sale tab lists, read only, what the
 // dog as the fields show it lacks before its sale document (saleCheck), again whenever a field
-// changes. "Save" stores the record and closes; a save that is refused or fails says why and stays
-// open. Escape, "Cancel" or the window's close button close it at once when nothing was changed;
-// with changes not saved they ask first whether to discard them.
+// changes. The pictures are shown from the picture folder as they are: on a server, the reading of
+// the dog (records::ReadDetailsOpening) made them the register's. "Save" stores the record and
+// closes; a save that is refused or fails says why and stays open. Escape, "Cancel" or the window's
+// close button close it at once when nothing was changed; with changes not saved they ask first
+// whether to discard them.
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "records/Details.h"
+#include "records/DetailsOpening.h"
 #include "records/DogList.h"
 
 #include "core/Amount.h"
@@ -594,39 +595,7 @@ std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 file
 }
 
 std::optional<DogRecord> ReadDogRecord(DogTable& t, qint64 fileNumber) {
-    if (!t.MoveToFileNumber(fileNumber)) {
-        return std::nullopt;
-    }
-    DogRecord record;
-    record.fileNumber = fileNumber;
-    record.name = t.Field(NameColumn).toString();
-    record.entryDate = t.Field(EntryDateColumn).toString();
-    record.salePrice = t.Field(SaleColumn).toString();
-    record.picture = t.Field(PictureColumn).toString();
-    if (!hasTable(t, IdentityTable, Reading)) {
-        return record;
-    }
-    record.details = readDetails(t, fileNumber, &record.originKept, Reading);
-    QSqlQuery sold =
-        t.Run(QStringLiteral("SELECT happened_at FROM %1 WHERE file_num = ? AND kind = ? "
-                             "ORDER BY happened_at DESC")
-                  .arg(table(EventsTable)),
-              {fileNumber, QString::fromLatin1(event::Sold)}, Reading);
-    if (sold.next()) {
-        record.soldAt = momentFromStore(sold.value(0).toString());
-    }
-    sold.finish();
-    // A register of an older version, only read, has no further photographs.
-    if (hasTable(t, PhotosTable, Reading)) {
-        QSqlQuery photos =
-            t.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
-                      .arg(table(PhotosTable)),
-                  {fileNumber}, Reading);
-        while (photos.next()) {
-            record.photos << photos.value(0).toString();
-        }
-    }
-    return record;
+    return ReadDogRecordIn(t, fileNumber);
 }
 
 DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,

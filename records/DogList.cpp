@@ -247,6 +247,15 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     }
 }
 
+// After the search table was filled whole: a server's trigram index takes in what it was
+// handed and its planner learns what the table holds, so that the list's searches go through
+// the index from the first keystroke on.
+void settle(const Engine& engine, const QString& connection, const QString& what) {
+    for (const QString& statement : engine.settleTableStatements(table(SearchTable))) {
+        run(engine, connection, statement, {}, what);
+    }
+}
+
 } // namespace
 
 bool MakesAnExtension(const QString& statement) {
@@ -298,6 +307,7 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
          engine.searchIndexFillStatements(QString::fromLatin1(SearchTable))) {
         run(engine, connection, statement, {}, what);
     }
+    settle(engine, connection, what);
 }
 
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
@@ -305,6 +315,7 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
     writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
+    settle(engine, connection, what);
 }
 
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
@@ -518,21 +529,24 @@ ListSummary DogList::summary(const ListQuery& typed) {
     // cost and the shop's currency symbol, then a row for each asking price of the dogs in stock
     // with the number of dogs asking it, each price read as an amount once. The asking prices
     // are read from the dogs that have one (on SQLite CROSS JOIN keeps that order), so that the
-    // search's condition is checked again only for those.
+    // search's condition is checked again only for those. The dog's search row is reached by
+    // its file number as an expression ("+"), which SQLite does not carry over to dog_origin: a
+    // word's list of dogs from the trigram index, read for the count already, would otherwise
+    // be read a second time to pick the asking prices, whether any dog has one or none.
     QVariantList again;
     const QString stockWhere = whereOf(*m_engine, query, again);
-    QSqlQuery read =
-        run(*m_engine, m_connection,
-            QStringLiteral(
-                "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
-                "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
-                "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
-                "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
-                "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = o.file_num AND "
-                "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
-                .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
-                     stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
-            values + again, Reading);
+    QSqlQuery read = run(
+        *m_engine, m_connection,
+        QStringLiteral(
+            "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
+            "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
+            "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
+            "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
+            "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = +o.file_num AND "
+            "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
+            .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
+                 stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
+        values + again, Reading);
     ListSummary summary;
     while (read.next()) {
         if (read.value(0).toInt() == 0) {
@@ -644,6 +658,8 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
                 .arg(where, order, page),
             values, Reading);
     std::vector<ListRow> rows;
+    // A page's dogs mostly share their entry dates: each is read in the locale's formats once.
+    EntryDates entryDates;
     while (read.next()) {
         ListRow row;
         row.fileNumber = read.value(0).toLongLong();
@@ -655,7 +671,7 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection, c
         row.price = text(read.value(6));
         row.sold = !row.price.isEmpty();
         row.cost = text(read.value(7));
-        row.entered = EntryDateOf(text(read.value(8)));
+        row.entered = entryDates.of(text(read.value(8)));
         const QString soldOn = text(read.value(9));
         if (!soldOn.isEmpty()) {
             row.soldOn = QDateTime::fromString(soldOn, Qt::ISODateWithMs).toLocalTime();

@@ -232,6 +232,15 @@ public:
     // The statements that bring the search table's index up to the rows the table held before
     // the index was made (none where making an index reads the rows already there).
     virtual QStringList searchIndexFillStatements(const QString& table) const = 0;
+    // The statements that settle a table after many of its rows were written at once, as the
+    // store would on its own only some time later: a server keeps the entries of a trigram index
+    // written since in a list that every search reads whole, and plans each statement from
+    // statistics of the rows, until then reading the whole table where its index would do.
+    // None where the store needs none.
+    virtual QStringList settleTableStatements(const QString& table) const {
+        (void)table;
+        return {};
+    }
     // The condition that the row of the search table under alias holds word (without LIKE's
     // wildcards) somewhere in its body; the values it binds are added to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,

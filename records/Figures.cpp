@@ -55,6 +55,7 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
     const bool acquiredWithDogs = t.engine().statementsCostRoundTrips();
     std::vector<Dog> dogs;
     std::vector<QDate> dateAcquired;
+    QString currency;
     {
         // dogdata walked by the engine's own reader, which on SQLite hands the stored bytes
         // without the round of conversions of a query; in file-number order.
@@ -125,15 +126,22 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             QString kind;
             QString detail;
         };
+        // A first row without a file number carries the shop's currency symbol, read with the
+        // events.
         QSqlQuery changes = t.Run(
-            QStringLiteral("SELECT file_num, happened_at, event_id, kind, detail FROM %1 WHERE "
-                           "kind IN (?, ?, ?)")
-                .arg(QString::fromLatin1(EventsTable)),
+            QStringLiteral("SELECT NULL, NULL, NULL, NULL, (SELECT currency FROM %1 WHERE id = 1) "
+                           "UNION ALL SELECT file_num, happened_at, event_id, kind, detail FROM "
+                           "%2 WHERE kind IN (?, ?, ?)")
+                .arg(QString::fromLatin1(ShopTable), QString::fromLatin1(EventsTable)),
             {QString::fromLatin1(event::Sold), QString::fromLatin1(event::Corrected),
              QString::fromLatin1(event::Returned)},
             what);
         std::vector<std::vector<Happened>> history(dogs.size());
         while (changes.next()) {
+            if (changes.value(0).isNull()) {
+                currency = changes.value(4).toString();
+                continue;
+            }
             if (const Dog* dog = dogOf(changes.value(0).toLongLong())) {
                 history[size_t(dog - dogs.data())].push_back(
                     {changes.value(1).toString(), changes.value(2).toLongLong(),
@@ -182,6 +190,7 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
 
     StockAndProfit figures;
     figures.asOf = asOf;
+    figures.currency = currency;
     const QDate lastMonth(asOf.year(), asOf.month(), 1);
     const QDate firstMonth = lastMonth.addMonths(-11);
     for (int i = 0; i < 12; ++i) {

@@ -45,6 +45,8 @@ struct BreedFigures : Tally {
 
 struct StockAndProfit {
     QDate asOf;
+    // The symbol the shop writes amounts with (ShopDetails::currency), read with the figures.
+    QString currency;
     int inStock = 0;
     double stockValue = 0;
     // The margin still to make on the dogs in stock as of asOf: of those whose asking price and

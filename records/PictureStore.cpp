@@ -132,22 +132,41 @@ void RefreshPictures(const QString& dataFolder, const QStringList& names) noexce
         if (!select("hash", wanted)) {
             return;
         }
-        QStringList stale;
+        std::vector<std::pair<QString, QString>> hashes;
         while (query.next()) {
-            const QString name = query.value(0).toString();
-            QByteArray local;
-            if (!readFile(PicturePath(dataFolder, name), &local) ||
-                query.value(1).toString() != PictureHash(local)) {
-                stale << name;
-            }
+            hashes.emplace_back(query.value(0).toString(), query.value(1).toString());
         }
+        const QStringList stale = StalePictureCopies(dataFolder, hashes);
         if (stale.isEmpty() || !select("bytes", stale)) {
             return;
         }
         while (query.next()) {
-            writeCopy(dataFolder, query.value(0).toString(), query.value(1).toByteArray());
+            KeepPictureCopy(dataFolder, query.value(0).toString(), query.value(1).toByteArray());
         }
     } catch (...) {
+    }
+}
+
+QStringList StalePictureCopies(const QString& dataFolder,
+                               const std::vector<std::pair<QString, QString>>& hashes) {
+    QStringList stale;
+    for (const auto& [name, hash] : hashes) {
+        if (!IsPictureName(name) || stale.contains(name)) {
+            continue; // never a path: such a picture counts as missing
+        }
+        QByteArray local;
+        if (!readFile(PicturePath(dataFolder, name), &local) || hash != PictureHash(local)) {
+            stale << name;
+        }
+    }
+    return stale;
+}
+
+bool KeepPictureCopy(const QString& dataFolder, const QString& name, const QByteArray& bytes) {
+    try {
+        return IsPictureName(name) && writeCopy(dataFolder, name, bytes);
+    } catch (...) {
+        return false;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace records {
 
@@ -31,6 +33,16 @@ void StorePicture(const QString& dataFolder, const QString& name);
 // The pictures of those names in dogpic made the register's own, as RefreshPicture makes one,
 // asking the server in two statements whatever their number. Never throws.
 void RefreshPictures(const QString& dataFolder, const QStringList& names) noexcept;
+
+// Of the register's pictures, by name with the content hash it keeps, the names whose copy in
+// dogpic is missing or holds other bytes, each once; a name that is no picture's name
+// (IsPictureName) is never one of them. For a read that asks for the hashes with its own
+// statement and then for the bytes of these.
+QStringList StalePictureCopies(const QString& dataFolder,
+                               const std::vector<std::pair<QString, QString>>& hashes);
+// Makes bytes, the register's picture named name, the till's copy in dogpic, as RefreshPicture
+// writes it; false when it cannot be written or name is no picture's name.
+bool KeepPictureCopy(const QString& dataFolder, const QString& name, const QByteArray& bytes);
 
 // Copies a chosen picture into the picture folder through a temporary file, so an interrupted
 // copy never leaves half a picture. A different picture of the same name is replaced only when

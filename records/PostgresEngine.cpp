@@ -785,6 +785,18 @@ public:
             QStringLiteral("CREATE INDEX %1_name ON %1 (name)").arg(table)};
     }
     QStringList searchIndexFillStatements(const QString&) const override { return {}; }
+    // Inside the write's transaction. The pending entries of the table's GIN indexes go into
+    // the indexes themselves, where the role may do that (it owns them, as the role that made
+    // them does); the statistics are taken, and a role that does not own the table is only
+    // warned.
+    QStringList settleTableStatements(const QString& table) const override {
+        return {QStringLiteral("SELECT gin_clean_pending_list(i.indexrelid) FROM pg_index i JOIN "
+                               "pg_class c ON c.oid = i.indexrelid JOIN pg_am a ON a.oid = "
+                               "c.relam WHERE i.indrelid = '%1'::regclass AND a.amname = 'gin' "
+                               "AND pg_has_role(c.relowner, 'USAGE')")
+                    .arg(table),
+                QStringLiteral("ANALYZE %1").arg(table)};
+    }
     QStringList dropSearchTableStatements(const QString& table) const override {
         return {QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)};
     }

@@ -36,7 +36,7 @@ bool hasTable(const DogTable& t, const char* name, const QString& what) {
 } // namespace
 
 std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
-                                                const QDate& to) {
+                                                const QDate& to, QString* currency) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the purchases and sales register"));
     DogTable t;
@@ -62,28 +62,33 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             QString detail;
         };
         // Read as they lie, without grouping, which would walk the events by their index on
-        // the file number. Where a statement costs a round trip, a first row without a file
-        // number says whether the register keeps deleted dogs.
-        QString marker;
+        // the file number. A first row without a file number carries the shop's currency
+        // symbol and, where a statement costs a round trip, says whether the register keeps
+        // deleted dogs.
         QVariantList values;
+        QString keeps = QStringLiteral("NULL");
         if (askTogether) {
-            marker = QStringLiteral("SELECT NULL, NULL, NULL, NULL, NULL, (%1) UNION ALL ")
-                         .arg(t.engine().tableExistsStatement());
+            keeps = QStringLiteral("(%1)").arg(t.engine().tableExistsStatement());
             values << table(DeletedDogsTable);
         }
         values << QString::fromLatin1(event::Sold) << QString::fromLatin1(event::Corrected)
                << QString::fromLatin1(event::Returned);
         QSqlQuery changes =
-            t.Run(marker + QStringLiteral("SELECT file_num, happened_at, event_id, "
-                                          "kind, detail%2 FROM %1 WHERE kind IN "
-                                          "(?, ?, ?)")
-                               .arg(table(EventsTable),
-                                    askTogether ? QStringLiteral(", NULL") : QString()),
+            t.Run(QStringLiteral("SELECT NULL, NULL, NULL, NULL, NULL, %1, (SELECT currency FROM "
+                                 "%2 WHERE id = 1) UNION ALL SELECT file_num, happened_at, "
+                                 "event_id, kind, detail, NULL, NULL FROM %3 WHERE kind IN "
+                                 "(?, ?, ?)")
+                      .arg(keeps, table(ShopTable), table(EventsTable)),
                   values, what);
         std::map<qint64, std::vector<Happened>> history;
         while (changes.next()) {
-            if (askTogether && changes.value(0).isNull()) {
-                keepsDeleted = !changes.value(5).isNull();
+            if (changes.value(0).isNull()) {
+                if (askTogether) {
+                    keepsDeleted = !changes.value(5).isNull();
+                }
+                if (currency) {
+                    *currency = changes.value(6).toString();
+                }
                 continue;
             }
             history[changes.value(0).toLongLong()].push_back(

@@ -39,10 +39,11 @@ struct SalesRegisterRow {
     QString refund;      // the amount refunded then, as typed
 };
 
-// The rows of the period from..to (both included), in file-number order. Failures are thrown as
-// core::Failure.
+// The rows of the period from..to (both included), in file-number order; with currency, the
+// symbol the shop writes amounts with (ShopDetails::currency), read with them. Failures are
+// thrown as core::Failure.
 std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
-                                                const QDate& to);
+                                                const QDate& to, QString* currency = nullptr);
 
 // A health entry coming due: the dogs in stock (in dogdata, not sold), each entry whose next due
 // date is at most withinDays after today (DueWithinDays unless asked otherwise), or past. Only

@@ -4,7 +4,6 @@
 #include "core/Amount.h"
 #include "records/Details.h"
 #include "records/SalesRegister.h"
-#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -143,9 +142,10 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
 void SalesRegisterWindow::refresh() {
     const QDate from = m_from->date();
     const QDate to = m_to->date();
+    // The shop's currency comes with the rows, from the same state of the register.
+    QString currency;
     std::vector<records::SalesRegisterRow> rows =
-        records::ReadSalesRegister(m_form.App.Path, from, to);
-    const QString currency = records::ReadShopDetails(m_form.App.Path).currency;
+        records::ReadSalesRegister(m_form.App.Path, from, to, &currency);
     static_cast<RowsModel*>(m_model)->reset([&] {
         m_report = reporting::MakeSalesRegisterReport(from, to, std::move(rows), currency);
     });

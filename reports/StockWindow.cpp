@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "records/Details.h"
 #include "records/Figures.h"
-#include "records/Shop.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"
 
@@ -102,9 +101,10 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
 }
 
 void StockWindow::refresh() {
-    m_report =
-        reporting::MakeStockReport(records::ReadStockAndProfit(m_form.App.Path, m_asOf->date()),
-                                   records::ReadShopDetails(m_form.App.Path).currency);
+    // The shop's currency comes with the figures, from the same state of the register.
+    records::StockAndProfit read = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
+    const QString currency = read.currency;
+    m_report = reporting::MakeStockReport(std::move(read), currency);
     const records::StockAndProfit& figures = m_report.figures;
     m_inStock->setText(m_report.inStock);
     m_value->setText(m_report.stockValue);

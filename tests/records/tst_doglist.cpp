@@ -11,6 +11,7 @@
 #include "records/Schema.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace testing_support;
@@ -520,6 +521,20 @@ private:
         QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
         QCOMPARE(records::MigrateRegister(folder.path()), version);
         QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        if (onServer()) {
+            // The server's planner has the statistics of the index's texts at once, without
+            // waiting for the server to take them: it reads a word's dogs through the trigram
+            // index from the first search on.
+            records::DogTable t;
+            t.OpenForStatements(folder.path());
+            QSqlQuery statistics = t.Run(QStringLiteral("SELECT count(*) FROM pg_stats WHERE "
+                                                        "tablename = ? AND attname = 'body'"),
+                                         {QStringLiteral("dog_search")}, QStringLiteral("test"));
+            QVERIFY(statistics.next());
+            QCOMPARE(statistics.value(0).toInt(), 1);
+            statistics.finish();
+            records::CloseDogTable(t);
+        }
         QCOMPARE(found(folder.path(), "bern"), (QStringList{"bern", "BERNIE", "Rex"}));
         QCOMPARE(found(folder.path(), "munsterlander"), (QStringList{"Zoé", "Fido"}));
         QCOMPARE(found(folder.path(), "gu"), (QStringList{"Zoé", "Fido"}));

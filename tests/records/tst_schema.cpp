@@ -4,6 +4,7 @@
 // written with the change or not at all. On both stores.
 
 #include "core/Failure.h"
+#include "records/DetailsOpening.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
 #include "support/FileSizeLimit.h"
@@ -109,6 +110,31 @@ private slots:
         QVERIFY(hasTable(folder.registerPath(), QStringLiteral("deleted_dogs")));
         const QByteArray before = registerState(folder);
         QCOMPARE(records::MigrateRegister(folder.path()), records::SchemaVersion);
+        QCOMPARE(registerState(folder), before);
+    }
+
+    // A register file of version 1, only read (before its migration), without the full record's
+    // tables and the history: Dog Details reads the dog with nothing beside its row, and changes
+    // nothing. A server register is brought up to date before the program reads it.
+    void version1FileReadAsItIs() {
+        if (onServer()) {
+            QSKIP("a server register is read at the program's version only");
+        }
+        ProgramFolder folder(false);
+        layOutVersion1(folder);
+        const QByteArray before = registerState(folder);
+        const records::DetailsOpening rex = records::ReadDetailsOpening(
+            folder.path(), 1, [](const QString&, const QString&) { return false; });
+        QVERIFY(rex.record);
+        QCOMPARE(rex.record->name, QStringLiteral("Rex"));
+        QCOMPARE(rex.record->picture, QStringLiteral("rex.jpg"));
+        QCOMPARE(rex.record->details, records::DogDetails());
+        QVERIFY(rex.record->photos.isEmpty());
+        QVERIFY(rex.history.empty());
+        QCOMPARE(rex.pictures.size(), std::size_t(1));
+        QCOMPARE(rex.pictures[0].name, QStringLiteral("Rex"));
+        QVERIFY(!records::ReadDetailsOpening(folder.path(), 3, {}).record); // deleted
+        QCOMPARE(records::ReadDogRecord(folder.path(), 4)->name, QStringLiteral("\u00d3lafur"));
         QCOMPARE(registerState(folder), before);
     }
 

@@ -7,10 +7,12 @@
 
 #include "support/BrowseDriver.h"
 #include "support/Harness.h"
+#include "support/Modal.h"
 #include "support/RoundTrips.h"
 
+#include "app/Menus.h"
 #include "core/Columns.h"
-
+#include "details/Details.h"
 #include "doglist/DogList.h"
 #include "doglist/DogListWindow.h"
 #include "program/Start.h"
@@ -19,12 +21,17 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Figures.h"
+#include "records/Photos.h"
+#include "records/PictureStore.h"
 #include "records/SalesRegister.h"
 #include "records/Shop.h"
 #include "sale/Sale.h"
 #include "register/Backup.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -38,6 +45,12 @@ constexpr int EveryRex = 4;    // every fourth dog is a Rex: 75 of them
 constexpr int EverySold = 7;   // every seventh dog is sold
 constexpr int WithHealth = 30; // the first dogs have a vaccination falling due
 const QDate Today(2026, 3, 14);
+// The dog "Dog Details" opens on: its picture is shared by name with every dog and by its bytes
+// with the picture of another dog, and it has further photographs, one of them changed on the
+// server since this till copied it.
+constexpr int DetailsDog = 1;
+constexpr int SameBytesDog = 2;
+const QStringList Photos{QStringLiteral("one.jpg"), QStringLiteral("two.jpg")};
 
 } // namespace
 
@@ -55,6 +68,9 @@ private:
     std::unique_ptr<RoundTripCounter> m_counter;
     std::vector<qint64> m_numbers;
     qint64 m_saved = 0; // the file number the last counted Save gave
+    QByteArray m_storedPhoto; // the first photograph as the server keeps it
+    bool m_detailsShown = false;
+    QStringList m_saleCheck; // the Sale tab's list when Dog Details last showed
 
     toolkit::ListBox* results() const { return h->form->browsePanel().resultList(); }
 
@@ -84,6 +100,42 @@ private:
         started.form.repaint();
         QCoreApplication::processEvents();
     }
+    QString picturePath(const QString& name) const {
+        return h->folder.file(QStringLiteral("dogpic/") + name);
+    }
+    QByteArray pictureBytes(const QString& name) const {
+        QFile file(picturePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The first photograph's copy in this till's picture folder as it was before the server's
+    // was changed.
+    void makeFirstPhotoStale() { writePicture(picturePath(Photos[0]), QColor(10, 200, 10)); }
+    // Opens a report window by its menu command and closes it once it shows; false when another
+    // window showed, or none.
+    bool openWindow(QAction* command, const QString& window) {
+        bool shown = false;
+        onNextModal([&](QWidget* dialog) {
+            shown = dialog->objectName() == window;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        command->trigger();
+        return shown;
+    }
+    // Opens "Dog Details" as the menu command does and closes it once it shows.
+    void openDetails() {
+        m_detailsShown = false;
+        m_saleCheck.clear();
+        onNextModal([this](QWidget* dialog) {
+            m_detailsShown = dialog->objectName() == QStringLiteral("DogDetailsDialog");
+            if (auto* list = dialog->findChild<QListWidget*>(QStringLiteral("SaleCheck"))) {
+                for (int i = 0; i < list->count(); ++i) {
+                    m_saleCheck << list->item(i)->text();
+                }
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        details::ShowDetailsOf(*h->form, m_numbers[DetailsDog]);
+    }
 
 private slots:
     void initTestCase() {
@@ -109,6 +161,29 @@ private slots:
             QCOMPARE(records::SaveDogDetails(folder(), record->fileNumber, record->details, details)
                          .outcome,
                      records::DetailsSaved::Saved);
+        }
+        // Dog Details' dog: further photographs kept on the server, then the first of them
+        // changed there; another dog's picture holds the same bytes as its own under another
+        // name.
+        for (const QString& photo : Photos) {
+            writePicture(picturePath(photo), QColor(10, 10, 200));
+            records::StorePicture(folder(), photo);
+        }
+        writePicture(picturePath(Photos[0]), QColor(200, 200, 10));
+        records::StorePicture(folder(), Photos[0]);
+        m_storedPhoto = pictureBytes(Photos[0]);
+        QCOMPARE(records::SaveDogPhotos(folder(), m_numbers[DetailsDog], {}, Photos),
+                 records::PhotosSaved::Saved);
+        QVERIFY(QFile::copy(picturePath(QStringLiteral("rex.jpg")),
+                            picturePath(QStringLiteral("rexcopy.jpg"))));
+        records::StorePicture(folder(), QStringLiteral("rexcopy.jpg"));
+        {
+            records::DogTable table;
+            records::OpenDogTable(table, folder());
+            QVERIFY(table.MoveToFileNumber(m_numbers[SameBytesDog]));
+            table.SetField(6, QStringLiteral("rexcopy.jpg"));
+            table.Update();
+            records::CloseDogTable(table);
         }
         m_counter = std::make_unique<RoundTripCounter>();
         m_counter->route(h->folder);
@@ -149,9 +224,17 @@ private slots:
                                   Qt::Key_E);
               }}},
             {QStringLiteral("Stock and Profit"),
-             {warm, [this] { records::ReadStockAndProfit(folder(), Today); }}},
+             {warm,
+              [&] {
+                  QVERIFY(openWindow(form.menus().stockAction(),
+                                     QStringLiteral("StockAndProfitDialog")));
+              }}},
             {QStringLiteral("Purchases and Sales Register"),
-             {warm, [this] { records::ReadSalesRegister(folder(), Today.addYears(-1), Today); }}},
+             {warm,
+              [&] {
+                  QVERIFY(openWindow(form.menus().salesRegisterAction(),
+                                     QStringLiteral("SalesRegisterDialog")));
+              }}},
             {QStringLiteral("Vaccinations Due"),
              {warm, [this] { records::ReadVaccinationsDue(folder(), Today, 14); }}},
             // A new process makes its one connection first; the start then takes it.
@@ -166,6 +249,8 @@ private slots:
                         qPrintable(m_counter->sent().join(QStringLiteral("; "))));
               },
               [this] { startProgram(); }}},
+            {QStringLiteral("Dog Details, open"),
+             {[this] { makeFirstPhotoStale(); }, [this] { openDetails(); }}},
         };
     }
 
@@ -181,7 +266,7 @@ private slots:
         for (const char* action :
              {"ALL", "Find", "report of a dog", "V", "^", "Dog List, first page",
               "Dog List, a search keystroke", "Stock and Profit", "Purchases and Sales Register",
-              "Vaccinations Due"}) {
+              "Vaccinations Due", "Dog Details, open"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 2;
         }
         // The schema version and the register's shape, asked together.
@@ -267,6 +352,18 @@ private slots:
             due += i - 10 <= 14 && i % EverySold != 3 ? 1 : 0;
         }
         QCOMPARE(records::ReadVaccinationsDue(folder(), Today, 14).size(), due);
+        // Dog Details showed, with the photograph changed on the server copied anew and the
+        // picture of the same bytes under another name found.
+        makeFirstPhotoStale();
+        QVERIFY(pictureBytes(Photos[0]) != m_storedPhoto);
+        openDetails();
+        QVERIFY(m_detailsShown);
+        QCOMPARE(pictureBytes(Photos[0]), m_storedPhoto);
+        const QString sameBytes =
+            QStringLiteral("is the same picture as rexcopy.jpg of File_num:%1")
+                .arg(m_numbers[SameBytesDog]);
+        QVERIFY2(m_saleCheck.filter(sameBytes).size() == 1,
+                 qPrintable(m_saleCheck.join(QLatin1Char('\n'))));
     }
 
     // Every write, counted from the opening of the register to its closing as the window's

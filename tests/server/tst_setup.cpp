@@ -427,6 +427,19 @@ private slots:
         // Identity, origin and buyer of each dog, and three health entries.
         QVERIFY2(said.contains(QStringLiteral("9 rows of their details")), qPrintable(said));
         QCOMPARE(records::ReadDogRecord(folder.path(), numbers[0])->details, ada);
+        // The dog list's index is settled: no entry of its trigram index left waiting in the
+        // list every search reads whole, and the planner's statistics of its texts taken.
+        TestServer& server = TestServer::instance();
+        QCOMPARE(server.exec(dbname, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pgstattuple")),
+                 QString());
+        QCOMPARE(
+            server.exec(dbname, QStringLiteral("DO $$BEGIN IF (SELECT pending_tuples FROM "
+                                               "pgstatginindex('dog_search_body')) > 0 THEN RAISE "
+                                               "EXCEPTION 'entries waiting'; END IF; IF NOT EXISTS "
+                                               "(SELECT 1 FROM pg_stats WHERE tablename = "
+                                               "'dog_search' AND attname = 'body') THEN RAISE "
+                                               "EXCEPTION 'no statistics'; END IF; END$$")),
+            QString());
 
         // The server register now answers for the folder, with the very rows.
         QCOMPARE(registerLines(folder.registerPath()), lines);

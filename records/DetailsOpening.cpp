@@ -1,0 +1,360 @@
+#include "records/DetailsOpening.h"
+
+#include "core/Names.h"
+#include "records/DogTable.h"
+#include "records/Engine.h"
+#include "records/PictureStore.h"
+#include "records/Record.h"
+#include "records/Schema.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace records {
+
+namespace {
+
+const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's details"));
+
+QString table(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+QDateTime momentFromStore(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+// The parts of the one statement, each a row kind told by its first column: every row carries
+// a number (an order or a file number) and up to six texts.
+enum Part : int {
+    Dog,         // name, entry date, sale, picture
+    Identity,    // sex, born, colour, microchip, registration
+    Origin,      // supplier, address, phone, licence, acquired, asking price
+    Health,      // entry_id; given on, kind, product, given by, next due, note
+    Buyer,       // name, address, phone, email
+    LastSale,    // the moment of the last "sold" event (NULL when none)
+    Photo,       // position; picture
+    History,     // event_id; happened at, kind, detail
+    PictureName, // each picture name of dogdata once (only when others can share the dog's)
+    SharingName, // file number; name, picture of each dog of the dog's picture (the same)
+    StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
+};
+
+constexpr int Texts = 6;
+
+// What the statement asks for besides the record.
+struct Asked {
+    bool history = false;
+    bool pictures = false; // the picture names and the dogs of the dog's picture's name
+};
+
+// One row of a part: its number and its texts.
+struct Row {
+    qint64 number = 0;
+    QStringList texts;
+};
+
+// One branch of the statement: "SELECT part, number, texts... FROM ...", the texts padded with
+// NULLs. The first branch names the columns' types, which the others follow.
+QString branch(Part part, const QString& number, QStringList texts, const QString& from,
+               bool first) {
+    while (texts.size() < Texts) {
+        texts << QStringLiteral("NULL");
+    }
+    if (first) {
+        for (QString& text : texts) {
+            text = QStringLiteral("CAST(%1 AS TEXT)").arg(text);
+        }
+    }
+    const QString numberColumn = first ? QStringLiteral("CAST(%1 AS BIGINT)").arg(number) : number;
+    return QStringLiteral("SELECT %1, %2, %3 FROM %4")
+        .arg(int(part))
+        .arg(numberColumn, texts.join(QStringLiteral(", ")), from);
+}
+
+// Reads the dog's record, and what asked adds, in one statement on t's connection. The rows of
+// each part come in the order their part reads them.
+std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
+                                          bool* detailsKept) {
+    const Engine& engine = t.engine();
+    const QStringList& columns = t.ColumnNames();
+    const QString key = engine.keyColumn();
+    const QString dogs = table(DogdataTable);
+    const QString picture = QuotedName(columns.value(PictureColumn));
+    // A register laid out by the program has every table; a register file of an older version,
+    // only read, may lack the full record's tables, the photographs' and (before version 2) the
+    // history's. Asked one by one there, where a statement is a call.
+    const bool laidOut = engine.dogColumnsAsLaidOut();
+    const auto has = [&](const char* name) {
+        if (laidOut) {
+            return true;
+        }
+        QSqlQuery query = t.Run(engine.tableExistsStatement(), {table(name)}, Reading);
+        return query.next();
+    };
+    const bool details = has(IdentityTable);
+    const bool photos = details && has(PhotosTable);
+    const bool events = details || (asked.history && has(EventsTable));
+    *detailsKept = details;
+
+    QStringList branches;
+    QVariantList values;
+    const auto ofDog = [&](Part part, const QString& number, const QStringList& texts,
+                           const char* from) {
+        branches << branch(part, number, texts,
+                           QStringLiteral("%1 WHERE file_num = ?").arg(table(from)), false);
+        values << fileNumber;
+    };
+    branches << branch(Dog, QStringLiteral("NULL"),
+                       {QuotedName(columns.value(NameColumn)),
+                        QuotedName(columns.value(EntryDateColumn)),
+                        QuotedName(columns.value(SaleColumn)), picture},
+                       QStringLiteral("%1 WHERE %2 = ?").arg(dogs, key), true);
+    values << fileNumber;
+    if (details) {
+        ofDog(Identity, QStringLiteral("NULL"),
+              {QStringLiteral("sex"), QStringLiteral("born"), QStringLiteral("colour"),
+               QStringLiteral("microchip"), QStringLiteral("registration")},
+              IdentityTable);
+        ofDog(Origin, QStringLiteral("NULL"),
+              {QStringLiteral("supplier"), QStringLiteral("supplier_address"),
+               QStringLiteral("supplier_phone"), QStringLiteral("supplier_licence"),
+               QStringLiteral("acquired"), QStringLiteral("asking_price")},
+              OriginTable);
+        ofDog(Health, QStringLiteral("entry_id"),
+              {QStringLiteral("given_on"), QStringLiteral("kind"), QStringLiteral("product"),
+               QStringLiteral("given_by"), QStringLiteral("next_due"), QStringLiteral("note")},
+              HealthTable);
+        ofDog(Buyer, QStringLiteral("NULL"),
+              {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"),
+               QStringLiteral("email")},
+              BuyerTable);
+        branches << branch(
+            LastSale, QStringLiteral("NULL"), {QStringLiteral("max(happened_at)")},
+            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(table(EventsTable)), false);
+        values << fileNumber << QString::fromLatin1(event::Sold);
+    }
+    if (photos) {
+        ofDog(Photo, QStringLiteral("position"), {QStringLiteral("picture")}, PhotosTable);
+    }
+    if (asked.history && events) {
+        ofDog(History, QStringLiteral("event_id"),
+              {QStringLiteral("happened_at"), QStringLiteral("kind"), QStringLiteral("detail")},
+              EventsTable);
+    }
+    if (asked.pictures) {
+        // Only when the dog's picture can be another dog's too (not the default picture, not
+        // empty): every picture name of the register, each once, and the dogs of the dog's
+        // picture. The dog's own row leads each (CROSS JOIN keeps it first on SQLite), so that
+        // dogdata is read once a part, and not at all for a picture nobody else can have.
+        const QString ownRow =
+            QStringLiteral("%1 o CROSS JOIN %1 d WHERE o.%2 = ? AND o.%3 <> '' AND o.%3 <> ?")
+                .arg(dogs, key, picture);
+        const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
+        // DISTINCT in a subquery of its own: SQLite then keeps each name once as it reads them,
+        // where a GROUP BY would sort every dog's.
+        branches << branch(
+            PictureName, QStringLiteral("NULL"), {QStringLiteral("p")},
+            QStringLiteral("(SELECT DISTINCT d.%1 AS p FROM %2) n").arg(picture, ownRow), false);
+        values << fileNumber << defaultPicture;
+        branches << branch(SharingName, QStringLiteral("d.") + key,
+                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn)),
+                            QStringLiteral("d.") + picture},
+                           ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
+        values << fileNumber << defaultPicture;
+        if (engine.keepsPictures()) {
+            // The content hashes of the pictures the dialog shows.
+            branches << branch(
+                StoredHash, QStringLiteral("NULL"),
+                {QStringLiteral("name"), QStringLiteral("hash")},
+                QStringLiteral("%1 WHERE name IN (SELECT %2 FROM %3 WHERE %4 = ? UNION SELECT "
+                               "picture FROM %5 WHERE file_num = ?)")
+                    .arg(table(PicturesTable), picture, dogs, key, table(PhotosTable)),
+                false);
+            values << fileNumber << fileNumber;
+        }
+    }
+    QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
+    std::map<int, std::vector<Row>> parts;
+    while (rows.next()) {
+        Row row;
+        row.number = rows.value(1).toLongLong();
+        for (int i = 0; i < Texts; ++i) {
+            row.texts << rows.value(2 + i).toString();
+        }
+        parts[rows.value(0).toInt()].push_back(std::move(row));
+    }
+    rows.finish();
+    // Each part in its own order: the union keeps none.
+    for (const Part ordered : {Health, Photo, SharingName}) {
+        std::stable_sort(parts[ordered].begin(), parts[ordered].end(),
+                         [](const Row& a, const Row& b) { return a.number < b.number; });
+    }
+    std::stable_sort(parts[History].begin(), parts[History].end(), [](const Row& a, const Row& b) {
+        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
+    });
+    return parts;
+}
+
+// The record of the dog from the parts read; nullopt when the dog's row was not among them.
+std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64 fileNumber,
+                                  bool detailsKept) {
+    if (parts[Dog].empty()) {
+        return std::nullopt;
+    }
+    DogRecord record;
+    record.fileNumber = fileNumber;
+    const QStringList& dog = parts[Dog].front().texts;
+    record.name = dog[0];
+    record.entryDate = dog[1];
+    record.salePrice = dog[2];
+    record.picture = dog[3];
+    if (!detailsKept) {
+        return record;
+    }
+    DogDetails& d = record.details;
+    if (!parts[Identity].empty()) {
+        const QStringList& i = parts[Identity].front().texts;
+        d.sex = i[0];
+        d.born = DateFromStore(i[1]);
+        d.colour = i[2];
+        d.microchip = i[3];
+        d.registration = i[4];
+    }
+    record.originKept = !parts[Origin].empty();
+    if (record.originKept) {
+        const QStringList& o = parts[Origin].front().texts;
+        d.supplier = o[0];
+        d.supplierAddress = o[1];
+        d.supplierPhone = o[2];
+        d.supplierLicence = o[3];
+        d.acquired = DateFromStore(o[4]);
+        d.askingPrice = o[5];
+    }
+    for (const Row& row : parts[Health]) {
+        const QStringList& h = row.texts;
+        d.health.push_back({DateFromStore(h[0]), h[1], h[2], h[3], DateFromStore(h[4]), h[5]});
+    }
+    if (!parts[Buyer].empty()) {
+        const QStringList& b = parts[Buyer].front().texts;
+        d.buyer = b[0];
+        d.buyerAddress = b[1];
+        d.buyerPhone = b[2];
+        d.buyerEmail = b[3];
+    }
+    if (!parts[LastSale].empty() && !parts[LastSale].front().texts[0].isEmpty()) {
+        record.soldAt = momentFromStore(parts[LastSale].front().texts[0]);
+    }
+    for (const Row& row : parts[Photo]) {
+        record.photos << row.texts[0];
+    }
+    return record;
+}
+
+} // namespace
+
+std::optional<DogRecord> ReadDogRecordIn(DogTable& t, qint64 fileNumber) {
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept);
+    return recordOf(parts, fileNumber, detailsKept);
+}
+
+DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
+                                  const SamePicture& samePicture) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    DetailsOpening opening;
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts =
+        readParts(t, fileNumber, Asked{true, true}, &detailsKept);
+    opening.record = recordOf(parts, fileNumber, detailsKept);
+    if (!opening.record) {
+        CloseDogTable(t);
+        return opening;
+    }
+    for (const Row& row : parts[History]) {
+        opening.history.push_back({momentFromStore(row.texts[0]), row.texts[1], row.texts[2]});
+    }
+    // The dogs of the dog's picture: by its name, and by its bytes under another name, as the
+    // till's copies hold them before they are refreshed. The default picture, an empty one and
+    // a name that is no picture's are nobody else's.
+    const QString own = opening.record->picture;
+    const bool shared = !own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
+                        IsPictureName(own);
+    opening.pictures.push_back({fileNumber, opening.record->name, own});
+    for (const Row& row : parts[SharingName]) {
+        if (shared && row.number != fileNumber) {
+            opening.pictures.push_back({row.number, row.texts[0], row.texts[1]});
+        }
+    }
+    QStringList sameBytes;
+    if (shared) {
+        for (const Row& row : parts[PictureName]) {
+            const QString& name = row.texts[0];
+            if (name != own && samePicture && samePicture(own, name)) {
+                sameBytes << name;
+            }
+        }
+    }
+    // The till's copies of the pictures shown that differ from the register's.
+    std::vector<std::pair<QString, QString>> hashes;
+    for (const Row& row : parts[StoredHash]) {
+        hashes.emplace_back(row.texts[0], row.texts[1]);
+    }
+    const QStringList stale = StalePictureCopies(programFolder, hashes);
+    if (!sameBytes.isEmpty() || !stale.isEmpty()) {
+        // One more statement: the bytes of those copies, and the dogs of the pictures of the same
+        // bytes.
+        const auto marks = [](const QStringList& names) {
+            return QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        };
+        const QStringList& columns = t.ColumnNames();
+        const QString key = t.engine().keyColumn();
+        QStringList branches;
+        QVariantList values;
+        if (!stale.isEmpty()) {
+            branches << QStringLiteral("SELECT 0, CAST(NULL AS BIGINT), CAST(name AS TEXT), "
+                                       "CAST(NULL AS TEXT), bytes FROM %1 WHERE name IN (%2)")
+                            .arg(table(PicturesTable), marks(stale));
+            for (const QString& name : stale) {
+                values << name;
+            }
+        }
+        if (!sameBytes.isEmpty()) {
+            const QString dogName = QuotedName(columns.value(NameColumn));
+            const QString picture = QuotedName(columns.value(PictureColumn));
+            branches << (branches.isEmpty()
+                             ? QStringLiteral("SELECT 1, CAST(%1 AS BIGINT), CAST(%2 AS TEXT), "
+                                              "CAST(%3 AS TEXT), NULL FROM %4 WHERE %3 IN (%5)")
+                             : QStringLiteral(
+                                   "SELECT 1, %1, %2, %3, NULL FROM %4 WHERE %3 IN (%5)"))
+                            .arg(key, dogName, picture, table(DogdataTable), marks(sameBytes));
+            for (const QString& name : sameBytes) {
+                values << name;
+            }
+        }
+        QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
+        while (rows.next()) {
+            if (rows.value(0).toInt() == 0) {
+                KeepPictureCopy(programFolder, rows.value(2).toString(),
+                                rows.value(4).toByteArray());
+            } else {
+                opening.pictures.push_back({rows.value(1).toLongLong(), rows.value(2).toString(),
+                                            rows.value(3).toString()});
+            }
+        }
+        rows.finish();
+    }
+    std::sort(opening.pictures.begin(), opening.pictures.end(),
+              [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });
+    CloseDogTable(t);
+    return opening;
+}
+
+} // namespace records
