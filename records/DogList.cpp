@@ -49,6 +49,33 @@ const QStringList& ListColumnNames() {
     return names;
 }
 
+// Most dogs written together share their entry day with others, and their costs and prices
+// with many: each text is read once.
+struct SearchRowMaker::Readings {
+    EntryDates entryDates;
+    Amounts amounts;
+};
+
+SearchRowMaker::SearchRowMaker() : m_readings(std::make_unique<Readings>()) {}
+SearchRowMaker::~SearchRowMaker() = default;
+
+SearchRow SearchRowMaker::make(const std::array<QString, 9>& texts, const QString& cost,
+                               const QString& sale, const QString& entered) {
+    const auto amount = [this](const QString& stored) {
+        const std::optional<double> value = m_readings->amounts.of(stored);
+        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+    };
+    QString joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            joined += QLatin1Char('\n');
+        }
+        joined += texts[i];
+    }
+    return {SearchText(joined), SearchText(texts[0]), amount(cost), amount(sale),
+            StoredDate(m_readings->entryDates.of(entered)), sale.isEmpty() ? 0 : 1};
+}
+
 namespace {
 
 QSqlQuery run(const Engine& engine, const QString& connection, const QString& sql,
@@ -154,26 +181,22 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                              .arg(condition),
                          values, what);
     QVariantList keys, bodies, names, costs, prices, entered, sold;
-    // Most dogs written together share their entry day with others, and their costs and prices
-    // with many: each text is read once.
-    EntryDates entryDates;
-    Amounts amounts;
-    const auto amount = [&amounts](const QString& stored) {
-        const std::optional<double> value = amounts.of(stored);
-        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
-    };
+    SearchRowMaker maker;
     while (dogs.next()) {
-        QStringList texts;
+        std::array<QString, 9> texts;
+        std::size_t t = 0;
         for (int c : {1, 2, 3, 4, 8, 9, 10, 11, 12}) {
-            texts << text(dogs.value(c));
+            texts[t++] = text(dogs.value(c));
         }
+        const SearchRow row =
+            maker.make(texts, text(dogs.value(5)), text(dogs.value(6)), text(dogs.value(7)));
         keys << dogs.value(0).toLongLong();
-        bodies << SearchText(texts.join(QLatin1Char('\n')));
-        names << SearchText(text(dogs.value(1)));
-        costs << amount(text(dogs.value(5)));
-        prices << amount(text(dogs.value(6)));
-        entered << StoredDate(entryDates.of(text(dogs.value(7))));
-        sold << (text(dogs.value(6)).isEmpty() ? 0 : 1);
+        bodies << row.body;
+        names << row.name;
+        costs << row.cost;
+        prices << row.price;
+        entered << row.entered;
+        sold << row.sold;
     }
     dogs.finish();
     if (keys.isEmpty()) {

@@ -8,7 +8,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QLocale>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -94,6 +96,107 @@ private:
     std::unique_ptr<QSqlQuery> m_full;
 };
 
+// The rows of one table as a few array values, one a column, inserted by one part of a
+// statement that unnests them: on a server a thousand rows of several tables go in one round
+// trip with a few dozen values bound, however many rows they are. Each array is written as the
+// server reads an array's text, every element quoted, so that a value is only ever an element.
+class ArrayRows {
+public:
+    enum class Type { Number, Text, Real };
+    struct Column {
+        QString name;
+        Type type;
+    };
+    ArrayRows(const char* table, std::vector<Column> columns, QString tail = QString())
+        : m_table(QString::fromLatin1(table)), m_columns(std::move(columns)),
+          m_tail(std::move(tail)), m_arrays(m_columns.size()) {}
+
+    bool empty() const { return m_rows == 0; }
+    // Starts a row; its values follow, one for each column in order.
+    ArrayRows& row() {
+        ++m_rows;
+        m_at = 0;
+        return *this;
+    }
+    ArrayRows& number(qint64 value) {
+        QString& array = next();
+        array += QString::number(value);
+        return *this;
+    }
+    // A null text goes in as the empty one, as everything written to the register does.
+    ArrayRows& text(const QString& value) {
+        QString& array = next();
+        array += QLatin1Char('"');
+        if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+            array += value;
+        } else {
+            for (const QChar c : value) {
+                if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                    array += QLatin1Char('\\');
+                }
+                array += c;
+            }
+        }
+        array += QLatin1Char('"');
+        return *this;
+    }
+    // A null value is NULL; any other is its shortest text that reads back as the same number.
+    ArrayRows& real(const QVariant& value) {
+        QString& array = next();
+        if (value.isNull()) {
+            array += QStringLiteral("NULL");
+        } else {
+            array += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        }
+        return *this;
+    }
+
+    // The part of the statement named name that inserts the rows in the order they came, its
+    // arrays added to values.
+    QString insert(const QString& name, QVariantList& values) const {
+        QStringList names, arrays, aliases;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            names << m_columns[c].name;
+            arrays << QStringLiteral("?::%1[]").arg(typeName(m_columns[c].type));
+            aliases << QStringLiteral("v%1").arg(c);
+            values << m_arrays[c] + QLatin1Char('}');
+        }
+        return QStringLiteral("%1 AS (INSERT INTO %2 (%3)%4 SELECT %5 FROM unnest(%6) WITH "
+                              "ORDINALITY AS u(%5,n) ORDER BY n)")
+            .arg(name, m_table, names.join(QLatin1Char(',')), m_tail,
+                 aliases.join(QLatin1Char(',')), arrays.join(QLatin1Char(',')));
+    }
+
+private:
+    QString& next() {
+        QString& array = m_arrays[m_at++];
+        array += array.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+        return array;
+    }
+    static QString typeName(Type type) {
+        switch (type) {
+        case Type::Number:
+            return QStringLiteral("bigint");
+        case Type::Real:
+            return QStringLiteral("double precision");
+        case Type::Text:
+            break;
+        }
+        return QStringLiteral("text");
+    }
+
+    QString m_table;
+    std::vector<Column> m_columns;
+    QString m_tail;
+    std::vector<QString> m_arrays;
+    qsizetype m_rows = 0;
+    std::size_t m_at = 0;
+};
+
+// How many dogs go in one statement on a server, with their full records, sales, events and
+// search rows: one round trip for them all.
+constexpr std::size_t DogsPerStatement = 1000;
+
 } // namespace
 
 RegisterDogs ReadRegisterDogs(const QString& programFolder) {
@@ -145,6 +248,156 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
     return read;
 }
 
+namespace {
+
+// Writes the dogs with the numbers chosen for them on a server register, a thousand dogs a
+// statement: their rows of dogdata, full records, sales and search rows, made by the program as
+// it makes them for every write (SearchRowMaker); the last statement adds every dog's "saved"
+// event, after all the sales, in file-number order. progress is told after each statement of
+// each dog written there; false when it answers false.
+bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
+                   const std::vector<qint64>& numbers, const QString& stamp,
+                   const std::function<bool(qint64)>& progress, const QString& what) {
+    const Engine& engine = table.engine();
+    const QStringList& names = table.ColumnNames();
+    using Type = ArrayRows::Type;
+    const auto texts = [](std::initializer_list<const char*> columns) {
+        std::vector<ArrayRows::Column> all{{QStringLiteral("file_num"), Type::Number}};
+        for (const char* column : columns) {
+            all.push_back({QString::fromLatin1(column), Type::Text});
+        }
+        return all;
+    };
+    std::vector<ArrayRows::Column> dogColumns{{QuotedName(names[FileNumberColumn]), Type::Number}};
+    for (int c = 1; c < ColumnCount; ++c) {
+        dogColumns.push_back({QuotedName(names[c]), Type::Text});
+    }
+    SearchRowMaker searchRows;
+    qint64 written = 0;
+    for (std::size_t first = 0; first < dogs.size(); first += DogsPerStatement) {
+        const std::size_t end = std::min(dogs.size(), first + DogsPerStatement);
+        ArrayRows dogRows(DogdataTable, dogColumns, engine.keepFileNumberClause());
+        ArrayRows identity(IdentityTable,
+                           texts({"sex", "born", "colour", "microchip", "registration"}));
+        ArrayRows origin(OriginTable,
+                         texts({"supplier", "supplier_address", "supplier_phone",
+                                "supplier_licence", "acquired", "asking_price"}));
+        ArrayRows health(HealthTable,
+                         texts({"given_on", "kind", "product", "given_by", "next_due", "note"}));
+        ArrayRows buyer(BuyerTable, texts({"name", "address", "phone", "email"}));
+        ArrayRows happened(EventsTable, texts({"happened_at", "kind", "detail"}));
+        ArrayRows search(SearchTable, {{QStringLiteral("file_num"), Type::Number},
+                                       {QStringLiteral("body"), Type::Text},
+                                       {QStringLiteral("name"), Type::Text},
+                                       {QStringLiteral("cost"), Type::Real},
+                                       {QStringLiteral("price"), Type::Real},
+                                       {QStringLiteral("entered"), Type::Text},
+                                       {QStringLiteral("sold"), Type::Number}});
+        for (std::size_t i = first; i < end; ++i) {
+            const NewDog& dog = dogs[i];
+            const qint64 number = numbers[i];
+            dogRows.row().number(number);
+            for (int c = 1; c < ColumnCount; ++c) {
+                // A column the file leaves out holds the empty text, as a new dog's do.
+                dogRows.text(dog.columns[std::size_t(c)]);
+            }
+            std::array<QString, 9> searched{
+                dog.columns[NameColumn], dog.columns[BreedColumn], dog.columns[KindColumn],
+                dog.columns[CountryColumn]};
+            if (dog.details) {
+                const DogDetails& d = *dog.details;
+                identity.row()
+                    .number(number)
+                    .text(d.sex)
+                    .text(StoredDate(d.born))
+                    .text(d.colour)
+                    .text(d.microchip)
+                    .text(d.registration);
+                origin.row()
+                    .number(number)
+                    .text(d.supplier)
+                    .text(d.supplierAddress)
+                    .text(d.supplierPhone)
+                    .text(d.supplierLicence)
+                    .text(StoredDate(d.acquired))
+                    .text(d.askingPrice);
+                for (const HealthEntry& e : d.health) {
+                    health.row()
+                        .number(number)
+                        .text(StoredDate(e.date))
+                        .text(e.kind)
+                        .text(e.product)
+                        .text(e.givenBy)
+                        .text(StoredDate(e.nextDue))
+                        .text(e.note);
+                }
+                buyer.row()
+                    .number(number)
+                    .text(d.buyer)
+                    .text(d.buyerAddress)
+                    .text(d.buyerPhone)
+                    .text(d.buyerEmail);
+                searched[4] = d.colour;
+                searched[5] = d.microchip;
+                searched[6] = d.registration;
+                searched[7] = d.supplier;
+                searched[8] = d.buyer;
+            }
+            if (dog.soldAt.isValid()) {
+                happened.row()
+                    .number(number)
+                    .text(StoredMoment(dog.soldAt))
+                    .text(QString::fromLatin1(event::Sold))
+                    .text(QString());
+            }
+            const SearchRow row =
+                searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
+                                dog.columns[EntryDateColumn]);
+            search.row()
+                .number(number)
+                .text(row.body)
+                .text(row.name)
+                .real(row.cost)
+                .real(row.price)
+                .text(row.entered)
+                .number(row.sold);
+        }
+        if (end == dogs.size()) {
+            std::vector<qint64> sorted = numbers;
+            std::sort(sorted.begin(), sorted.end());
+            for (const qint64 number : sorted) {
+                happened.row()
+                    .number(number)
+                    .text(stamp)
+                    .text(QString::fromLatin1(event::Saved))
+                    .text(QString());
+            }
+        }
+        QVariantList values;
+        QStringList parts;
+        const std::pair<const char*, const ArrayRows*> tables[] = {
+            {"d", &dogRows},  {"i", &identity}, {"o", &origin}, {"h", &health},
+            {"b", &buyer},    {"e", &happened}, {"s", &search}};
+        for (const auto& [name, rows] : tables) {
+            if (!rows->empty()) {
+                parts << rows->insert(QString::fromLatin1(name), values);
+            }
+        }
+        table.Run(QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", "))), values,
+                  what)
+            .finish();
+        for (std::size_t i = first; i < end; ++i) {
+            ++written;
+            if (progress && !progress(written)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                 const std::function<bool(qint64)>& progress, const QDateTime& moment) {
     DogTable table;
@@ -165,12 +418,8 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
     table.Write(what, [&] {
         const QSqlDatabase db = table.database();
         const auto runText = [&](const QString& sql) {
-            if (sql.isEmpty()) {
-                return;
-            }
-            QSqlQuery query(db);
-            if (!query.exec(sql)) {
-                failed(engine, query, what);
+            if (!sql.isEmpty()) {
+                table.Run(sql, {}, what).finish();
             }
         };
 
@@ -181,10 +430,7 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         runText(engine.holdFileNumbersStatement());
         qint64 given = 0;
         {
-            QSqlQuery counter(db);
-            if (!counter.exec(engine.highestFileNumberGivenStatement())) {
-                failed(engine, counter, what);
-            }
+            QSqlQuery counter = table.Run(engine.highestFileNumberGivenStatement(), {}, what);
             given = counter.next() ? counter.value(0).toLongLong() : 0;
         }
         qint64 highest = given;
@@ -198,6 +444,10 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         }
         if (highest > given) {
             runText(engine.raiseFileNumbersStatement(highest));
+        }
+        if (engine.statementsCostRoundTrips()) {
+            done = writeOnServer(table, dogs, numbers, stamp, progress, what);
+            return done;
         }
 
         // The full record, as the details dialog stores it, and the moments of sale: rows of
