@@ -72,8 +72,12 @@ SearchRow SearchRowMaker::make(const std::array<QString, 9>& texts, const QStrin
         }
         joined += texts[i];
     }
-    return {SearchText(joined), SearchText(texts[0]), amount(cost), amount(sale),
-            StoredDate(m_readings->entryDates.of(entered)), sale.isEmpty() ? 0 : 1};
+    return {SearchText(joined),
+            SearchText(texts[0]),
+            amount(cost),
+            amount(sale),
+            StoredDate(m_readings->entryDates.of(entered)),
+            sale.isEmpty() ? 0 : 1};
 }
 
 namespace {

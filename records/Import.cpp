@@ -6,9 +6,9 @@
 #include "records/Engine.h"
 #include "records/Schema.h"
 
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -279,9 +279,8 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
         ArrayRows dogRows(DogdataTable, dogColumns, engine.keepFileNumberClause());
         ArrayRows identity(IdentityTable,
                            texts({"sex", "born", "colour", "microchip", "registration"}));
-        ArrayRows origin(OriginTable,
-                         texts({"supplier", "supplier_address", "supplier_phone",
-                                "supplier_licence", "acquired", "asking_price"}));
+        ArrayRows origin(OriginTable, texts({"supplier", "supplier_address", "supplier_phone",
+                                             "supplier_licence", "acquired", "asking_price"}));
         ArrayRows health(HealthTable,
                          texts({"given_on", "kind", "product", "given_by", "next_due", "note"}));
         ArrayRows buyer(BuyerTable, texts({"name", "address", "phone", "email"}));
@@ -301,9 +300,8 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
                 // A column the file leaves out holds the empty text, as a new dog's do.
                 dogRows.text(dog.columns[std::size_t(c)]);
             }
-            std::array<QString, 9> searched{
-                dog.columns[NameColumn], dog.columns[BreedColumn], dog.columns[KindColumn],
-                dog.columns[CountryColumn]};
+            std::array<QString, 9> searched{dog.columns[NameColumn], dog.columns[BreedColumn],
+                                            dog.columns[KindColumn], dog.columns[CountryColumn]};
             if (dog.details) {
                 const DogDetails& d = *dog.details;
                 identity.row()
@@ -376,16 +374,16 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
         QVariantList values;
         QStringList parts;
         const std::pair<const char*, const ArrayRows*> tables[] = {
-            {"d", &dogRows},  {"i", &identity}, {"o", &origin}, {"h", &health},
-            {"b", &buyer},    {"e", &happened}, {"s", &search}};
+            {"d", &dogRows}, {"i", &identity}, {"o", &origin}, {"h", &health},
+            {"b", &buyer},   {"e", &happened}, {"s", &search}};
         for (const auto& [name, rows] : tables) {
             if (!rows->empty()) {
                 parts << rows->insert(QString::fromLatin1(name), values);
             }
         }
-        table.Run(QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", "))), values,
-                  what)
-            .finish();
+        QSqlQuery insert = table.Run(
+            QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", "))), values, what);
+        insert.finish();
         for (std::size_t i = first; i < end; ++i) {
             ++written;
             if (progress && !progress(written)) {
@@ -445,13 +443,15 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         if (highest > given) {
             runText(engine.raiseFileNumbersStatement(highest));
         }
+        // On a server every statement is a round trip: everything goes a thousand dogs a
+        // statement there.
         if (engine.statementsCostRoundTrips()) {
             done = writeOnServer(table, dogs, numbers, stamp, progress, what);
             return done;
         }
 
-        // The full record, as the details dialog stores it, and the moments of sale: rows of
-        // several dogs to a statement on a server.
+        // Where a statement is a call (SQLite), the rows go as the engine takes them best: the
+        // full record, as the details dialog stores it, and the moments of sale.
         const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
         BatchedInsert identity(engine, db, IdentityTable,
                                QStringLiteral("file_num,sex,born,colour,microchip,registration"),
@@ -494,9 +494,8 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             ++written;
             return !progress || progress(written);
         };
-        // On a server every statement is a round trip: the rows go many to a statement there,
-        // in the file's order. SQLite takes them one by one, as its driver binds many values
-        // slowly.
+        // In the file's order, as many to a statement as the engine takes best: SQLite takes
+        // them one by one, as its driver binds many values slowly.
         const auto rowsStatement = [&](qsizetype rows) {
             QStringList tuples;
             for (qsizetype r = 0; r < rows; ++r) {
