@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -250,33 +251,39 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
 
 namespace {
 
-// Writes the dogs with the numbers chosen for them on a server register, a thousand dogs a
-// statement: their rows of dogdata, full records, sales and search rows, made by the program as
-// it makes them for every write (SearchRowMaker); the last statement adds every dog's "saved"
-// event, after all the sales, in file-number order. progress is told after each statement of
-// each dog written there; false when it answers false.
-bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
-                   const std::vector<qint64>& numbers, const QString& stamp,
-                   const std::function<bool(qint64)>& progress, const QString& what) {
-    const Engine& engine = table.engine();
-    const QStringList& names = table.ColumnNames();
-    using Type = ArrayRows::Type;
-    const auto texts = [](std::initializer_list<const char*> columns) {
-        std::vector<ArrayRows::Column> all{{QStringLiteral("file_num"), Type::Number}};
-        for (const char* column : columns) {
-            all.push_back({QString::fromLatin1(column), Type::Text});
+// One statement of the import on a server: its text and the array values it binds.
+struct ArrayStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements that write the dogs with the numbers chosen for them on a server register, a
+// thousand dogs each: their rows of dogdata, full records, sales and search rows, made by the
+// program as it makes them for every write (SearchRowMaker); the last statement adds every dog's
+// "saved" event, after all the sales, in file-number order.
+class ServerStatements {
+public:
+    ServerStatements(const DogTable& table, const std::vector<NewDog>& dogs,
+                     const std::vector<qint64>& numbers, const QString& stamp)
+        : m_keepNumber(table.engine().keepFileNumberClause()), m_dogs(dogs), m_numbers(numbers),
+          m_stamp(stamp) {
+        const QStringList& names = table.ColumnNames();
+        m_dogColumns.push_back({QuotedName(names[FileNumberColumn]), Type::Number});
+        for (int c = 1; c < ColumnCount; ++c) {
+            m_dogColumns.push_back({QuotedName(names[c]), Type::Text});
         }
-        return all;
-    };
-    std::vector<ArrayRows::Column> dogColumns{{QuotedName(names[FileNumberColumn]), Type::Number}};
-    for (int c = 1; c < ColumnCount; ++c) {
-        dogColumns.push_back({QuotedName(names[c]), Type::Text});
     }
-    SearchRowMaker searchRows;
-    qint64 written = 0;
-    for (std::size_t first = 0; first < dogs.size(); first += DogsPerStatement) {
-        const std::size_t end = std::min(dogs.size(), first + DogsPerStatement);
-        ArrayRows dogRows(DogdataTable, dogColumns, engine.keepFileNumberClause());
+
+    // The statement of the dogs from first to end (not included).
+    ArrayStatement make(std::size_t first, std::size_t end) {
+        const auto texts = [](std::initializer_list<const char*> columns) {
+            std::vector<ArrayRows::Column> all{{QStringLiteral("file_num"), Type::Number}};
+            for (const char* column : columns) {
+                all.push_back({QString::fromLatin1(column), Type::Text});
+            }
+            return all;
+        };
+        ArrayRows dogRows(DogdataTable, m_dogColumns, m_keepNumber);
         ArrayRows identity(IdentityTable,
                            texts({"sex", "born", "colour", "microchip", "registration"}));
         ArrayRows origin(OriginTable, texts({"supplier", "supplier_address", "supplier_phone",
@@ -293,8 +300,8 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
                                        {QStringLiteral("entered"), Type::Text},
                                        {QStringLiteral("sold"), Type::Number}});
         for (std::size_t i = first; i < end; ++i) {
-            const NewDog& dog = dogs[i];
-            const qint64 number = numbers[i];
+            const NewDog& dog = m_dogs[i];
+            const qint64 number = m_numbers[i];
             dogRows.row().number(number);
             for (int c = 1; c < ColumnCount; ++c) {
                 // A column the file leaves out holds the empty text, as a new dog's do.
@@ -349,8 +356,8 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
                     .text(QString());
             }
             const SearchRow row =
-                searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
-                                dog.columns[EntryDateColumn]);
+                m_searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
+                                  dog.columns[EntryDateColumn]);
             search.row()
                 .number(number)
                 .text(row.body)
@@ -360,29 +367,65 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
                 .text(row.entered)
                 .number(row.sold);
         }
-        if (end == dogs.size()) {
-            std::vector<qint64> sorted = numbers;
+        if (end == m_dogs.size()) {
+            std::vector<qint64> sorted = m_numbers;
             std::sort(sorted.begin(), sorted.end());
             for (const qint64 number : sorted) {
                 happened.row()
                     .number(number)
-                    .text(stamp)
+                    .text(m_stamp)
                     .text(QString::fromLatin1(event::Saved))
                     .text(QString());
             }
         }
-        QVariantList values;
+        ArrayStatement statement;
         QStringList parts;
         const std::pair<const char*, const ArrayRows*> tables[] = {
             {"d", &dogRows}, {"i", &identity}, {"o", &origin}, {"h", &health},
             {"b", &buyer},   {"e", &happened}, {"s", &search}};
         for (const auto& [name, rows] : tables) {
             if (!rows->empty()) {
-                parts << rows->insert(QString::fromLatin1(name), values);
+                parts << rows->insert(QString::fromLatin1(name), statement.values);
             }
         }
-        QSqlQuery insert = table.Run(
-            QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", "))), values, what);
+        statement.sql = QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", ")));
+        return statement;
+    }
+
+private:
+    using Type = ArrayRows::Type;
+    QString m_keepNumber;
+    const std::vector<NewDog>& m_dogs;
+    const std::vector<qint64>& m_numbers;
+    QString m_stamp;
+    std::vector<ArrayRows::Column> m_dogColumns;
+    SearchRowMaker m_searchRows;
+};
+
+// Writes the dogs on a server register (ServerStatements). Each statement is made while the one
+// before it runs on the server, so that the program's work waits for no answer. progress is
+// told after each statement of each dog written there; false when it answers false.
+bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
+                   const std::vector<qint64>& numbers, const QString& stamp,
+                   const std::function<bool(qint64)>& progress, const QString& what) {
+    ServerStatements statements(table, dogs, numbers, stamp);
+    const auto next = [&](std::size_t first) {
+        return std::async(std::launch::async, [&statements, &dogs, first] {
+            return statements.make(first, std::min(dogs.size(), first + DogsPerStatement));
+        });
+    };
+    std::future<ArrayStatement> coming;
+    if (!dogs.empty()) {
+        coming = next(0);
+    }
+    qint64 written = 0;
+    for (std::size_t first = 0; first < dogs.size(); first += DogsPerStatement) {
+        const std::size_t end = std::min(dogs.size(), first + DogsPerStatement);
+        const ArrayStatement statement = coming.get();
+        if (end < dogs.size()) {
+            coming = next(end);
+        }
+        QSqlQuery insert = table.Run(statement.sql, statement.values, what);
         insert.finish();
         for (std::size_t i = first; i < end; ++i) {
             ++written;
