@@ -605,6 +605,35 @@ private slots:
         QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), rex + 1);
     }
 
+    // A Cancel after more rows than go in one statement on a server (a thousand): the rows of
+    // the statements already run are undone with the rest, and no number is used up.
+    void aCancelAfterManyRowsWritesNothing() {
+        ProgramFolder folder;
+        const qint64 rex = addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))}).front();
+        const auto before = readRegister(folder.registerPath());
+        QByteArray file = ownHeading();
+        for (int i = 0; i < 2100; ++i) {
+            file += dogLine(i % 3 == 0 ? QString() : QString::number(5000 + i),
+                            QStringLiteral("Dog %1").arg(i));
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), file);
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(2100));
+        qint64 told = 0;
+        QVERIFY(!vault::ImportDogs(folder.path(), plan, [&](qint64 written) {
+            told = written;
+            return written < 1500;
+        }));
+        QCOMPARE(told, qint64(1500));
+        QCOMPARE(readRegister(folder.registerPath()), before);
+        QCOMPARE(
+            records::DogList(folder.path())
+                .summary({QString(), records::Shown::All, records::ListColumn::FileNumber, false})
+                .dogs,
+            qint64(1));
+        QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), rex + 1);
+    }
+
     // One file of hostile rows after another, each planned and imported on a register with
     // dogs, deleted dogs and numbers given before: what the plan says, what is written, and
     // the number the register gives next.
