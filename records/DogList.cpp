@@ -49,6 +49,37 @@ const QStringList& ListColumnNames() {
     return names;
 }
 
+// Most dogs written together share their entry day with others, and their costs and prices
+// with many: each text is read once.
+struct SearchRowMaker::Readings {
+    EntryDates entryDates;
+    Amounts amounts;
+};
+
+SearchRowMaker::SearchRowMaker() : m_readings(std::make_unique<Readings>()) {}
+SearchRowMaker::~SearchRowMaker() = default;
+
+SearchRow SearchRowMaker::make(const std::array<QString, 9>& texts, const QString& cost,
+                               const QString& sale, const QString& entered) {
+    const auto amount = [this](const QString& stored) {
+        const std::optional<double> value = m_readings->amounts.of(stored);
+        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+    };
+    QString joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            joined += QLatin1Char('\n');
+        }
+        joined += texts[i];
+    }
+    return {SearchText(joined),
+            SearchText(texts[0]),
+            amount(cost),
+            amount(sale),
+            StoredDate(m_readings->entryDates.of(entered)),
+            sale.isEmpty() ? 0 : 1};
+}
+
 namespace {
 
 QSqlQuery run(const Engine& engine, const QString& connection, const QString& sql,
@@ -134,31 +165,14 @@ QString searchSourceSelect(const Source& source, const QString& condition) {
         .arg(condition);
 }
 
-// A dog's search row from its source: file_num, body, name, cost, price, entered, sold. Most dogs
-// written together share their entry day with others, and their costs and prices with many: each
-// text is read once.
-class SearchRowMaker {
-public:
-    QVariantList row(const SearchSource& s) {
-        const QStringList texts{s.name,   s.breed,     s.kind,         s.country, s.colour,
-                                s.microchip, s.registration, s.supplier, s.buyer};
-        return {s.fileNumber,
-                SearchText(texts.join(QLatin1Char('\n'))),
-                SearchText(s.name),
-                amount(s.cost),
-                amount(s.sale),
-                StoredDate(m_entryDates.of(s.entryDate)),
-                s.sale.isEmpty() ? 0 : 1};
-    }
-
-private:
-    QVariant amount(const QString& stored) {
-        const std::optional<double> value = m_amounts.of(stored);
-        return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
-    }
-    EntryDates m_entryDates;
-    Amounts m_amounts;
-};
+// A dog's search row from its source, as the values of a statement's row: file_num, body, name,
+// cost, price, entered, sold.
+QVariantList searchRowValues(SearchRowMaker& maker, const SearchSource& s) {
+    const SearchRow row = maker.make({s.name, s.breed, s.kind, s.country, s.colour, s.microchip,
+                                      s.registration, s.supplier, s.buyer},
+                                     s.cost, s.sale, s.entryDate);
+    return {s.fileNumber, row.body, row.name, row.cost, row.price, row.entered, row.sold};
+}
 
 // How many search rows go in one statement once the full-text index is kept. On SQLite every
 // statement that reaches the index makes it write out what it holds, so one row a statement
@@ -198,7 +212,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
     QVariantList keys, bodies, names, costs, prices, entered, sold;
     SearchRowMaker maker;
     while (dogs.next()) {
-        const QVariantList row = maker.row(sourceFrom(dogs));
+        const QVariantList row = searchRowValues(maker, sourceFrom(dogs));
         keys << row[0];
         bodies << row[1];
         names << row[2];
@@ -384,7 +398,7 @@ void RefreshSearchRows(const Engine& engine, const QString& connection,
     QVariantList values;
     QStringList marks;
     for (const SearchSource& source : sources) {
-        values << maker.row(source);
+        values << searchRowValues(maker, source);
         marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
     }
     engine.defer(connection,

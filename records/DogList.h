@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +66,37 @@ void AddSearchRows(const Engine& engine, const QString& connection,
                    const std::vector<qint64>& fileNumbers, const QString& what);
 // Inside a transaction: every dog's row made again (after a copy of a register).
 void RebuildSearchIndex(const Engine& engine, const QString& connection);
+
+// A dog's row of the search table as the program reads its texts, where the program computes
+// the rows (an engine without Engine::searchRowFunctions): its texts joined and folded, its name
+// folded, its cost and price read as amounts (a null double when not one), its entry date read
+// as stored ("" when not one), and 1 when it is sold.
+struct SearchRow {
+    QString body;
+    QString name;
+    QVariant cost;
+    QVariant price;
+    QString entered;
+    int sold = 0;
+};
+// Makes the search rows of many dogs, reading each distinct cost, price and entry date once.
+class SearchRowMaker {
+public:
+    SearchRowMaker();
+    ~SearchRowMaker();
+    SearchRowMaker(const SearchRowMaker&) = delete;
+    SearchRowMaker& operator=(const SearchRowMaker&) = delete;
+
+    // texts: the dog's name, breed, kind and country, and its full record's colour, microchip,
+    // registration, supplier and buyer (a null text as the empty one); then its cost, sale price
+    // and entry date as dogdata holds them.
+    SearchRow make(const std::array<QString, 9>& texts, const QString& cost, const QString& sale,
+                   const QString& entered);
+
+private:
+    struct Readings;
+    std::unique_ptr<Readings> m_readings;
+};
 
 // The list's columns, in order.
 enum class ListColumn {

@@ -6,9 +6,12 @@
 #include "records/Engine.h"
 #include "records/Schema.h"
 
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -94,6 +97,107 @@ private:
     std::unique_ptr<QSqlQuery> m_full;
 };
 
+// The rows of one table as a few array values, one a column, inserted by one part of a
+// statement that unnests them: on a server a thousand rows of several tables go in one round
+// trip with a few dozen values bound, however many rows they are. Each array is written as the
+// server reads an array's text, every element quoted, so that a value is only ever an element.
+class ArrayRows {
+public:
+    enum class Type { Number, Text, Real };
+    struct Column {
+        QString name;
+        Type type;
+    };
+    ArrayRows(const char* table, std::vector<Column> columns, QString tail = QString())
+        : m_table(QString::fromLatin1(table)), m_columns(std::move(columns)),
+          m_tail(std::move(tail)), m_arrays(m_columns.size()) {}
+
+    bool empty() const { return m_rows == 0; }
+    // Starts a row; its values follow, one for each column in order.
+    ArrayRows& row() {
+        ++m_rows;
+        m_at = 0;
+        return *this;
+    }
+    ArrayRows& number(qint64 value) {
+        QString& array = next();
+        array += QString::number(value);
+        return *this;
+    }
+    // A null text goes in as the empty one, as everything written to the register does.
+    ArrayRows& text(const QString& value) {
+        QString& array = next();
+        array += QLatin1Char('"');
+        if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+            array += value;
+        } else {
+            for (const QChar c : value) {
+                if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                    array += QLatin1Char('\\');
+                }
+                array += c;
+            }
+        }
+        array += QLatin1Char('"');
+        return *this;
+    }
+    // A null value is NULL; any other is its shortest text that reads back as the same number.
+    ArrayRows& real(const QVariant& value) {
+        QString& array = next();
+        if (value.isNull()) {
+            array += QStringLiteral("NULL");
+        } else {
+            array += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        }
+        return *this;
+    }
+
+    // The part of the statement named name that inserts the rows in the order they came, its
+    // arrays added to values.
+    QString insert(const QString& name, QVariantList& values) const {
+        QStringList names, arrays, aliases;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            names << m_columns[c].name;
+            arrays << QStringLiteral("?::%1[]").arg(typeName(m_columns[c].type));
+            aliases << QStringLiteral("v%1").arg(c);
+            values << m_arrays[c] + QLatin1Char('}');
+        }
+        return QStringLiteral("%1 AS (INSERT INTO %2 (%3)%4 SELECT %5 FROM unnest(%6) WITH "
+                              "ORDINALITY AS u(%5,n) ORDER BY n)")
+            .arg(name, m_table, names.join(QLatin1Char(',')), m_tail,
+                 aliases.join(QLatin1Char(',')), arrays.join(QLatin1Char(',')));
+    }
+
+private:
+    QString& next() {
+        QString& array = m_arrays[m_at++];
+        array += array.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+        return array;
+    }
+    static QString typeName(Type type) {
+        switch (type) {
+        case Type::Number:
+            return QStringLiteral("bigint");
+        case Type::Real:
+            return QStringLiteral("double precision");
+        case Type::Text:
+            break;
+        }
+        return QStringLiteral("text");
+    }
+
+    QString m_table;
+    std::vector<Column> m_columns;
+    QString m_tail;
+    std::vector<QString> m_arrays;
+    qsizetype m_rows = 0;
+    std::size_t m_at = 0;
+};
+
+// How many dogs go in one statement on a server, with their full records, sales, events and
+// search rows: one round trip for them all.
+constexpr std::size_t DogsPerStatement = 1000;
+
 } // namespace
 
 RegisterDogs ReadRegisterDogs(const QString& programFolder) {
@@ -145,6 +249,196 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
     return read;
 }
 
+namespace {
+
+// One statement of the import on a server: its text and the array values it binds.
+struct ArrayStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements that write the dogs with the numbers chosen for them on a server register, a
+// thousand dogs each: their rows of dogdata, full records, sales and search rows, made by the
+// program as it makes them for every write (SearchRowMaker); the last statement adds every dog's
+// "saved" event, after all the sales, in file-number order.
+class ServerStatements {
+public:
+    ServerStatements(const DogTable& table, const std::vector<NewDog>& dogs,
+                     const std::vector<qint64>& numbers, const QString& stamp)
+        : m_keepNumber(table.engine().keepFileNumberClause()), m_dogs(dogs), m_numbers(numbers),
+          m_stamp(stamp) {
+        const QStringList& names = table.ColumnNames();
+        m_dogColumns.push_back({QuotedName(names[FileNumberColumn]), Type::Number});
+        for (int c = 1; c < ColumnCount; ++c) {
+            m_dogColumns.push_back({QuotedName(names[c]), Type::Text});
+        }
+    }
+
+    // The statement of the dogs from first to end (not included).
+    ArrayStatement make(std::size_t first, std::size_t end) {
+        const auto texts = [](std::initializer_list<const char*> columns) {
+            std::vector<ArrayRows::Column> all{{QStringLiteral("file_num"), Type::Number}};
+            for (const char* column : columns) {
+                all.push_back({QString::fromLatin1(column), Type::Text});
+            }
+            return all;
+        };
+        ArrayRows dogRows(DogdataTable, m_dogColumns, m_keepNumber);
+        ArrayRows identity(IdentityTable,
+                           texts({"sex", "born", "colour", "microchip", "registration"}));
+        ArrayRows origin(OriginTable, texts({"supplier", "supplier_address", "supplier_phone",
+                                             "supplier_licence", "acquired", "asking_price"}));
+        ArrayRows health(HealthTable,
+                         texts({"given_on", "kind", "product", "given_by", "next_due", "note"}));
+        ArrayRows buyer(BuyerTable, texts({"name", "address", "phone", "email"}));
+        ArrayRows happened(EventsTable, texts({"happened_at", "kind", "detail"}));
+        ArrayRows search(SearchTable, {{QStringLiteral("file_num"), Type::Number},
+                                       {QStringLiteral("body"), Type::Text},
+                                       {QStringLiteral("name"), Type::Text},
+                                       {QStringLiteral("cost"), Type::Real},
+                                       {QStringLiteral("price"), Type::Real},
+                                       {QStringLiteral("entered"), Type::Text},
+                                       {QStringLiteral("sold"), Type::Number}});
+        for (std::size_t i = first; i < end; ++i) {
+            const NewDog& dog = m_dogs[i];
+            const qint64 number = m_numbers[i];
+            dogRows.row().number(number);
+            for (int c = 1; c < ColumnCount; ++c) {
+                // A column the file leaves out holds the empty text, as a new dog's do.
+                dogRows.text(dog.columns[std::size_t(c)]);
+            }
+            std::array<QString, 9> searched{dog.columns[NameColumn], dog.columns[BreedColumn],
+                                            dog.columns[KindColumn], dog.columns[CountryColumn]};
+            if (dog.details) {
+                const DogDetails& d = *dog.details;
+                identity.row()
+                    .number(number)
+                    .text(d.sex)
+                    .text(StoredDate(d.born))
+                    .text(d.colour)
+                    .text(d.microchip)
+                    .text(d.registration);
+                origin.row()
+                    .number(number)
+                    .text(d.supplier)
+                    .text(d.supplierAddress)
+                    .text(d.supplierPhone)
+                    .text(d.supplierLicence)
+                    .text(StoredDate(d.acquired))
+                    .text(d.askingPrice);
+                for (const HealthEntry& e : d.health) {
+                    health.row()
+                        .number(number)
+                        .text(StoredDate(e.date))
+                        .text(e.kind)
+                        .text(e.product)
+                        .text(e.givenBy)
+                        .text(StoredDate(e.nextDue))
+                        .text(e.note);
+                }
+                buyer.row()
+                    .number(number)
+                    .text(d.buyer)
+                    .text(d.buyerAddress)
+                    .text(d.buyerPhone)
+                    .text(d.buyerEmail);
+                searched[4] = d.colour;
+                searched[5] = d.microchip;
+                searched[6] = d.registration;
+                searched[7] = d.supplier;
+                searched[8] = d.buyer;
+            }
+            if (dog.soldAt.isValid()) {
+                happened.row()
+                    .number(number)
+                    .text(StoredMoment(dog.soldAt))
+                    .text(QString::fromLatin1(event::Sold))
+                    .text(QString());
+            }
+            const SearchRow row =
+                m_searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
+                                  dog.columns[EntryDateColumn]);
+            search.row()
+                .number(number)
+                .text(row.body)
+                .text(row.name)
+                .real(row.cost)
+                .real(row.price)
+                .text(row.entered)
+                .number(row.sold);
+        }
+        if (end == m_dogs.size()) {
+            std::vector<qint64> sorted = m_numbers;
+            std::sort(sorted.begin(), sorted.end());
+            for (const qint64 number : sorted) {
+                happened.row()
+                    .number(number)
+                    .text(m_stamp)
+                    .text(QString::fromLatin1(event::Saved))
+                    .text(QString());
+            }
+        }
+        ArrayStatement statement;
+        QStringList parts;
+        const std::pair<const char*, const ArrayRows*> tables[] = {
+            {"d", &dogRows}, {"i", &identity}, {"o", &origin}, {"h", &health},
+            {"b", &buyer},   {"e", &happened}, {"s", &search}};
+        for (const auto& [name, rows] : tables) {
+            if (!rows->empty()) {
+                parts << rows->insert(QString::fromLatin1(name), statement.values);
+            }
+        }
+        statement.sql = QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", ")));
+        return statement;
+    }
+
+private:
+    using Type = ArrayRows::Type;
+    QString m_keepNumber;
+    const std::vector<NewDog>& m_dogs;
+    const std::vector<qint64>& m_numbers;
+    QString m_stamp;
+    std::vector<ArrayRows::Column> m_dogColumns;
+    SearchRowMaker m_searchRows;
+};
+
+// Writes the dogs on a server register (ServerStatements). Each statement is made while the one
+// before it runs on the server, so that the program's work waits for no answer. progress is
+// told after each statement of each dog written there; false when it answers false.
+bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
+                   const std::vector<qint64>& numbers, const QString& stamp,
+                   const std::function<bool(qint64)>& progress, const QString& what) {
+    ServerStatements statements(table, dogs, numbers, stamp);
+    const auto next = [&](std::size_t first) {
+        return std::async(std::launch::async, [&statements, &dogs, first] {
+            return statements.make(first, std::min(dogs.size(), first + DogsPerStatement));
+        });
+    };
+    std::future<ArrayStatement> coming;
+    if (!dogs.empty()) {
+        coming = next(0);
+    }
+    qint64 written = 0;
+    for (std::size_t first = 0; first < dogs.size(); first += DogsPerStatement) {
+        const std::size_t end = std::min(dogs.size(), first + DogsPerStatement);
+        const ArrayStatement statement = coming.get();
+        if (end < dogs.size()) {
+            coming = next(end);
+        }
+        QSqlQuery insert = table.Run(statement.sql, statement.values, what);
+        insert.finish();
+        for (std::size_t i = first; i < end; ++i) {
+            ++written;
+            if (progress && !progress(written)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
                 const std::function<bool(qint64)>& progress, const QDateTime& moment) {
     DogTable table;
@@ -165,12 +459,8 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
     table.Write(what, [&] {
         const QSqlDatabase db = table.database();
         const auto runText = [&](const QString& sql) {
-            if (sql.isEmpty()) {
-                return;
-            }
-            QSqlQuery query(db);
-            if (!query.exec(sql)) {
-                failed(engine, query, what);
+            if (!sql.isEmpty()) {
+                table.Run(sql, {}, what).finish();
             }
         };
 
@@ -181,10 +471,7 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         runText(engine.holdFileNumbersStatement());
         qint64 given = 0;
         {
-            QSqlQuery counter(db);
-            if (!counter.exec(engine.highestFileNumberGivenStatement())) {
-                failed(engine, counter, what);
-            }
+            QSqlQuery counter = table.Run(engine.highestFileNumberGivenStatement(), {}, what);
             given = counter.next() ? counter.value(0).toLongLong() : 0;
         }
         qint64 highest = given;
@@ -199,9 +486,15 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         if (highest > given) {
             runText(engine.raiseFileNumbersStatement(highest));
         }
+        // On a server every statement is a round trip: everything goes a thousand dogs a
+        // statement there.
+        if (engine.statementsCostRoundTrips()) {
+            done = writeOnServer(table, dogs, numbers, stamp, progress, what);
+            return done;
+        }
 
-        // The full record, as the details dialog stores it, and the moments of sale: rows of
-        // several dogs to a statement on a server.
+        // Where a statement is a call (SQLite), the rows go as the engine takes them best: the
+        // full record, as the details dialog stores it, and the moments of sale.
         const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
         BatchedInsert identity(engine, db, IdentityTable,
                                QStringLiteral("file_num,sex,born,colour,microchip,registration"),
@@ -244,9 +537,8 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
             ++written;
             return !progress || progress(written);
         };
-        // On a server every statement is a round trip: the rows go many to a statement there,
-        // in the file's order. SQLite takes them one by one, as its driver binds many values
-        // slowly.
+        // In the file's order, as many to a statement as the engine takes best: SQLite takes
+        // them one by one, as its driver binds many values slowly.
         const auto rowsStatement = [&](qsizetype rows) {
             QStringList tuples;
             for (qsizetype r = 0; r < rows; ++r) {

@@ -24,9 +24,11 @@
 #include "records/Photos.h"
 #include "records/PictureStore.h"
 #include "records/SalesRegister.h"
+#include "records/Schema.h"
 #include "records/Shop.h"
-#include "sale/Sale.h"
 #include "register/Backup.h"
+#include "sale/Sale.h"
+#include "vault/Import.h"
 
 #include <QDialog>
 #include <QFile>
@@ -252,6 +254,112 @@ private slots:
             {QStringLiteral("Dog Details, open"),
              {[this] { makeFirstPhotoStale(); }, [this] { openDetails(); }}},
         };
+    }
+
+    // The import, in its own register: a few round trips a thousand rows, whatever they hold.
+    // Half the rows carry a full record with two health entries, every fifth is sold, and the
+    // rows keep their file numbers or take new ones.
+    void importInAFewRoundTripsPerThousandRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("keptNumbers");
+        QTest::addColumn<int>("limit");
+        // 3 a thousand rows, and what every import costs besides: opening the register,
+        // beginning the write (and checking the schema's version), holding and reading the
+        // counter of file numbers and moving it, marking the write and committing it.
+        constexpr int Fixed = 10;
+        QTest::newRow("1,000 new dogs") << 1000 << false << 3 + Fixed;
+        QTest::newRow("1,000 dogs keeping their numbers") << 1000 << true << 3 + Fixed;
+        QTest::newRow("2,500 dogs, some new") << 2500 << true << 3 * 3 + Fixed;
+    }
+    void importInAFewRoundTripsPerThousandRows() {
+        QFETCH(int, rows);
+        QFETCH(bool, keptNumbers);
+        QFETCH(int, limit);
+        ProgramFolder folder;
+        QString text = QStringLiteral("%1Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,"
+                                      "Notes,Chip,Gender,Vaccinations,Price,Date sold\r\n")
+                           .arg(keptNumbers ? records::DogColumnNames().front() + QLatin1Char(',')
+                                            : QString());
+        for (int i = 0; i < rows; ++i) {
+            const bool details = i % 2 == 0;
+            const bool sold = i % 5 == 0;
+            if (keptNumbers) {
+                // Every tenth row takes a new number, above the numbers kept.
+                text += i % 10 == 9 ? QStringLiteral(",") : QStringLiteral("%1,").arg(10 + 3 * i);
+            }
+            text += QStringLiteral("Dog %1,BIG,2,Pug,Toy,Wales,20cm,6kg,%2,Calm,%3,%4,%5,%6,%7\r\n")
+                        .arg(i)
+                        .arg(100 + i)
+                        .arg(details ? QString::number(985000000000000 + i) : QString())
+                        .arg(details ? QStringLiteral("Female") : QString())
+                        .arg(details ? QStringLiteral("\"2025-01-02 Vaccination: DHPPi\n"
+                                                      "2025-02-01 Worming\"")
+                                     : QString())
+                        .arg(sold ? QString::number(500 + i) : QString())
+                        .arg(sold ? QStringLiteral("2025-05-02 10:30") : QString());
+        }
+        // Planned as the window plans it, uncounted: the connection it leaves is the import's.
+        m_counter->route(folder);
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), text.toUtf8());
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(rows));
+
+        m_counter->reset();
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+        const int trips = m_counter->count();
+        const QStringList sent = m_counter->sent();
+        qInfo("import of %d rows: %d round trips", rows, trips);
+        if (trips > limit) {
+            for (const QString& statement : sent) {
+                qWarning("%s", qPrintable(statement.left(200)));
+            }
+        }
+        QVERIFY2(trips <= limit, qPrintable(QStringLiteral("%1 round trips").arg(trips)));
+
+        // Every row arrived with its number, full record, sale and search row, across the
+        // statements: a kept number as it was, the new dogs after the highest one kept.
+        const records::AllDetails all = records::ReadAllDetails(folder.path());
+        QCOMPARE(all.details.size(), std::size_t((rows + 1) / 2));
+        QCOMPARE(all.soldAt.size(), std::size_t((rows + 4) / 5));
+        const auto stored = readRegister(folder.registerPath());
+        QCOMPARE(stored.size(), std::size_t(rows));
+        qint64 highestKept = 0;
+        for (int i = 0; keptNumbers && i < rows; ++i) {
+            highestKept = i % 10 == 9 ? highestKept : 10 + 3 * i;
+        }
+        std::map<QString, qint64> numberOf;
+        for (const auto& row : stored) {
+            numberOf[row[1].toString()] = row[0].toLongLong();
+        }
+        qint64 newDogs = 0;
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("Dog %1").arg(i);
+            const bool kept = keptNumbers && i % 10 != 9;
+            const qint64 number = kept ? 10 + 3 * i : highestKept + ++newDogs;
+            QCOMPARE(numberOf[name], number);
+            QCOMPARE(all.soldAt.count(number), std::size_t(i % 5 == 0 ? 1 : 0));
+            if (i % 2 == 0) {
+                const records::DogDetails& d = all.details.at(number);
+                QCOMPARE(d.microchip, QString::number(985000000000000 + i));
+                QCOMPARE(d.health.size(), std::size_t(2));
+                QCOMPARE(d.health[1].kind, QStringLiteral("Worming"));
+            } else {
+                QCOMPARE(all.details.count(number), std::size_t(0));
+            }
+        }
+        records::DogList list(folder.path());
+        records::ListQuery everyDog{QString(), records::Shown::All, records::ListColumn::FileNumber,
+                                    false};
+        QCOMPARE(list.summary(everyDog).dogs, qint64(rows));
+        records::ListQuery soldDogs{QString(), records::Shown::Sold,
+                                    records::ListColumn::FileNumber, false};
+        QCOMPARE(list.summary(soldDogs).dogs, qint64((rows + 4) / 5));
+        // The search rows hold the full records: a microchip finds its dog.
+        records::ListQuery chip{QStringLiteral("985000000000042"), records::Shown::All,
+                                records::ListColumn::FileNumber, false};
+        const std::vector<records::ListRow> found = list.rows(chip, 0, 10);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found.front().name, QStringLiteral("Dog 42"));
     }
 
     void cleanupTestCase() {

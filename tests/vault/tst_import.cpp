@@ -196,6 +196,71 @@ private slots:
         }
     }
 
+    // The search rows an import writes hold what the program reads of each dog's texts, as the
+    // rows made anew from the stored dogs do: names and full records folded, costs and prices
+    // that are amounts and those that are none, entry dates of the file and of now, sales.
+    void importedSearchRowsAreTheDogsReadings_data() {
+        QTest::addColumn<bool>("ownExport");
+        QTest::newRow("a shop's file") << false;
+        QTest::newRow("the register's own export") << true;
+    }
+    void importedSearchRowsAreTheDogsReadings() {
+        QFETCH(bool, ownExport);
+        QByteArray file;
+        ProgramFolder from;
+        if (ownExport) {
+            std::vector<DogRow> dogs = hostileDogs();
+            dogs[0][4] = QStringLiteral("€ 1.250,50");
+            dogs[1][4] = QStringLiteral("about 300");
+            dogs[3][14] = QStringLiteral("1,250.50");
+            const std::vector<qint64> numbers = addDogs(from.path(), dogs);
+            QVERIFY(records::SaveDogDetails(from.path(), numbers[0], {},
+                                            fullDetails(QStringLiteral("985112345678901")))
+                        .outcome == records::DetailsSaved::Saved);
+            records::DogDetails someFields;
+            someFields.colour = QStringLiteral("ÉCRU \"and\" \\ tan");
+            someFields.buyer = QStringLiteral("Ærøskøbing {Kennel}, NULL");
+            QVERIFY(records::SaveDogDetails(from.path(), numbers[3], {}, someFields).outcome ==
+                    records::DetailsSaved::Saved);
+            file = exportOf(from.path());
+        } else {
+            file = QStringLiteral(
+                       "Dog Name,Breed,Type,Size,AGE,Country,Height,Weight,Price paid,Notes,Price,"
+                       "Colour,Chip,Supplier,Buyer\r\n"
+                       "Bäckerhündin,Épagneul,Family,SMALL,2,Österreich,30cm,8kg,€ 250,Calm,,"
+                       "brown,,Zoë's,\r\n"
+                       "Señor,Chihuahua,Toy,TINY,1,España,20cm,2kg,a lot,Loud,\"1,500\","
+                       "\"tan, \"\"white\"\"\",123456789,,Ана\r\n"
+                       "NULL,{a},\"b\\c\",BIG,3,\"x\"\"y\",1m,9kg,\"1.250,50\",-,99,,,,\r\n")
+                       .toUtf8();
+        }
+        ProgramFolder folder;
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), file);
+        QCOMPARE(plan.errors, QStringList());
+        QVERIFY(!plan.ready.empty());
+        QVERIFY(vault::ImportDogs(folder.path(), plan));
+        const QString sql = QStringLiteral("SELECT file_num, body, name, cost, price, entered, "
+                                           "sold FROM dog_search ORDER BY file_num");
+        const auto written = readRows(folder.registerPath(), sql);
+        QCOMPARE(written.size(), plan.ready.size());
+        records::RemakeSearchIndex(folder.path());
+        const auto remade = readRows(folder.registerPath(), sql);
+        QCOMPARE(written.size(), remade.size());
+        for (std::size_t r = 0; r < written.size(); ++r) {
+            for (std::size_t c = 0; c < written[r].size(); ++c) {
+                const QString where = QStringLiteral("row %1, column %2: %3 instead of %4")
+                                          .arg(r)
+                                          .arg(c)
+                                          .arg(written[r][c].toString(), remade[r][c].toString());
+                QVERIFY2(written[r][c].isNull() == remade[r][c].isNull(), qPrintable(where));
+                QVERIFY2(written[r][c].toString() == remade[r][c].toString(), qPrintable(where));
+            }
+        }
+        if (ownExport) {
+            QCOMPARE(written, readRows(from.registerPath(), sql));
+        }
+    }
+
     void rowsWithErrorsAreListedAndLeftOut() {
         ProgramFolder folder;
         const qint64 rex = addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))}).front();
@@ -537,6 +602,35 @@ private slots:
         }));
         QCOMPARE(told, last);
         QCOMPARE(readRegister(folder.registerPath()), before);
+        QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), rex + 1);
+    }
+
+    // A Cancel after more rows than go in one statement on a server (a thousand): the rows of
+    // the statements already run are undone with the rest, and no number is used up.
+    void aCancelAfterManyRowsWritesNothing() {
+        ProgramFolder folder;
+        const qint64 rex = addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))}).front();
+        const auto before = readRegister(folder.registerPath());
+        QByteArray file = ownHeading();
+        for (int i = 0; i < 2100; ++i) {
+            file += dogLine(i % 3 == 0 ? QString() : QString::number(5000 + i),
+                            QStringLiteral("Dog %1").arg(i));
+        }
+        const vault::ImportPlan plan = vault::PlanImport(folder.path(), file);
+        QCOMPARE(plan.errors, QStringList());
+        QCOMPARE(plan.ready.size(), std::size_t(2100));
+        qint64 told = 0;
+        QVERIFY(!vault::ImportDogs(folder.path(), plan, [&](qint64 written) {
+            told = written;
+            return written < 1500;
+        }));
+        QCOMPARE(told, qint64(1500));
+        QCOMPARE(readRegister(folder.registerPath()), before);
+        QCOMPARE(
+            records::DogList(folder.path())
+                .summary({QString(), records::Shown::All, records::ListColumn::FileNumber, false})
+                .dogs,
+            qint64(1));
         QCOMPARE(addDogs(folder.path(), {sampleDog(QStringLiteral("Next"))}).front(), rex + 1);
     }
 
