@@ -254,7 +254,8 @@ bool mendServerRegister(const QString& dataFolder, const QString& where,
     }
     QStringList texts;
     for (const records::MissingObject& object : missing) {
-        texts << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
+        texts
+            << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
     }
     tellDamaged(dataFolder, where, texts, messageBoxes);
     return true;
@@ -264,29 +265,37 @@ void tellDamaged(const QString& dataFolder, const QString& where, const QStringL
                  toolkit::MessageBoxes& messageBoxes) {
     QString restore;
     if (records::RegisterOnServer(dataFolder)) {
-        restore = QCoreApplication::translate("program", "Restore the server's own backup of it (pg_restore).");
+        restore = QCoreApplication::translate(
+            "program", "Restore the server's own backup of it (pg_restore).");
     } else {
         const QString good = vault::NewestGoodBackup(dataFolder);
-        restore = QCoreApplication::translate("program", "Restore a good backup with Register, Restore Backup...%1")
-                      .arg(good.isEmpty()
-                               ? QCoreApplication::translate("program", " (there is no good backup in the data folder).")
-                               : QCoreApplication::translate("program", ": the newest good backup is %1.").arg(good));
+        restore =
+            QCoreApplication::translate("program",
+                                        "Restore a good backup with Register, Restore Backup...%1")
+                .arg(good.isEmpty()
+                         ? QCoreApplication::translate(
+                               "program", " (there is no good backup in the data folder).")
+                         : QCoreApplication::translate("program", ": the newest good backup is %1.")
+                               .arg(good));
     }
     const core::Failure failure(
         records::DamagedRegisterFailure(),
-        QCoreApplication::translate("program", "The register %1 is damaged: %2. Ziduvo did not change it. %3")
+        QCoreApplication::translate("program",
+                                    "The register %1 is damaged: %2. Ziduvo did not change it. %3")
             .arg(where, texts.join(QStringLiteral("; ")), restore));
     std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
                  qUtf8Printable(failure.description()));
-    messageBoxes.Show(
-        nullptr, QCoreApplication::translate("program", "Error %1:\n%2").arg(failure.number()).arg(failure.description()),
-        toolkit::Buttons::Ok);
+    messageBoxes.Show(nullptr,
+                      QCoreApplication::translate("program", "Error %1:\n%2")
+                          .arg(failure.number())
+                          .arg(failure.description()),
+                      toolkit::Buttons::Ok);
 }
 
 } // namespace
 
-bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
-                   toolkit::Clock& clock) {
+RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                                toolkit::Clock& clock) {
     int version = 0;
     QString where;
     bool onServer = false;
@@ -295,16 +304,15 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         onServer = records::RegisterOnServer(dataFolder);
         version = records::RegisterSchemaVersion(dataFolder);
     } catch (const core::Failure&) {
-        return true;
+        return RegisterAtStart::Ready;
     }
     if (version == records::SchemaVersion) {
-        return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
-                        : mendRegister(dataFolder, where, messageBoxes, clock);
+        return RegisterAtStart::ToCheck;
     }
     if (version > records::SchemaVersion) {
         tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,
                                                records::NewerRegisterText(where, version)));
-        return false;
+        return RegisterAtStart::End;
     }
     try {
         if (onServer) {
@@ -320,7 +328,7 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
                     .arg(records::SchemaVersion);
             if (messageBoxes.Show(nullptr, question, toolkit::Buttons::YesNo) !=
                 toolkit::Answer::Yes) {
-                return false;
+                return RegisterAtStart::End;
             }
         } else {
             vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::ByHand);
@@ -328,9 +336,36 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         records::MigrateRegister(dataFolder);
     } catch (const core::Failure& failure) {
         tellEnding(messageBoxes, failure);
-        return false;
+        return RegisterAtStart::End;
     }
-    return true;
+    return RegisterAtStart::Ready;
+}
+
+bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock) {
+    QString where;
+    bool onServer = false;
+    try {
+        where = records::EngineFor(dataFolder)->where();
+        onServer = records::RegisterOnServer(dataFolder);
+    } catch (const core::Failure&) {
+        return true; // left to its first use to report, as a register that cannot be read
+    }
+    return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
+                    : mendRegister(dataFolder, where, messageBoxes, clock);
+}
+
+bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock) {
+    switch (UpgradeRegister(dataFolder, messageBoxes, clock)) {
+    case RegisterAtStart::End:
+        return false;
+    case RegisterAtStart::Ready:
+        return true;
+    case RegisterAtStart::ToCheck:
+        break;
+    }
+    return CheckRegister(dataFolder, messageBoxes, clock);
 }
 
 int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder) {

@@ -65,8 +65,13 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     if (dataFolder.isEmpty()) {
         return 1; // the assistant was told why
     }
-    // A register of an older schema version is brought up to date before anything reads it.
     toolkit::SystemClock clock;
+    return ShowWindow(dataFolder, messageBoxes, clock, shown);
+}
+
+int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+               toolkit::Clock& clock, const std::function<void(QWidget*)>& shown) {
+    // A register of an older schema version is brought up to date before anything reads it.
     if (!ReadyRegister(dataFolder, messageBoxes, clock)) {
         return 1; // the assistant was told why, or chose to end
     }

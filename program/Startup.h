@@ -15,6 +15,13 @@ namespace program {
 // given, is handed the window once it is shown.
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown = {});
 
+// Everything after the data folder is open: readies its register (ReadyRegister), shows the
+// window on it and runs until the window ends; messageBoxes and clock are those the start uses
+// before the window is there. shown, as for Main. The program's exit code: 1 when the start was
+// refused or ended (the assistant was told why).
+int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+               toolkit::Clock& clock, const std::function<void(QWidget*)>& shown = {});
+
 // The application-wide settings the window is drawn with: its name, its desktop entry and icon,
 // and the Fusion style.
 void SetUpApplication(QApplication& app);
