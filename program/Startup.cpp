@@ -6,9 +6,76 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QWindow>
 #include <cstdio>
+#include <dlfcn.h>
+#include <thread>
 
 namespace program {
+
+namespace {
+
+// The system's font configuration, the largest single part of the start (its files are parsed
+// anew by every program), read on a thread of its own while the window system is reached: the
+// window's first caption needs it. The fonts' library is Qt's own, already loaded; without it
+// Qt finds its fonts otherwise and nothing is read ahead.
+class FontConfigurationAhead {
+public:
+    FontConfigurationAhead() {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+            m_thread = std::thread(init);
+        }
+    }
+    ~FontConfigurationAhead() { wait(); }
+    FontConfigurationAhead(const FontConfigurationAhead&) = delete;
+    FontConfigurationAhead& operator=(const FontConfigurationAhead&) = delete;
+    // Until the configuration is read; Qt then finds it ready.
+    void wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// Runs work once, right after the window's first frame: queued behind the exposure that draws
+// the frame and hands it to the window system.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWindow* window, std::function<void()> work)
+        : QObject(window), m_work(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(object)->isExposed()) {
+            object->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> work = std::move(m_work);
+                    deleteLater();
+                    work();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+void RunAfterFirstFrame(QWidget& window, std::function<void()> work) {
+    window.winId(); // the window system's window, not yet on screen, to watch
+    new AfterFirstFrame(window.windowHandle(), std::move(work));
+}
+
+} // namespace
 
 void SetUpApplication(QApplication& app) {
     Q_UNUSED(app);
@@ -18,12 +85,12 @@ void SetUpApplication(QApplication& app) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
-Shop::Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty)
+Shop::Shop(const QString& programFolder)
     : backupChooser(&windowPlaces), services{&messageBoxes, &fileChooser,  &helpViewer,
                                              &clock,        programFolder, &saveChooser,
                                              &rowChooser,   &printDialog,  &backupChooser,
                                              &progress,     &windowPlaces, &textAsker},
-      window(services, whileEmpty) {}
+      window(services) {}
 
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QCoreApplication::setApplicationName(QStringLiteral("Ziduvo"));
@@ -55,8 +122,10 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
         break;
     }
 
+    FontConfigurationAhead fonts;
     QApplication app(argc, argv);
     SetUpApplication(app);
+    fonts.wait();
     LoadLanguage(toolkit::ExecutableFolder());
 
     toolkit::QtMessageBoxes messageBoxes;
@@ -72,26 +141,30 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
 int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                toolkit::Clock& clock, const std::function<void(QWidget*)>& shown) {
     // A register of an older schema version is brought up to date before anything reads it.
-    if (!ReadyRegister(dataFolder, messageBoxes, clock)) {
+    const RegisterAtStart atStart = UpgradeRegister(dataFolder, messageBoxes, clock);
+    if (atStart == RegisterAtStart::End) {
         return 1; // the assistant was told why, or chose to end
     }
 
-    // The window goes on screen as soon as it is known the program will run, and its panels
-    // and menus are built while the window system maps it. It draws nothing until they are
-    // there, so the first thing drawn in it is the whole window. The system's font
-    // configuration, the largest single part of the start, is read while they are built: read
-    // earlier, on a thread of its own, it held up the map on two cores.
-    Shop shop(dataFolder, [](Form1& form) {
-        form.setUpdatesEnabled(false);
-        form.show();
-        QGuiApplication::sync();
+    // The window is built whole before it goes on screen: its first frame is the finished
+    // window, with no empty frame before it.
+    Shop shop(dataFolder);
+    Form1& form = shop.window.form;
+    // What may wait until the window is drawn, and is done before it takes input: the check of
+    // a register of the program's version (which may mend its search index, or tell what is
+    // damaged), then the day's first backup of the register and pictures, of the register as
+    // the check left it.
+    RunAfterFirstFrame(form, [&dataFolder, &messageBoxes, &clock, &form, atStart] {
+        if (atStart == RegisterAtStart::ToCheck &&
+            !CheckRegister(dataFolder, messageBoxes, clock)) {
+            QCoreApplication::exit(1); // the assistant was told why
+            return;
+        }
+        reg::BackUpAtStart(form);
     });
-    shop.window.form.setUpdatesEnabled(true);
-    // The day's first start backs up the register and pictures before the window takes input.
-    reg::BackUpAtStart(shop.window.form);
-    shop.window.form.show();
+    form.show();
     if (shown) {
-        shown(&shop.window.form);
+        shown(&form);
     }
     return QApplication::exec();
 }

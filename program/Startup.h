@@ -29,8 +29,7 @@ void SetUpApplication(QApplication& app);
 // The running shop: the real message boxes, file chooser, help viewer and clock, and the window
 // wired to every handler, on one program folder.
 struct Shop {
-    // whileEmpty: as for Window.
-    explicit Shop(const QString& programFolder, const std::function<void(Form1&)>& whileEmpty = {});
+    explicit Shop(const QString& programFolder);
 
     toolkit::QtMessageBoxes messageBoxes;
     toolkit::QtFileChooser fileChooser;
