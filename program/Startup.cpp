@@ -5,6 +5,12 @@
 #include "register/Backup.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWindow>
 #include <cstdio>
@@ -36,6 +42,25 @@ public:
             m_thread.join();
         }
     }
+
+private:
+    std::thread m_thread;
+};
+
+// The picture formats' plugins, loaded on a thread of their own while the window is built. The
+// style draws the first frame's group boxes from a picture of its own, and finding the reader of
+// any picture loads every picture format's plugin (and the libraries they need) to ask it.
+class PictureFormatsAhead {
+public:
+    PictureFormatsAhead()
+        : m_thread([] {
+              QByteArray nothing;
+              QBuffer device(&nothing);
+              QImageReader(&device, "png").canRead();
+          }) {}
+    ~PictureFormatsAhead() { m_thread.join(); }
+    PictureFormatsAhead(const PictureFormatsAhead&) = delete;
+    PictureFormatsAhead& operator=(const PictureFormatsAhead&) = delete;
 
 private:
     std::thread m_thread;
@@ -75,6 +100,65 @@ void RunAfterFirstFrame(QWidget& window, std::function<void()> work) {
     new AfterFirstFrame(window.windowHandle(), std::move(work));
 }
 
+// A picture of the style's own, read the first time it is drawn or measured.
+class StylePictureWhenUsed : public QIconEngine {
+public:
+    StylePictureWhenUsed(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : m_style(style), m_which(which), m_widget(const_cast<QWidget*>(widget)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("ziduvo-style-picture"); }
+    QIconEngine* clone() const override { return new StylePictureWhenUsed(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!m_read) {
+            m_icon = m_style ? m_style->standardIcon(m_which, nullptr, m_widget) : QIcon();
+            m_read = true;
+        }
+        return m_icon;
+    }
+
+    QPointer<const QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget;
+    QIcon m_icon;
+    bool m_read = false;
+};
+
+// The Fusion style. The menu bar's button for menus that do not fit, seldom shown, reads its
+// picture when it is first drawn: read when the menu bar is made, finding the reader of its
+// pictures loaded every picture format's plugin there, in the middle of building the window.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton && !option) {
+            return QIcon(new StylePictureWhenUsed(baseStyle(), which, widget));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 } // namespace
 
 void SetUpApplication(QApplication& app) {
@@ -82,7 +166,7 @@ void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Ziduvo"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
     QApplication::setWindowIcon(ProgramIcon());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
 }
 
 Shop::Shop(const QString& programFolder)
@@ -126,6 +210,7 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QApplication app(argc, argv);
     SetUpApplication(app);
     fonts.wait();
+    const PictureFormatsAhead pictureFormats;
     LoadLanguage(toolkit::ExecutableFolder());
 
     toolkit::QtMessageBoxes messageBoxes;

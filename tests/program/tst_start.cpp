@@ -17,16 +17,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
@@ -82,6 +86,16 @@ public:
     QImage whole;                  // the window drawn whole at that same moment
 
 protected:
+    // Ends the start once what it queued behind its first frame has run: a dialog it opened is
+    // answered first (it ends when answered).
+    void endOnceNoDialogIsOpen() {
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(20, this, &FirstFrame::endOnceNoDialogIsOpen);
+            return;
+        }
+        QCoreApplication::exit(0);
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() != QEvent::Expose || exposed) {
             return false;
@@ -110,8 +124,8 @@ protected:
                                .toImage()
                                .convertToFormat(QImage::Format_RGB32);
                 whole = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                QMetaObject::invokeMethod(
-                    this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &FirstFrame::endOnceNoDialogIsOpen,
+                                          Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         return false;
@@ -160,6 +174,7 @@ private slots:
     void copyProgressOnlyOnATerminal();
     void firstFrameIsTheWholeWindow();
     void damagedRegisterToldOnceTheWindowIsDrawn();
+    void menuBarOverflowButtonShowsTheStylesPicture();
 };
 
 void StartTest::initTestCase() {
@@ -756,6 +771,22 @@ void StartTest::damagedRegisterToldOnceTheWindowIsDrawn() {
     QCOMPARE(boxes.afterFirstFrame, std::vector<bool>{true});
     QVERIFY2(!backupTold.isEmpty(), "the failed backup was not told");
     QVERIFY(backupToldAfterFirstFrame);
+}
+
+void StartTest::menuBarOverflowButtonShowsTheStylesPicture() {
+    program::SetUpApplication(*qApp);
+    QMainWindow window;
+    auto* button = window.menuBar()->findChild<QToolButton*>();
+    QVERIFY(button);
+    // The picture is read when it is first asked for, and is the Fusion style's own.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!button->icon().isNull());
+    for (const int size : {16, 32}) {
+        QCOMPARE(button->icon().actualSize(QSize(size, size)),
+                 expected.actualSize(QSize(size, size)));
+        QCOMPARE(button->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
+    }
 }
 
 QTEST_MAIN(StartTest)
