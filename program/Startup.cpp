@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
@@ -47,20 +48,23 @@ private:
     std::thread m_thread;
 };
 
-// The picture formats' plugins, loaded on a thread of their own while the window is built. The
+// What the window's first frame needs that a thread of its own can ready while the window is
+// built: the font database, read from the font configuration, with the matching of the
+// application's font against it (kept for every thread), then the picture formats' plugins. The
 // style draws the first frame's group boxes from a picture of its own, and finding the reader of
 // any picture loads every picture format's plugin (and the libraries they need) to ask it.
-class PictureFormatsAhead {
+class FirstFrameAhead {
 public:
-    PictureFormatsAhead()
+    FirstFrameAhead()
         : m_thread([] {
+              QFontMetrics(QGuiApplication::font()).height();
               QByteArray nothing;
               QBuffer device(&nothing);
               QImageReader(&device, "png").canRead();
           }) {}
-    ~PictureFormatsAhead() { m_thread.join(); }
-    PictureFormatsAhead(const PictureFormatsAhead&) = delete;
-    PictureFormatsAhead& operator=(const PictureFormatsAhead&) = delete;
+    ~FirstFrameAhead() { m_thread.join(); }
+    FirstFrameAhead(const FirstFrameAhead&) = delete;
+    FirstFrameAhead& operator=(const FirstFrameAhead&) = delete;
 
 private:
     std::thread m_thread;
@@ -210,7 +214,7 @@ int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown) {
     QApplication app(argc, argv);
     SetUpApplication(app);
     fonts.wait();
-    const PictureFormatsAhead pictureFormats;
+    const FirstFrameAhead firstFrame;
     LoadLanguage(toolkit::ExecutableFolder());
 
     toolkit::QtMessageBoxes messageBoxes;
