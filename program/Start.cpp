@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace program {
@@ -194,11 +196,12 @@ QDateTime now(toolkit::Clock& clock) {
 // way back to a good backup, and the window opens so that the backup can be restored. False when
 // the program must end.
 bool mendRegister(const QString& dataFolder, const QString& where,
-                  toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock) {
+                  toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock,
+                  RegisterShapeAhead* readAhead) {
     const QString path = records::RegisterPath(dataFolder);
     std::vector<records::ShapeDifference> differences;
     try {
-        differences = records::RegisterFileShape(path);
+        differences = readAhead ? readAhead->take() : records::RegisterFileShape(path);
     } catch (const core::Failure&) {
         return true; // left to its first use to report, as a register that cannot be read
     }
@@ -341,8 +344,35 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
     return RegisterAtStart::Ready;
 }
 
+RegisterShapeAhead::RegisterShapeAhead(const QString& dataFolder) {
+    if (records::RegisterOnServer(dataFolder)) {
+        return;
+    }
+    m_differences = std::async(std::launch::async, [path = records::RegisterPath(dataFolder)] {
+        // Not wanted before the window is drawn: the window's own work goes first on a busy
+        // machine (the nice value is the thread's own).
+        setpriority(PRIO_PROCESS, 0, 19);
+        return records::RegisterFileShape(path);
+    });
+}
+
+RegisterShapeAhead::~RegisterShapeAhead() {
+    if (m_differences.valid()) {
+        m_differences.wait();
+    }
+}
+
+std::vector<records::ShapeDifference> RegisterShapeAhead::take() {
+    if (!m_differences.valid()) {
+        throw core::Failure(
+            core::err::Internal,
+            QCoreApplication::translate("program", "The register's shape was not read ahead"));
+    }
+    return m_differences.get();
+}
+
 bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
-                   toolkit::Clock& clock) {
+                   toolkit::Clock& clock, RegisterShapeAhead* readAhead) {
     QString where;
     bool onServer = false;
     try {
@@ -352,7 +382,7 @@ bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         return true; // left to its first use to report, as a register that cannot be read
     }
     return onServer ? mendServerRegister(dataFolder, where, messageBoxes)
-                    : mendRegister(dataFolder, where, messageBoxes, clock);
+                    : mendRegister(dataFolder, where, messageBoxes, clock, readAhead);
 }
 
 bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "records/PostgresAdmin.h"
+#include "records/RegisterShape.h"
 
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <future>
+#include <vector>
 
 namespace toolkit {
 class Clock;
@@ -65,6 +68,23 @@ enum class RegisterAtStart {
 RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                                 toolkit::Clock& clock);
 
+// The shape of the data folder's Rivodi.mdb against the program's own register, the largest part
+// of CheckRegister, read on a thread of its own from the moment it is made (nothing for a
+// register on a server), so that CheckRegister (given it) finds it read. Waits for it when it
+// goes.
+class RegisterShapeAhead {
+public:
+    explicit RegisterShapeAhead(const QString& dataFolder);
+    ~RegisterShapeAhead();
+    RegisterShapeAhead(const RegisterShapeAhead&) = delete;
+    RegisterShapeAhead& operator=(const RegisterShapeAhead&) = delete;
+    // What was read, once: its differences, or the failure to read it thrown again.
+    std::vector<records::ShapeDifference> take();
+
+private:
+    std::future<std::vector<records::ShapeDifference>> m_differences;
+};
+
 // A register of the program's version, checked once the window is drawn and before it takes
 // input (nothing at start reads the register before). A Rivodi.mdb is checked against the
 // program's own register (records/RegisterShape.h): a dog list search index that is missing or
@@ -74,9 +94,10 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
 // for that. A server register is asked for the tables and indexes it lacks
 // (records::RegisterMissingObjects): a missing search index is made anew, anything else is told,
 // pointing to the server's own backup. A failure is told with one message box (number and
-// description) and leaves the register as it was. False when the program must end.
+// description) and leaves the register as it was. False when the program must end. readAhead,
+// when given, is the same register's shape read ahead.
 bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
-                   toolkit::Clock& clock);
+                   toolkit::Clock& clock, RegisterShapeAhead* readAhead = nullptr);
 
 // UpgradeRegister, then CheckRegister when it is due: the register made ready at once. False
 // when the program must end.

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <dlfcn.h>
+#include <optional>
 #include <thread>
 
 namespace program {
@@ -235,6 +236,11 @@ int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
         return 1; // the assistant was told why, or chose to end
     }
 
+    // The register's shape is read while the window is built, for the check once it is drawn.
+    std::optional<RegisterShapeAhead> shapeAhead;
+    if (atStart == RegisterAtStart::ToCheck) {
+        shapeAhead.emplace(dataFolder);
+    }
     // The window is built whole before it goes on screen: its first frame is the finished
     // window, with no empty frame before it.
     Shop shop(dataFolder);
@@ -243,9 +249,8 @@ int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
     // a register of the program's version (which may mend its search index, or tell what is
     // damaged), then the day's first backup of the register and pictures, of the register as
     // the check left it.
-    RunAfterFirstFrame(form, [&dataFolder, &messageBoxes, &clock, &form, atStart] {
-        if (atStart == RegisterAtStart::ToCheck &&
-            !CheckRegister(dataFolder, messageBoxes, clock)) {
+    RunAfterFirstFrame(form, [&dataFolder, &messageBoxes, &clock, &form, &shapeAhead] {
+        if (shapeAhead && !CheckRegister(dataFolder, messageBoxes, clock, &*shapeAhead)) {
             QCoreApplication::exit(1); // the assistant was told why
             return;
         }

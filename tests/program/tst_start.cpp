@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -174,6 +175,7 @@ private slots:
     void copyProgressOnlyOnATerminal();
     void firstFrameIsTheWholeWindow();
     void damagedRegisterToldOnceTheWindowIsDrawn();
+    void searchIndexMendedOnceTheWindowIsDrawn();
     void menuBarOverflowButtonShowsTheStylesPicture();
 };
 
@@ -771,6 +773,28 @@ void StartTest::damagedRegisterToldOnceTheWindowIsDrawn() {
     QCOMPARE(boxes.afterFirstFrame, std::vector<bool>{true});
     QVERIFY2(!backupTold.isEmpty(), "the failed backup was not told");
     QVERIFY(backupToldAfterFirstFrame);
+}
+
+void StartTest::searchIndexMendedOnceTheWindowIsDrawn() {
+    ProgramFolder folder;
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    testing_support::runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE dog_search"));
+    FirstFrame frame;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QCOMPARE(program::ShowWindow(folder.path(), boxes, clock), 0);
+
+    // The shape read while the window was built found the search index missing: it was made
+    // anew once the window was drawn, after a backup of the register as it was, without a word.
+    QVERIFY(frame.wholeWhenExposed);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(records::RegisterFileShape(folder.registerPath()).empty());
+    records::DogList list(folder.path());
+    QCOMPARE(list.summary(records::ListQuery{QStringLiteral("rex")}).dogs, qint64(1));
+    const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
+    QVERIFY(std::any_of(backups.begin(), backups.end(),
+                        [](const vault::Backup& backup) { return !backup.automatic; }));
 }
 
 void StartTest::menuBarOverflowButtonShowsTheStylesPicture() {
