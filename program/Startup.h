@@ -15,10 +15,12 @@ namespace program {
 // given, is handed the window once it is shown.
 int Main(int argc, char* argv[], const std::function<void(QWidget*)>& shown = {});
 
-// Everything after the data folder is open: readies its register (ReadyRegister), shows the
-// window on it and runs until the window ends; messageBoxes and clock are those the start uses
-// before the window is there. shown, as for Main. The program's exit code: 1 when the start was
-// refused or ended (the assistant was told why).
+// Everything after the data folder is open: brings its register up to date (UpgradeRegister),
+// builds the window on it whole and shows it, and runs until the window ends. Once the window's
+// first frame is drawn, and before it takes input, the register is checked (CheckRegister, its
+// shape read while the window was built) and the day's first backup made (reg::BackUpAtStart).
+// messageBoxes and clock are those the start uses outside the window. shown, as for Main. The
+// program's exit code: 1 when the start was refused or ended (the assistant was told why).
 int ShowWindow(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                toolkit::Clock& clock, const std::function<void(QWidget*)>& shown = {});
 
