@@ -22,7 +22,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,11 +198,12 @@ QDateTime now(toolkit::Clock& clock) {
 // way back to a good backup, and the window opens so that the backup can be restored. False when
 // the program must end.
 bool mendRegister(const QString& dataFolder, const QString& where,
-                  toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock) {
+                  toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock,
+                  RegisterShapeAhead* readAhead) {
     const QString path = records::RegisterPath(dataFolder);
     std::vector<records::ShapeDifference> differences;
     try {
-        differences = records::RegisterFileShape(path);
+        differences = readAhead ? readAhead->take() : records::RegisterFileShape(path);
     } catch (const core::Failure&) {
         return true; // left to its first use to report, as a register that cannot be read
     }
@@ -258,7 +261,8 @@ bool mendServerRegister(const QString& dataFolder, const QString& where,
     }
     QStringList texts;
     for (const records::MissingObject& object : missing) {
-        texts << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
+        texts
+            << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
     }
     tellDamaged(dataFolder, where, texts, messageBoxes);
     return true;
@@ -268,29 +272,37 @@ void tellDamaged(const QString& dataFolder, const QString& where, const QStringL
                  toolkit::MessageBoxes& messageBoxes) {
     QString restore;
     if (records::RegisterOnServer(dataFolder)) {
-        restore = QCoreApplication::translate("program", "Restore the server's own backup of it (pg_restore).");
+        restore = QCoreApplication::translate(
+            "program", "Restore the server's own backup of it (pg_restore).");
     } else {
         const QString good = vault::NewestGoodBackup(dataFolder);
-        restore = QCoreApplication::translate("program", "Restore a good backup with Register, Restore Backup...%1")
-                      .arg(good.isEmpty()
-                               ? QCoreApplication::translate("program", " (there is no good backup in the data folder).")
-                               : QCoreApplication::translate("program", ": the newest good backup is %1.").arg(good));
+        restore =
+            QCoreApplication::translate("program",
+                                        "Restore a good backup with Register, Restore Backup...%1")
+                .arg(good.isEmpty()
+                         ? QCoreApplication::translate(
+                               "program", " (there is no good backup in the data folder).")
+                         : QCoreApplication::translate("program", ": the newest good backup is %1.")
+                               .arg(good));
     }
     const core::Failure failure(
         records::DamagedRegisterFailure(),
-        QCoreApplication::translate("program", "The register %1 is damaged: %2. Ziduvo did not change it. %3")
+        QCoreApplication::translate("program",
+                                    "The register %1 is damaged: %2. Ziduvo did not change it. %3")
             .arg(where, texts.join(QStringLiteral("; ")), restore));
     std::fprintf(stderr, "ziduvo: error %d: %s\n", failure.number(),
                  qUtf8Printable(failure.description()));
-    messageBoxes.Show(
-        nullptr, QCoreApplication::translate("program", "Error %1:\n%2").arg(failure.number()).arg(failure.description()),
-        toolkit::Buttons::Ok);
+    messageBoxes.Show(nullptr,
+                      QCoreApplication::translate("program", "Error %1:\n%2")
+                          .arg(failure.number())
+                          .arg(failure.description()),
+                      toolkit::Buttons::Ok);
 }
 
 } // namespace
 
-bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
-                   toolkit::Clock& clock) {
+RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                                toolkit::Clock& clock, MissingAtStart* missingOut) {
     int version = 0;
     QString where;
     bool onServer = false;
@@ -302,16 +314,18 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         version = state.version;
         missing = std::move(state.missing);
     } catch (const core::Failure&) {
-        return true;
+        return RegisterAtStart::Ready;
     }
     if (version == records::SchemaVersion) {
-        return onServer ? mendServerRegister(dataFolder, where, std::move(missing), messageBoxes)
-                        : mendRegister(dataFolder, where, messageBoxes, clock);
+        if (missingOut) {
+            *missingOut = std::move(missing);
+        }
+        return RegisterAtStart::ToCheck;
     }
     if (version > records::SchemaVersion) {
         tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,
                                                records::NewerRegisterText(where, version)));
-        return false;
+        return RegisterAtStart::End;
     }
     try {
         if (onServer) {
@@ -327,7 +341,7 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
                     .arg(records::SchemaVersion);
             if (messageBoxes.Show(nullptr, question, toolkit::Buttons::YesNo) !=
                 toolkit::Answer::Yes) {
-                return false;
+                return RegisterAtStart::End;
             }
         } else {
             vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::ByHand);
@@ -335,9 +349,64 @@ bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
         records::MigrateRegister(dataFolder);
     } catch (const core::Failure& failure) {
         tellEnding(messageBoxes, failure);
-        return false;
+        return RegisterAtStart::End;
     }
-    return true;
+    return RegisterAtStart::Ready;
+}
+
+RegisterShapeAhead::RegisterShapeAhead(const QString& dataFolder) {
+    if (records::RegisterOnServer(dataFolder)) {
+        return;
+    }
+    m_differences = std::async(std::launch::async, [path = records::RegisterPath(dataFolder)] {
+        // Not wanted before the window is drawn: the window's own work goes first on a busy
+        // machine (the nice value is the thread's own).
+        setpriority(PRIO_PROCESS, 0, 19);
+        return records::RegisterFileShape(path);
+    });
+}
+
+RegisterShapeAhead::~RegisterShapeAhead() {
+    if (m_differences.valid()) {
+        m_differences.wait();
+    }
+}
+
+std::vector<records::ShapeDifference> RegisterShapeAhead::take() {
+    if (!m_differences.valid()) {
+        throw core::Failure(
+            core::err::Internal,
+            QCoreApplication::translate("program", "The register's shape was not read ahead"));
+    }
+    return m_differences.get();
+}
+
+bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock, RegisterShapeAhead* readAhead, MissingAtStart missing) {
+    QString where;
+    bool onServer = false;
+    try {
+        where = records::EngineFor(dataFolder)->where();
+        onServer = records::RegisterOnServer(dataFolder);
+    } catch (const core::Failure&) {
+        return true; // left to its first use to report, as a register that cannot be read
+    }
+    return onServer ? mendServerRegister(dataFolder, where, std::move(missing), messageBoxes)
+                    : mendRegister(dataFolder, where, messageBoxes, clock, readAhead);
+}
+
+bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock) {
+    MissingAtStart missing;
+    switch (UpgradeRegister(dataFolder, messageBoxes, clock, &missing)) {
+    case RegisterAtStart::End:
+        return false;
+    case RegisterAtStart::Ready:
+        return true;
+    case RegisterAtStart::ToCheck:
+        break;
+    }
+    return CheckRegister(dataFolder, messageBoxes, clock, nullptr, std::move(missing));
 }
 
 int RunRegisterCommand(const CommandLine& commandLine, const QString& executableFolder) {

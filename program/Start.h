@@ -1,11 +1,16 @@
 #pragma once
 
 #include "records/PostgresAdmin.h"
+#include "records/RegisterShape.h"
+#include "records/Schema.h"
 
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace toolkit {
 class Clock;
@@ -47,21 +52,62 @@ QString RequestedDataFolder(const CommandLine& commandLine);
 QString OpenDataFolder(const QString& requested, const QString& executableFolder,
                        toolkit::MessageBoxes& messageBoxes);
 
+// What the start does with the data folder's register before its window opens.
+enum class RegisterAtStart {
+    End,     // the program must end: the assistant was told why, or chose to end
+    Ready,   // nothing more to do before the window takes input
+    ToCheck, // of the program's version: CheckRegister still to run, once the window is drawn
+};
+
 // Before the window opens: brings the data folder's register up to the schema version this
 // program writes. A Rivodi.mdb of an older version is backed up as it was (a backup kept until
 // it is removed by hand, the last copy an older Ziduvo can still read), then migrated; on a
 // server the assistant is asked once whether to go on, after being told to take the server's
 // own backup first (No leaves the register and ends the program). A register of a newer version
-// is refused. A Rivodi.mdb of the program's version is checked against the program's own
-// register (records/RegisterShape.h): a dog list search index that is missing or differs is made
-// anew from the dogs, in one transaction, after a backup of the register as it was (never removed
-// by the program); anything else that is missing or differs is told in one message box that names
-// it and points to Register, Restore Backup..., and the window opens for that. A server register
-// of the program's version is asked for the tables and indexes it lacks
+// is refused. A failure is told with one message box (number and description) and leaves the
+// register as it was. A register that cannot be read at all is left to its first use to report,
+// as ever. A register of the program's version is only read for its version here.
+// missing, when given, gets what a server register was found to lack when its version was read
+// with it (for CheckRegister), else stays empty.
+using MissingAtStart = std::optional<std::vector<records::MissingObject>>;
+RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                                toolkit::Clock& clock, MissingAtStart* missing = nullptr);
+
+// The shape of the data folder's Rivodi.mdb against the program's own register, the largest part
+// of CheckRegister, read on a thread of its own from the moment it is made (nothing for a
+// register on a server), so that CheckRegister (given it) finds it read. Waits for it when it
+// goes.
+class RegisterShapeAhead {
+public:
+    explicit RegisterShapeAhead(const QString& dataFolder);
+    ~RegisterShapeAhead();
+    RegisterShapeAhead(const RegisterShapeAhead&) = delete;
+    RegisterShapeAhead& operator=(const RegisterShapeAhead&) = delete;
+    // What was read, once: its differences, or the failure to read it thrown again.
+    std::vector<records::ShapeDifference> take();
+
+private:
+    std::future<std::vector<records::ShapeDifference>> m_differences;
+};
+
+// A register of the program's version, checked once the window is drawn and before it takes
+// input (nothing at start reads the register before). A Rivodi.mdb is checked against the
+// program's own register (records/RegisterShape.h): a dog list search index that is missing or
+// differs is made anew from the dogs, in one transaction, after a backup of the register as it
+// was (never removed by the program); anything else that is missing or differs is told in one
+// message box that names it and points to Register, Restore Backup..., and the window stays open
+// for that. A server register is asked for the tables and indexes it lacks
 // (records::RegisterMissingObjects): a missing search index is made anew, anything else is told,
 // pointing to the server's own backup. A failure is told with one message box (number and
-// description) and leaves the register as it was. False when the program must end. A register
-// that cannot be read at all is left to its first use to report, as ever.
+// description) and leaves the register as it was. False when the program must end. readAhead,
+// when given, is the same register's shape read ahead; missing, what UpgradeRegister found a
+// server register to lack (asked again when not given).
+bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
+                   toolkit::Clock& clock, RegisterShapeAhead* readAhead = nullptr,
+                   MissingAtStart missing = std::nullopt);
+
+// UpgradeRegister, then CheckRegister when it is due: the register made ready at once. False
+// when the program must end.
 bool ReadyRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                    toolkit::Clock& clock);
 

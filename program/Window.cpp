@@ -11,12 +11,7 @@
 
 namespace program {
 
-Window::Window(toolkit::Services& services, const std::function<void(Form1&)>& whileEmpty)
-    : form(services, Form1::Empty{}) {
-    if (whileEmpty) {
-        whileEmpty(form);
-    }
-    form.build();
+Window::Window(toolkit::Services& services) : form(services) {
     entry.emplace(form, form.entryPanel());
     browse::Connect(form, form.browsePanel());
     sale::Connect(form, form.browsePanel());

@@ -1,23 +1,37 @@
 // Start-up before the window: the command line, the data folder and the program's icon.
+#include "app/Form1.h"
 #include "core/Failure.h"
 #include "program/Start.h"
+#include "program/Startup.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
 #include "records/RegisterFile.h"
 #include "records/Schema.h"
 #include "register/Backup.h"
 #include "support/Harness.h"
+#include "support/Modal.h"
 #include "support/OrdinaryUser.h"
 #include "vault/Backups.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +73,80 @@ private:
     QByteArray m_old;
 };
 
+// Watches the start of the program's window (program::ShowWindow): what the window held when it
+// was first put on screen, and ends the start once that first frame has been drawn and whatever
+// the start queued behind it has run.
+class FirstFrame : public QObject {
+public:
+    FirstFrame() { qApp->installEventFilter(this); }
+    ~FirstFrame() override { qApp->removeEventFilter(this); }
+
+    bool exposed = false;          // the window has been put on screen
+    bool wholeWhenExposed = false; // its panels and menus were there when it was
+    QImage onScreen;               // what its first frame put on screen
+    QImage whole;                  // the window drawn whole at that same moment
+
+protected:
+    // Ends the start once what it queued behind its first frame has run: a dialog it opened is
+    // answered first (it ends when answered).
+    void endOnceNoDialogIsOpen() {
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(20, this, &FirstFrame::endOnceNoDialogIsOpen);
+            return;
+        }
+        QCoreApplication::exit(0);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Expose || exposed) {
+            return false;
+        }
+        Form1* form = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<Form1*>(widget);
+                found && found->windowHandle() == object) {
+                form = found;
+            }
+        }
+        if (!form || !form->windowHandle()->isExposed()) {
+            return false;
+        }
+        exposed = true;
+        wholeWhenExposed = form->centralWidget() && form->centralWidget()->isVisible() &&
+                           form->menuBar()->actions().size() >= 4 && form->updatesEnabled();
+        // Once the window has handled its exposure: what it put on screen, then the end of the
+        // start, after anything the start queued behind its first frame.
+        QMetaObject::invokeMethod(
+            this,
+            [this, form] {
+                QWindow* window = form->windowHandle();
+                onScreen = window->screen()
+                               ->grabWindow(window->winId())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+                whole = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QMetaObject::invokeMethod(this, &FirstFrame::endOnceNoDialogIsOpen,
+                                          Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// Message boxes that also note whether the window's first frame was on screen when each was shown.
+class BoxesAfterFrame : public testing_support::ScriptedMessageBoxes {
+public:
+    explicit BoxesAfterFrame(const FirstFrame& frame) : m_frame(frame) {}
+    toolkit::Answer Show(QWidget* owner, const QString& text, toolkit::Buttons buttons) override {
+        afterFirstFrame.push_back(!m_frame.onScreen.isNull());
+        return ScriptedMessageBoxes::Show(owner, text, buttons);
+    }
+    std::vector<bool> afterFirstFrame;
+
+private:
+    const FirstFrame& m_frame;
+};
+
 } // namespace
 
 class StartTest : public QObject {
@@ -85,6 +173,10 @@ private slots:
     void serverRegisterAsks_data();
     void serverRegisterAsks();
     void copyProgressOnlyOnATerminal();
+    void firstFrameIsTheWholeWindow();
+    void damagedRegisterToldOnceTheWindowIsDrawn();
+    void searchIndexMendedOnceTheWindowIsDrawn();
+    void menuBarOverflowButtonShowsTheStylesPicture();
 };
 
 void StartTest::initTestCase() {
@@ -626,6 +718,99 @@ void StartTest::copyProgressOnlyOnATerminal() {
     QCOMPARE(shown, expected);
     std::fclose(terminal);
     close(master);
+}
+
+void StartTest::firstFrameIsTheWholeWindow() {
+    ProgramFolder folder;
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    FirstFrame frame;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QCOMPARE(program::ShowWindow(folder.path(), boxes, clock), 0);
+
+    // The window went on screen built, and its first frame is the whole window: no empty or
+    // half-drawn frame before it.
+    QVERIFY(frame.exposed);
+    QVERIFY(frame.wholeWhenExposed);
+    QVERIFY(!frame.onScreen.isNull());
+    QCOMPARE(frame.onScreen.size(), frame.whole.size());
+    QVERIFY(frame.onScreen == frame.whole);
+    QCOMPARE(boxes.texts(), QStringList());
+    // The day's first start still backed up the register before the window took input.
+    const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
+    QCOMPARE(backups.size(), std::size_t(1));
+    QVERIFY(backups[0].automatic);
+}
+
+void StartTest::damagedRegisterToldOnceTheWindowIsDrawn() {
+    ProgramFolder folder;
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    testing_support::runOnRegister(folder.registerPath(),
+                                   QStringLiteral("DROP INDEX dog_events_file_num"));
+    FirstFrame frame;
+    BoxesAfterFrame boxes(frame);
+    testing_support::FakeClock clock;
+    // The day's backup of the damaged register fails its check, and the window says so.
+    QString backupTold;
+    bool backupToldAfterFirstFrame = false;
+    testing_support::onNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            backupTold = box->text();
+            backupToldAfterFirstFrame = !frame.onScreen.isNull();
+        }
+        modal->close();
+    });
+
+    // The window opens whole, for "Restore Backup...", and the damage is told over it.
+    QCOMPARE(program::ShowWindow(folder.path(), boxes, clock), 0);
+
+    QVERIFY(frame.wholeWhenExposed);
+    QCOMPARE(int(boxes.shown.size()), 1);
+    QVERIFY2(boxes.shown[0].text.contains(
+                 QStringLiteral("its register holds no index dog_events_file_num")),
+             qPrintable(boxes.shown[0].text));
+    QCOMPARE(boxes.afterFirstFrame, std::vector<bool>{true});
+    QVERIFY2(!backupTold.isEmpty(), "the failed backup was not told");
+    QVERIFY(backupToldAfterFirstFrame);
+}
+
+void StartTest::searchIndexMendedOnceTheWindowIsDrawn() {
+    ProgramFolder folder;
+    testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Rex"))});
+    testing_support::runOnRegister(folder.registerPath(), QStringLiteral("DROP TABLE dog_search"));
+    FirstFrame frame;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+
+    QCOMPARE(program::ShowWindow(folder.path(), boxes, clock), 0);
+
+    // The shape read while the window was built found the search index missing: it was made
+    // anew once the window was drawn, after a backup of the register as it was, without a word.
+    QVERIFY(frame.wholeWhenExposed);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(records::RegisterFileShape(folder.registerPath()).empty());
+    records::DogList list(folder.path());
+    QCOMPARE(list.summary(records::ListQuery{QStringLiteral("rex")}).dogs, qint64(1));
+    const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
+    QVERIFY(std::any_of(backups.begin(), backups.end(),
+                        [](const vault::Backup& backup) { return !backup.automatic; }));
+}
+
+void StartTest::menuBarOverflowButtonShowsTheStylesPicture() {
+    program::SetUpApplication(*qApp);
+    QMainWindow window;
+    auto* button = window.menuBar()->findChild<QToolButton*>();
+    QVERIFY(button);
+    // The picture is read when it is first asked for, and is the Fusion style's own.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!button->icon().isNull());
+    for (const int size : {16, 32}) {
+        QCOMPARE(button->icon().actualSize(QSize(size, size)),
+                 expected.actualSize(QSize(size, size)));
+        QCOMPARE(button->icon().pixmap(size).toImage(), expected.pixmap(size).toImage());
+    }
 }
 
 QTEST_MAIN(StartTest)
