@@ -525,41 +525,6 @@ const QString OriginColumns = QStringLiteral(
 const QString HealthColumns = QStringLiteral("given_on,kind,product,given_by,next_due,note");
 const QString BuyerColumns = QStringLiteral("name,address,phone,email");
 
-// The full record of one dog as the register holds it now; originKept tells whether an origin
-// row is there.
-DogDetails readDetails(const DogTable& t, qint64 fileNumber, bool* originKept,
-                       const QString& what) {
-    DogDetails d;
-    const QString where = QStringLiteral(" WHERE file_num = ?");
-    QSqlQuery identity = t.Run(
-        QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
-        {fileNumber}, what);
-    if (identity.next()) {
-        identityFrom(identity, 0, d);
-    }
-    QSqlQuery origin =
-        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
-              {fileNumber}, what);
-    *originKept = origin.next();
-    if (*originKept) {
-        originFrom(origin, 0, d);
-    }
-    QSqlQuery health =
-        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
-                  QStringLiteral(" ORDER BY entry_id"),
-              {fileNumber}, what);
-    while (health.next()) {
-        d.health.push_back(healthFrom(health, 0));
-    }
-    QSqlQuery buyer =
-        t.Run(QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
-              {fileNumber}, what);
-    if (buyer.next()) {
-        buyerFrom(buyer, 0, d);
-    }
-    return d;
-}
-
 // Whether the register keeps a table: a register of an older version, only read, lacks the
 // full record's tables (and before version 2 dog_events).
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
