@@ -1041,8 +1041,7 @@ QSqlQuery DogTable::Run(const QString& sql, const QVariantList& values, const QS
 Snapshot::Snapshot(DogTable& table)
     : m_transaction(std::make_unique<Transaction>(
           table.engine(), table.database().connectionName(),
-          QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")),
-          table.engine().beginSnapshot())) {}
+          QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata")), Transaction::Read)) {}
 
 Snapshot::~Snapshot() = default;
 

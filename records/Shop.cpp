@@ -28,13 +28,21 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
     return shop;
 }
 
-ShopDetails ReadShopDetails(DogTable& t) {
+namespace {
+
+const QString ReadingTheDocument =
+    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document"));
+
+// The shop's details: the statement, and what its row says.
+Engine::Statement shopStatement() {
+    return {QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 WHERE "
+                           "id = 1")
+                .arg(table(ShopTable)),
+            {}};
+}
+
+ShopDetails shopFrom(RowReader& row) {
     ShopDetails shop;
-    QSqlQuery row =
-        t.Run(QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 "
-                             "WHERE id = 1")
-                  .arg(table(ShopTable)),
-              {}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     if (row.next()) {
         shop.name = row.value(0).toString();
         shop.address = row.value(1).toString();
@@ -43,8 +51,17 @@ ShopDetails ReadShopDetails(DogTable& t) {
         shop.footer = row.value(4).toString();
         shop.currency = row.value(5).toString();
     }
-    row.finish();
     return shop;
+}
+
+} // namespace
+
+ShopDetails ReadShopDetails(DogTable& t) {
+    const Engine::Statement statement = shopStatement();
+    const std::unique_ptr<RowReader> row =
+        t.engine().readQuery(t.database().connectionName(), statement.sql, statement.values,
+                             QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
+    return shopFrom(*row);
 }
 
 void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
@@ -145,20 +162,21 @@ QDateTime momentFromStore(const QString& text) {
 }
 
 // What became of the sale of the document, in one statement.
-SaleMarks readMarks(DogTable& t, qint64 fileNumber, const GivenDocument& document) {
-    const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document"));
+Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& document) {
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
     const QString marks = table(SaleMarksTable);
-    QSqlQuery row = t.Run(
-        QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
-                       "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = "
-                       "?)")
-            .arg(mark.arg(QStringLiteral("corrected_at"), marks),
-                 mark.arg(QStringLiteral("returned_at"), marks),
-                 mark.arg(QStringLiteral("replaced_by"), marks), marks, table(SaleDocumentsTable)),
-        {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
-         document.number},
-        what);
+    return {QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
+                           "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by "
+                           "= ?)")
+                .arg(mark.arg(QStringLiteral("corrected_at"), marks),
+                     mark.arg(QStringLiteral("returned_at"), marks),
+                     mark.arg(QStringLiteral("replaced_by"), marks), marks,
+                     table(SaleDocumentsTable)),
+            {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber,
+             document.soldAt, document.number}};
+}
+
+SaleMarks marksFrom(RowReader& row) {
     SaleMarks read;
     if (row.next()) {
         read.correctedAt = momentFromStore(row.value(0).toString());
@@ -166,21 +184,20 @@ SaleMarks readMarks(DogTable& t, qint64 fileNumber, const GivenDocument& documen
         read.replacedBy = row.value(2).toLongLong();
         read.replaces = row.value(3).toLongLong();
     }
-    row.finish();
     return read;
 }
 
 // The price of the sale named soldAt as last corrected, from the dog's events: the "sold"
 // event's text, then each correction's new price, up to the dog's next sale.
-QString priceOfSale(DogTable& t, qint64 fileNumber, const QString& soldAt) {
-    QSqlQuery events =
-        t.Run(QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND "
-                             "happened_at >= ? AND kind IN (?, ?) ORDER BY "
-                             "happened_at, event_id")
-                  .arg(table(EventsTable)),
-              {fileNumber, soldAt, QString::fromLatin1(event::Sold),
-               QString::fromLatin1(event::Corrected)},
-              QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
+Engine::Statement priceStatement(qint64 fileNumber, const QString& soldAt) {
+    return {QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND happened_at >= ? "
+                           "AND kind IN (?, ?) ORDER BY happened_at, event_id")
+                .arg(table(EventsTable)),
+            {fileNumber, soldAt, QString::fromLatin1(event::Sold),
+             QString::fromLatin1(event::Corrected)}};
+}
+
+QString priceFrom(RowReader& events) {
     QString price;
     bool first = true;
     while (events.next()) {
@@ -196,33 +213,51 @@ QString priceOfSale(DogTable& t, qint64 fileNumber, const QString& soldAt) {
         }
         first = false;
     }
-    events.finish();
     return price;
 }
 
-std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
-                                       const GivenDocument& given) {
-    std::optional<DogRecord> dog = ReadDogRecord(programFolder, fileNumber);
+// The document of a given sale, read from one state of the register on an opening for
+// statements: the shop, the dog's breed, what became of the sale and its price go in one round
+// trip (with the snapshot's start), the dog's full record in one more.
+std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
+    Snapshot snapshot(t);
+    const std::vector<std::unique_ptr<RowReader>> rows = t.engine().readQueries(
+        t.database().connectionName(),
+        {shopStatement(),
+         {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+              .arg(QuotedName(t.ColumnNames().value(BreedColumn)), table(DogdataTable),
+                   t.engine().keyColumn()),
+          {fileNumber}},
+         marksStatement(fileNumber, given), priceStatement(fileNumber, given.soldAt)},
+        ReadingTheDocument);
+    std::optional<DogRecord> dog = ReadDogRecord(t, fileNumber);
+    snapshot.end();
     if (!dog) {
         return std::nullopt;
     }
     SaleDocument document;
     document.number = given.number;
-    document.shop = ReadShopDetails(programFolder);
+    document.shop = shopFrom(*rows[0]);
     document.dog = std::move(*dog);
-    DogTable t;
-    OpenDogTable(t, programFolder, 1);
-    if (t.MoveToFileNumber(fileNumber)) {
-        document.breed = t.Field(BreedColumn).toString();
+    if (rows[1]->next()) {
+        document.breed = rows[1]->value(0).toString();
     }
-    document.marks = readMarks(t, fileNumber, given);
+    document.marks = marksFrom(*rows[2]);
     // A document of a sale other than the dog's current one shows its own sale.
     const QDateTime soldAt = momentFromStore(given.soldAt);
     if (!given.soldAt.isEmpty() &&
         (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
-        document.dog.salePrice = priceOfSale(t, fileNumber, given.soldAt);
+        document.dog.salePrice = priceFrom(*rows[3]);
         document.dog.soldAt = soldAt;
     }
+    return document;
+}
+
+std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
+                                       const GivenDocument& given) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    std::optional<SaleDocument> document = documentOf(t, fileNumber, given);
     CloseDogTable(t);
     return document;
 }

@@ -34,6 +34,12 @@ Transaction::Transaction(const Engine& engine, QString connection, QString what,
     }
 }
 
+Transaction::Transaction(const Engine& engine, QString connection, QString what, ReadKind)
+    : m_engine(engine), m_connection(std::move(connection)), m_what(std::move(what)) {
+    m_engine.defer(m_connection, m_engine.beginSnapshot(), {}, m_what);
+    m_open = true;
+}
+
 Transaction::Transaction(const Engine& engine, QString connection, QString what,
                          const QString& begin)
     : m_engine(engine), m_connection(std::move(connection)), m_what(std::move(what)) {

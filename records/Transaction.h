@@ -30,12 +30,17 @@ class Transaction {
 public:
     // A write of the register's dogs.
     enum WriteKind { Write };
+    // A read of several statements that all see one state of the register.
+    enum ReadKind { Read };
 
     // Begins with the engine's statement for a write.
     Transaction(const Engine& engine, QString connection, QString what);
     // Begins a write of the register's dogs (see above): the schema version is checked with the
     // write's first statement.
     Transaction(const Engine& engine, QString connection, QString what, WriteKind);
+    // Begins a read that sees one state of the register (Engine::beginSnapshot): where
+    // statements cost round trips, with its first statement.
+    Transaction(const Engine& engine, QString connection, QString what, ReadKind);
     // Begins with the statement given (a read that must see one state of the register).
     Transaction(const Engine& engine, QString connection, QString what, const QString& begin);
     ~Transaction();
