@@ -480,10 +480,6 @@ QString table(const char* name) {
     return QString::fromLatin1(name);
 }
 
-QDateTime momentFromStore(const QString& text) {
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
-}
-
 template <typename Row> HealthEntry healthFrom(const Row& row, int first) {
     HealthEntry entry;
     entry.date = DateFromStore(row.value(first).toString());
@@ -749,7 +745,7 @@ AllDetails ReadAllDetails(DogTable& t) {
                   .arg(table(EventsTable)),
               {QString::fromLatin1(event::Sold)}, what);
     while (sold.next()) {
-        all.soldAt[sold.value(0).toLongLong()] = momentFromStore(sold.value(1).toString());
+        all.soldAt[sold.value(0).toLongLong()] = MomentFromStore(sold.value(1).toString());
     }
     return all;
 }

@@ -26,10 +26,6 @@ QString table(const char* name) {
     return QString::fromLatin1(name);
 }
 
-QDateTime momentFromStore(const QString& text) {
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
-}
-
 // The parts of the one statement, each a row kind told by its first column: every row carries
 // a number (an order or a file number) and up to six texts.
 enum Part : int {
@@ -249,7 +245,7 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
         d.buyerEmail = b[3];
     }
     if (!parts[LastSale].empty() && !parts[LastSale].front().texts[0].isEmpty()) {
-        record.soldAt = momentFromStore(parts[LastSale].front().texts[0]);
+        record.soldAt = MomentFromStore(parts[LastSale].front().texts[0]);
     }
     for (const Row& row : parts[Photo]) {
         record.photos << row.texts[0];
@@ -279,7 +275,7 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
         return opening;
     }
     for (const Row& row : parts[History]) {
-        opening.history.push_back({momentFromStore(row.texts[0]), row.texts[1], row.texts[2]});
+        opening.history.push_back({MomentFromStore(row.texts[0]), row.texts[1], row.texts[2]});
     }
     // The dogs of the dog's picture: by its name, and by its bytes under another name, as the
     // till's copies hold them before they are refreshed. The default picture, an empty one and

@@ -24,10 +24,6 @@ QString table(const char* name) {
     return QString::fromLatin1(name);
 }
 
-QDateTime momentFromStore(const QString& text) {
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
-}
-
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
     QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
     return query.next();
@@ -187,7 +183,7 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             row.buyer = query.string(10);
             row.buyerPhone = query.string(11);
             if (deleted || !query.value(12).isNull()) {
-                row.deletedAt = momentFromStore(query.string(12));
+                row.deletedAt = MomentFromStore(query.string(12));
             }
             rows[row.fileNumber] = std::move(row);
         }

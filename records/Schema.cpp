@@ -27,6 +27,11 @@ QString StoredMoment(const QDateTime& moment) {
     return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
+QDateTime MomentFromStore(const QString& text) {
+    return text.isEmpty() ? QDateTime()
+                          : QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
 const QStringList& DogColumnNames() {
     static const QStringList names{
         QStringLiteral("file_num"),   QStringLiteral("dog_name"),   QStringLiteral("height"),

@@ -70,6 +70,9 @@ inline const char* const WriteMarksTable = "till_writes";
 // A moment as the register keeps it: ISO 8601 text in UTC with milliseconds
 // ("2026-03-14T08:26:53.000Z"), so that the text sorts by time.
 QString StoredMoment(const QDateTime& moment);
+// A moment as StoredMoment keeps it, in local time; null for a text that is none (the empty
+// text of a sale made before events were kept).
+QDateTime MomentFromStore(const QString& text);
 
 // dogdata's fifteen column names as a new register declares them, by ordinal.
 const QStringList& DogColumnNames();

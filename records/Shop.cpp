@@ -156,11 +156,6 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
     return document;
 }
 
-QDateTime momentFromStore(const QString& text) {
-    return text.isEmpty() ? QDateTime()
-                          : QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
-}
-
 // What became of the sale of the document, in one statement.
 Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& document) {
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
@@ -179,8 +174,8 @@ Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& documen
 SaleMarks marksFrom(RowReader& row) {
     SaleMarks read;
     if (row.next()) {
-        read.correctedAt = momentFromStore(row.value(0).toString());
-        read.returnedAt = momentFromStore(row.value(1).toString());
+        read.correctedAt = MomentFromStore(row.value(0).toString());
+        read.returnedAt = MomentFromStore(row.value(1).toString());
         read.replacedBy = row.value(2).toLongLong();
         read.replaces = row.value(3).toLongLong();
     }
@@ -244,7 +239,7 @@ std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const Giv
     }
     document.marks = marksFrom(*rows[2]);
     // A document of a sale other than the dog's current one shows its own sale.
-    const QDateTime soldAt = momentFromStore(given.soldAt);
+    const QDateTime soldAt = MomentFromStore(given.soldAt);
     if (!given.soldAt.isEmpty() &&
         (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
         document.dog.salePrice = priceFrom(*rows[3]);
@@ -340,9 +335,9 @@ std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
     while (rows.next()) {
         GivenSaleDocument document;
         document.number = rows.value(0).toLongLong();
-        document.soldAt = momentFromStore(rows.value(1).toString());
-        document.marks.correctedAt = momentFromStore(rows.value(2).toString());
-        document.marks.returnedAt = momentFromStore(rows.value(3).toString());
+        document.soldAt = MomentFromStore(rows.value(1).toString());
+        document.marks.correctedAt = MomentFromStore(rows.value(2).toString());
+        document.marks.returnedAt = MomentFromStore(rows.value(3).toString());
         document.marks.replacedBy = rows.value(4).toLongLong();
         document.current = rows.value(5).toInt() == 1;
         documents.push_back(document);
