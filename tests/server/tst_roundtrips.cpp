@@ -85,18 +85,14 @@ private:
     }
     // The program's start after its command line, as a new process makes it: the data folder,
     // the register made ready (its schema version, its shape, any migration), the window built
-    // and wired, the day's backup check, the window shown and drawn.
+    // whole and wired, the day's backup check, the window shown and drawn.
     void startProgram() {
         const QString dataFolder =
             program::OpenDataFolder(folder(), toolkit::ExecutableFolder(), h->messageBoxes);
         QVERIFY(!dataFolder.isEmpty());
         QVERIFY(program::ReadyRegister(dataFolder, h->messageBoxes, h->clock));
-        program::Window started(h->services, [](Form1& form) {
-            form.setUpdatesEnabled(false);
-            form.show();
-        });
+        program::Window started(h->services);
         started.form.clockTimer().stop();
-        started.form.setUpdatesEnabled(true);
         reg::BackUpAtStart(started.form);
         started.form.show();
         started.form.repaint();
@@ -263,10 +259,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("keptNumbers");
         QTest::addColumn<int>("limit");
-        // 3 a thousand rows, and what every import costs besides: opening the register,
-        // beginning the write (and checking the schema's version), holding and reading the
-        // counter of file numbers and moving it, marking the write and committing it.
-        constexpr int Fixed = 10;
+        // 3 a thousand rows, and what every import costs besides: beginning the write with the
+        // check of the schema's version, holding the counter of file numbers, reading it and
+        // moving it, and the COMMIT with the write's mark.
+        constexpr int Fixed = 5;
         QTest::newRow("1,000 new dogs") << 1000 << false << 3 + Fixed;
         QTest::newRow("1,000 dogs keeping their numbers") << 1000 << true << 3 + Fixed;
         QTest::newRow("2,500 dogs, some new") << 2500 << true << 3 * 3 + Fixed;
