@@ -492,9 +492,11 @@ public:
         db.setDatabaseName(m_settings.dbname);
         db.setUserName(m_settings.user);
         // A server that does not answer, or a row another till holds, is waited for a few
-        // seconds, as a busy Rivodi.mdb is.
+        // seconds, as a busy Rivodi.mdb is. The server's notices (a table that is there already)
+        // are not the till's business: only its warnings and errors come back.
         QStringList options = {conninfoOption("connect_timeout", QStringLiteral("5")),
-                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000"))};
+                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000 -c "
+                                                                   "client_min_messages=warning"))};
         if (!m_settings.sslmode.isEmpty()) {
             options << conninfoOption("sslmode", m_settings.sslmode);
         }
