@@ -992,6 +992,10 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <translation>Fehler %1:
 %2</translation>
     </message>
+    <message>
+        <source>The register&apos;s shape was not read ahead</source>
+        <translation>Die Form des Registers wurde nicht im Voraus gelesen</translation>
+    </message>
 </context>
 <context>
     <name>records</name>
@@ -1460,10 +1464,6 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>Reading the deleted dogs</source>
         <translation>Lesen der gelöschten Hunde</translation>
-    </message>
-    <message>
-        <source>Keeping the deleted dog</source>
-        <translation>Aufbewahren des gelöschten Hundes</translation>
     </message>
     <message>
         <source>Deleting</source>
