@@ -626,7 +626,8 @@ void DogTable::Update(const QDateTime& moment) {
 }
 
 void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& detail,
-                          const QDateTime& moment, const std::function<void()>& alsoWrite) {
+                          const QDateTime& moment,
+                          const std::function<void(Transaction&)>& alsoWrite) {
     requireCurrentRow();
     if (m_adding) {
         throw Failure(err::NoCurrentRow,
@@ -645,8 +646,7 @@ void DogTable::UpdateSale(const QString& sale, const char* kind, const QString& 
               {BoundText(sale), m_rowid}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")),
               Event{kind, detail, moment}, [&](Transaction& w) {
                   if (alsoWrite) {
-                      w.send();
-                      alsoWrite();
+                      alsoWrite(w);
                   }
               });
 }

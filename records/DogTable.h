@@ -145,7 +145,8 @@ public:
     // with alsoWrite run inside the same transaction before the row is written. Written as
     // Update writes: only while the row is as this cursor read it, and stored when it returns.
     void UpdateSale(const QString& sale, const char* kind, const QString& detail,
-                    const QDateTime& moment, const std::function<void()>& alsoWrite = {});
+                    const QDateTime& moment,
+                    const std::function<void(Transaction&)>& alsoWrite = {});
 
     // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
     // has no such table yet.

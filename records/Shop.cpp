@@ -68,18 +68,17 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the shop's details"));
     DogTable t;
     OpenDogTable(t, programFolder, 1);
-    t.Write(what, [&] {
+    t.Write(what, [&](Transaction& w) {
         // One statement that writes the one row whether or not it is there yet: two tills
-        // saving at once both succeed, and the later save stands.
-        t.Run(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer, "
-                             "currency) VALUES (1, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE "
-                             "SET name = excluded.name, address = excluded.address, phone = "
-                             "excluded.phone, licence = excluded.licence, footer = "
-                             "excluded.footer, currency = excluded.currency")
-                  .arg(table(ShopTable)),
-              {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
-               BoundText(shop.licence), BoundText(shop.footer), BoundText(shop.currency)},
-              what);
+        // saving at once both succeed, and the later save stands. Sent with the COMMIT.
+        w.later(QStringLiteral("INSERT INTO %1 (id, name, address, phone, licence, footer, "
+                               "currency) VALUES (1, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE "
+                               "SET name = excluded.name, address = excluded.address, phone = "
+                               "excluded.phone, licence = excluded.licence, footer = "
+                               "excluded.footer, currency = excluded.currency")
+                    .arg(table(ShopTable)),
+                {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
+                 BoundText(shop.licence), BoundText(shop.footer), BoundText(shop.currency)});
         return true;
     });
     CloseDogTable(t);
@@ -265,14 +264,14 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
         return false;
     }
     const qint64 fileNumber = t.Field(FileNumberColumn).toLongLong();
-    t.UpdateSale(sale, kind, detail, moment, [&] {
-        t.Run(QStringLiteral("INSERT INTO %1 (file_num, sold_at, %2) SELECT ?, "
-                             "COALESCE(MAX(happened_at), ''), ? FROM %3 WHERE file_num = ? AND "
-                             "kind = ? ON CONFLICT (file_num, sold_at) DO UPDATE SET %2 = "
-                             "excluded.%2")
-                  .arg(table(SaleMarksTable), QString::fromLatin1(markColumn), table(EventsTable)),
-              {fileNumber, StoredMoment(moment), fileNumber, QString::fromLatin1(event::Sold)},
-              QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving")));
+    t.UpdateSale(sale, kind, detail, moment, [&](Transaction& w) {
+        w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, %2) SELECT ?, "
+                               "COALESCE(MAX(happened_at), ''), ? FROM %3 WHERE file_num = ? AND "
+                               "kind = ? ON CONFLICT (file_num, sold_at) DO UPDATE SET %2 = "
+                               "excluded.%2")
+                    .arg(table(SaleMarksTable), QString::fromLatin1(markColumn),
+                         table(EventsTable)),
+                {fileNumber, StoredMoment(moment), fileNumber, QString::fromLatin1(event::Sold)});
     });
     return true;
 }
