@@ -476,10 +476,6 @@ namespace {
 
 const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's details"));
 
-QString table(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 template <typename Row> HealthEntry healthFrom(const Row& row, int first) {
     HealthEntry entry;
     entry.date = DateFromStore(row.value(first).toString());
@@ -524,7 +520,7 @@ const QString BuyerColumns = QStringLiteral("name,address,phone,email");
 // Whether the register keeps a table: a register of an older version, only read, lacks the
 // full record's tables (and before version 2 dog_events).
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
-    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
+    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {TableName(name)}, what);
     return query.next();
 }
 
@@ -533,14 +529,14 @@ QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
     const QString key = QuotedName(t.ColumnNames().value(FileNumberColumn));
     const QString name = QuotedName(t.ColumnNames().value(NameColumn));
     QSqlQuery here = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(name, table(DogdataTable), t.engine().keyColumn()),
+                               .arg(name, TableName(DogdataTable), t.engine().keyColumn()),
                            {fileNumber}, what);
     if (here.next()) {
         return here.value(0).toString();
     }
     QSqlQuery kept = t.Run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 DESC")
-                               .arg(name, QuotedName(table(DeletedDogsTable)), key,
-                                    QuotedName(table(DeletedAtColumn))),
+                               .arg(name, QuotedName(TableName(DeletedDogsTable)), key,
+                                    QuotedName(TableName(DeletedAtColumn))),
                            {fileNumber}, what);
     return kept.next() ? kept.value(0).toString() : QString();
 }
@@ -592,23 +588,23 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
         }
         std::vector<Engine::Statement> reads{
             {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(dogColumns.join(QLatin1Char(',')), table(DogdataTable), key) +
+                     .arg(dogColumns.join(QLatin1Char(',')), TableName(DogdataTable), key) +
                  t.engine().lockRowTail(),
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, table(IdentityTable)) + where,
+            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)) + where,
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, table(OriginTable)) + where,
+            {QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, TableName(OriginTable)) + where,
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, table(HealthTable)) + where +
+            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, TableName(HealthTable)) + where +
                  QStringLiteral(" ORDER BY entry_id"),
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, table(BuyerTable)) + where,
+            {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)) + where,
              {fileNumber}}};
         reads.push_back(DogPhotosStatement(fileNumber));
         if (!details.microchip.isEmpty()) {
             reads.push_back({QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
                                             "file_num <> ? ORDER BY file_num")
-                                 .arg(table(IdentityTable)),
+                                 .arg(TableName(IdentityTable)),
                              {details.microchip, fileNumber}});
         }
         const std::vector<std::unique_ptr<RowReader>> rows = w.readAll(reads);
@@ -646,7 +642,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             return false;
         }
         for (const char* name : {IdentityTable, OriginTable, HealthTable, BuyerTable}) {
-            w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(name)),
+            w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(TableName(name)),
                     {fileNumber});
         }
         const auto insert = [&](const char* name, const QString& columns,
@@ -656,7 +652,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                 marks << QStringLiteral("?");
             }
             w.later(QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
-                        .arg(table(name), columns, marks.join(QLatin1Char(','))),
+                        .arg(TableName(name), columns, marks.join(QLatin1Char(','))),
                     QVariantList{fileNumber} + values);
         };
         insert(IdentityTable, IdentityColumns,
@@ -716,25 +712,25 @@ AllDetails ReadAllDetails(DogTable& t) {
         return all;
     }
     QSqlQuery identity = t.Run(
-        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, table(IdentityTable)), {},
+        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)), {},
         what);
     while (identity.next()) {
         identityFrom(identity, 1, all.details[identity.value(0).toLongLong()]);
     }
     QSqlQuery origin =
-        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, table(OriginTable)),
+        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, TableName(OriginTable)),
               {}, what);
     while (origin.next()) {
         originFrom(origin, 1, all.details[origin.value(0).toLongLong()]);
     }
     QSqlQuery health = t.Run(QStringLiteral("SELECT file_num,%1 FROM %2 ORDER BY entry_id")
-                                 .arg(HealthColumns, table(HealthTable)),
+                                 .arg(HealthColumns, TableName(HealthTable)),
                              {}, what);
     while (health.next()) {
         all.details[health.value(0).toLongLong()].health.push_back(healthFrom(health, 1));
     }
     QSqlQuery buyer =
-        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, table(BuyerTable)), {},
+        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)), {},
               what);
     while (buyer.next()) {
         buyerFrom(buyer, 1, all.details[buyer.value(0).toLongLong()]);
@@ -742,7 +738,7 @@ AllDetails ReadAllDetails(DogTable& t) {
     QSqlQuery sold =
         t.Run(QStringLiteral("SELECT file_num, max(happened_at) FROM %1 WHERE kind = ? "
                              "GROUP BY file_num")
-                  .arg(table(EventsTable)),
+                  .arg(TableName(EventsTable)),
               {QString::fromLatin1(event::Sold)}, what);
     while (sold.next()) {
         all.soldAt[sold.value(0).toLongLong()] = MomentFromStore(sold.value(1).toString());

@@ -22,10 +22,6 @@ namespace {
 
 const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's details"));
 
-QString table(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 // The parts of the one statement, each a row kind told by its first column: every row carries
 // a number (an order or a file number) and up to six texts.
 enum Part : int {
@@ -81,7 +77,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
     const Engine& engine = t.engine();
     const QStringList& columns = t.ColumnNames();
     const QString key = engine.keyColumn();
-    const QString dogs = table(DogdataTable);
+    const QString dogs = TableName(DogdataTable);
     const QString picture = QuotedName(columns.value(PictureColumn));
     // A register laid out by the program has every table; a register file of an older version,
     // only read, may lack the full record's tables, the photographs' and (before version 2) the
@@ -91,7 +87,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
         if (laidOut) {
             return true;
         }
-        QSqlQuery query = t.Run(engine.tableExistsStatement(), {table(name)}, Reading);
+        QSqlQuery query = t.Run(engine.tableExistsStatement(), {TableName(name)}, Reading);
         return query.next();
     };
     const bool details = has(IdentityTable);
@@ -104,7 +100,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
     const auto ofDog = [&](Part part, const QString& number, const QStringList& texts,
                            const char* from) {
         branches << branch(part, number, texts,
-                           QStringLiteral("%1 WHERE file_num = ?").arg(table(from)), false);
+                           QStringLiteral("%1 WHERE file_num = ?").arg(TableName(from)), false);
         values << fileNumber;
     };
     branches << branch(Dog, QStringLiteral("NULL"),
@@ -133,7 +129,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
               BuyerTable);
         branches << branch(
             LastSale, QStringLiteral("NULL"), {QStringLiteral("max(happened_at)")},
-            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(table(EventsTable)), false);
+            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(TableName(EventsTable)), false);
         values << fileNumber << QString::fromLatin1(event::Sold);
     }
     if (photos) {
@@ -171,7 +167,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
                 {QStringLiteral("name"), QStringLiteral("hash")},
                 QStringLiteral("%1 WHERE name IN (SELECT %2 FROM %3 WHERE %4 = ? UNION SELECT "
                                "picture FROM %5 WHERE file_num = ?)")
-                    .arg(table(PicturesTable), picture, dogs, key, table(PhotosTable)),
+                    .arg(TableName(PicturesTable), picture, dogs, key, TableName(PhotosTable)),
                 false);
             values << fileNumber << fileNumber;
         }
@@ -317,7 +313,7 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
         if (!stale.isEmpty()) {
             branches << QStringLiteral("SELECT 0, CAST(NULL AS BIGINT), CAST(name AS TEXT), "
                                        "CAST(NULL AS TEXT), bytes FROM %1 WHERE name IN (%2)")
-                            .arg(table(PicturesTable), marks(stale));
+                            .arg(TableName(PicturesTable), marks(stale));
             for (const QString& name : stale) {
                 values << name;
             }
@@ -330,7 +326,7 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
                                               "CAST(%3 AS TEXT), NULL FROM %4 WHERE %3 IN (%5)")
                              : QStringLiteral(
                                    "SELECT 1, %1, %2, %3, NULL FROM %4 WHERE %3 IN (%5)"))
-                            .arg(key, dogName, picture, table(DogdataTable), marks(sameBytes));
+                            .arg(key, dogName, picture, TableName(DogdataTable), marks(sameBytes));
             for (const QString& name : sameBytes) {
                 values << name;
             }

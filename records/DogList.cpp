@@ -97,10 +97,6 @@ QSqlQuery run(const Engine& engine, const QString& connection, const QString& sq
     return query;
 }
 
-QString table(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 // dogdata with its full record and its search row, as the list and the index read it: d, i, o,
 // b and s.
 struct Source {
@@ -113,7 +109,7 @@ Source sourceOf(const Engine& engine, const QString& connection, bool withSearch
     Source source;
     if (!engine.dogColumnsAsLaidOut()) {
         const QSqlRecord record =
-            QSqlDatabase::database(connection, false).record(table(DogdataTable));
+            QSqlDatabase::database(connection, false).record(TableName(DogdataTable));
         for (int i = 0; i < record.count(); ++i) {
             source.dog << QStringLiteral("d.") + QuotedName(record.fieldName(i));
         }
@@ -125,15 +121,15 @@ Source sourceOf(const Engine& engine, const QString& connection, bool withSearch
         }
     }
     source.key = QStringLiteral("d.") + engine.keyColumn();
-    source.from = QStringLiteral("%1 d").arg(table(DogdataTable));
+    source.from = QStringLiteral("%1 d").arg(TableName(DogdataTable));
     if (withSearch) {
         source.from +=
-            QStringLiteral(" JOIN %1 s ON s.file_num = %2").arg(table(SearchTable), source.key);
+            QStringLiteral(" JOIN %1 s ON s.file_num = %2").arg(TableName(SearchTable), source.key);
     }
     source.from +=
         QStringLiteral(" LEFT JOIN %1 i ON i.file_num = %4 LEFT JOIN %2 o ON "
                        "o.file_num = %4 LEFT JOIN %3 b ON b.file_num = %4")
-            .arg(table(IdentityTable), table(OriginTable), table(BuyerTable), source.key);
+            .arg(TableName(IdentityTable), TableName(OriginTable), TableName(BuyerTable), source.key);
     return source;
 }
 
@@ -202,7 +198,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                            "'')), ziduvo_amount(coalesce(%5, '')), ziduvo_amount(coalesce(%6, "
                            "'')), ziduvo_entry_day(coalesce(%7, '')), CASE WHEN coalesce(%6, '') "
                            "= '' THEN 0 ELSE 1 END FROM %8 %9")
-                .arg(table(SearchTable), source.key, texts.join(QStringLiteral(" || char(10) || ")),
+                .arg(TableName(SearchTable), source.key, texts.join(QStringLiteral(" || char(10) || ")),
                      source.dog[NameColumn], source.dog[BuyingCostColumn], source.dog[SaleColumn],
                      source.dog[EntryDateColumn], source.from, condition),
             values, what);
@@ -234,7 +230,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         QSqlQuery insert(QSqlDatabase::database(connection, false));
         if (!insert.prepare(QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, "
                                            "entered, sold) VALUES %2")
-                                .arg(table(SearchTable), marks.join(QLatin1Char(','))))) {
+                                .arg(TableName(SearchTable), marks.join(QLatin1Char(','))))) {
             throw engine.failure(insert.lastError(), what);
         }
         return insert;
@@ -265,7 +261,7 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
 // handed and its planner learns what the table holds, so that the list's searches go through
 // the index from the first keystroke on.
 void settle(const Engine& engine, const QString& connection, const QString& what) {
-    for (const QString& statement : engine.settleTableStatements(table(SearchTable))) {
+    for (const QString& statement : engine.settleTableStatements(TableName(SearchTable))) {
         run(engine, connection, statement, {}, what);
     }
 }
@@ -327,7 +323,7 @@ void AddSearchIndex(const Engine& engine, const QString& connection) {
 void RebuildSearchIndex(const Engine& engine, const QString& connection) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
-    run(engine, connection, QStringLiteral("DELETE FROM %1").arg(table(SearchTable)), {}, what);
+    run(engine, connection, QStringLiteral("DELETE FROM %1").arg(TableName(SearchTable)), {}, what);
     writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
     settle(engine, connection, what);
 }
@@ -335,7 +331,7 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
                       const QString& what) {
     run(engine, connection,
-        QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(table(SearchTable)), {fileNumber},
+        QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(TableName(SearchTable)), {fileNumber},
         what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what, 1);
@@ -389,7 +385,7 @@ void RefreshSearchRows(const Engine& engine, const QString& connection,
     every.removeAll(QString());
     engine.defer(connection,
                  QStringLiteral("DELETE FROM %1 WHERE file_num IN (%2)")
-                     .arg(table(SearchTable), every.join(QLatin1Char(','))),
+                     .arg(TableName(SearchTable), every.join(QLatin1Char(','))),
                  {}, what);
     if (sources.empty()) {
         return; // every dog touched is gone from dogdata
@@ -404,7 +400,7 @@ void RefreshSearchRows(const Engine& engine, const QString& connection,
     engine.defer(connection,
                  QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
                                 "VALUES %2")
-                     .arg(table(SearchTable), marks.join(QLatin1Char(','))),
+                     .arg(TableName(SearchTable), marks.join(QLatin1Char(','))),
                  values, what);
 }
 
@@ -478,7 +474,7 @@ QString whereOf(const Engine& engine, const ListQuery& query, QVariantList& valu
     }
     for (const QString& word : searchWords(query.search)) {
         conditions << QLatin1Char('(') +
-                          engine.searchWordCondition(table(SearchTable), QStringLiteral("s"), word,
+                          engine.searchWordCondition(TableName(SearchTable), QStringLiteral("s"), word,
                                                      values) +
                           QLatin1Char(')');
     }
@@ -490,7 +486,7 @@ QString whereOf(const Engine& engine, const ListQuery& query, QVariantList& valu
 QString soldOnExpression(const Source& source) {
     return QStringLiteral("(SELECT MAX(e.happened_at) FROM %1 e WHERE e.file_num = %2 AND "
                           "e.kind = '%3')")
-        .arg(table(EventsTable), source.key, QString::fromLatin1(event::Sold));
+        .arg(TableName(EventsTable), source.key, QString::fromLatin1(event::Sold));
 }
 
 QString sortExpression(const Source& source, ListColumn column) {
@@ -558,7 +554,7 @@ ListSummary DogList::summary(const ListQuery& typed) {
             "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
             "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = +o.file_num AND "
             "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
-            .arg(table(SearchTable), where, table(ShopTable), table(OriginTable),
+            .arg(TableName(SearchTable), where, TableName(ShopTable), TableName(OriginTable),
                  stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
         values + again, Reading);
     ListSummary summary;
@@ -608,7 +604,7 @@ std::vector<ListRow> DogList::rows(const ListQuery& typed, qint64 offset, qint64
         QString pick;
         if (name.isEmpty()) {
             pick = QStringLiteral("SELECT 1 AS exact, s.file_num FROM %1 s%2 ORDER BY 2%3")
-                       .arg(table(SearchTable), where, direction);
+                       .arg(TableName(SearchTable), where, direction);
         } else {
             QVariantList again;
             const QString rest = whereOf(*m_engine, query, again);
@@ -621,7 +617,7 @@ std::vector<ListRow> DogList::rows(const ListQuery& typed, qint64 offset, qint64
                                "= ? ORDER BY 2%6 LIMIT %7) e UNION ALL SELECT * FROM (SELECT 1 "
                                "AS exact, s.file_num FROM %1 s%4%5s.name <> ? ORDER BY 2%6 "
                                "LIMIT %7) o ORDER BY 1, 2%6")
-                    .arg(table(SearchTable), where, also(where), rest, also(rest), direction,
+                    .arg(TableName(SearchTable), where, also(where), rest, also(rest), direction,
                          QString::number(offset + limit));
         }
         const Source details = sourceOf(*m_engine, m_connection, false);

@@ -20,12 +20,8 @@ namespace records {
 
 namespace {
 
-QString table(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 bool hasTable(const DogTable& t, const char* name, const QString& what) {
-    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {table(name)}, what);
+    QSqlQuery query = t.Run(t.engine().tableExistsStatement(), {TableName(name)}, what);
     return query.next();
 }
 
@@ -65,7 +61,7 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
         QString keeps = QStringLiteral("NULL");
         if (askTogether) {
             keeps = QStringLiteral("(%1)").arg(t.engine().tableExistsStatement());
-            values << table(DeletedDogsTable);
+            values << TableName(DeletedDogsTable);
         }
         values << QString::fromLatin1(event::Sold) << QString::fromLatin1(event::Corrected)
                << QString::fromLatin1(event::Returned);
@@ -74,7 +70,7 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                                  "%2 WHERE id = 1) UNION ALL SELECT file_num, happened_at, "
                                  "event_id, kind, detail, NULL, NULL FROM %3 WHERE kind IN "
                                  "(?, ?, ?)")
-                      .arg(keeps, table(ShopTable), table(EventsTable)),
+                      .arg(keeps, TableName(ShopTable), TableName(EventsTable)),
                   values, what);
         std::map<qint64, std::vector<Happened>> history;
         while (changes.next()) {
@@ -135,8 +131,8 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                         QuotedName(columns.value(BreedColumn)),
                         QuotedName(columns.value(BuyingCostColumn)),
                         QuotedName(columns.value(EntryDateColumn)),
-                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs, table(OriginTable))
-                   .arg(table(IdentityTable), table(BuyerTable), table(EventsTable)) +
+                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs, TableName(OriginTable))
+                   .arg(TableName(IdentityTable), TableName(BuyerTable), TableName(EventsTable)) +
                extra;
     };
     const QVariantList period{StoredDate(from),
@@ -188,14 +184,14 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             rows[row.fileNumber] = std::move(row);
         }
     };
-    const QString here = select(table(DogdataTable), QStringLiteral("NULL"), QString());
+    const QString here = select(TableName(DogdataTable), QStringLiteral("NULL"), QString());
     // The latest kept copy of each dog not back in dogdata, the latest deletion last.
-    const QString deletedAt = QuotedName(table(DeletedAtColumn));
+    const QString deletedAt = QuotedName(TableName(DeletedAtColumn));
     const QString kept =
-        select(QuotedName(table(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+        select(QuotedName(TableName(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
                QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
                               "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
-                   .arg(key, table(DogdataTable), deletedAt, QuotedName(table(DeletedDogsTable))));
+                   .arg(key, TableName(DogdataTable), deletedAt, QuotedName(TableName(DeletedDogsTable))));
     if (!keepsDeleted) {
         keepsDeleted = hasTable(t, DeletedDogsTable, what);
         const std::unique_ptr<RowReader> dogs =
@@ -243,7 +239,7 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
                        "FROM %3 h JOIN %4 d ON d.%5 = h.file_num "
                        "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY h.file_num, h.entry_id")
             .arg(QuotedName(columns.value(NameColumn)), QuotedName(columns.value(BreedColumn)),
-                 table(HealthTable), table(DogdataTable), key, sale),
+                 TableName(HealthTable), TableName(DogdataTable), key, sale),
         {}, what);
     // The latest entry of each dog's kind and product, by the date given and then the order
     // entered (the rows come in that order).

@@ -67,6 +67,11 @@ inline const char* const Photos = "photos";
 // afterwards whether its write was stored. A local register has none.
 inline const char* const WriteMarksTable = "till_writes";
 
+// A table's name, as the statements name it.
+inline QString TableName(const char* name) {
+    return QString::fromLatin1(name);
+}
+
 // A moment as the register keeps it: ISO 8601 text in UTC with milliseconds
 // ("2026-03-14T08:26:53.000Z"), so that the text sorts by time.
 QString StoredMoment(const QDateTime& moment);

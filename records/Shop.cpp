@@ -12,14 +12,6 @@
 
 namespace records {
 
-namespace {
-
-QString table(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 ShopDetails ReadShopDetails(const QString& programFolder) {
     DogTable t;
     OpenDogTable(t, programFolder, 1);
@@ -37,7 +29,7 @@ const QString ReadingTheDocument =
 Engine::Statement shopStatement() {
     return {QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 WHERE "
                            "id = 1")
-                .arg(table(ShopTable)),
+                .arg(TableName(ShopTable)),
             {}};
 }
 
@@ -76,7 +68,7 @@ void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
                                "SET name = excluded.name, address = excluded.address, phone = "
                                "excluded.phone, licence = excluded.licence, footer = "
                                "excluded.footer, currency = excluded.currency")
-                    .arg(table(ShopTable)),
+                    .arg(TableName(ShopTable)),
                 {BoundText(shop.name), BoundText(shop.address), BoundText(shop.phone),
                  BoundText(shop.licence), BoundText(shop.footer), BoundText(shop.currency)});
         return true;
@@ -116,9 +108,9 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
                 "d.sold_at DESC LIMIT 1) FROM (SELECT %1 AS sale, coalesce((SELECT happened_at "
                 "FROM %6 WHERE file_num = ? AND kind = ? ORDER BY happened_at DESC LIMIT 1), '') "
                 "AS sold_at FROM %2 WHERE %3 = ?%7) x")
-                .arg(QuotedName(t.ColumnNames().value(SaleColumn)), table(DogdataTable),
-                     t.engine().keyColumn(), table(SaleDocumentsTable), table(SaleMarksTable),
-                     table(EventsTable), t.engine().lockRowTail()),
+                .arg(QuotedName(t.ColumnNames().value(SaleColumn)), TableName(DogdataTable),
+                     t.engine().keyColumn(), TableName(SaleDocumentsTable), TableName(SaleMarksTable),
+                     TableName(EventsTable), t.engine().lockRowTail()),
             {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
         if (!dog->next() || dog->value(0).toString().isEmpty()) {
             return false;
@@ -133,11 +125,11 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
             replaced = dog->value(3).toString();
         }
         w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
-                    .arg(table(SaleDocumentsTable)),
+                    .arg(TableName(SaleDocumentsTable)),
                 {fileNumber, soldAt, StoredMoment(moment)});
         const std::unique_ptr<RowReader> made =
             w.read(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
-                       .arg(table(SaleDocumentsTable)),
+                       .arg(TableName(SaleDocumentsTable)),
                    {fileNumber, soldAt});
         if (made->next()) {
             document = GivenDocument{made->value(0).toLongLong(), soldAt};
@@ -146,7 +138,7 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
             w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, "
                                    "?) ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by "
                                    "= excluded.replaced_by")
-                        .arg(table(SaleMarksTable)),
+                        .arg(TableName(SaleMarksTable)),
                     {fileNumber, *replaced, document->number});
         }
         return true;
@@ -158,14 +150,14 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
 // What became of the sale of the document, in one statement.
 Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& document) {
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
-    const QString marks = table(SaleMarksTable);
+    const QString marks = TableName(SaleMarksTable);
     return {QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
                            "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by "
                            "= ?)")
                 .arg(mark.arg(QStringLiteral("corrected_at"), marks),
                      mark.arg(QStringLiteral("returned_at"), marks),
                      mark.arg(QStringLiteral("replaced_by"), marks), marks,
-                     table(SaleDocumentsTable)),
+                     TableName(SaleDocumentsTable)),
             {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber,
              document.soldAt, document.number}};
 }
@@ -186,7 +178,7 @@ SaleMarks marksFrom(RowReader& row) {
 Engine::Statement priceStatement(qint64 fileNumber, const QString& soldAt) {
     return {QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND happened_at >= ? "
                            "AND kind IN (?, ?) ORDER BY happened_at, event_id")
-                .arg(table(EventsTable)),
+                .arg(TableName(EventsTable)),
             {fileNumber, soldAt, QString::fromLatin1(event::Sold),
              QString::fromLatin1(event::Corrected)}};
 }
@@ -219,7 +211,7 @@ std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const Giv
         t.database().connectionName(),
         {shopStatement(),
          {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-              .arg(QuotedName(t.ColumnNames().value(BreedColumn)), table(DogdataTable),
+              .arg(QuotedName(t.ColumnNames().value(BreedColumn)), TableName(DogdataTable),
                    t.engine().keyColumn()),
           {fileNumber}},
          marksStatement(fileNumber, given), priceStatement(fileNumber, given.soldAt)},
@@ -269,8 +261,8 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
                                "COALESCE(MAX(happened_at), ''), ? FROM %3 WHERE file_num = ? AND "
                                "kind = ? ON CONFLICT (file_num, sold_at) DO UPDATE SET %2 = "
                                "excluded.%2")
-                    .arg(table(SaleMarksTable), QString::fromLatin1(markColumn),
-                         table(EventsTable)),
+                    .arg(TableName(SaleMarksTable), QString::fromLatin1(markColumn),
+                         TableName(EventsTable)),
                 {fileNumber, StoredMoment(moment), fileNumber, QString::fromLatin1(event::Sold)});
     });
     return true;
@@ -302,7 +294,7 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
         QSqlQuery row = t.Run(
             QStringLiteral("SELECT file_num, sold_at FROM %1 WHERE document_no "
                            "= ?")
-                .arg(table(SaleDocumentsTable)),
+                .arg(TableName(SaleDocumentsTable)),
             {number}, QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
         if (row.next()) {
             fileNumber = row.value(0).toLongLong();
@@ -327,7 +319,7 @@ std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
                        "'') FROM %1 e WHERE e.file_num = d.file_num AND e.kind = ?) THEN 1 ELSE 0 "
                        "END FROM %2 d LEFT JOIN %3 m ON m.file_num = d.file_num AND m.sold_at = "
                        "d.sold_at WHERE d.file_num = ? ORDER BY d.document_no")
-            .arg(table(EventsTable), table(SaleDocumentsTable), table(SaleMarksTable)),
+            .arg(TableName(EventsTable), TableName(SaleDocumentsTable), TableName(SaleMarksTable)),
         {QString::fromLatin1(event::Sold), fileNumber},
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale documents")));
     std::vector<GivenSaleDocument> documents;
