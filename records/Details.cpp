@@ -581,22 +581,17 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
         // tills saving the same dog's details one after the other, never at once), with the
         // columns its search row is made of; its full record as it stands now; and the dog that
         // has the microchip number already, if one has.
-        QStringList dogColumns{key};
-        for (const int c : {NameColumn, BreedColumn, KindColumn, CountryColumn, BuyingCostColumn,
-                            SaleColumn, EntryDateColumn}) {
-            dogColumns << QuotedName(t.ColumnNames().value(c));
-        }
         std::vector<Engine::Statement> reads{
-            {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                     .arg(dogColumns.join(QLatin1Char(',')), TableName(DogdataTable), key) +
+            {QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(TableName(DogdataTable), key) +
                  t.engine().lockRowTail(),
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)) + where,
+            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)) +
+                 where,
              {fileNumber}},
             {QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, TableName(OriginTable)) + where,
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, TableName(HealthTable)) + where +
-                 QStringLiteral(" ORDER BY entry_id"),
+            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, TableName(HealthTable)) +
+                 where + QStringLiteral(" ORDER BY entry_id"),
              {fileNumber}},
             {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)) + where,
              {fileNumber}}};
@@ -671,23 +666,14 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                {BoundText(details.buyer), BoundText(details.buyerAddress),
                 BoundText(details.buyerPhone), BoundText(details.buyerEmail)});
         // The dog's search row from its columns as read and its full record as written.
-        const auto text = [&dog](int i) {
-            return dog.value(i).isNull() ? QString() : dog.value(i).toString();
-        };
-        SearchSource after;
-        after.fileNumber = fileNumber;
-        after.name = text(1);
-        after.breed = text(2);
-        after.kind = text(3);
-        after.country = text(4);
-        after.cost = text(5);
-        after.sale = text(6);
-        after.entryDate = text(7);
-        after.colour = details.colour;
-        after.microchip = details.microchip;
-        after.registration = details.registration;
-        after.supplier = details.supplier;
-        after.buyer = details.buyer;
+        std::vector<QVariant> dogRow;
+        for (int i = 0; i < int(dog.columnNames().size()); ++i) {
+            dogRow.push_back(dog.value(i));
+        }
+        const SearchSource after =
+            SearchSourceOf(fileNumber, dogRow,
+                           {details.colour, details.microchip, details.registration,
+                            details.supplier, details.buyer});
         w.record(fileNumber, event::Details,
                  AskingPriceDetail(asRead.askingPrice, details.askingPrice.trimmed()), moment,
                  after);
@@ -712,14 +698,14 @@ AllDetails ReadAllDetails(DogTable& t) {
         return all;
     }
     QSqlQuery identity = t.Run(
-        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)), {},
-        what);
+        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)),
+        {}, what);
     while (identity.next()) {
         identityFrom(identity, 1, all.details[identity.value(0).toLongLong()]);
     }
-    QSqlQuery origin =
-        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, TableName(OriginTable)),
-              {}, what);
+    QSqlQuery origin = t.Run(
+        QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, TableName(OriginTable)), {},
+        what);
     while (origin.next()) {
         originFrom(origin, 1, all.details[origin.value(0).toLongLong()]);
     }
@@ -730,8 +716,8 @@ AllDetails ReadAllDetails(DogTable& t) {
         all.details[health.value(0).toLongLong()].health.push_back(healthFrom(health, 1));
     }
     QSqlQuery buyer =
-        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)), {},
-              what);
+        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)),
+              {}, what);
     while (buyer.next()) {
         buyerFrom(buyer, 1, all.details[buyer.value(0).toLongLong()]);
     }

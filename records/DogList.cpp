@@ -126,10 +126,10 @@ Source sourceOf(const Engine& engine, const QString& connection, bool withSearch
         source.from +=
             QStringLiteral(" JOIN %1 s ON s.file_num = %2").arg(TableName(SearchTable), source.key);
     }
-    source.from +=
-        QStringLiteral(" LEFT JOIN %1 i ON i.file_num = %4 LEFT JOIN %2 o ON "
-                       "o.file_num = %4 LEFT JOIN %3 b ON b.file_num = %4")
-            .arg(TableName(IdentityTable), TableName(OriginTable), TableName(BuyerTable), source.key);
+    source.from += QStringLiteral(" LEFT JOIN %1 i ON i.file_num = %4 LEFT JOIN %2 o ON "
+                                  "o.file_num = %4 LEFT JOIN %3 b ON b.file_num = %4")
+                       .arg(TableName(IdentityTable), TableName(OriginTable), TableName(BuyerTable),
+                            source.key);
     return source;
 }
 
@@ -141,9 +141,9 @@ QString text(const QVariant& value) {
 template <typename Row> SearchSource sourceFrom(const Row& dogs) {
     SearchSource source;
     source.fileNumber = dogs.value(0).toLongLong();
-    QString* const texts[] = {&source.name,     &source.breed,     &source.kind,
-                              &source.country,  &source.cost,      &source.sale,
-                              &source.entryDate, &source.colour,   &source.microchip,
+    QString* const texts[] = {&source.name,         &source.breed,    &source.kind,
+                              &source.country,      &source.cost,     &source.sale,
+                              &source.entryDate,    &source.colour,   &source.microchip,
                               &source.registration, &source.supplier, &source.buyer};
     for (int c = 0; c < 12; ++c) {
         *texts[c] = text(dogs.value(c + 1));
@@ -198,8 +198,9 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                            "'')), ziduvo_amount(coalesce(%5, '')), ziduvo_amount(coalesce(%6, "
                            "'')), ziduvo_entry_day(coalesce(%7, '')), CASE WHEN coalesce(%6, '') "
                            "= '' THEN 0 ELSE 1 END FROM %8 %9")
-                .arg(TableName(SearchTable), source.key, texts.join(QStringLiteral(" || char(10) || ")),
-                     source.dog[NameColumn], source.dog[BuyingCostColumn], source.dog[SaleColumn],
+                .arg(TableName(SearchTable), source.key,
+                     texts.join(QStringLiteral(" || char(10) || ")), source.dog[NameColumn],
+                     source.dog[BuyingCostColumn], source.dog[SaleColumn],
                      source.dog[EntryDateColumn], source.from, condition),
             values, what);
         return;
@@ -331,10 +332,46 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
 void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fileNumber,
                       const QString& what) {
     run(engine, connection,
-        QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(TableName(SearchTable)), {fileNumber},
-        what);
+        QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(TableName(SearchTable)),
+        {fileNumber}, what);
     writeSearchRows(engine, connection, QStringLiteral("WHERE d.%1 = ?").arg(engine.keyColumn()),
                     {fileNumber}, what, 1);
+}
+
+QString SearchTextsSelect(const QString& key) {
+    return QStringLiteral("(SELECT colour FROM %1 WHERE file_num = %4),(SELECT microchip FROM %1 "
+                          "WHERE file_num = %4),(SELECT registration FROM %1 WHERE file_num = "
+                          "%4),(SELECT supplier FROM %2 WHERE file_num = %4),(SELECT name FROM "
+                          "%3 WHERE file_num = %4)")
+        .arg(QString::fromLatin1(IdentityTable), QString::fromLatin1(OriginTable),
+             QString::fromLatin1(BuyerTable), key);
+}
+
+SearchSource SearchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
+                            const std::vector<QVariant>& texts) {
+    const auto at = [&row](int ordinal) {
+        return std::size_t(ordinal) < row.size() && !row[std::size_t(ordinal)].isNull()
+                   ? row[std::size_t(ordinal)].toString()
+                   : QString();
+    };
+    const auto text = [&texts](std::size_t i) {
+        return i < texts.size() && !texts[i].isNull() ? texts[i].toString() : QString();
+    };
+    SearchSource source;
+    source.fileNumber = fileNumber;
+    source.name = at(NameColumn);
+    source.breed = at(BreedColumn);
+    source.kind = at(KindColumn);
+    source.country = at(CountryColumn);
+    source.cost = at(BuyingCostColumn);
+    source.sale = at(SaleColumn);
+    source.entryDate = at(EntryDateColumn);
+    source.colour = text(0);
+    source.microchip = text(1);
+    source.registration = text(2);
+    source.supplier = text(3);
+    source.buyer = text(4);
+    return source;
 }
 
 void RefreshSearchRows(const Engine& engine, const QString& connection,
@@ -368,10 +405,10 @@ void RefreshSearchRows(const Engine& engine, const QString& connection,
     if (!toRead.empty()) {
         const std::unique_ptr<RowReader> dogs = engine.readQuery(
             connection,
-            searchSourceSelect(sourceOf(engine, connection, false),
-                               QStringLiteral("WHERE d.%1 IN (%2)")
-                                   .arg(engine.keyColumn(),
-                                        listOf(toRead, [](qint64 n) { return n; }))),
+            searchSourceSelect(
+                sourceOf(engine, connection, false),
+                QStringLiteral("WHERE d.%1 IN (%2)")
+                    .arg(engine.keyColumn(), listOf(toRead, [](qint64 n) { return n; }))),
             {}, what);
         while (dogs->next()) {
             sources.push_back(sourceFrom(*dogs));
@@ -474,8 +511,8 @@ QString whereOf(const Engine& engine, const ListQuery& query, QVariantList& valu
     }
     for (const QString& word : searchWords(query.search)) {
         conditions << QLatin1Char('(') +
-                          engine.searchWordCondition(TableName(SearchTable), QStringLiteral("s"), word,
-                                                     values) +
+                          engine.searchWordCondition(TableName(SearchTable), QStringLiteral("s"),
+                                                     word, values) +
                           QLatin1Char(')');
     }
     return conditions.isEmpty()

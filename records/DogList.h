@@ -52,11 +52,20 @@ struct SearchSource {
     QString name, breed, kind, country, cost, sale, entryDate;
     QString colour, microchip, registration, supplier, buyer;
 };
+// The texts of the full record a dog's search row holds, as a statement reads them beside the
+// dog's columns: one subquery each (colour, microchip, registration, supplier, buyer), of the dog
+// whose file number key names.
+QString SearchTextsSelect(const QString& key);
+// A dog's search source from its columns (dogdata's, by ordinal) and those texts, in that order
+// (none: a dog without a full record; a null value as the empty text).
+SearchSource SearchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
+                            const std::vector<QVariant>& texts);
+
 // Inside a write's transaction: the search rows of the dogs a write touched made again, those of
 // known from the sources given (the dogs as the write leaves them), those of toRead from the dogs
-// as they stand; a dog no longer in dogdata, and those of gone, lose their rows. Where a statement costs a round trip
-// the rows are written with the write's COMMIT (Engine::defer), the sources of toRead read in one
-// statement before.
+// as they stand; a dog no longer in dogdata, and those of gone, lose their rows. Where a statement
+// costs a round trip the rows are written with the write's COMMIT (Engine::defer), the sources of
+// toRead read in one statement before.
 void RefreshSearchRows(const Engine& engine, const QString& connection,
                        const std::vector<qint64>& toRead, const std::vector<SearchSource>& known,
                        const std::vector<qint64>& gone, const QString& what);

@@ -698,46 +698,6 @@ DogTable::Written DogTable::inTransaction(const QString& what,
     return Written::Stored;
 }
 
-// The texts of the full record a dog's search row holds (SearchSource), as statements read them
-// beside the dog's columns: one subquery each, of the dog under alias.
-QString DogTable::searchTextsSelect(const QString& key) const {
-    return QStringLiteral("(SELECT colour FROM %1 WHERE file_num = %4),(SELECT microchip FROM %1 "
-                          "WHERE file_num = %4),(SELECT registration FROM %1 WHERE file_num = "
-                          "%4),(SELECT supplier FROM %2 WHERE file_num = %4),(SELECT name FROM "
-                          "%3 WHERE file_num = %4)")
-        .arg(QString::fromLatin1(IdentityTable), QString::fromLatin1(OriginTable),
-             QString::fromLatin1(BuyerTable), key);
-}
-
-// A dog's search source from its columns (by ordinal) and, after them from texts on, the texts
-// searchTextsSelect reads (none: a dog without a full record).
-SearchSource DogTable::searchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
-                                      const std::vector<QVariant>& texts) const {
-    const auto at = [&row](int ordinal) {
-        return std::size_t(ordinal) < row.size() && !row[std::size_t(ordinal)].isNull()
-                   ? row[std::size_t(ordinal)].toString()
-                   : QString();
-    };
-    const auto text = [&texts](std::size_t i) {
-        return i < texts.size() && !texts[i].isNull() ? texts[i].toString() : QString();
-    };
-    SearchSource source;
-    source.fileNumber = fileNumber;
-    source.name = at(NameColumn);
-    source.breed = at(BreedColumn);
-    source.kind = at(KindColumn);
-    source.country = at(CountryColumn);
-    source.cost = at(BuyingCostColumn);
-    source.sale = at(SaleColumn);
-    source.entryDate = at(EntryDateColumn);
-    source.colour = text(0);
-    source.microchip = text(1);
-    source.registration = text(2);
-    source.supplier = text(3);
-    source.buyer = text(4);
-    return source;
-}
-
 // Runs one write of one row as a transaction of its own, before running first inside the same
 // transaction, and records what happened in the same transaction. The cursor then stands on the
 // row as written (an added row by the file number the store gave it), or on no row when the
@@ -758,9 +718,10 @@ void DogTable::writeOnce(const QString& sql, const QVariantList& values, const Q
             std::vector<QVariant> texts;
             if (!adding) {
                 written = checkRowUnchanged(w, what, withTexts);
-                texts.assign(written.begin() + std::min<std::ptrdiff_t>(
-                                                   m_columns.size(), std::ptrdiff_t(written.size())),
-                             written.end());
+                texts.assign(
+                    written.begin() +
+                        std::min<std::ptrdiff_t>(m_columns.size(), std::ptrdiff_t(written.size())),
+                    written.end());
                 written.resize(std::size_t(m_columns.size()));
             } else {
                 written.assign(std::size_t(m_columns.size()), QVariant());
@@ -781,10 +742,10 @@ void DogTable::writeOnce(const QString& sql, const QVariantList& values, const Q
             written[FileNumberColumn] = fileNumber;
             std::optional<SearchSource> after;
             if (!gone) {
-                after = searchSourceOf(fileNumber, written, texts);
-                readBack = {QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?")
-                                .arg(m_engine->keyColumn()),
-                            {fileNumber}};
+                after = SearchSourceOf(fileNumber, written, texts);
+                readBack = {
+                    QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(m_engine->keyColumn()),
+                    {fileNumber}};
             }
             w.record(fileNumber, happened.kind, happened.detail, happened.moment, after);
             return true;
@@ -819,11 +780,11 @@ qint64 DogTable::insertRow(Transaction& w, const QString& sql, const QVariantLis
         inserted = m_engine->insertedFileNumber(statement);
     }
     if (inserted <= 0) {
-        throw Failure(err::NoCurrentRow,
-                      QCoreApplication::translate("records",
-                                                  "File number %1 is no longer in the register %2")
-                          .arg(m_rowid)
-                          .arg(m_path));
+        throw Failure(
+            err::NoCurrentRow,
+            QCoreApplication::translate("records", "File number %1 is no longer in the register %2")
+                .arg(m_rowid)
+                .arg(m_path));
     }
     return inserted;
 }
@@ -832,18 +793,17 @@ qint64 DogTable::insertRow(Transaction& w, const QString& sql, const QVariantLis
 // writers until the transaction ends, and refuses the write when another connection (another
 // till) changed it (err::RowChanged) or removed it (err::NoCurrentRow) since this cursor read it.
 // Gives back the row as it stands, every column, and after them, with texts, the texts of its
-// full record (searchTextsSelect).
-std::vector<QVariant> DogTable::checkRowUnchanged(Transaction& w, const QString& what,
-                                                  bool texts) {
+// full record (SearchTextsSelect).
+std::vector<QVariant> DogTable::checkRowUnchanged(Transaction& w, const QString& what, bool texts) {
     (void)what;
     const QString key = m_engine->keyColumn();
-    const std::unique_ptr<RowReader> rows =
-        w.read(QStringLiteral("SELECT *%1 FROM dogdata WHERE %2 = ?")
-                       .arg(texts ? QLatin1Char(',') + searchTextsSelect(QStringLiteral("dogdata.") + key)
-                                  : QString(),
-                            key) +
-                   m_engine->lockRowTail(),
-               {m_rowid});
+    const std::unique_ptr<RowReader> rows = w.read(
+        QStringLiteral("SELECT *%1 FROM dogdata WHERE %2 = ?")
+                .arg(texts ? QLatin1Char(',') + SearchTextsSelect(QStringLiteral("dogdata.") + key)
+                           : QString(),
+                     key) +
+            m_engine->lockRowTail(),
+        {m_rowid});
     if (!rows->next()) {
         throw Failure(err::NoCurrentRow,
                       QCoreApplication::translate(
@@ -983,7 +943,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
                 QStringLiteral("SELECT k.*, (SELECT count(*) FROM dogdata WHERE %1 = %2)%3 FROM "
                                "%4 k WHERE k.%5 = ?")
                     .arg(key, keptNumber,
-                         withTexts ? QLatin1Char(',') + searchTextsSelect(keptNumber) : QString(),
+                         withTexts ? QLatin1Char(',') + SearchTextsSelect(keptNumber) : QString(),
                          archive, archiveKey),
                 {archiveId});
             if (!kept->next()) {
@@ -1011,7 +971,7 @@ DogTable::Recovery DogTable::Recover(qint64 archiveId, const QDateTime& moment) 
             w.later(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(archive, archiveKey),
                     {archiveId});
             w.record(fileNumber, event::Recovered, QString(), moment,
-                     searchSourceOf(fileNumber, row, texts));
+                     SearchSourceOf(fileNumber, row, texts));
             readBack = {QStringLiteral("SELECT * FROM dogdata WHERE %1 = ?").arg(key),
                         {fileNumber}};
             return true;

@@ -212,9 +212,6 @@ private:
                    bool gone = false);
     qint64 insertRow(Transaction& w, const QString& sql, const QVariantList& values,
                      const QString& what);
-    QString searchTextsSelect(const QString& key) const;
-    SearchSource searchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
-                                const std::vector<QVariant>& texts) const;
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
     [[noreturn]] void notRead(int ordinal) const;

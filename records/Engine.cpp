@@ -98,13 +98,14 @@ void Engine::defer(const QString& connection, const QString& sql, const QVariant
     execute(query, sql, values, what);
 }
 
-std::vector<std::unique_ptr<RowReader>> Engine::readQueries(const QString& connection,
-                                                            const std::vector<Statement>& statements,
-                                                            const QString& what) const {
+std::vector<std::unique_ptr<RowReader>>
+Engine::readQueries(const QString& connection, const std::vector<Statement>& statements,
+                    const QString& what) const {
     std::vector<std::unique_ptr<RowReader>> readers;
     for (const Statement& statement : statements) {
         // Each read whole before the next runs on the connection.
-        std::unique_ptr<RowReader> rows = readQuery(connection, statement.sql, statement.values, what);
+        std::unique_ptr<RowReader> rows =
+            readQuery(connection, statement.sql, statement.values, what);
         auto kept = std::make_unique<KeptRows>();
         kept->names = rows->columnNames();
         while (rows->next()) {
@@ -151,7 +152,9 @@ Engine::CommitAnswer Engine::commitBatch(const QString& connection,
 
 QString ServerSettings::describe() const {
     const QString server = host.isEmpty() ? QStringLiteral("localhost") : host;
-    return QCoreApplication::translate("records", "%1 on the server %2:%3").arg(dbname, server).arg(port);
+    return QCoreApplication::translate("records", "%1 on the server %2:%3")
+        .arg(dbname, server)
+        .arg(port);
 }
 
 bool RegisterOnServer(const QString& dataFolder) {
@@ -211,7 +214,8 @@ QString refusal(const QString& key, const QString& value) {
         const bool folder = value.startsWith(QLatin1Char('/'));
         for (const QChar c : value) {
             if ((c.isSpace() && !folder) || notInHost.contains(c)) {
-                return QCoreApplication::translate("records", "'%1', which no host name, address or socket folder holds")
+                return QCoreApplication::translate(
+                           "records", "'%1', which no host name, address or socket folder holds")
                     .arg(c.isSpace() ? QStringLiteral(" ") : QString(c));
             }
         }
@@ -226,8 +230,9 @@ QString refusal(const QString& key, const QString& value) {
     } else if (key == QLatin1String("sslmode")) {
         if (std::none_of(std::begin(SslModes), std::end(SslModes),
                          [&](const char* mode) { return value == QLatin1String(mode); })) {
-            return QCoreApplication::translate("records", "none of disable, allow, prefer, require, verify-ca, "
-                                  "verify-full");
+            return QCoreApplication::translate(
+                "records", "none of disable, allow, prefer, require, verify-ca, "
+                           "verify-full");
         }
     }
     return QString();
@@ -243,16 +248,18 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!QFileInfo(path).isReadable() || !file.open(QIODevice::ReadOnly)) {
-        throw Failure(err::PathFileAccess,
-                      QCoreApplication::translate("records", "The register settings %1 cannot be read").arg(shown));
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "records", "The register settings %1 cannot be read")
+                                               .arg(shown));
     }
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (file.error() != QFileDevice::NoError || utf8.hasError()) {
-        throw Failure(
-            err::PathFileAccess,
-            QCoreApplication::translate("records", "The register settings %1 are not readable settings").arg(shown));
+        throw Failure(err::PathFileAccess,
+                      QCoreApplication::translate(
+                          "records", "The register settings %1 are not readable settings")
+                          .arg(shown));
     }
 
     // Lines "key=value" under "[postgresql]", each value taken whole as it stands (blanks at
@@ -279,7 +286,8 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals <= 0) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 are not readable settings: "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 are not readable settings: "
                                          "line %2 is no key=value")
                               .arg(shown)
                               .arg(lineNumber));
@@ -288,7 +296,8 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const QString value = trimmed.mid(equals + 1).trimmed();
         if (key == QLatin1String("password")) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 hold a password: keep it in "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 hold a password: keep it in "
                                          "~/.pgpass instead, and remove it from the file")
                               .arg(shown));
         }
@@ -297,7 +306,8 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         // unused without a word and the till would connect elsewhere.
         if (section != QLatin1String(Section) || !isKey(key)) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 are not readable settings: "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 are not readable settings: "
                                          "line %2 gives \"%3\", which is none of the settings "
                                          "host, port, dbname, user and sslmode under "
                                          "[postgresql]")
@@ -307,14 +317,16 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         }
         if (!values.emplace(key, value).second) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 give %2 twice (line %3): "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 give %2 twice (line %3): "
                                          "keep one")
                               .arg(shown, key)
                               .arg(lineNumber));
         }
         if (holdsComment(value)) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 give %2 a value with a "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 give %2 a value with a "
                                          "comment after it (line %3): comments go on lines of "
                                          "their own, starting with # or ;")
                               .arg(shown, key)
@@ -323,7 +335,8 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
         const QString why = refusal(key, value);
         if (!why.isEmpty()) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "The register settings %1 give %2 a value it cannot "
+                          QCoreApplication::translate(
+                              "records", "The register settings %1 give %2 a value it cannot "
                                          "take: %3 holds %4")
                               .arg(shown, key, value, why));
         }
@@ -343,7 +356,8 @@ std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder) {
     }
     if (settings->dbname.isEmpty()) {
         throw Failure(err::PathFileAccess,
-                      QCoreApplication::translate("records", "The register settings %1 name no database (dbname in "
+                      QCoreApplication::translate(
+                          "records", "The register settings %1 name no database (dbname in "
                                      "[postgresql])")
                           .arg(shown));
     }
@@ -359,7 +373,8 @@ void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings
         const QString why = refusal(name, value);
         if (!why.isEmpty() || holdsComment(value) || value != value.trimmed()) {
             throw Failure(err::PathFileAccess,
-                          QCoreApplication::translate("records", "Cannot write the register settings %1: %2 cannot "
+                          QCoreApplication::translate(
+                              "records", "Cannot write the register settings %1: %2 cannot "
                                          "take %3")
                               .arg(shown, name, value));
         }
@@ -375,8 +390,9 @@ void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw Failure(err::PathFileAccess,
-                      QCoreApplication::translate("records", "Cannot write the register settings %1").arg(shown));
+        throw Failure(err::PathFileAccess, QCoreApplication::translate(
+                                               "records", "Cannot write the register settings %1")
+                                               .arg(shown));
     }
 }
 

@@ -11,11 +11,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QSqlError>
 #include <memory>
 #include <optional>
 #include <vector>

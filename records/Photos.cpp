@@ -86,8 +86,7 @@ QStringList DogPhotosOf(RowReader& rows) {
 }
 
 bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
-                    const QStringList& asRead, const QStringList& photos,
-                    const QDateTime& moment) {
+                    const QStringList& asRead, const QStringList& photos, const QDateTime& moment) {
     for (const QString& name : photos) {
         if (!IsPictureName(name)) {
             throw Failure(
@@ -130,12 +129,12 @@ PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
     t.Write(what, [&](Transaction& w) {
         // The dog's row, held against other writers until the transaction ends, and its
         // photographs as they stand.
-        const std::vector<std::unique_ptr<RowReader>> rows = w.readAll(
-            {{QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                      .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
-                  t.engine().lockRowTail(),
-              {fileNumber}},
-             DogPhotosStatement(fileNumber)});
+        const std::vector<std::unique_ptr<RowReader>> rows =
+            w.readAll({{QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(QString::fromLatin1(DogdataTable), t.engine().keyColumn()) +
+                            t.engine().lockRowTail(),
+                        {fileNumber}},
+                       DogPhotosStatement(fileNumber)});
         if (!rows[0]->next()) {
             result = PhotosSaved::Gone;
             return false;

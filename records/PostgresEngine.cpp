@@ -17,10 +17,10 @@
 #include <atomic>
 #include <libpq-fe.h>
 #include <limits>
-#include <type_traits>
-#include <utility>
 #include <map>
 #include <poll.h>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using core::Failure;
@@ -146,8 +146,8 @@ const ClientLibrary& clientLibrary() {
             found.consumeInput =
                 reinterpret_cast<decltype(&PQconsumeInput)>(pq.resolve("PQconsumeInput"));
             const auto take = [&pq](auto& function, const char* name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                    pq.resolve(name));
+                function =
+                    reinterpret_cast<std::remove_reference_t<decltype(function)>>(pq.resolve(name));
             };
             take(found.sendQuery, "PQsendQuery");
             take(found.getResult, "PQgetResult");
@@ -494,9 +494,10 @@ public:
         // A server that does not answer, or a row another till holds, is waited for a few
         // seconds, as a busy Rivodi.mdb is. The server's notices (a table that is there already)
         // are not the till's business: only its warnings and errors come back.
-        QStringList options = {conninfoOption("connect_timeout", QStringLiteral("5")),
-                               conninfoOption("options", QStringLiteral("-c lock_timeout=5000 -c "
-                                                                   "client_min_messages=warning"))};
+        QStringList options = {
+            conninfoOption("connect_timeout", QStringLiteral("5")),
+            conninfoOption("options", QStringLiteral("-c lock_timeout=5000 -c "
+                                                     "client_min_messages=warning"))};
         if (!m_settings.sslmode.isEmpty()) {
             options << conninfoOption("sslmode", m_settings.sslmode);
         }
@@ -653,7 +654,8 @@ public:
         // Committed. The row read back after it, when that was answered.
         if (readAt >= 0 && qsizetype(answers->size()) > readAt &&
             !(*answers)[std::size_t(readAt)].failed()) {
-            answer.rows = std::make_unique<AnswerReader>(std::move((*answers)[std::size_t(readAt)]));
+            answer.rows =
+                std::make_unique<AnswerReader>(std::move((*answers)[std::size_t(readAt)]));
         }
         return answer;
     }
@@ -948,9 +950,8 @@ private:
     // Sends statements as one text; nullopt when that cannot be done here (the client library's
     // functions not found, or the connection busy with a statement still being read), so that
     // the caller runs them one by one through the driver.
-    std::optional<std::vector<Answer>> together(const QSqlDriver* driver,
-                                                const QStringList& statements,
-                                                const QString& what) const {
+    std::optional<std::vector<Answer>>
+    together(const QSqlDriver* driver, const QStringList& statements, const QString& what) const {
         PGconn* const client = clientConnection(driver);
         if (!client || !clientLibrary().sendsBatches() ||
             clientLibrary().transactionStatus(client) == PQTRANS_ACTIVE) {
@@ -969,8 +970,8 @@ private:
 
     // Throws the first failure among the answers, or the broken connection's when they stopped
     // short of count.
-    void requireAll(const std::vector<Answer>& answers, qsizetype count,
-                    const QSqlDriver* driver, const QString& what) const {
+    void requireAll(const std::vector<Answer>& answers, qsizetype count, const QSqlDriver* driver,
+                    const QString& what) const {
         PGconn* const client = clientConnection(driver);
         for (const Answer& answer : answers) {
             if (answer.failed()) {

@@ -50,9 +50,9 @@ ShopDetails shopFrom(RowReader& row) {
 
 ShopDetails ReadShopDetails(DogTable& t) {
     const Engine::Statement statement = shopStatement();
-    const std::unique_ptr<RowReader> row =
-        t.engine().readQuery(t.database().connectionName(), statement.sql, statement.values,
-                             QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
+    const std::unique_ptr<RowReader> row = t.engine().readQuery(
+        t.database().connectionName(), statement.sql, statement.values,
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the shop's details")));
     return shopFrom(*row);
 }
 
@@ -109,8 +109,8 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
                 "FROM %6 WHERE file_num = ? AND kind = ? ORDER BY happened_at DESC LIMIT 1), '') "
                 "AS sold_at FROM %2 WHERE %3 = ?%7) x")
                 .arg(QuotedName(t.ColumnNames().value(SaleColumn)), TableName(DogdataTable),
-                     t.engine().keyColumn(), TableName(SaleDocumentsTable), TableName(SaleMarksTable),
-                     TableName(EventsTable), t.engine().lockRowTail()),
+                     t.engine().keyColumn(), TableName(SaleDocumentsTable),
+                     TableName(SaleMarksTable), TableName(EventsTable), t.engine().lockRowTail()),
             {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
         if (!dog->next() || dog->value(0).toString().isEmpty()) {
             return false;
@@ -158,8 +158,8 @@ Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& documen
                      mark.arg(QStringLiteral("returned_at"), marks),
                      mark.arg(QStringLiteral("replaced_by"), marks), marks,
                      TableName(SaleDocumentsTable)),
-            {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber,
-             document.soldAt, document.number}};
+            {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
+             document.number}};
 }
 
 SaleMarks marksFrom(RowReader& row) {
@@ -207,15 +207,16 @@ QString priceFrom(RowReader& events) {
 // trip (with the snapshot's start), the dog's full record in one more.
 std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
     Snapshot snapshot(t);
-    const std::vector<std::unique_ptr<RowReader>> rows = t.engine().readQueries(
-        t.database().connectionName(),
-        {shopStatement(),
-         {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-              .arg(QuotedName(t.ColumnNames().value(BreedColumn)), TableName(DogdataTable),
-                   t.engine().keyColumn()),
-          {fileNumber}},
-         marksStatement(fileNumber, given), priceStatement(fileNumber, given.soldAt)},
-        ReadingTheDocument);
+    const std::vector<std::unique_ptr<RowReader>> rows =
+        t.engine().readQueries(t.database().connectionName(),
+                               {shopStatement(),
+                                {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(QuotedName(t.ColumnNames().value(BreedColumn)),
+                                          TableName(DogdataTable), t.engine().keyColumn()),
+                                 {fileNumber}},
+                                marksStatement(fileNumber, given),
+                                priceStatement(fileNumber, given.soldAt)},
+                               ReadingTheDocument);
     std::optional<DogRecord> dog = ReadDogRecord(t, fileNumber);
     snapshot.end();
     if (!dog) {

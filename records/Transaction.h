@@ -65,8 +65,8 @@ public:
     // it, or from after when the write knows the dog as it leaves it (none: the dog is gone).
     void record(qint64 fileNumber, const char* kind, const QString& detail,
                 const QDateTime& moment);
-    void record(qint64 fileNumber, const char* kind, const QString& detail,
-                const QDateTime& moment, const std::optional<SearchSource>& after);
+    void record(qint64 fileNumber, const char* kind, const QString& detail, const QDateTime& moment,
+                const std::optional<SearchSource>& after);
 
     // Records in dog_events what happened to the dog, written with the commit, where what
     // happened is nothing its search row holds: the search row stays as it is.
