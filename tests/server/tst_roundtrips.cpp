@@ -555,6 +555,12 @@ private slots:
                 QVERIFY(records::SaleDocumentNumber(folder(), m_numbers[3]).has_value());
             };
         }
+        // A connection kept from an action before, as a till has one: the login is not the
+        // write's, also when this row runs alone.
+        {
+            const auto engine = records::EngineFor(folder());
+            engine->release(engine->acquire());
+        }
         const int shownBefore = int(h->messageBoxes.shown.size());
         m_counter->reset();
         act();
