@@ -69,7 +69,7 @@ private:
     std::map<QString, Action> m_actions;
     std::unique_ptr<RoundTripCounter> m_counter;
     std::vector<qint64> m_numbers;
-    qint64 m_saved = 0; // the file number the last counted Save gave
+    qint64 m_saved = 0;       // the file number the last counted Save gave
     QByteArray m_storedPhoto; // the first photograph as the server keeps it
     bool m_detailsShown = false;
     QStringList m_saleCheck; // the Sale tab's list when Dog Details last showed
@@ -520,8 +520,9 @@ private slots:
             chooseEntry(action == QLatin1String("Sell") ? 50 : 51);
             act = [&, action] {
                 QVERIFY(sale::SellOrDelete(form, panel, action == QLatin1String("Sell") ? 50 : 51,
-                                           action == QLatin1String("Sell") ? sale::SaleAction::Sell
-                                                                            : sale::SaleAction::Delete,
+                                           action == QLatin1String("Sell")
+                                               ? sale::SaleAction::Sell
+                                               : sale::SaleAction::Delete,
                                            QStringLiteral("1234")));
             };
         } else if (action == QLatin1String("Recover")) {
@@ -542,13 +543,14 @@ private slots:
             QVERIFY(record);
             records::DogDetails details = record->details;
             details.colour = QStringLiteral("Counted brown");
-            details.health.push_back({Today, QStringLiteral("Vaccination"), QStringLiteral("Counted"),
-                                      QStringLiteral("Dr Ng"), Today.addYears(1), QString()});
+            details.health.push_back({Today, QStringLiteral("Vaccination"),
+                                      QStringLiteral("Counted"), QStringLiteral("Dr Ng"),
+                                      Today.addYears(1), QString()});
             act = [this, record, details] {
-                QCOMPARE(records::SaveDogDetails(folder(), record->fileNumber, record->details,
-                                                 details)
-                             .outcome,
-                         records::DetailsSaved::Saved);
+                QCOMPARE(
+                    records::SaveDogDetails(folder(), record->fileNumber, record->details, details)
+                        .outcome,
+                    records::DetailsSaved::Saved);
             };
         } else {
             act = [this] {

@@ -5,15 +5,15 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/Shop.h"
-#include "records/Details.h"
-#include "vault/Export.h"
 #include "register/Backup.h"
 #include "support/CommitCut.h"
 #include "support/Harness.h"
+#include "vault/Export.h"
 
 #include <QAction>
 #include <QBuffer>

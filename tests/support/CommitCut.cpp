@@ -69,13 +69,13 @@ bool sendAll(int fd, const char* data, qsizetype size) {
 struct Pair {
     int client = -1;
     int server = -1;
-    QByteArray fromClient;      // bytes of the program not yet forwarded (an incomplete message)
-    bool started = false;       // the start-up message has gone by: every message has a type byte
-    bool holdingAnswer = false; // the COMMIT went to the server; its answer is withheld
-    bool cutNext = false;       // the COMMIT's answer went by; the next statement is cut
+    QByteArray fromClient;       // bytes of the program not yet forwarded (an incomplete message)
+    bool started = false;        // the start-up message has gone by: every message has a type byte
+    bool holdingAnswer = false;  // the COMMIT went to the server; its answer is withheld
+    bool cutNext = false;        // the COMMIT's answer went by; the next statement is cut
     bool cutAfterCommit = false; // the statements after the COMMIT sent with it are cut
-    bool writing = false;       // a statement that writes was sent since the last COMMIT
-    QByteArray fromServer;      // the server's answer while it is withheld
+    bool writing = false;        // a statement that writes was sent since the last COMMIT
+    QByteArray fromServer;       // the server's answer while it is withheld
     bool open() const { return client >= 0; }
     void close() {
         if (client >= 0) {
