@@ -16,6 +16,7 @@
 #include "records/Photos.h"
 #include "records/PictureStore.h"
 #include "records/Schema.h"
+#include "store/Paths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,7 +56,7 @@ void prepare() {
     QStringList photos;
     for (int i = 1; i <= PhotoCount; ++i) {
         photos << QStringLiteral("details%1.jpg").arg(i);
-        if (!photo.save(records::PicturePath(folder, photos.last()), "JPG")) {
+        if (!photo.save(store::PicturePath(folder, photos.last()), "JPG")) {
             throw std::runtime_error("cannot write " + photos.last().toStdString());
         }
         records::StorePicture(folder, photos.last()); // on a server: into dogpictures
@@ -65,7 +66,7 @@ void prepare() {
         throw std::runtime_error("the photographs were not saved");
     }
     // A picture of its own, as a shop's dog has (every other dog of the register shares one).
-    if (!photo.save(records::PicturePath(folder, QStringLiteral("details0.jpg")), "JPG")) {
+    if (!photo.save(store::PicturePath(folder, QStringLiteral("details0.jpg")), "JPG")) {
         throw std::runtime_error("cannot write details0.jpg");
     }
     records::StorePicture(folder, QStringLiteral("details0.jpg"));

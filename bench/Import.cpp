@@ -7,6 +7,7 @@
 #include "support/Harness.h"
 #include "vault/Export.h"
 #include "vault/Import.h"
+#include "store/Paths.h"
 
 #include <QBuffer>
 #include <QLocale>
@@ -178,7 +179,7 @@ void ImportThousand(benchmark::State& state) {
         if (!stored) {
             state.SkipWithError("the import did not store the dogs");
         }
-        ForgetDogsAfter(records::RegisterPath(shop), shopLastDog);
+        ForgetDogsAfter(store::RegisterPath(shop), shopLastDog);
         state.ResumeTiming();
     }
 }

@@ -4,6 +4,7 @@
 #include "records/Engine.h"
 #include "records/Transaction.h"
 #include "support/Harness.h"
+#include "store/RegisterConf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ namespace {
 
 void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work) {
     const QString folder = QFileInfo(registerPath).absolutePath();
-    if (records::ReadRegisterConf(folder)) {
+    if (store::ReadRegisterConf(folder)) {
         const auto engine = records::EngineFor(folder);
         const QString connection = engine->acquire();
         const auto release = qScopeGuard([&] { engine->release(connection); });

@@ -28,6 +28,8 @@
 #include "support/RoundTrips.h"
 #include "support/XvfbDisplay.h"
 #include "vault/Backups.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,7 +89,7 @@ void SqliteShellListing(benchmark::State& state) {
 }
 
 void PsqlListing(benchmark::State& state) {
-    const auto settings = records::ReadRegisterConf(shop->form().App.Path);
+    const auto settings = store::ReadRegisterConf(shop->form().App.Path);
     const QString sql = QStringLiteral("SELECT file_num || '.' || dog_name FROM dogdata ORDER BY "
                                        "file_num");
     const QStringList args = {QStringLiteral("-h"),
@@ -487,14 +489,14 @@ void CopyRegister(benchmark::State& state) {
 // (a folder holding only Rivodi.mdb and register.conf): their copy is a row each.
 void CopyRegisterToServer(benchmark::State& state) {
     QTemporaryDir folder;
-    vault::CopyRegister(shop->registerPath, records::RegisterPath(folder.path()));
+    vault::CopyRegister(shop->registerPath, store::RegisterPath(folder.path()));
     testing_support::TestServer& server = testing_support::TestServer::instance();
     const QString expected = QStringLiteral("Copied %1 dogs").arg(bench::RegisterSize);
     for (auto _ : state) {
         state.PauseTiming();
         const QString dbname = server.newDatabase();
-        records::WriteRegisterConf(folder.path(),
-                                   records::ServerSettings{server.host(), server.port(), dbname,
+        store::WriteRegisterConf(folder.path(),
+                                   store::ServerSettings{server.host(), server.port(), dbname,
                                                            QStringLiteral("postgres"), QString()});
         state.ResumeTiming();
         const QString said = records::CopyRegisterToPostgres(folder.path());
@@ -514,7 +516,7 @@ void CopyRegisterToServer(benchmark::State& state) {
 // back to version 1, made afresh for each run outside the timing.
 void MigrateRegister(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString path = records::RegisterPath(folder.path());
+    const QString path = store::RegisterPath(folder.path());
     const QString version1 = folder.filePath(QStringLiteral("version1.mdb"));
     vault::CopyRegister(shop->registerPath, path);
     {

@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <charconv>
@@ -157,10 +158,10 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         // does a name that is not a picture's (one reaching outside the picture folder): it is
         // never followed.
         QString picture;
-        bool missing = !records::IsPictureName(slot[PictureColumn]);
+        bool missing = !store::IsPictureName(slot[PictureColumn]);
         if (!missing) {
             records::RefreshPicture(form.App.Path, slot[PictureColumn]);
-            picture = records::PicturePath(form.App.Path, slot[PictureColumn]);
+            picture = store::PicturePath(form.App.Path, slot[PictureColumn]);
             try {
                 panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure& failure) {
@@ -172,7 +173,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         if (missing) {
             panel.setPrompt(QCoreApplication::translate("browse", "Load picture promblem!!"));
-            picture = records::PicturePath(form.App.Path,
+            picture = store::PicturePath(form.App.Path,
                                            QString::fromLatin1(core::name::DefaultPicture));
             try {
                 panel.reportPicture()->LoadPicture(picture);

@@ -5,6 +5,8 @@
 #include "datafolder/Layout.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +30,7 @@ QString cleanFolder(const QString& path) {
 
 // The register file, or the settings that put the register on a server.
 bool holdsRegister(const QString& folder) {
-    return QFileInfo(records::RegisterPath(folder)).isFile() || records::RegisterOnServer(folder);
+    return QFileInfo(store::RegisterPath(folder)).isFile() || store::RegisterOnServer(folder);
 }
 
 bool holdsTemplate(const QString& folder) {
@@ -151,7 +153,7 @@ bool ReadyDataFolder(const QString& folder, const QStringList& templateCandidate
     }
     // The register and its journal are written beside it: both the folder and the register
     // must be writable, or the first save would fail half-way into the assistant's work.
-    const QFileInfo registerFile(records::RegisterPath(folder));
+    const QFileInfo registerFile(store::RegisterPath(folder));
     if (!info.isWritable()) {
         throw Failure(err::PathFileAccess,
                       QCoreApplication::translate(

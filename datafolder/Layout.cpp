@@ -5,6 +5,7 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -170,7 +171,7 @@ void LayOut(const QString& folder, const LayoutSources& sources) {
         dir.filePath(pictures + QLatin1Char('/') + QString::fromLatin1(DefaultPictureName)));
     LayOutHelp(sources.helpDocument, dir.filePath(QString::fromLatin1(HelpFileName)));
     layOutRegister(sources.emptyRegister,
-                   dir.filePath(QString::fromLatin1(records::RegisterFileName)));
+                   dir.filePath(QString::fromLatin1(store::RegisterFileName)));
 }
 
 LayoutSources SourcesIn(const QString& laidOutFolder) {
@@ -178,7 +179,7 @@ LayoutSources SourcesIn(const QString& laidOutFolder) {
     return LayoutSources{dir.filePath(QString::fromLatin1(HelpFileName)),
                          dir.filePath(QString::fromLatin1(PictureFolderName) + QLatin1Char('/') +
                                       QString::fromLatin1(DefaultPictureName)),
-                         dir.filePath(QString::fromLatin1(records::RegisterFileName))};
+                         dir.filePath(QString::fromLatin1(store::RegisterFileName))};
 }
 
 } // namespace datafolder

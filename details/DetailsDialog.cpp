@@ -8,6 +8,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
+#include "store/Paths.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -476,7 +477,7 @@ void DetailsDialog::showPhotos(int chosen) {
         entry->setToolTip(name);
         try {
             QImage thumbnail =
-                toolkit::LoadPicture(records::PicturePath(m_programFolder, name), side);
+                toolkit::LoadPicture(store::PicturePath(m_programFolder, name), side);
             if (!thumbnail.isNull()) {
                 thumbnail = thumbnail.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
                 QPixmap pixmap = QPixmap::fromImage(thumbnail);

@@ -12,6 +12,8 @@
 #include "register/Backup.h"
 #include "toolkit/Services.h"
 #include "vault/Backups.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -200,7 +202,7 @@ QDateTime now(toolkit::Clock& clock) {
 bool mendRegister(const QString& dataFolder, const QString& where,
                   toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock,
                   RegisterShapeAhead* readAhead) {
-    const QString path = records::RegisterPath(dataFolder);
+    const QString path = store::RegisterPath(dataFolder);
     std::vector<records::ShapeDifference> differences;
     try {
         differences = readAhead ? readAhead->take() : records::RegisterFileShape(path);
@@ -271,7 +273,7 @@ bool mendServerRegister(const QString& dataFolder, const QString& where,
 void tellDamaged(const QString& dataFolder, const QString& where, const QStringList& texts,
                  toolkit::MessageBoxes& messageBoxes) {
     QString restore;
-    if (records::RegisterOnServer(dataFolder)) {
+    if (store::RegisterOnServer(dataFolder)) {
         restore = QCoreApplication::translate(
             "program", "Restore the server's own backup of it (pg_restore).");
     } else {
@@ -309,7 +311,7 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
     std::optional<std::vector<records::MissingObject>> missing;
     try {
         where = records::EngineFor(dataFolder)->where();
-        onServer = records::RegisterOnServer(dataFolder);
+        onServer = store::RegisterOnServer(dataFolder);
         records::RegisterState state = records::ReadRegisterState(dataFolder);
         version = state.version;
         missing = std::move(state.missing);
@@ -355,10 +357,10 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
 }
 
 RegisterShapeAhead::RegisterShapeAhead(const QString& dataFolder) {
-    if (records::RegisterOnServer(dataFolder)) {
+    if (store::RegisterOnServer(dataFolder)) {
         return;
     }
-    m_differences = std::async(std::launch::async, [path = records::RegisterPath(dataFolder)] {
+    m_differences = std::async(std::launch::async, [path = store::RegisterPath(dataFolder)] {
         // Not wanted before the window is drawn: the window's own work goes first on a busy
         // machine (the nice value is the thread's own).
         setpriority(PRIO_PROCESS, 0, 19);
@@ -387,7 +389,7 @@ bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
     bool onServer = false;
     try {
         where = records::EngineFor(dataFolder)->where();
-        onServer = records::RegisterOnServer(dataFolder);
+        onServer = store::RegisterOnServer(dataFolder);
     } catch (const core::Failure&) {
         return true; // left to its first use to report, as a register that cannot be read
     }

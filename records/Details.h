@@ -18,12 +18,6 @@
 
 namespace records {
 
-inline const char* const IdentityTable = "dog_identity";
-inline const char* const MicrochipIndex = "dog_identity_microchip";
-inline const char* const OriginTable = "dog_origin";
-inline const char* const HealthTable = "dog_health";
-inline const char* const HealthIndex = "dog_health_file_num";
-inline const char* const BuyerTable = "dog_buyer";
 
 // The sexes a dog is given; the empty text is "not given".
 inline const char* const Male = "Male";

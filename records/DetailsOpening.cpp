@@ -6,6 +6,7 @@
 #include "records/PictureStore.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -278,7 +279,7 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     // a name that is no picture's are nobody else's.
     const QString own = opening.record->picture;
     const bool shared = !own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
-                        IsPictureName(own);
+                        store::IsPictureName(own);
     opening.pictures.push_back({fileNumber, opening.record->name, own});
     for (const Row& row : parts[SharingName]) {
         if (shared && row.number != fileNumber) {

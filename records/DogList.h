@@ -25,7 +25,6 @@ namespace records {
 
 class Engine;
 
-inline const char* const SearchTable = "dog_search";
 
 // A text as the search compares it: decomposed, without its accents, case-folded, so that
 // "Münsterländer" and "MUNSTERLANDER" read the same.

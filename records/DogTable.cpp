@@ -37,34 +37,6 @@ QString quoted(const QString& identifier) {
 
 } // namespace
 
-bool IsPictureName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        return false;
-    }
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QChar(u'\0'))) {
-        return false;
-    }
-    return QFile::encodeName(name).size() <= 255;
-}
-
-QString PictureFolder(const QString& programFolder) {
-    return programFolder + QDir::separator() + QString::fromLatin1(core::name::PictureFolder);
-}
-
-QString PicturePath(const QString& programFolder, const QString& pictureName) {
-    if (!IsPictureName(pictureName)) {
-        throw Failure(
-            err::FileNotFound,
-            QCoreApplication::translate("records", "Not a picture name: \"%1\"").arg(pictureName));
-    }
-    return PictureFolder(programFolder) + QDir::separator() + pictureName;
-}
-
-QString RegisterPath(const QString& programFolder) {
-    return programFolder + QDir::separator() + QString::fromLatin1(RegisterFileName);
-}
-
 DogTable::DogTable() = default;
 
 DogTable::~DogTable() {

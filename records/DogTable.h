@@ -22,30 +22,7 @@ namespace records {
 
 class Transaction;
 
-// The index on the name column that "Find" reads through.
-inline const char* const NameIndex = "dogdata_dog_name";
 
-// The register's file name in the program folder.
-inline const char* const RegisterFileName = core::name::RegisterFile;
-QString RegisterPath(const QString& programFolder);
-// The picture folder "dogpic" of the program folder.
-QString PictureFolder(const QString& programFolder);
-// A picture's path in the picture folder, by its bare name. A name that is not a picture name
-// (IsPictureName) names no file there: it is thrown as core::Failure FileNotFound, as a missing
-// picture, and never becomes a path.
-QString PicturePath(const QString& programFolder, const QString& pictureName);
-// True when name can name a picture: a bare file name of at most 255 bytes, without '/', '\',
-// NUL, and not "." or "..". A name from the register or the server that fails this is never
-// followed, written or read: the picture counts as missing.
-bool IsPictureName(const QString& name);
-
-// The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
-// text in UTC with milliseconds ("2026-03-14T08:26:53.000Z"), so the text sorts by time. A kept
-// copy is named by a number of its own there (SQLite's rowid, a column archive_id on a server),
-// not by its file number: a register put together from a backup may hold the same file number
-// in dogdata and among the kept copies, and deleting that row keeps a second copy of the number.
-inline const char* const DeletedDogsTable = "deleted_dogs";
-inline const char* const DeletedAtColumn = "deleted_at";
 
 // One kept copy of a deleted dog, as the recovery list shows it.
 struct DeletedDog {

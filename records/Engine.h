@@ -7,6 +7,7 @@
 #include "core/Failure.h"
 #include "core/Names.h"
 #include "records/Record.h"
+#include "store/RegisterConf.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -284,38 +285,11 @@ public:
     }
 };
 
-// The name of the register's settings file in a data folder. A folder that holds it keeps its
-// register on a PostgreSQL server; without it, the register is the file Rivodi.mdb.
-inline const char* const RegisterConfName = core::name::RegisterConf;
-
-// Where a PostgreSQL register is, as register.conf says ([postgresql] host, port, dbname, user,
-// sslmode). Never a password: the client library reads it from the user's ~/.pgpass or
-// PGPASSFILE.
-struct ServerSettings {
-    QString host;
-    int port = 5432;
-    QString dbname;
-    QString user;
-    QString sslmode;
-    // "shop on the server host:port", for messages.
-    QString describe() const;
-};
-
-// True when the data folder holds register.conf: its register is on a PostgreSQL server, and a
-// Rivodi.mdb beside it is not the register.
-bool RegisterOnServer(const QString& dataFolder);
-
-// Reads register.conf in the data folder; null when the folder has none. A file that cannot be
-// read, or that names no database, is a failure naming it.
-std::unique_ptr<ServerSettings> ReadRegisterConf(const QString& dataFolder);
-// Writes register.conf into the data folder.
-void WriteRegisterConf(const QString& dataFolder, const ServerSettings& settings);
-
 // The engine of the register in a data folder: PostgreSQL when the folder holds register.conf,
 // else SQLite on Rivodi.mdb.
 std::unique_ptr<Engine> EngineFor(const QString& dataFolder);
 std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath);
-std::unique_ptr<Engine> PostgresEngineFor(const ServerSettings& settings);
+std::unique_ptr<Engine> PostgresEngineFor(const store::ServerSettings& settings);
 
 // A server connection is kept for the next action of the same thread once an action is done
 // with it (making one costs a few milliseconds); this closes every connection the calling thread

@@ -5,6 +5,7 @@
 #include "records/Engine.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -88,7 +89,7 @@ QStringList DogPhotosOf(RowReader& rows) {
 bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
                     const QStringList& asRead, const QStringList& photos, const QDateTime& moment) {
     for (const QString& name : photos) {
-        if (!IsPictureName(name)) {
+        if (!store::IsPictureName(name)) {
             throw Failure(
                 err::BadColumn,
                 QCoreApplication::translate("records", "\"%1\" is no picture's name").arg(name));

@@ -7,6 +7,7 @@
 // picture itself is never one of them and is never changed here.
 
 #include "records/Engine.h"
+#include "store/Paths.h"
 
 #include <QDateTime>
 #include <QString>
@@ -44,7 +45,7 @@ enum class PhotosSaved { Saved, Changed, Gone };
 
 // Stores photos as the dog's photographs in one transaction of the register, with its history
 // row, unless they are no longer asRead (Changed) or the dog is no longer in dogdata (Gone).
-// Every name must be a picture's name (IsPictureName). Failures are thrown as core::Failure.
+// Every name must be a picture's name (store::IsPictureName). Failures are thrown as core::Failure.
 PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
                           const QStringList& asRead, const QStringList& photos,
                           const QDateTime& moment = QDateTime::currentDateTime());

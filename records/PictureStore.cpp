@@ -4,6 +4,8 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Transaction.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -41,8 +43,8 @@ bool readFile(const QString& path, QByteArray* bytes) {
 // is replaced by the picture, never written through (a save resolves links); anything else of
 // that name that is not a file is left alone.
 bool writeCopy(const QString& dataFolder, const QString& name, const QByteArray& bytes) {
-    const QString path = PicturePath(dataFolder, name);
-    QDir().mkpath(PictureFolder(dataFolder));
+    const QString path = store::PicturePath(dataFolder, name);
+    QDir().mkpath(store::PictureFolder(dataFolder));
     const QFileInfo there(path);
     if (there.isSymLink()) {
         if (!QFile::remove(path)) {
@@ -62,17 +64,17 @@ bool writeCopy(const QString& dataFolder, const QString& name, const QByteArray&
 
 bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
     try {
-        const auto settings = ReadRegisterConf(dataFolder);
+        const auto settings = store::ReadRegisterConf(dataFolder);
         if (!settings || name.isEmpty()) {
             return true;
         }
-        if (!IsPictureName(name)) {
+        if (!store::IsPictureName(name)) {
             return false; // never a path: the picture counts as missing
         }
         const std::unique_ptr<Engine> engine = PostgresEngineFor(*settings);
         const QString connection = engine->acquire();
         const auto release = qScopeGuard([&] { engine->release(connection); });
-        const QString path = PicturePath(dataFolder, name);
+        const QString path = store::PicturePath(dataFolder, name);
         QByteArray local;
         const bool haveLocal = readFile(path, &local);
         QSqlQuery query(QSqlDatabase::database(connection, false));
@@ -99,13 +101,13 @@ bool RefreshPicture(const QString& dataFolder, const QString& name) noexcept {
 
 void RefreshPictures(const QString& dataFolder, const QStringList& names) noexcept {
     try {
-        const auto settings = ReadRegisterConf(dataFolder);
+        const auto settings = store::ReadRegisterConf(dataFolder);
         if (!settings) {
             return;
         }
         QStringList wanted;
         for (const QString& name : names) {
-            if (IsPictureName(name) && !wanted.contains(name)) {
+            if (store::IsPictureName(name) && !wanted.contains(name)) {
                 wanted << name; // never a path: such a picture counts as missing
             }
         }
@@ -151,11 +153,11 @@ QStringList StalePictureCopies(const QString& dataFolder,
                                const std::vector<std::pair<QString, QString>>& hashes) {
     QStringList stale;
     for (const auto& [name, hash] : hashes) {
-        if (!IsPictureName(name) || stale.contains(name)) {
+        if (!store::IsPictureName(name) || stale.contains(name)) {
             continue; // never a path: such a picture counts as missing
         }
         QByteArray local;
-        if (!readFile(PicturePath(dataFolder, name), &local) || hash != PictureHash(local)) {
+        if (!readFile(store::PicturePath(dataFolder, name), &local) || hash != PictureHash(local)) {
             stale << name;
         }
     }
@@ -164,18 +166,18 @@ QStringList StalePictureCopies(const QString& dataFolder,
 
 bool KeepPictureCopy(const QString& dataFolder, const QString& name, const QByteArray& bytes) {
     try {
-        return IsPictureName(name) && writeCopy(dataFolder, name, bytes);
+        return store::IsPictureName(name) && writeCopy(dataFolder, name, bytes);
     } catch (...) {
         return false;
     }
 }
 
 void StorePicture(const QString& dataFolder, const QString& name) {
-    const auto settings = ReadRegisterConf(dataFolder);
+    const auto settings = store::ReadRegisterConf(dataFolder);
     if (!settings) {
         return;
     }
-    const QString path = PicturePath(dataFolder, name);
+    const QString path = store::PicturePath(dataFolder, name);
     QByteArray bytes;
     if (!readFile(path, &bytes)) {
         throw Failure(err::PathFileAccess,
@@ -332,12 +334,12 @@ QString ReplacePictureQuestion(const QString& name) {
 
 bool PlaceChosenPicture(const QString& dataFolder, const QString& source, const QString& name,
                         const std::function<bool(const QString&)>& mayReplace) {
-    if (!IsPictureName(name)) {
+    if (!store::IsPictureName(name)) {
         cannotCopy(
-            err::PathFileAccess, source, PictureFolder(dataFolder) + QDir::separator() + name,
+            err::PathFileAccess, source, store::PictureFolder(dataFolder) + QDir::separator() + name,
             QCoreApplication::translate("entry", "\"%1\" cannot be a picture's name").arg(name));
     }
-    const QString destination = PicturePath(dataFolder, name);
+    const QString destination = store::PicturePath(dataFolder, name);
     RefreshPicture(dataFolder, name);
     if (destination != source && !CopyPicture(source, destination, mayReplace)) {
         return false;

@@ -5,6 +5,8 @@
 // them in its own dogpic folder. A register in Rivodi.mdb keeps its pictures as files only, and
 // then these do nothing.
 
+#include "store/Paths.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,7 @@ void RefreshPictures(const QString& dataFolder, const QStringList& names) noexce
 
 // Of the register's pictures, by name with the content hash it keeps, the names whose copy in
 // dogpic is missing or holds other bytes, each once; a name that is no picture's name
-// (IsPictureName) is never one of them. For a read that asks for the hashes with its own
+// (store::IsPictureName) is never one of them. For a read that asks for the hashes with its own
 // statement and then for the bytes of these.
 QStringList StalePictureCopies(const QString& dataFolder,
                                const std::vector<std::pair<QString, QString>>& hashes);

@@ -10,6 +10,8 @@
 #include "records/Schema.h"
 #include "records/Shop.h"
 #include "records/Transaction.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,13 +40,13 @@ const char* const Tables[] = {DogdataTable,  PicturesTable,   DeletedDogsTable, 
 class ServerWork {
 public:
     explicit ServerWork(const QString& dataFolder) {
-        const auto settings = ReadRegisterConf(dataFolder);
+        const auto settings = store::ReadRegisterConf(dataFolder);
         if (!settings) {
             throw Failure(err::FileNotFound,
                           QStringLiteral("%1 has no %2: write it first ([postgresql] host, port, "
                                          "dbname, user)")
                               .arg(QDir::toNativeSeparators(dataFolder),
-                                   QString::fromLatin1(RegisterConfName)));
+                                   QString::fromLatin1(store::RegisterConfName)));
         }
         m_engine = PostgresEngineFor(*settings);
         m_connection = m_engine->acquire();
@@ -249,10 +251,10 @@ bool sameRows(QSqlQuery& a, QSqlQuery& b) {
 QFileInfoList picturesOf(const QString& dataFolder, int* skipped = nullptr) {
     QFileInfoList pictures;
     for (const QFileInfo& entry :
-         QDir(PictureFolder(dataFolder))
+         QDir(store::PictureFolder(dataFolder))
              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDir::Name)) {
-        if (entry.isSymLink() || !entry.isFile() || !IsPictureName(entry.fileName())) {
+        if (entry.isSymLink() || !entry.isFile() || !store::IsPictureName(entry.fileName())) {
             if (skipped) {
                 ++*skipped;
             }
@@ -279,7 +281,7 @@ const char* const FileNumberCounter = "pg_get_serial_sequence('dogdata', 'file_n
 } // namespace
 
 QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress) {
-    const QString registerPath = RegisterPath(dataFolder);
+    const QString registerPath = store::RegisterPath(dataFolder);
     if (!QFileInfo::exists(registerPath)) {
         throw Failure(err::FileNotFound, QStringLiteral("The register %1 was not found")
                                              .arg(QDir::toNativeSeparators(registerPath)));

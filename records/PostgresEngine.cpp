@@ -3,6 +3,7 @@
 #include "records/DogTable.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -450,7 +451,7 @@ private:
 
 class PostgresEngine : public Engine {
 public:
-    explicit PostgresEngine(ServerSettings settings)
+    explicit PostgresEngine(store::ServerSettings settings)
         : m_settings(std::move(settings)), m_where(m_settings.describe()),
           m_key(QStringLiteral("%1|%2|%3|%4|%5")
                     .arg(m_settings.host)
@@ -1010,7 +1011,7 @@ private:
         }
     }
 
-    ServerSettings m_settings;
+    store::ServerSettings m_settings;
     QString m_where;
     QString m_key;
     // The statements of a write kept to be sent with the next one, by the connection's driver.
@@ -1058,7 +1059,7 @@ bool PostgresReader::next() {
 
 } // namespace
 
-std::unique_ptr<Engine> PostgresEngineFor(const ServerSettings& settings) {
+std::unique_ptr<Engine> PostgresEngineFor(const store::ServerSettings& settings) {
     return std::make_unique<PostgresEngine>(settings);
 }
 

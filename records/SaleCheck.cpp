@@ -6,6 +6,7 @@
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "records/Schema.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,7 +63,7 @@ std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint
     // for the default picture or a name that is no picture's, which SaleCheck never counts.
     QVariantList bound{fileNumber};
     if (!own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
-        IsPictureName(own)) {
+        store::IsPictureName(own)) {
         bound << own;
         QSqlQuery names =
             t.Run(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(picture, dogs), {}, what);
@@ -104,8 +105,8 @@ SamePicture SamePictureFiles(const QString& programFolder) {
             return found->second;
         }
         std::optional<QByteArray> bytes;
-        if (IsPictureName(name)) {
-            QFile file(PicturePath(programFolder, name));
+        if (store::IsPictureName(name)) {
+            QFile file(store::PicturePath(programFolder, name));
             if (file.open(QIODevice::ReadOnly)) {
                 bytes = file.readAll();
             }
@@ -121,13 +122,13 @@ SamePicture SamePictureFiles(const QString& programFolder) {
         if (found != sizes->end()) {
             return found->second;
         }
-        const QFileInfo file(PicturePath(programFolder, name));
+        const QFileInfo file(store::PicturePath(programFolder, name));
         const qint64 size = file.isFile() ? file.size() : -1;
         sizes->emplace(name, size);
         return size;
     };
     return [bytesOf, sizeOf](const QString& a, const QString& b) {
-        if (!IsPictureName(a) || !IsPictureName(b)) {
+        if (!store::IsPictureName(a) || !store::IsPictureName(b)) {
             return false;
         }
         const qint64 first = sizeOf(a);
@@ -203,7 +204,7 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
         }
     }
     const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
-    if (!own.isEmpty() && own != defaultPicture && IsPictureName(own)) {
+    if (!own.isEmpty() && own != defaultPicture && store::IsPictureName(own)) {
         for (const PictureOf& other : pictures) {
             if (other.fileNumber == record.fileNumber || other.picture == defaultPicture ||
                 other.picture.isEmpty()) {

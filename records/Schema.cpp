@@ -9,6 +9,8 @@
 #include "records/RegisterFile.h"
 #include "records/Shop.h"
 #include "records/Transaction.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -460,8 +462,8 @@ int RegisterSchemaVersion(const QString& dataFolder) {
     // window is on screen, and loading Qt's driver for it can wait until the window is built.
     // A file without a version (or one that cannot be read so) is asked the full way, which
     // tells version 1 from a file that is no register and reports a failure with its number.
-    if (!RegisterOnServer(dataFolder)) {
-        const int version = RegisterFileSchemaVersion(RegisterPath(dataFolder));
+    if (!store::RegisterOnServer(dataFolder)) {
+        const int version = RegisterFileSchemaVersion(store::RegisterPath(dataFolder));
         if (version > 0) {
             return version;
         }
@@ -559,7 +561,7 @@ std::vector<MissingObject> RegisterMissingObjects(const QString& dataFolder) {
 }
 
 RegisterState ReadRegisterState(const QString& dataFolder) {
-    if (!RegisterOnServer(dataFolder)) {
+    if (!store::RegisterOnServer(dataFolder)) {
         return {RegisterSchemaVersion(dataFolder), std::nullopt};
     }
     return onRegister(dataFolder, [](const Engine& engine, const QString& connection) {

@@ -35,6 +35,8 @@ class Engine;
 inline constexpr int SchemaVersion = 8;
 
 inline const char* const DogdataTable = "dogdata";
+// The index on the name column that "Find" reads through.
+inline const char* const NameIndex = "dogdata_dog_name";
 inline const char* const PicturesTable = "dogpictures";
 inline const char* const SchemaTable = "ziduvo_schema";
 // A dog's further photographs after its picture, in the order shown (position 1 first): the
@@ -61,6 +63,34 @@ inline const char* const Returned = "returned";
 // The dog's further photographs changed (the detail says which were added, removed or moved).
 inline const char* const Photos = "photos";
 } // namespace event
+
+// A dog's full record beyond dogdata's columns: its identity, origin, health entries and
+// buyer, one table each, keyed by the file number (records/Details.h).
+inline const char* const IdentityTable = "dog_identity";
+inline const char* const MicrochipIndex = "dog_identity_microchip";
+inline const char* const OriginTable = "dog_origin";
+inline const char* const HealthTable = "dog_health";
+inline const char* const HealthIndex = "dog_health_file_num";
+inline const char* const BuyerTable = "dog_buyer";
+
+// The shop's details, the sale documents given, and what became of a sale after it
+// (records/Shop.h).
+inline const char* const ShopTable = "shop_details";
+inline const char* const SaleDocumentsTable = "sale_documents";
+// What became of a sale after it (schema version 7): the moment of its last correction, of its
+// return, and the number of the document of the later sale that replaced its document.
+inline const char* const SaleMarksTable = "sale_marks";
+
+// The dog list's search table (records/DogList.h).
+inline const char* const SearchTable = "dog_search";
+
+// The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
+// text in UTC with milliseconds ("2026-03-14T08:26:53.000Z"), so the text sorts by time. A kept
+// copy is named by a number of its own there (SQLite's rowid, a column archive_id on a server),
+// not by its file number: a register put together from a backup may hold the same file number
+// in dogdata and among the kept copies, and deleting that row keeps a second copy of the number.
+inline const char* const DeletedDogsTable = "deleted_dogs";
+inline const char* const DeletedAtColumn = "deleted_at";
 
 // On a server, the marks of the writes whose commit's answer can be lost on the way
 // (Engine::writeMarkStatement): one token per write, kept a week, so that a till can ask

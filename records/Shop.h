@@ -15,11 +15,6 @@
 
 namespace records {
 
-inline const char* const ShopTable = "shop_details";
-inline const char* const SaleDocumentsTable = "sale_documents";
-// What became of a sale after it (schema version 7): the moment of its last correction, of its
-// return, and the number of the document of the later sale that replaced its document.
-inline const char* const SaleMarksTable = "sale_marks";
 
 struct ShopDetails {
     QString name;

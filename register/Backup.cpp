@@ -5,6 +5,7 @@
 #include "records/Record.h"
 #include "register/Restore.h"
 #include "vault/Backups.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ void BackUpAtStart(Form1& form) {
 }
 
 bool SaidServerBacksUp(Form1& form) {
-    const auto settings = records::ReadRegisterConf(form.App.Path);
+    const auto settings = store::ReadRegisterConf(form.App.Path);
     if (!settings) {
         return false;
     }

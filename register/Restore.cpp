@@ -7,6 +7,7 @@
 #include "register/Backup.h"
 #include "vault/Backups.h"
 #include "vault/Restore.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,7 @@ namespace reg {
 namespace {
 
 QString registerIn(const QString& folder) {
-    return folder + QDir::separator() + QString::fromLatin1(records::RegisterFileName);
+    return folder + QDir::separator() + QString::fromLatin1(store::RegisterFileName);
 }
 
 } // namespace

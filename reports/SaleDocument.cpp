@@ -10,6 +10,7 @@
 #include "records/SaleCheck.h"
 #include "reports/ShopDialog.h"
 #include "toolkit/Controls.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -338,7 +339,7 @@ void onSaleDocumentChosen(Form1& form) {
     std::vector<QImage> further;
     for (const QString& name : names) {
         try {
-            further.push_back(toolkit::LoadPicture(records::PicturePath(form.App.Path, name),
+            further.push_back(toolkit::LoadPicture(store::PicturePath(form.App.Path, name),
                                                    QSize(PhotoSide, PhotoSide) * 4));
         } catch (const Failure&) {
         }

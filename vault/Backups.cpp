@@ -6,6 +6,8 @@
 #include "records/Record.h"
 #include "records/RegisterFile.h"
 #include "vault/Restore.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -158,7 +160,7 @@ bool CopyPictureFile(const QString& from, const QString& to, QString* why) {
 }
 
 bool IsRegularPicture(const QFileInfo& entry) {
-    return !entry.isSymLink() && entry.isFile() && records::IsPictureName(entry.fileName());
+    return !entry.isSymLink() && entry.isFile() && store::IsPictureName(entry.fileName());
 }
 
 QString PicturesLeftOut(int skipped) {
@@ -174,7 +176,7 @@ QString MakeBackup(const QString& dataFolder, const QDateTime& madeAt, BackupKin
     return MakeBackupWith(
         dataFolder, madeAt, kind,
         [&dataFolder](const QString& registerCopy) {
-            CopyRegister(records::RegisterPath(dataFolder), registerCopy);
+            CopyRegister(store::RegisterPath(dataFolder), registerCopy);
         },
         picturesSkipped);
 }
@@ -201,7 +203,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
     try {
         // The register first: every picture it names is in dogpic/ by then, since a picture
         // is put there before the dog that shows it is saved.
-        copyRegister(inFolder(work, QString::fromLatin1(records::RegisterFileName)));
+        copyRegister(inFolder(work, QString::fromLatin1(store::RegisterFileName)));
         const int skipped = backUpPictures(dataFolder, work);
         if (picturesSkipped) {
             *picturesSkipped = skipped;
@@ -209,7 +211,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.
         const qint64 dogs = records::DogsInRegisterFile(
-            inFolder(work, QString::fromLatin1(records::RegisterFileName)));
+            inFolder(work, QString::fromLatin1(store::RegisterFileName)));
         writeSmallFile(inFolder(work, QString::fromLatin1(DogCountName)),
                        dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
         if (kind == BackupKind::Automatic) {
@@ -229,7 +231,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
     // damaged itself, and keeping the copy would let it take the place of a good one.
     if (kind != BackupKind::BeforeRestore && kind != BackupKind::BeforeRepair) {
         const QString problems = RegisterProblems(
-            inFolder(work, QString::fromLatin1(records::RegisterFileName)), RegisterCheck::Quick);
+            inFolder(work, QString::fromLatin1(store::RegisterFileName)), RegisterCheck::Quick);
         if (!problems.isEmpty()) {
             partial.remove();
             const QString good = NewestGoodBackup(dataFolder);
@@ -239,7 +241,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
                     "vault", "The backup just made of the register %1 failed its check "
                              "and was removed: %2. The register itself looks "
                              "damaged. %3")
-                    .arg(native(records::RegisterPath(dataFolder)), problems,
+                    .arg(native(store::RegisterPath(dataFolder)), problems,
                          good.isEmpty()
                              ? QCoreApplication::translate("vault",
                                                            "There is no good backup to restore.")
@@ -302,7 +304,7 @@ Backup DescribeBackup(const QString& folder) {
     if (!parseName(QFileInfo(QDir::cleanPath(folder)).fileName(), &backup.madeAt,
                    &backup.sequence)) {
         const QFileInfo file(
-            inFolder(backup.folder, QString::fromLatin1(records::RegisterFileName)));
+            inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName)));
         backup.madeAt = (file.exists() ? file : QFileInfo(backup.folder)).lastModified();
         backup.madeAt.setTime(QTime(backup.madeAt.time().hour(), backup.madeAt.time().minute(),
                                     backup.madeAt.time().second()));
@@ -324,7 +326,7 @@ qint64 DogsInBackup(const QString& folder) {
         }
     }
     return records::DogsInRegisterFile(
-        inFolder(folder, QString::fromLatin1(records::RegisterFileName)));
+        inFolder(folder, QString::fromLatin1(store::RegisterFileName)));
 }
 
 void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) {
@@ -367,7 +369,7 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
 QString NewestGoodBackup(const QString& dataFolder) {
     for (const Backup& backup : ListBackups(dataFolder)) {
         const QString path =
-            inFolder(backup.folder, QString::fromLatin1(records::RegisterFileName));
+            inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName));
         if (QFileInfo(path).isFile() && RegisterProblems(path, RegisterCheck::Quick).isEmpty()) {
             return backup.folder;
         }
@@ -376,8 +378,8 @@ QString NewestGoodBackup(const QString& dataFolder) {
 }
 
 QString BackUpIfDue(const QString& dataFolder, const QDateTime& now) {
-    if (records::RegisterOnServer(dataFolder) ||
-        !QFileInfo::exists(records::RegisterPath(dataFolder))) {
+    if (store::RegisterOnServer(dataFolder) ||
+        !QFileInfo::exists(store::RegisterPath(dataFolder))) {
         return QString();
     }
     const std::vector<Backup> backups = ListBackups(dataFolder);

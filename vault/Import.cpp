@@ -6,6 +6,7 @@
 #include "records/DogTable.h"
 #include "records/Schema.h"
 #include "vault/Export.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -659,7 +660,7 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
         }
         // The picture is a bare file name, as the register takes no other.
         if (const QString& picture = dog.columns[core::PictureColumn];
-            !records::IsPictureName(picture)) {
+            !store::IsPictureName(picture)) {
             problems << at + QCoreApplication::translate(
                                  "vault", "%1 '%2' is not a picture name: a file name of at "
                                           "most 255 bytes without / or \\, not . or ..")

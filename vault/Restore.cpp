@@ -6,6 +6,7 @@
 #include "records/Record.h"
 #include "records/RegisterFile.h"
 #include "vault/Backups.h"
+#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +38,7 @@ QString inFolder(const QString& folder, const QString& name) {
 }
 
 QString registerIn(const QString& folder) {
-    return inFolder(folder, QString::fromLatin1(records::RegisterFileName));
+    return inFolder(folder, QString::fromLatin1(store::RegisterFileName));
 }
 
 [[noreturn]] void refuse(const QString& folder, const QString& why) {
@@ -139,7 +140,7 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
     const QFileInfo file(path);
     if (!file.isFile()) {
         refuse(folder, QCoreApplication::translate("vault", "it holds no register %1")
-                           .arg(QString::fromLatin1(records::RegisterFileName)));
+                           .arg(QString::fromLatin1(store::RegisterFileName)));
     }
     if (file.canonicalFilePath() == QFileInfo(registerIn(dataFolder)).canonicalFilePath()) {
         refuse(folder,

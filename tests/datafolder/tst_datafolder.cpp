@@ -339,7 +339,7 @@ void DataFolderTest::readyRefusesWhatMayNotBeWritten() {
     const QString source = dir.filePath("template");
     layOutTemplate(source);
     QVERIFY(ReadyDataFolder(folder, {source}));
-    const QString registerPath = records::RegisterPath(folder);
+    const QString registerPath = store::RegisterPath(folder);
     const QByteArray registerBefore = fileBytes(registerPath);
     QVERIFY(testing_support::setMode(dir.path(), 0755));
     QVERIFY(testing_support::setMode(registerPath, mode_t(registerMode)));
@@ -364,3 +364,4 @@ void DataFolderTest::readyRefusesWhatMayNotBeWritten() {
 
 QTEST_MAIN(DataFolderTest)
 #include "tst_datafolder.moc"
+#include "store/Paths.h"

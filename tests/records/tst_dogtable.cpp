@@ -3,6 +3,7 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "records/Schema.h"
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "support/Harness.h"
@@ -125,7 +126,7 @@ std::vector<DogRow> dogsNamed(const QString& letters) {
 // every row by a connection of the test's own.
 QString integrity(const QString& registerPath) {
     if (onServer()) {
-        const auto settings = records::ReadRegisterConf(QFileInfo(registerPath).absolutePath());
+        const auto settings = store::ReadRegisterConf(QFileInfo(registerPath).absolutePath());
         if (!settings) {
             return QStringLiteral("no register.conf");
         }
@@ -1048,3 +1049,4 @@ void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
 }
 
 #include "tst_dogtable.moc"
+#include "store/RegisterConf.h"

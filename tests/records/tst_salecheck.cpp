@@ -131,7 +131,7 @@ private slots:
         };
         QCOMPARE(records::SaleCheck(dog, Today, pictures, same), listed);
         // The default picture and a name that is no picture name are never compared.
-        if (!records::IsPictureName(ownPicture) ||
+        if (!store::IsPictureName(ownPicture) ||
             ownPicture == QLatin1String(core::name::DefaultPicture)) {
             QCOMPARE(compared, 0);
         }
@@ -157,7 +157,7 @@ private slots:
         }
         QCOMPARE(read, QStringList({"1 Rex rex.jpg", "2 Bella bella.jpg"}));
 
-        const QString dogpic = records::PictureFolder(folder.path());
+        const QString dogpic = store::PictureFolder(folder.path());
         writePicture(dogpic + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
         writePicture(dogpic + QStringLiteral("/bella.jpg"), QColor(200, 120, 40));
         writePicture(dogpic + QStringLiteral("/max.jpg"), QColor(40, 120, 200));
@@ -190,7 +190,7 @@ private slots:
                                 sampleDog(QStringLiteral("Max"), QStringLiteral("max.jpg")),
                                 sampleDog(QStringLiteral("Snow"), QStringLiteral("snoopy.jpg")),
                                 sampleDog(QStringLiteral("Sky"), QStringLiteral("snoopy.jpg"))});
-        const QString dogpic = records::PictureFolder(folder.path());
+        const QString dogpic = store::PictureFolder(folder.path());
         writePicture(dogpic + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
         writePicture(dogpic + QStringLiteral("/bella.jpg"), QColor(200, 120, 40));
         writePicture(dogpic + QStringLiteral("/max.jpg"), QColor(40, 120, 200));
@@ -240,3 +240,4 @@ private slots:
 
 QTEST_MAIN(SaleCheckTest)
 #include "tst_salecheck.moc"
+#include "store/Paths.h"

@@ -325,7 +325,7 @@ private:
     qint64 bellaSold(const QString& change) {
         DogRow rex = sampleDog(QStringLiteral("Rex"), QStringLiteral("rex.jpg"));
         DogRow bella = sampleDog(QStringLiteral("Bella"), QStringLiteral("bella.jpg"));
-        const QString pictures = records::PictureFolder(folder());
+        const QString pictures = store::PictureFolder(folder());
         if (change == QStringLiteral("same picture name")) {
             bella[core::PictureColumn] = QStringLiteral("rex.jpg");
         } else if (change == QStringLiteral("same picture bytes")) {
@@ -674,7 +674,7 @@ private slots:
         QFETCH(QStringList, drawn);
         enterShop({"Paws and Tails", "3 Mill Lane, Bath", "01225 000111", "BA-2026-4",
                    "Healthy for 14 days or your money back."});
-        const QString pictures = records::PictureFolder(folder());
+        const QString pictures = store::PictureFolder(folder());
         writePicture(pictures + QStringLiteral("/bella.jpg"), Qt::red, QSize(40, 30));
         const std::vector<qint64> dogs =
             addDogs(folder(), {sampleDog("Bella", QStringLiteral("bella.jpg"))});
@@ -2022,3 +2022,4 @@ private slots:
 
 QTEST_MAIN(ReportsTest)
 #include "tst_reports.moc"
+#include "store/Paths.h"

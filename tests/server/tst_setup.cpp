@@ -90,10 +90,10 @@ class SetupTest : public QObject {
 private slots:
     void registerConfChoosesTheServer() {
         ProgramFolder folder(false);
-        QVERIFY(!records::ReadRegisterConf(folder.path()));
+        QVERIFY(!store::ReadRegisterConf(folder.path()));
         const QString dbname = TestServer::instance().newRegister();
         folder.useDatabase(dbname);
-        const auto settings = records::ReadRegisterConf(folder.path());
+        const auto settings = store::ReadRegisterConf(folder.path());
         QVERIFY(settings);
         QCOMPARE(settings->dbname, dbname);
         QCOMPARE(settings->host, TestServer::instance().host());
@@ -173,7 +173,7 @@ private slots:
                   "# register.conf\n; the shop's server\n[postgresql]\n  # host=elsewhere\n"
                   "\t; port=1\nhost=/run/shop\nport=6543\ndbname=shop#2\nuser=till;one\n"
                   "# sslmode=require     (optional)\n");
-        const auto settings = records::ReadRegisterConf(folder.path());
+        const auto settings = store::ReadRegisterConf(folder.path());
         QVERIFY(settings);
         QCOMPARE(settings->host, QStringLiteral("/run/shop"));
         QCOMPARE(settings->port, 6543);
@@ -240,7 +240,7 @@ private slots:
         writeText(folder.file(QStringLiteral("register.conf")), text);
 
         if (!refused) {
-            const auto settings = records::ReadRegisterConf(folder.path());
+            const auto settings = store::ReadRegisterConf(folder.path());
             QVERIFY(settings);
             const QString read = key == QLatin1String("dbname") ? settings->dbname : settings->user;
             QCOMPARE(read, value);
@@ -269,11 +269,11 @@ private slots:
     // The settings written are read back as they were, also values with blanks and quotes.
     void registerConfWrittenIsReadBack() {
         ProgramFolder folder(false);
-        const records::ServerSettings written{
+        const store::ServerSettings written{
             QStringLiteral("/run/shop register"), 6543, QStringLiteral("shop's, register"),
             QStringLiteral("till one"), QStringLiteral("verify-full")};
-        records::WriteRegisterConf(folder.path(), written);
-        const auto read = records::ReadRegisterConf(folder.path());
+        store::WriteRegisterConf(folder.path(), written);
+        const auto read = store::ReadRegisterConf(folder.path());
         QVERIFY(read);
         QCOMPARE(read->host, written.host);
         QCOMPARE(read->port, written.port);
@@ -324,9 +324,9 @@ private slots:
             server.exec(dbname, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(role)),
             QString());
         folder.useDatabase(dbname);
-        records::WriteRegisterConf(
+        store::WriteRegisterConf(
             folder.path(),
-            records::ServerSettings{server.host(), server.port(), dbname, role, QString()});
+            store::ServerSettings{server.host(), server.port(), dbname, role, QString()});
         const auto checkRefusal = [&](const std::optional<core::Failure>& failure) {
             QVERIFY(failure);
             QVERIFY(failure->number() != 0);
@@ -808,3 +808,4 @@ private slots:
 
 QTEST_MAIN(SetupTest)
 #include "tst_setup.moc"
+#include "store/RegisterConf.h"

@@ -494,8 +494,8 @@ private slots:
             }
         }
         records::CloseIdleConnections();
-        records::WriteRegisterConf(t->folder.path(),
-                                   records::ServerSettings{cut.host(), server.port(),
+        store::WriteRegisterConf(t->folder.path(),
+                                   store::ServerSettings{cut.host(), server.port(),
                                                            t->folder.database(),
                                                            QStringLiteral("postgres"), QString()});
         cut.arm(CommitCut::When(when), refuse);
@@ -688,3 +688,4 @@ private slots:
 
 QTEST_MAIN(TillsTest)
 #include "tst_tills.moc"
+#include "store/RegisterConf.h"

@@ -3,6 +3,8 @@
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PostgresAdmin.h"
+#include "store/Paths.h"
+#include "store/RegisterConf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -338,9 +340,9 @@ QString TestServer::newRegister() {
     static const QString templateName = [this] {
         const QString name = newDatabase();
         QTemporaryDir folder;
-        records::WriteRegisterConf(
+        store::WriteRegisterConf(
             folder.path(),
-            records::ServerSettings{host(), m_port, name, QStringLiteral("postgres"), QString()});
+            store::ServerSettings{host(), m_port, name, QStringLiteral("postgres"), QString()});
         records::InitPostgresRegister(folder.path());
         records::CloseIdleConnections();
         return name;
@@ -375,8 +377,8 @@ void ProgramFolder::useDatabase(const QString& dbname) {
         server.dropDatabase(m_database);
         m_ownsDatabase = false;
     }
-    records::WriteRegisterConf(m_dir.path(),
-                               records::ServerSettings{server.host(), server.port(), dbname,
+    store::WriteRegisterConf(m_dir.path(),
+                               store::ServerSettings{server.host(), server.port(), dbname,
                                                        QStringLiteral("postgres"), QString()});
     m_database = dbname;
 }
@@ -467,7 +469,7 @@ QString ProgramFolder::file(const QString& relative) const {
 }
 
 QString ProgramFolder::registerPath() const {
-    return records::RegisterPath(path());
+    return store::RegisterPath(path());
 }
 
 Harness::Harness(bool withRegister) : folder(withRegister) {
@@ -587,7 +589,7 @@ namespace {
 // lies in; false, without running it, when the folder keeps its register in Rivodi.mdb.
 bool onServerRegister(const QString& registerPath, const std::function<void(QSqlDatabase)>& work) {
     const QString folder = QFileInfo(registerPath).absolutePath();
-    if (!records::ReadRegisterConf(folder)) {
+    if (!store::ReadRegisterConf(folder)) {
         return false;
     }
     const auto engine = records::EngineFor(folder);
@@ -645,7 +647,7 @@ void runOnRegister(const QString& registerPath, const QString& sql) {
 }
 
 bool hasTable(const QString& registerPath, const QString& table) {
-    if (records::ReadRegisterConf(QFileInfo(registerPath).absolutePath())) {
+    if (store::ReadRegisterConf(QFileInfo(registerPath).absolutePath())) {
         return readRows(registerPath,
                         QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(table))
             .front()

@@ -2,6 +2,7 @@
 
 #include "records/Engine.h"
 #include "support/Harness.h"
+#include "store/RegisterConf.h"
 
 #include <stdexcept>
 
@@ -25,8 +26,8 @@ RoundTripCounter::~RoundTripCounter() {
 
 void RoundTripCounter::route(const ProgramFolder& folder) const {
     records::CloseIdleConnections();
-    records::WriteRegisterConf(folder.path(),
-                               records::ServerSettings{host(), m_port, folder.database(),
+    store::WriteRegisterConf(folder.path(),
+                               store::ServerSettings{host(), m_port, folder.database(),
                                                        QStringLiteral("postgres"), QString()});
 }
 

@@ -30,7 +30,7 @@ Rows deletedRows(const QString& registerPath) {
 }
 
 QString registerIn(const QString& folder) {
-    return folder + QDir::separator() + QString::fromLatin1(records::RegisterFileName);
+    return folder + QDir::separator() + QString::fromLatin1(store::RegisterFileName);
 }
 
 qint64 highestFileNumber(const QString& registerPath) {
@@ -262,3 +262,4 @@ private slots:
 
 QTEST_MAIN(VaultBackupsTest)
 #include "tst_backups.moc"
+#include "store/Paths.h"
