@@ -13,6 +13,7 @@
 #include "reports/SalesRegisterWindow.h"
 #include "reports/StockWindow.h"
 
+#include "core/Dates.h"
 #include "records/SalesRegister.h"
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -107,7 +108,7 @@ void addSales(const QString& registerPath, const QDate& today) {
             day.prepare(QStringLiteral("INSERT INTO entry_days (day, entered) VALUES (?, ?)"));
             for (int d = 0; d < DaysOfDogs; ++d) {
                 day.bindValue(0, d);
-                day.bindValue(1, records::ShortDateText(first.addDays(d)));
+                day.bindValue(1, core::ShortDateText(first.addDays(d)));
                 if (!day.exec()) {
                     throw std::runtime_error("Adding sales: " +
                                              day.lastError().text().toStdString());

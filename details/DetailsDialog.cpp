@@ -1,14 +1,15 @@
 #include "details/DetailsDialog.h"
 
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "details/Details.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
+#include "store/Paths.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
-#include "store/Paths.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -50,7 +51,7 @@ QString fieldName(const char* caption) {
 QString unreadableDate(const char* caption, const QString& typed) {
     return QCoreApplication::translate(
                "details", "%1 \"%2\" cannot be read as a date: type it as %3, or leave it empty.")
-        .arg(fieldName(caption), typed, records::ShortDateFormat());
+        .arg(fieldName(caption), typed, core::ShortDateFormat());
 }
 
 QLineEdit* textField(const QString& name, const QString& text = QString()) {
@@ -72,7 +73,7 @@ QDialogButtonBox* buttons(QDialog* dialog, const QString& accept, QPushButton** 
 } // namespace
 
 DateField::DateField(QWidget* parent) : QLineEdit(parent) {
-    setPlaceholderText(records::ShortDateFormat());
+    setPlaceholderText(core::ShortDateFormat());
     QAction* calendar =
         addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), TrailingPosition);
     calendar->setToolTip(QCoreApplication::translate("details", "Pick a date"));
@@ -80,7 +81,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) {
 }
 
 void DateField::setDate(const QDate& date) {
-    setText(records::ShortDateText(date));
+    setText(core::ShortDateText(date));
 }
 
 bool DateField::readDate(QDate* date) const {
@@ -88,7 +89,7 @@ bool DateField::readDate(QDate* date) const {
         *date = QDate();
         return true;
     }
-    *date = records::ReadShortDate(text());
+    *date = core::ReadShortDate(text());
     return date->isValid();
 }
 
@@ -208,7 +209,7 @@ DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
     layout->addWidget(tabs);
     layout->addWidget(box);
     // Wide enough for a typical health entry; then as large as it was last left.
-    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    const QString date = core::ShortDateText(QDate(2026, 12, 28));
     resize(toolkit::SizeShowing(this, QSize(), m_healthTable,
                                 {date, QStringLiteral("Flea treatment"),
                                  QStringLiteral("Nobivac DHPPi"), QStringLiteral("Dr. Hughes"),
@@ -237,12 +238,13 @@ QStringList DetailsDialog::shownState() const {
 
 void DetailsDialog::reject() {
     if (shownState() != m_shownAtStart &&
-        m_services.messageBoxes->Show(this,
-                                      QCoreApplication::translate("details", "The changes to File_num:%1 %2 are not "
-                                                     "saved. Discard them?")
-                                          .arg(m_record.fileNumber)
-                                          .arg(m_record.name),
-                                      toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
+        m_services.messageBoxes->Show(
+            this,
+            QCoreApplication::translate("details", "The changes to File_num:%1 %2 are not "
+                                                   "saved. Discard them?")
+                .arg(m_record.fileNumber)
+                .arg(m_record.name),
+            toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
         return;
     }
     QDialog::reject();
@@ -289,8 +291,7 @@ QWidget* DetailsDialog::originTab() {
     m_acquired = new DateField;
     m_acquired->setObjectName(QStringLiteral("AcquiredOn"));
     // Until an origin is stored, the dog was acquired when it was entered.
-    m_acquired->setDate(m_record.originKept ? d.acquired
-                                            : records::EntryDateOf(m_record.entryDate));
+    m_acquired->setDate(m_record.originKept ? d.acquired : core::EntryDateOf(m_record.entryDate));
     form->addRow(QCoreApplication::translate("details", "Supplier:"), m_supplier);
     form->addRow(QCoreApplication::translate("details", "Supplier address:"), m_supplierAddress);
     form->addRow(QCoreApplication::translate("details", "Supplier phone:"), m_supplierPhone);
@@ -356,7 +357,7 @@ QWidget* DetailsDialog::saleTab() {
     const QDateTime& sold = m_record.soldAt;
     auto* soldOn = textField(
         QStringLiteral("SoldOn"),
-        sold.isValid() ? records::ShortDateText(sold.date()) + QLatin1Char(' ') +
+        sold.isValid() ? core::ShortDateText(sold.date()) + QLatin1Char(' ') +
                              QLocale::system().toString(sold.time(), QStringLiteral("HH:mm"))
                        : QString());
     soldOn->setReadOnly(true);
@@ -601,8 +602,8 @@ void DetailsDialog::showHealth() {
     m_healthTable->setRowCount(int(m_health.size()));
     for (int row = 0; row < int(m_health.size()); ++row) {
         const records::HealthEntry& e = m_health[std::size_t(row)];
-        const QStringList cells{records::ShortDateText(e.date),    e.kind, e.product, e.givenBy,
-                                records::ShortDateText(e.nextDue), e.note};
+        const QStringList cells{core::ShortDateText(e.date),    e.kind, e.product, e.givenBy,
+                                core::ShortDateText(e.nextDue), e.note};
         for (int column = 0; column < int(cells.size()); ++column) {
             m_healthTable->setItem(row, column, new QTableWidgetItem(cells[column]));
         }

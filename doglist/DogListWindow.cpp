@@ -1,6 +1,7 @@
 #include "doglist/DogListWindow.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "toolkit/WindowSize.h"
 
@@ -104,7 +105,7 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
     case ListColumn::Sex:
         return row->sex;
     case ListColumn::Born:
-        return records::ShortDateText(row->born);
+        return core::ShortDateText(row->born);
     case ListColumn::Microchip:
         return row->microchip;
     case ListColumn::Status:
@@ -118,9 +119,9 @@ QVariant DogListModel::data(const QModelIndex& index, int role) const {
     case ListColumn::AskingPrice:
         return core::MoneyText(row->askingPrice, currency());
     case ListColumn::Entered:
-        return records::ShortDateText(row->entered);
+        return core::ShortDateText(row->entered);
     case ListColumn::SoldOn:
-        return row->soldOn.isValid() ? records::ShortDateText(row->soldOn.date()) : QString();
+        return row->soldOn.isValid() ? core::ShortDateText(row->soldOn.date()) : QString();
     case ListColumn::Supplier:
         return row->supplier;
     case ListColumn::Buyer:
@@ -273,7 +274,7 @@ DogListWindow::DogListWindow(const QString& programFolder,
     layout->addWidget(m_table, 1);
     layout->addLayout(footer);
     // The rows are read once the window is open: it opens wide enough for a typical row.
-    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    const QString date = core::ShortDateText(QDate(2026, 12, 28));
     const QString amount = core::MoneyText(9999.99, QString());
     resize(toolkit::SizeShowing(
         this, QSize(1000, 500), m_table,

@@ -3,6 +3,7 @@
 #include "records/DogList.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -47,56 +48,6 @@ bool IsMicrochipNumber(const QString& digits) {
         }
     }
     return true;
-}
-
-QString StoredDate(const QDate& date) {
-    return date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("");
-}
-
-QDate DateFromStore(const QString& text) {
-    return text.isEmpty() ? QDate() : QDate::fromString(text, Qt::ISODate);
-}
-
-namespace {
-
-// The short date format of a locale with its year written with four digits.
-QString fourDigitYears(QString format) {
-    if (!format.contains(QStringLiteral("yyyy"))) {
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    }
-    return format;
-}
-
-QDate readDate(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return QDate();
-    }
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    QDate date = locale.toDate(trimmed, fourDigitYears(shortFormat));
-    if (!date.isValid() && shortFormat.contains(QStringLiteral("yy"))) {
-        QString twoDigits = shortFormat;
-        twoDigits.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
-        date = locale.toDate(trimmed, twoDigits);
-        if (date.isValid() && date.year() < 2000) {
-            date = date.addYears(100);
-        }
-    }
-    return date;
-}
-
-} // namespace
-
-QString ShortDateFormat() {
-    return fourDigitYears(QLocale::system().dateFormat(QLocale::ShortFormat));
-}
-
-QString ShortDateText(const QDate& date) {
-    return date.isValid() ? QLocale::system().toString(date, ShortDateFormat()) : QString();
-}
-
-QDate ReadShortDate(const QString& text) {
-    return readDate(text, QLocale::system());
 }
 
 const QStringList& DetailsColumnNames() {
@@ -261,7 +212,7 @@ QStringList healthParts(const QString& line) {
 QString healthCellLine(const HealthEntry& e) {
     // The head: the date, the kind, and the product after ": " (also without a kind, so that a
     // product is never taken for a kind or a date).
-    QString head = StoredDate(e.date);
+    QString head = core::StoredDate(e.date);
     if (!e.kind.isEmpty()) {
         head += (head.isEmpty() ? QString() : QStringLiteral(" ")) + escapedHealthText(e.kind);
     }
@@ -277,7 +228,7 @@ QString healthCellLine(const HealthEntry& e) {
         parts << GivenByLabel + escapedHealthText(e.givenBy);
     }
     if (e.nextDue.isValid()) {
-        parts << NextDueLabel + StoredDate(e.nextDue);
+        parts << NextDueLabel + core::StoredDate(e.nextDue);
     }
     if (!e.note.isEmpty() || parts == QStringList{QString()}) {
         QString note = escapedHealthText(e.note);
@@ -300,7 +251,7 @@ QDate cellDate(const QString& text) {
         return QDate();
     }
     const QDate stored = QDate::fromString(trimmed, Qt::ISODate);
-    return stored.isValid() ? stored : ReadShortDate(trimmed);
+    return stored.isValid() ? stored : core::ReadShortDate(trimmed);
 }
 
 // The head of a line: "<date> <kind>: <product>", each part only when given.
@@ -389,7 +340,7 @@ std::vector<HealthEntry> ReadHealthCell(const QString& cell, QString* badDate) {
 
 QStringList DetailsCells(const DogDetails& d, const QDateTime& soldAt) {
     return {d.sex,
-            StoredDate(d.born),
+            core::StoredDate(d.born),
             d.colour,
             d.microchip,
             d.registration,
@@ -397,7 +348,7 @@ QStringList DetailsCells(const DogDetails& d, const QDateTime& soldAt) {
             d.supplierAddress,
             d.supplierPhone,
             d.supplierLicence,
-            StoredDate(d.acquired),
+            core::StoredDate(d.acquired),
             HealthCell(d.health),
             soldAt.isValid() ? soldAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(),
             d.buyer,
@@ -419,7 +370,7 @@ std::vector<SheetSection> SheetSections(const DogDetails& d) {
         {QCoreApplication::translate("records", "Identity"),
          {line(QT_TRANSLATE_NOOP("records", "Sex:"),
                QCoreApplication::translate("records", d.sex.toUtf8().constData())),
-          line(QT_TRANSLATE_NOOP("records", "Date of birth:"), ShortDateText(d.born)),
+          line(QT_TRANSLATE_NOOP("records", "Date of birth:"), core::ShortDateText(d.born)),
           line(QT_TRANSLATE_NOOP("records", "Colour and markings:"), d.colour),
           line(QT_TRANSLATE_NOOP("records", "Microchip:"), d.microchip),
           line(QT_TRANSLATE_NOOP("records", "Registration number:"), d.registration)}},
@@ -428,44 +379,17 @@ std::vector<SheetSection> SheetSections(const DogDetails& d) {
           line(QT_TRANSLATE_NOOP("records", "Supplier address:"), d.supplierAddress),
           line(QT_TRANSLATE_NOOP("records", "Supplier phone:"), d.supplierPhone),
           line(QT_TRANSLATE_NOOP("records", "Supplier licence number:"), d.supplierLicence),
-          line(QT_TRANSLATE_NOOP("records", "Acquired on:"), ShortDateText(d.acquired))}},
+          line(QT_TRANSLATE_NOOP("records", "Acquired on:"), core::ShortDateText(d.acquired))}},
     };
     SheetSection health{QCoreApplication::translate("records", "Health"), {}};
     for (const HealthEntry& entry : d.health) {
-        health.lines << healthLine(entry, ShortDateText);
+        health.lines << healthLine(entry, core::ShortDateText);
     }
     if (health.lines.isEmpty()) {
         health.lines << QCoreApplication::translate("records", "No entries");
     }
     sections.push_back(health);
     return sections;
-}
-
-QDate EntryDateOf(const QString& stored) {
-    // The entry panel writes the date in the program's locale, which is the system's unless
-    // told otherwise; its short form first, then the others a register may hold.
-    const QLocale locales[] = {QLocale(), QLocale::system()};
-    for (const QLocale& locale : locales) {
-        const QDate date = readDate(stored, locale);
-        if (date.isValid()) {
-            return date;
-        }
-    }
-    const QString trimmed = stored.trimmed();
-    if (trimmed.isEmpty()) {
-        return QDate();
-    }
-    const QDate iso = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-    if (iso.isValid()) {
-        return iso;
-    }
-    for (const QLocale& locale : locales) {
-        const QDate date = locale.toDate(trimmed, QLocale::LongFormat);
-        if (date.isValid()) {
-            return date;
-        }
-    }
-    return QDate();
 }
 
 QDate AcquiredOn(const QDate& dateAcquired, const QDate& entered) {
@@ -478,18 +402,18 @@ const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the
 
 template <typename Row> HealthEntry healthFrom(const Row& row, int first) {
     HealthEntry entry;
-    entry.date = DateFromStore(row.value(first).toString());
+    entry.date = core::DateFromStore(row.value(first).toString());
     entry.kind = row.value(first + 1).toString();
     entry.product = row.value(first + 2).toString();
     entry.givenBy = row.value(first + 3).toString();
-    entry.nextDue = DateFromStore(row.value(first + 4).toString());
+    entry.nextDue = core::DateFromStore(row.value(first + 4).toString());
     entry.note = row.value(first + 5).toString();
     return entry;
 }
 
 template <typename Row> void identityFrom(const Row& row, int first, DogDetails& d) {
     d.sex = row.value(first).toString();
-    d.born = DateFromStore(row.value(first + 1).toString());
+    d.born = core::DateFromStore(row.value(first + 1).toString());
     d.colour = row.value(first + 2).toString();
     d.microchip = row.value(first + 3).toString();
     d.registration = row.value(first + 4).toString();
@@ -500,7 +424,7 @@ template <typename Row> void originFrom(const Row& row, int first, DogDetails& d
     d.supplierAddress = row.value(first + 1).toString();
     d.supplierPhone = row.value(first + 2).toString();
     d.supplierLicence = row.value(first + 3).toString();
-    d.acquired = DateFromStore(row.value(first + 4).toString());
+    d.acquired = core::DateFromStore(row.value(first + 4).toString());
     d.askingPrice = row.value(first + 5).toString();
 }
 
@@ -651,16 +575,17 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
                     QVariantList{fileNumber} + values);
         };
         insert(IdentityTable, IdentityColumns,
-               {BoundText(details.sex), StoredDate(details.born), BoundText(details.colour),
+               {BoundText(details.sex), core::StoredDate(details.born), BoundText(details.colour),
                 BoundText(details.microchip), BoundText(details.registration)});
         insert(OriginTable, OriginColumns,
                {BoundText(details.supplier), BoundText(details.supplierAddress),
                 BoundText(details.supplierPhone), BoundText(details.supplierLicence),
-                StoredDate(details.acquired), BoundText(details.askingPrice.trimmed())});
+                core::StoredDate(details.acquired), BoundText(details.askingPrice.trimmed())});
         for (const HealthEntry& entry : details.health) {
             insert(HealthTable, HealthColumns,
-                   {StoredDate(entry.date), BoundText(entry.kind), BoundText(entry.product),
-                    BoundText(entry.givenBy), StoredDate(entry.nextDue), BoundText(entry.note)});
+                   {core::StoredDate(entry.date), BoundText(entry.kind), BoundText(entry.product),
+                    BoundText(entry.givenBy), core::StoredDate(entry.nextDue),
+                    BoundText(entry.note)});
         }
         insert(BuyerTable, BuyerColumns,
                {BoundText(details.buyer), BoundText(details.buyerAddress),

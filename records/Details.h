@@ -18,7 +18,6 @@
 
 namespace records {
 
-
 // The sexes a dog is given; the empty text is "not given".
 inline const char* const Male = "Male";
 inline const char* const Female = "Female";
@@ -165,24 +164,6 @@ struct SheetSection {
     QStringList lines;
 };
 std::vector<SheetSection> SheetSections(const DogDetails& details);
-
-// A date as the register keeps it ("2026-03-14"), the empty text for a null date; and back,
-// a null date for a text that is none.
-QString StoredDate(const QDate& date);
-QDate DateFromStore(const QString& text);
-
-// Dates as the assistant types and reads them: the system's short date format, its year always
-// written with four digits (a year typed with two is read as one of 2000 to 2099, so that
-// "3/14/26" is not a date in 1926). ReadShortDate gives a null date for a text that is no date.
-QString ShortDateFormat();
-QString ShortDateText(const QDate& date);
-QDate ReadShortDate(const QString& text);
-
-// The dog's entry date (column 12) as a date; null when the text cannot be read as one. The
-// entry panel writes it in the program's locale's short date format; a register written by a
-// till with another language, or an imported file, may hold it in the system's short date
-// format, in either locale's long date format, or as "2026-03-14". Each of these is read.
-QDate EntryDateOf(const QString& stored);
 
 // The day a dog was acquired, as every report and the sale document count it: the date acquired
 // of its origin details when one is given, else its entry date (column 12 as EntryDateOf reads

@@ -1,5 +1,6 @@
 #include "records/DetailsOpening.h"
 
+#include "core/Dates.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -130,7 +131,8 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
               BuyerTable);
         branches << branch(
             LastSale, QStringLiteral("NULL"), {QStringLiteral("max(happened_at)")},
-            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(TableName(EventsTable)), false);
+            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(TableName(EventsTable)),
+            false);
         values << fileNumber << QString::fromLatin1(event::Sold);
     }
     if (photos) {
@@ -215,7 +217,7 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
     if (!parts[Identity].empty()) {
         const QStringList& i = parts[Identity].front().texts;
         d.sex = i[0];
-        d.born = DateFromStore(i[1]);
+        d.born = core::DateFromStore(i[1]);
         d.colour = i[2];
         d.microchip = i[3];
         d.registration = i[4];
@@ -227,12 +229,13 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
         d.supplierAddress = o[1];
         d.supplierPhone = o[2];
         d.supplierLicence = o[3];
-        d.acquired = DateFromStore(o[4]);
+        d.acquired = core::DateFromStore(o[4]);
         d.askingPrice = o[5];
     }
     for (const Row& row : parts[Health]) {
         const QStringList& h = row.texts;
-        d.health.push_back({DateFromStore(h[0]), h[1], h[2], h[3], DateFromStore(h[4]), h[5]});
+        d.health.push_back(
+            {core::DateFromStore(h[0]), h[1], h[2], h[3], core::DateFromStore(h[4]), h[5]});
     }
     if (!parts[Buyer].empty()) {
         const QStringList& b = parts[Buyer].front().texts;

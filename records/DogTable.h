@@ -22,8 +22,6 @@ namespace records {
 
 class Transaction;
 
-
-
 // One kept copy of a deleted dog, as the recovery list shows it.
 struct DeletedDog {
     qint64 archiveId = 0; // the kept copy's own number in deleted_dogs

@@ -152,6 +152,21 @@ Engine::CommitAnswer Engine::commitBatch(const QString& connection,
     return answer;
 }
 
+QSqlQuery RunStatement(const Engine& engine, const QString& connection, const QString& sql,
+                       const QVariantList& values, const QString& what) {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    // A statement without values is run as it is: a server cannot prepare a definition.
+    if (values.isEmpty()) {
+        if (!query.exec(sql)) {
+            throw engine.failure(query.lastError(), what);
+        }
+        return query;
+    }
+    engine.execute(query, sql, values, what);
+    return query;
+}
+
 std::unique_ptr<Engine> EngineFor(const QString& dataFolder) {
     if (const auto settings = store::ReadRegisterConf(dataFolder)) {
         return PostgresEngineFor(*settings);

@@ -285,6 +285,12 @@ public:
     }
 };
 
+// Runs one statement on the connection with its values bound, forward only, and gives the query
+// to read its rows; a statement without values is run as it stands (a server cannot prepare a
+// definition). A failure is thrown, naming what.
+QSqlQuery RunStatement(const Engine& engine, const QString& connection, const QString& sql,
+                       const QVariantList& values, const QString& what);
+
 // The engine of the register in a data folder: PostgreSQL when the folder holds register.conf,
 // else SQLite on Rivodi.mdb.
 std::unique_ptr<Engine> EngineFor(const QString& dataFolder);

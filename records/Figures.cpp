@@ -1,5 +1,6 @@
 #include "records/Figures.h"
 
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -87,7 +88,7 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             dog.sold = !dog.price.isEmpty();
             dogs.push_back(std::move(dog));
             if (acquiredWithDogs) {
-                dateAcquired.push_back(DateFromStore(QString::fromUtf8(rows->text(5))));
+                dateAcquired.push_back(core::DateFromStore(QString::fromUtf8(rows->text(5))));
                 dogs.back().askingPrice = QString::fromUtf8(rows->text(6));
             }
         }
@@ -108,7 +109,7 @@ StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asO
             while (origins.next()) {
                 if (Dog* dog = dogOf(origins.value(0).toLongLong())) {
                     dateAcquired[size_t(dog - dogs.data())] =
-                        DateFromStore(origins.value(1).toString());
+                        core::DateFromStore(origins.value(1).toString());
                     dog->askingPrice = origins.value(2).toString();
                 }
             }

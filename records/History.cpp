@@ -1,6 +1,7 @@
 #include "records/History.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
@@ -79,7 +80,7 @@ QString HistoryKindText(const QString& kind) {
 }
 
 QString HistoryMomentText(const QDateTime& moment) {
-    return moment.isValid() ? ShortDateText(moment.date()) + QLatin1Char(' ') +
+    return moment.isValid() ? core::ShortDateText(moment.date()) + QLatin1Char(' ') +
                                   QLocale::system().toString(moment.time(), QStringLiteral("HH:mm"))
                             : QString();
 }

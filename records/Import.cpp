@@ -1,5 +1,6 @@
 #include "records/Import.h"
 
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -314,7 +315,7 @@ public:
                 identity.row()
                     .number(number)
                     .text(d.sex)
-                    .text(StoredDate(d.born))
+                    .text(core::StoredDate(d.born))
                     .text(d.colour)
                     .text(d.microchip)
                     .text(d.registration);
@@ -324,16 +325,16 @@ public:
                     .text(d.supplierAddress)
                     .text(d.supplierPhone)
                     .text(d.supplierLicence)
-                    .text(StoredDate(d.acquired))
+                    .text(core::StoredDate(d.acquired))
                     .text(d.askingPrice);
                 for (const HealthEntry& e : d.health) {
                     health.row()
                         .number(number)
-                        .text(StoredDate(e.date))
+                        .text(core::StoredDate(e.date))
                         .text(e.kind)
                         .text(e.product)
                         .text(e.givenBy)
-                        .text(StoredDate(e.nextDue))
+                        .text(core::StoredDate(e.nextDue))
                         .text(e.note);
                 }
                 buyer.row()
@@ -518,14 +519,16 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
         const auto writeRest = [&](const NewDog& dog, qint64 number) {
             if (dog.details) {
                 const DogDetails& d = *dog.details;
-                identity.add({number, BoundText(d.sex), StoredDate(d.born), BoundText(d.colour),
-                              BoundText(d.microchip), BoundText(d.registration)});
+                identity.add({number, BoundText(d.sex), core::StoredDate(d.born),
+                              BoundText(d.colour), BoundText(d.microchip),
+                              BoundText(d.registration)});
                 origin.add({number, BoundText(d.supplier), BoundText(d.supplierAddress),
                             BoundText(d.supplierPhone), BoundText(d.supplierLicence),
-                            StoredDate(d.acquired), BoundText(d.askingPrice)});
+                            core::StoredDate(d.acquired), BoundText(d.askingPrice)});
                 for (const HealthEntry& e : d.health) {
-                    health.add({number, StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
-                                BoundText(e.givenBy), StoredDate(e.nextDue), BoundText(e.note)});
+                    health.add({number, core::StoredDate(e.date), BoundText(e.kind),
+                                BoundText(e.product), BoundText(e.givenBy),
+                                core::StoredDate(e.nextDue), BoundText(e.note)});
                 }
                 buyer.add({number, BoundText(d.buyer), BoundText(d.buyerAddress),
                            BoundText(d.buyerPhone), BoundText(d.buyerEmail)});

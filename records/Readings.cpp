@@ -1,6 +1,7 @@
 #include "records/Readings.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@ QDate EntryDates::of(const QString& stored) {
     if (found != m_read.constEnd()) {
         return *found;
     }
-    return *m_read.insert(stored, EntryDateOf(stored));
+    return *m_read.insert(stored, core::EntryDateOf(stored));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "records/SaleCheck.h"
 
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
@@ -192,7 +193,7 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
             lacking << said(QT_TRANSLATE_NOOP("records", "Vaccination %1 overdue since %2"))
                            .arg(entry.product.trimmed().isEmpty() ? QStringLiteral("-")
                                                                   : entry.product.trimmed(),
-                                ShortDateText(entry.nextDue));
+                                core::ShortDateText(entry.nextDue));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "records/SalesRegister.h"
 
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -131,12 +132,13 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
                         QuotedName(columns.value(BreedColumn)),
                         QuotedName(columns.value(BuyingCostColumn)),
                         QuotedName(columns.value(EntryDateColumn)),
-                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs, TableName(OriginTable))
+                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs,
+                        TableName(OriginTable))
                    .arg(TableName(IdentityTable), TableName(BuyerTable), TableName(EventsTable)) +
                extra;
     };
-    const QVariantList period{StoredDate(from),
-                              StoredDate(to),
+    const QVariantList period{core::StoredDate(from),
+                              core::StoredDate(to),
                               QString::fromLatin1(event::Sold),
                               QString::fromLatin1(event::Returned),
                               firstMoment,
@@ -148,7 +150,8 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             SalesRegisterRow row;
             row.fileNumber = query.value(0).toLongLong();
             const QString entryDate = query.string(4);
-            row.acquired = AcquiredOn(DateFromStore(query.string(6)), entryDates.of(entryDate));
+            row.acquired =
+                AcquiredOn(core::DateFromStore(query.string(6)), entryDates.of(entryDate));
             row.price = query.string(5);
             const auto sale = lastSales.find(row.fileNumber);
             if (sale != lastSales.end()) {
@@ -187,11 +190,11 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const QString here = select(TableName(DogdataTable), QStringLiteral("NULL"), QString());
     // The latest kept copy of each dog not back in dogdata, the latest deletion last.
     const QString deletedAt = QuotedName(TableName(DeletedAtColumn));
-    const QString kept =
-        select(QuotedName(TableName(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
-               QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
-                              "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
-                   .arg(key, TableName(DogdataTable), deletedAt, QuotedName(TableName(DeletedDogsTable))));
+    const QString kept = select(
+        QuotedName(TableName(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+        QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
+                       "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
+            .arg(key, TableName(DogdataTable), deletedAt, QuotedName(TableName(DeletedDogsTable))));
     if (!keepsDeleted) {
         keepsDeleted = hasTable(t, DeletedDogsTable, what);
         const std::unique_ptr<RowReader> dogs =
@@ -249,10 +252,10 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
         entry.fileNumber = health.value(0).toLongLong();
         entry.name = health.value(1).toString();
         entry.breed = health.value(2).toString();
-        entry.given = DateFromStore(health.value(3).toString());
+        entry.given = core::DateFromStore(health.value(3).toString());
         entry.kind = health.value(4).toString();
         entry.product = health.value(5).toString();
-        entry.nextDue = DateFromStore(health.value(6).toString());
+        entry.nextDue = core::DateFromStore(health.value(6).toString());
         auto [at, added] = latest.try_emplace(
             {entry.fileNumber, entry.kind.toCaseFolded(), entry.product.trimmed().toCaseFolded()},
             entry);

@@ -15,7 +15,6 @@
 
 namespace records {
 
-
 struct ShopDetails {
     QString name;
     QString address;

@@ -1,3 +1,4 @@
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -80,7 +81,8 @@ void amountFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
 void entryDayFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
     const QString text = textArgument(arguments[0]);
     SearchReadings* shared = SearchReadingsInUse::current();
-    resultText(context, StoredDate(shared ? shared->entryDates.of(text) : EntryDateOf(text)));
+    resultText(context,
+               core::StoredDate(shared ? shared->entryDates.of(text) : core::EntryDateOf(text)));
 }
 
 // Only the program's own statements call them, never a register's triggers or views.

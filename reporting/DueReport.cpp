@@ -1,5 +1,6 @@
 #include "reporting/DueReport.h"
 
+#include "core/Dates.h"
 #include "records/Details.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,8 @@ qint64 DueReport::DaysOverdue(const records::DueEntry& entry, const QDate& today
 DueReport MakeDueReport(const QDate& today, int withinDays,
                         std::vector<records::DueEntry> entries) {
     DueReport report{today, std::move(entries), QString(), QString(), {QString(), {}, {}}};
-    report.asOf = QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(today);
-    const QString last = records::ShortDateText(today.addDays(withinDays));
+    report.asOf = QCoreApplication::translate("reports", "As of: ") + core::ShortDateText(today);
+    const QString last = core::ShortDateText(today.addDays(withinDays));
     report.heading =
         report.entries.empty()
             ? QCoreApplication::translate("reports", "No dog in stock has a treatment due by %1.")
@@ -57,7 +58,7 @@ DueReport MakeDueReport(const QDate& today, int withinDays,
                   .arg(report.entries.size());
     report.table.columns = DueReport::Headings();
     for (const records::DueEntry& e : report.entries) {
-        report.table.rows << cellsOf(e, today, records::ShortDateText);
+        report.table.rows << cellsOf(e, today, core::ShortDateText);
     }
     return report;
 }
@@ -69,7 +70,7 @@ Printout DueReport::printout() const {
 QList<QStringList> DueReport::csvRows() const {
     QList<QStringList> rows{Headings()};
     for (const records::DueEntry& e : entries) {
-        rows << cellsOf(e, today, records::StoredDate);
+        rows << cellsOf(e, today, core::StoredDate);
     }
     return rows;
 }

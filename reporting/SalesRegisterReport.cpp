@@ -1,6 +1,7 @@
 #include "reporting/SalesRegisterReport.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 
 #include <QCoreApplication>
@@ -76,11 +77,11 @@ QString SalesRegisterReport::ShownCell(const records::SalesRegisterRow& row, int
     case 5:
         return row.supplier;
     case 6:
-        return row.acquired.isValid() ? records::ShortDateText(row.acquired) : row.unreadDate;
+        return row.acquired.isValid() ? core::ShortDateText(row.acquired) : row.unreadDate;
     case 7:
         return shownAmount(row.cost);
     case 8:
-        return records::ShortDateText(row.soldOn);
+        return core::ShortDateText(row.soldOn);
     case 9:
         return row.buyer;
     case 10:
@@ -91,11 +92,11 @@ QString SalesRegisterReport::ShownCell(const records::SalesRegisterRow& row, int
         // What became of the dog: deleted, or taken back from the sale shown.
         if (row.deletedAt.isValid()) {
             return QCoreApplication::translate("reports", "Deleted ") +
-                   records::ShortDateText(row.deletedAt.date());
+                   core::ShortDateText(row.deletedAt.date());
         }
         return row.returnedOn.isValid()
                    ? QCoreApplication::translate("reports", "Returned %1, %2 refunded")
-                         .arg(records::ShortDateText(row.returnedOn), shownAmount(row.refund))
+                         .arg(core::ShortDateText(row.returnedOn), shownAmount(row.refund))
                    : QString();
     default:
         return QString();
@@ -116,7 +117,7 @@ QList<QStringList> SalesRegisterReport::shownRows() const {
 
 Printout SalesRegisterReport::printout() const {
     const QString period = QCoreApplication::translate("reports", "From %1 to %2")
-                               .arg(records::ShortDateText(from), records::ShortDateText(to));
+                               .arg(core::ShortDateText(from), core::ShortDateText(to));
     QStringList lines{period, count};
     if (!unread.isEmpty()) {
         lines << unread;
@@ -133,23 +134,23 @@ QList<QStringList> SalesRegisterReport::csvRows() const {
                            QStringList{QCoreApplication::translate("reports", "Returned on"),
                                        QCoreApplication::translate("reports", "Refund")}};
     for (const records::SalesRegisterRow& row : rows) {
-        csv << QStringList{
-            QString::number(row.fileNumber),
-            row.name,
-            row.breed,
-            row.sex,
-            row.microchip,
-            row.supplier,
-            row.acquired.isValid() ? records::StoredDate(row.acquired) : row.unreadDate,
-            csvAmount(row.cost),
-            records::StoredDate(row.soldOn),
-            row.buyer,
-            row.buyerPhone,
-            row.price.isEmpty() ? QString() : csvAmount(row.price),
-            row.deletedAt.isValid() ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                    : QString(),
-            records::StoredDate(row.returnedOn),
-            row.returnedOn.isValid() ? csvAmount(row.refund) : QString()};
+        csv << QStringList{QString::number(row.fileNumber),
+                           row.name,
+                           row.breed,
+                           row.sex,
+                           row.microchip,
+                           row.supplier,
+                           row.acquired.isValid() ? core::StoredDate(row.acquired) : row.unreadDate,
+                           csvAmount(row.cost),
+                           core::StoredDate(row.soldOn),
+                           row.buyer,
+                           row.buyerPhone,
+                           row.price.isEmpty() ? QString() : csvAmount(row.price),
+                           row.deletedAt.isValid()
+                               ? row.deletedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                               : QString(),
+                           core::StoredDate(row.returnedOn),
+                           row.returnedOn.isValid() ? csvAmount(row.refund) : QString()};
     }
     return csv;
 }

@@ -1,6 +1,7 @@
 #include "reporting/StockReport.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,7 @@ StockReport MakeStockReport(records::StockAndProfit figures, const QString& curr
     report.figures = std::move(figures);
     report.currency = currency;
     const records::StockAndProfit& f = report.figures;
-    report.asOf =
-        QCoreApplication::translate("reports", "As of: ") + records::ShortDateText(f.asOf);
+    report.asOf = QCoreApplication::translate("reports", "As of: ") + core::ShortDateText(f.asOf);
     report.inStock = QCoreApplication::translate("reports", "Dogs in stock: %1").arg(f.inStock);
     report.stockValue =
         QCoreApplication::translate("reports", "Stock value: %1").arg(money(f.stockValue));
@@ -95,7 +95,7 @@ QList<QStringList> StockReport::csvRows() const {
     };
     const records::StockAndProfit& f = figures;
     QList<QStringList> rows{
-        {QCoreApplication::translate("reports", "As of"), records::StoredDate(f.asOf)},
+        {QCoreApplication::translate("reports", "As of"), core::StoredDate(f.asOf)},
         {QCoreApplication::translate("reports", "Dogs in stock"), QString::number(f.inStock)},
         {QCoreApplication::translate("reports", "Stock value"), number(f.stockValue)},
         {QCoreApplication::translate("reports", "Dogs in stock with an asking price"),

@@ -3,14 +3,15 @@
 #include "app/Form1.h"
 #include "app/ShownDog.h"
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
 #include "records/PictureStore.h"
 #include "records/SaleCheck.h"
 #include "reports/ShopDialog.h"
-#include "toolkit/Controls.h"
 #include "store/Paths.h"
+#include "toolkit/Controls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,8 +84,7 @@ qint64 chosenDocument(Form1& form, qint64 fileNumber) {
     const std::vector<records::GivenSaleDocument> documents =
         records::ReadSaleDocumentsOf(form.App.Path, fileNumber);
     const auto soldOn = [](const records::GivenSaleDocument& document) {
-        return document.soldAt.isValid() ? records::ShortDateText(document.soldAt.date())
-                                         : QString();
+        return document.soldAt.isValid() ? core::ShortDateText(document.soldAt.date()) : QString();
     };
     QStringList current{QCoreApplication::translate("reports", "This sale (numbered on print)"),
                         QString(), QString()};
@@ -145,11 +145,11 @@ QStringList SaleMarksTexts(const records::SaleMarks& marks) {
     }
     if (marks.correctedAt.isValid()) {
         said << QCoreApplication::translate("reports", "Corrected on %1")
-                    .arg(records::ShortDateText(marks.correctedAt.date()));
+                    .arg(core::ShortDateText(marks.correctedAt.date()));
     }
     if (marks.returnedAt.isValid()) {
         said << QCoreApplication::translate("reports", "Returned on %1")
-                    .arg(records::ShortDateText(marks.returnedAt.date()));
+                    .arg(core::ShortDateText(marks.returnedAt.date()));
     }
     if (marks.replacedBy > 0) {
         said << QCoreApplication::translate("reports", "Replaced by Sale Document No. %1")
@@ -178,9 +178,8 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
                                         "<p><b>%1</b><br>%2<br>Phone: %3<br>Licence number: %4</p>")
                 .arg(escaped(shop.name), escaped(shop.address), escaped(shop.phone),
                      escaped(shop.licence));
-    const QString soldOn = document.dog.soldAt.isValid()
-                               ? records::ShortDateText(document.dog.soldAt.date())
-                               : QString();
+    const QString soldOn =
+        document.dog.soldAt.isValid() ? core::ShortDateText(document.dog.soldAt.date()) : QString();
     html += QCoreApplication::translate("reports", "<p>Date of sale: %1</p>").arg(escaped(soldOn));
     html += QCoreApplication::translate("reports", "<h2>The dog</h2>");
     if (withPhoto && row.size() < 2) {
@@ -204,8 +203,8 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
     // The sex as stored ("Male", "Female"), shown in the language shown.
     html += line(QCoreApplication::translate("reports", "Sex:"),
                  QCoreApplication::translate("details", d.sex.toUtf8().constData()));
-    html += line(QCoreApplication::translate("reports", "Date of birth:"),
-                 records::ShortDateText(d.born));
+    html +=
+        line(QCoreApplication::translate("reports", "Date of birth:"), core::ShortDateText(d.born));
     html += line(QCoreApplication::translate("reports", "Colour and markings:"), d.colour);
     html += line(QCoreApplication::translate("reports", "Microchip:"), d.microchip);
     html += line(QCoreApplication::translate("reports", "Registration number:"), d.registration);
@@ -214,10 +213,10 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
     html += line(QCoreApplication::translate("reports", "Supplier:"), d.supplier);
     // The day the reports count the dog bought; an entry date that is no date as it stands.
     const QDate acquired =
-        records::AcquiredOn(d.acquired, records::EntryDateOf(document.dog.entryDate));
-    html += line(QCoreApplication::translate("reports", "Acquired on:"),
-                 acquired.isValid() ? records::ShortDateText(acquired)
-                                    : document.dog.entryDate.trimmed());
+        records::AcquiredOn(d.acquired, core::EntryDateOf(document.dog.entryDate));
+    html +=
+        line(QCoreApplication::translate("reports", "Acquired on:"),
+             acquired.isValid() ? core::ShortDateText(acquired) : document.dog.entryDate.trimmed());
     html += QStringLiteral("</table>");
     html += QCoreApplication::translate("reports", "<h2>Health</h2>");
     if (d.health.empty()) {
@@ -225,13 +224,13 @@ QString SaleDocumentHtml(const records::SaleDocument& document, bool withPhoto,
     } else {
         html += QStringLiteral("<ul>");
         for (const records::HealthEntry& entry : d.health) {
-            QString text = records::ShortDateText(entry.date) + QLatin1Char(' ') + entry.kind;
+            QString text = core::ShortDateText(entry.date) + QLatin1Char(' ') + entry.kind;
             if (!entry.product.isEmpty()) {
                 text += QStringLiteral(": ") + entry.product;
             }
             if (entry.nextDue.isValid()) {
                 text += QCoreApplication::translate("reports", "; next due ") +
-                        records::ShortDateText(entry.nextDue);
+                        core::ShortDateText(entry.nextDue);
             }
             html += QStringLiteral("<li>%1</li>").arg(escaped(text));
         }

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/SalesRegister.h"
 #include "reports/ReportOutput.h"
@@ -32,7 +33,7 @@ QDateEdit* dateField(QWidget* parent, QFormLayout* form, const char* name, const
     auto* edit = new QDateEdit(date, parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(records::ShortDateFormat());
+    edit->setDisplayFormat(core::ShortDateFormat());
     auto* label = new QLabel(caption, parent);
     label->setBuddy(edit);
     form->addRow(label, edit);
@@ -127,7 +128,7 @@ SalesRegisterWindow::SalesRegisterWindow(Form1& form, QWidget* parent)
     }
     refresh();
     // Wide enough for the period's rows, or for typical ones when it has none.
-    const QString date = records::ShortDateText(QDate(2026, 12, 28));
+    const QString date = core::ShortDateText(QDate(2026, 12, 28));
     const QString amount = core::MoneyText(9999.99, m_report.currency);
     resize(toolkit::SizeShowing(
         this, QSize(1100, 600), m_table,

@@ -1,6 +1,7 @@
 #include "reports/StockWindow.h"
 
 #include "app/Form1.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/Figures.h"
 #include "reports/ReportOutput.h"
@@ -59,7 +60,7 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
     m_asOf = new QDateEdit(today, this);
     m_asOf->setObjectName(QStringLiteral("AsOf"));
     m_asOf->setCalendarPopup(true);
-    m_asOf->setDisplayFormat(records::ShortDateFormat());
+    m_asOf->setDisplayFormat(core::ShortDateFormat());
     auto* asOfLabel = new QLabel(QCoreApplication::translate("reports", "As of:"), this);
     asOfLabel->setBuddy(m_asOf);
     form->addRow(asOfLabel, m_asOf);

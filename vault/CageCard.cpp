@@ -1,6 +1,7 @@
 #include "vault/CageCard.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -23,13 +24,13 @@ QString priceLine(const QString& asking, const QString& currency) {
 }
 
 QString vaccinationLine(const records::HealthEntry& entry) {
-    QString line = records::ShortDateText(entry.date);
+    QString line = core::ShortDateText(entry.date);
     if (!entry.product.isEmpty()) {
         line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + entry.product;
     }
     if (entry.nextDue.isValid()) {
         line += QCoreApplication::translate("vault", "; next due %1")
-                    .arg(records::ShortDateText(entry.nextDue));
+                    .arg(core::ShortDateText(entry.nextDue));
     }
     return line;
 }
@@ -95,8 +96,7 @@ CageCard LayOutCageCard(const QString& name, const QString& breed,
                    ? QString()
                    : QCoreApplication::translate("vault", details.sex.toUtf8().constData())),
          10, false);
-    line(field(QT_TRANSLATE_NOOP("vault", "Born:"), records::ShortDateText(details.born)), 10,
-         false);
+    line(field(QT_TRANSLATE_NOOP("vault", "Born:"), core::ShortDateText(details.born)), 10, false);
     line(field(QT_TRANSLATE_NOOP("vault", "Microchip:"), details.microchip), 10, false);
     top += gap;
     line(priceLine(details.askingPrice, currency), 16, true);

@@ -1,12 +1,13 @@
 #include "vault/Import.h"
 
+#include "core/Dates.h"
 #include "core/Names.h"
 #include "core/PickLists.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
-#include "vault/Export.h"
 #include "store/Paths.h"
+#include "vault/Export.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -194,7 +195,7 @@ QDate readDate(const QString& text) {
         return QDate();
     }
     const QDate stored = QDate::fromString(trimmed, Qt::ISODate);
-    return stored.isValid() ? stored : records::ReadShortDate(trimmed);
+    return stored.isValid() ? stored : core::ReadShortDate(trimmed);
 }
 
 // A moment of sale as the export writes it ("2026-03-14 09:26", local time), with seconds, or
@@ -254,7 +255,7 @@ qint64 readFileNumber(const QString& text) {
 // The entry date as the reports read it (records::EntryDateOf): every form the program writes,
 // the file's other date forms among them.
 bool isEntryDate(const QString& text) {
-    return records::EntryDateOf(text).isValid();
+    return core::EntryDateOf(text).isValid();
 }
 
 // The entry time: in the forms the entry panel writes it (the locale's time of day, the

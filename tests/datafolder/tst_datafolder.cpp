@@ -3,6 +3,7 @@
 #include "datafolder/DataFolder.h"
 #include "datafolder/Layout.h"
 #include "records/DogTable.h"
+#include "store/Paths.h"
 #include "support/Harness.h"
 #include "support/OrdinaryUser.h"
 
@@ -364,4 +365,3 @@ void DataFolderTest::readyRefusesWhatMayNotBeWritten() {
 
 QTEST_MAIN(DataFolderTest)
 #include "tst_datafolder.moc"
-#include "store/Paths.h"

@@ -9,6 +9,7 @@
 #include "support/Modal.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
@@ -73,7 +74,7 @@ void choose(QWidget* dialog, const QString& caption, const QString& item) {
 }
 
 QString date(int y, int m, int d) {
-    return records::ShortDateText(QDate(y, m, d));
+    return core::ShortDateText(QDate(y, m, d));
 }
 
 // Every field of a dialog as "caption value", in the order of its captions.

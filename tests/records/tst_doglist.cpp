@@ -5,6 +5,7 @@
 #include "support/Harness.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -48,11 +49,11 @@ void addDogs(const QString& folder) {
     records::OpenDogTable(table, folder);
     for (const Dog& dog : Dogs()) {
         table.AddNew();
-        const QStringList fields{
-            dog.name,   "50",         "20",        dog.cost,
-            "A dog",    "snoopy.jpg", "Medium",    "2",
-            dog.breed,  dog.kind,     dog.country, records::ShortDateText(QDate(2026, 3, 14)),
-            "09:26:53", QString()};
+        const QStringList fields{dog.name,   "50",        "20",
+                                 dog.cost,   "A dog",     "snoopy.jpg",
+                                 "Medium",   "2",         dog.breed,
+                                 dog.kind,   dog.country, core::ShortDateText(QDate(2026, 3, 14)),
+                                 "09:26:53", QString()};
         for (int i = 0; i < fields.size(); ++i) {
             table.SetField(i + 1, fields[i]);
         }

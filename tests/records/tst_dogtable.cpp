@@ -3,9 +3,10 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/Schema.h"
+#include "store/RegisterConf.h"
 #include "support/Harness.h"
 #include "support/OrdinaryUser.h"
 
@@ -1049,4 +1050,3 @@ void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
 }
 
 #include "tst_dogtable.moc"
-#include "store/RegisterConf.h"

@@ -4,6 +4,7 @@
 // form a register holds, and the day a dog was acquired as both reports count it. On both
 // stores.
 
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Figures.h"
@@ -28,7 +29,7 @@ DogRow dog(const QString& name, const QString& breed, const QString& cost,
 }
 
 DogRow dog(const QString& name, const QString& breed, const QString& cost, const QDate& entered) {
-    return dog(name, breed, cost, records::ShortDateText(entered));
+    return dog(name, breed, cost, core::ShortDateText(entered));
 }
 
 void sell(const QString& folder, qint64 fileNumber, const QString& price, const QDate& on) {
@@ -347,7 +348,7 @@ private slots:
         QTest::newRow("its short form, two digits") << de << "14.03.26" << day;
         QTest::newRow("its long form") << de << german.toString(day, QLocale::LongFormat) << day;
         QTest::newRow("the system's short form")
-            << de << system.toString(day, records::ShortDateFormat()) << day;
+            << de << system.toString(day, core::ShortDateFormat()) << day;
         QTest::newRow("the system's long form")
             << de << system.toString(day, QLocale::LongFormat) << day;
         QTest::newRow("ISO 8601") << de << "2026-03-14" << day;
@@ -364,7 +365,7 @@ private slots:
         QFETCH(QDate, date);
         const QLocale before;
         QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
-        const QDate read = records::EntryDateOf(text);
+        const QDate read = core::EntryDateOf(text);
         QLocale::setDefault(before);
         QCOMPARE(read, date);
     }

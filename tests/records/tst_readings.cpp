@@ -2,6 +2,7 @@
 // asked of the system once per hour of UTC, must be the day the system's own conversion gives,
 // in zones ahead of and behind UTC, with half hours, and across the changes of summer time.
 
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "records/Readings.h"
 
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(amounts.of(QStringLiteral("1,500")), std::optional<double>(1500));
         QCOMPARE(amounts.of(QStringLiteral("9 hundred")), std::optional<double>());
         records::EntryDates dates;
-        const QString entered = records::ShortDateText(QDate(2026, 3, 14));
+        const QString entered = core::ShortDateText(QDate(2026, 3, 14));
         QCOMPARE(dates.of(entered), QDate(2026, 3, 14));
         QCOMPARE(dates.of(entered), QDate(2026, 3, 14));
         QCOMPARE(dates.of(QStringLiteral("no date")), QDate());

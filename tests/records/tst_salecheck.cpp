@@ -2,10 +2,12 @@
 // record, the day and the register's picture names; the picture names and a dog's history read
 // from the register, each in one statement. On both stores.
 
+#include "core/Dates.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
 #include "records/History.h"
 #include "records/SaleCheck.h"
+#include "store/Paths.h"
 #include "support/Harness.h"
 
 #include <QtTest>
@@ -64,8 +66,8 @@ private slots:
             << "own.jpg"
             << "rex.jpg"
             << QStringList{
-                   "Vaccination Rabies overdue since " + records::ShortDateText(QDate(2026, 3, 13)),
-                   "Vaccination DHPPi overdue since " + records::ShortDateText(QDate(2026, 1, 1))};
+                   "Vaccination Rabies overdue since " + core::ShortDateText(QDate(2026, 3, 13)),
+                   "Vaccination DHPPi overdue since " + core::ShortDateText(QDate(2026, 1, 1))};
         QTest::newRow("overdue one given again later, entered first") << "given again"
                                                                       << "own.jpg"
                                                                       << "rex.jpg" << QStringList();
@@ -240,4 +242,3 @@ private slots:
 
 QTEST_MAIN(SaleCheckTest)
 #include "tst_salecheck.moc"
-#include "store/Paths.h"

@@ -6,6 +6,7 @@
 #include "support/Harness.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 
 #include <QApplication>
@@ -144,10 +145,11 @@ private slots:
         for (const QString& line :
              {QStringLiteral("Bella"), QStringLiteral("Breed: Dalmatian"),
               QStringLiteral("Sex: Female"),
-              QStringLiteral("Born: ") + records::ShortDateText(QDate(2025, 11, 2)),
+              QStringLiteral("Born: ") + core::ShortDateText(QDate(2025, 11, 2)),
               QStringLiteral("Microchip: 985112003456789"),
-              QStringLiteral("Price: ") + core::MoneyText(1250, QString()), QStringLiteral("Vaccinations"),
-              records::ShortDateText(QDate(2026, 2, 1)) + QStringLiteral(" Nobivac DHPPi")}) {
+              QStringLiteral("Price: ") + core::MoneyText(1250, QString()),
+              QStringLiteral("Vaccinations"),
+              core::ShortDateText(QDate(2026, 2, 1)) + QStringLiteral(" Nobivac DHPPi")}) {
             const qsizetype found = text.indexOf(line, at);
             QVERIFY2(found >= 0, qPrintable(line + QStringLiteral(" not in order in: ") + text));
             at = found + line.size();

@@ -3,6 +3,7 @@
 // them, and a printout as rich text.
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "reporting/DueReport.h"
 #include "reporting/Printout.h"
@@ -23,7 +24,7 @@ QString money(double amount) {
 }
 
 QString shortDate(int year, int month, int day) {
-    return records::ShortDateText(QDate(year, month, day));
+    return core::ShortDateText(QDate(year, month, day));
 }
 
 // A dog of the purchases and sales register: acquired 2026-03-10 for 450, neither sold nor

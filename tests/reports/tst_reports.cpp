@@ -19,7 +19,9 @@
 #include "reports/StockWindow.h"
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "core/Names.h"
+#include "store/Paths.h"
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -290,7 +292,7 @@ private:
         std::vector<DogRow> rows;
         for (const auto& [name, entered] : dogs) {
             DogRow row = sampleDog(name);
-            row[core::EntryDateColumn] = records::ShortDateText(entered);
+            row[core::EntryDateColumn] = core::ShortDateText(entered);
             rows.push_back(row);
         }
         return addDogs(folder(), rows);
@@ -393,7 +395,7 @@ private:
         rows[0][core::BuyingCostColumn] = QStringLiteral("450");
         rows[1][core::BuyingCostColumn] = QStringLiteral("9 hundred");
         for (DogRow& row : rows) {
-            row[core::EntryDateColumn] = records::ShortDateText(QDate(2026, 3, 10));
+            row[core::EntryDateColumn] = core::ShortDateText(QDate(2026, 3, 10));
         }
         const std::vector<qint64> dogs = addDogs(folder(), rows);
         records::DogDetails zoe;
@@ -645,10 +647,10 @@ private slots:
               QStringLiteral("Nobivac DHPPi"), QStringLiteral("1,500"), QStringLiteral("Cara Lee"),
               QStringLiteral("2 Low Street, York"), QStringLiteral("01904 000000"),
               QStringLiteral("Healthy for 14 days or your money back."),
-              QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 15)),
+              QStringLiteral("Date of sale: ") + core::ShortDateText(QDate(2026, 3, 15)),
               // Without a date acquired of its origin, the dog was acquired on its entry date,
               // as the reports count it.
-              QStringLiteral("Acquired on: ") + records::ShortDateText(QDate(2026, 3, 12))}) {
+              QStringLiteral("Acquired on: ") + core::ShortDateText(QDate(2026, 3, 12))}) {
             QVERIFY2(first.contains(shown), qPrintable(shown + QStringLiteral(" in ") + first));
         }
 
@@ -750,7 +752,7 @@ private slots:
                                                << "No buyer's address given";
         QTest::newRow("vaccination overdue")
             << "vaccination overdue"
-            << "Vaccination Rabies overdue since " + records::ShortDateText(QDate(2026, 3, 13));
+            << "Vaccination Rabies overdue since " + core::ShortDateText(QDate(2026, 3, 13));
         QTest::newRow("vaccination given again") << "vaccination given again"
                                                  << "";
         QTest::newRow("vaccination due today") << "vaccination due today"
@@ -955,7 +957,7 @@ private slots:
         const QString corrected = pdfText(h->printDialog.pdfPath(1));
         for (const QString& shown :
              {QStringLiteral("Sale Document No. %1").arg(first),
-              QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
+              QStringLiteral("Corrected on ") + core::ShortDateText(QDate(2026, 3, 12)),
               QStringLiteral("Price: ") + pdfMoney(18501.6)}) {
             QVERIFY2(corrected.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + corrected));
@@ -1018,11 +1020,11 @@ private slots:
             return QStringList();
         };
         const QStringList rexRow = rowOfRex(listed);
-        QCOMPARE(rexRow.value(8), records::ShortDateText(QDate(2026, 3, 13)));
+        QCOMPARE(rexRow.value(8), core::ShortDateText(QDate(2026, 3, 13)));
         QCOMPARE(rexRow.value(11), core::AmountText(950));
         QCOMPARE(rexRow.value(12),
                  QStringLiteral("Returned %1, %2 refunded")
-                     .arg(records::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
+                     .arg(core::ShortDateText(QDate(2026, 3, 20)), core::AmountText(900)));
         // The CSV file holds the return in columns of its own, the deletion's left empty.
         const QVector<QStringList> file = csvRows(csv);
         QCOMPARE(file.value(0).mid(12), QStringList({"Deleted", "Returned on", "Refund"}));
@@ -1048,17 +1050,17 @@ private slots:
         const QString earlier = reprinted(first);
         for (const QString& shown :
              {QStringLiteral("Sale Document No. %1").arg(first),
-              QStringLiteral("Corrected on ") + records::ShortDateText(QDate(2026, 3, 12)),
+              QStringLiteral("Corrected on ") + core::ShortDateText(QDate(2026, 3, 12)),
               QStringLiteral("Replaced by Sale Document No. %1").arg(second),
               QStringLiteral("Price: ") + pdfMoney(18501.6),
-              QStringLiteral("Date of sale: ") + records::ShortDateText(QDate(2026, 3, 10))}) {
+              QStringLiteral("Date of sale: ") + core::ShortDateText(QDate(2026, 3, 10))}) {
             QVERIFY2(earlier.contains(shown), qPrintable(shown + QStringLiteral(" in ") + earlier));
         }
         const QString returned = reprinted(second);
         for (const QString& shown :
              {QStringLiteral("Sale Document No. %1").arg(second),
               QStringLiteral("Replaces Sale Document No. %1").arg(first),
-              QStringLiteral("Returned on ") + records::ShortDateText(QDate(2026, 3, 20)),
+              QStringLiteral("Returned on ") + core::ShortDateText(QDate(2026, 3, 20)),
               QStringLiteral("Price: ") + pdfMoney(950)}) {
             QVERIFY2(returned.contains(shown),
                      qPrintable(shown + QStringLiteral(" in ") + returned));
@@ -1085,8 +1087,8 @@ private slots:
         complete.buyer = QStringLiteral("Cara Lee");
         complete.buyerAddress = QStringLiteral("2 Low Street, York");
         saveDetails(rex, complete);
-        const QString march10 = records::ShortDateText(QDate(2026, 3, 10));
-        const QString march13 = records::ShortDateText(QDate(2026, 3, 13));
+        const QString march10 = core::ShortDateText(QDate(2026, 3, 10));
+        const QString march13 = core::ShortDateText(QDate(2026, 3, 13));
         sell(rex, QStringLiteral("900"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         showReport(0);
         // One sale, one document: nothing to choose.
@@ -1144,7 +1146,7 @@ private slots:
         for (const char* cost : {"300", "400", "500", "200", "250", "999"}) {
             DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
             row[core::BuyingCostColumn] = cost;
-            row[core::EntryDateColumn] = records::ShortDateText(february);
+            row[core::EntryDateColumn] = core::ShortDateText(february);
             rows.push_back(row);
         }
         const std::vector<qint64> dogs = addDogs(folder(), rows);
@@ -1206,7 +1208,7 @@ private slots:
         for (const QString& cost : costs) {
             DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
             row[core::BuyingCostColumn] = cost;
-            row[core::EntryDateColumn] = records::ShortDateText(QDate(2026, 2, 10));
+            row[core::EntryDateColumn] = core::ShortDateText(QDate(2026, 2, 10));
             rows.push_back(row);
         }
         const std::vector<qint64> dogs = addDogs(folder(), rows);
@@ -1380,15 +1382,15 @@ private slots:
                  QStringList({n(dogs[0]), n(dogs[1]), n(dogs[2]), n(dogs[5]), n(dogs[7])}));
         const QStringList soldRow = shown.value(2);
         QCOMPARE(soldRow,
-                 QStringList(
-                     {n(dogs[2]), QStringLiteral("Sold last evening"), QStringLiteral("Dalmatian"),
-                      QStringLiteral("Female"), QStringLiteral("985112003456789"),
-                      QStringLiteral("Moor, Kennels \"North\""), records::ShortDateText(feb10),
-                      core::AmountText(300), records::ShortDateText(QDate(2026, 3, 31)),
-                      QStringLiteral("Cara Lee"), QStringLiteral("01904 000000"),
-                      core::AmountText(1500), QString()}));
-        QCOMPARE(shown.value(0).value(6), records::ShortDateText(QDate(2026, 3, 1)));
-        QCOMPARE(shown.value(1).value(6), records::ShortDateText(QDate(2026, 3, 31)));
+                 QStringList({n(dogs[2]), QStringLiteral("Sold last evening"),
+                              QStringLiteral("Dalmatian"), QStringLiteral("Female"),
+                              QStringLiteral("985112003456789"),
+                              QStringLiteral("Moor, Kennels \"North\""), core::ShortDateText(feb10),
+                              core::AmountText(300), core::ShortDateText(QDate(2026, 3, 31)),
+                              QStringLiteral("Cara Lee"), QStringLiteral("01904 000000"),
+                              core::AmountText(1500), QString()}));
+        QCOMPARE(shown.value(0).value(6), core::ShortDateText(QDate(2026, 3, 1)));
+        QCOMPARE(shown.value(1).value(6), core::ShortDateText(QDate(2026, 3, 31)));
         // Only the deleted dog is marked; its unreadable price is shown as typed.
         QCOMPARE(column(shown, 12).filter(QStringLiteral("Deleted")).size(), 1);
         QVERIFY(shown.value(3).value(12).startsWith(QStringLiteral("Deleted ")));
@@ -1447,9 +1449,9 @@ private slots:
         });
         QCOMPARE(column(march, 1), QStringList{QStringLiteral("March")});
         // A row shows the dog's acquisition and its sale, whichever of them is in the period.
-        QCOMPARE(column(march, 8), QStringList{records::ShortDateText(QDate(2026, 4, 30))});
+        QCOMPARE(column(march, 8), QStringList{core::ShortDateText(QDate(2026, 4, 30))});
         QCOMPARE(column(april, 1), QStringList({QStringLiteral("March"), QStringLiteral("April")}));
-        QCOMPARE(april.value(0).value(8), records::ShortDateText(QDate(2026, 4, 30)));
+        QCOMPARE(april.value(0).value(8), core::ShortDateText(QDate(2026, 4, 30)));
     }
 
     // A period that cannot be read leaves the window as it was: "Print..." and "Export CSV..."
@@ -1491,11 +1493,10 @@ private slots:
         QCOMPARE(h->printDialog.requests, 1);
         const QString printed = pdfText(h->printDialog.pdfPath(0));
         const QString march = QStringLiteral("From %1 to %2")
-                                  .arg(records::ShortDateText(QDate(2026, 3, 1)),
-                                       records::ShortDateText(QDate(2026, 3, 31)));
+                                  .arg(core::ShortDateText(QDate(2026, 3, 1)),
+                                       core::ShortDateText(QDate(2026, 3, 31)));
         QVERIFY2(printed.contains(march), qPrintable(march + QStringLiteral(" in ") + printed));
-        QVERIFY2(!printed.contains(records::ShortDateText(QDate(2026, 4, 30))),
-                 qPrintable(printed));
+        QVERIFY2(!printed.contains(core::ShortDateText(QDate(2026, 4, 30))), qPrintable(printed));
     }
 
     // A dog whose entry date cannot be read is listed in every period with the date as stored,
@@ -1523,7 +1524,7 @@ private slots:
         });
         QCOMPARE(column(march, 1), QStringList({QStringLiteral("Odd"), QStringLiteral("Iso")}));
         QCOMPARE(column(march, 6), QStringList({QStringLiteral("31.13.2026"),
-                                                records::ShortDateText(QDate(2026, 3, 12))}));
+                                                core::ShortDateText(QDate(2026, 3, 12))}));
         QVERIFY2(unread.contains(QStringLiteral("File_num:%1 date '31.13.2026'").arg(dogs[0])),
                  qPrintable(unread));
         QCOMPARE(column(may, 1), QStringList{QStringLiteral("Odd")});
@@ -1580,10 +1581,10 @@ private slots:
         const auto row = [](const QDate& due, const char* overdue, qint64 fileNumber,
                             const char* name, const char* kind, const char* product) {
             return QStringList{
-                records::ShortDateText(due),  QString::fromLatin1(overdue),
+                core::ShortDateText(due),     QString::fromLatin1(overdue),
                 QString::number(fileNumber),  QString::fromLatin1(name),
                 QStringLiteral("Dalmatian"),  QString::fromLatin1(kind),
-                QString::fromLatin1(product), records::ShortDateText(QDate(2025, 3, 1))};
+                QString::fromLatin1(product), core::ShortDateText(QDate(2025, 3, 1))};
         };
         QCOMPARE(within, 14);
         QCOMPARE(
@@ -1646,7 +1647,7 @@ private slots:
         QCOMPARE(boldRed.mid(0, 3), QList<bool>({true, true, false}));
         QVERIFY(!boldRed.mid(2).contains(true));
         QCOMPARE(count, QStringLiteral("Due by %1 or past: %2")
-                            .arg(records::ShortDateText(today.addDays(days)))
+                            .arg(core::ShortDateText(today.addDays(days)))
                             .arg(names.size()));
     }
 
@@ -1679,12 +1680,12 @@ private slots:
         const QString printed = pdfText(h->printDialog.pdfPath(0));
         for (const QString& text :
              {QStringLiteral("Vaccinations Due"),
-              QStringLiteral("As of: ") + records::ShortDateText(today),
-              QStringLiteral("Due by %1 or past: 2").arg(records::ShortDateText(today.addDays(21))),
+              QStringLiteral("As of: ") + core::ShortDateText(today),
+              QStringLiteral("Due by %1 or past: 2").arg(core::ShortDateText(today.addDays(21))),
               QStringLiteral("overdue"),
-              records::ShortDateText(QDate(2026, 3, 3)) + QStringLiteral(" 12 ") + n(dogs[0]) +
+              core::ShortDateText(QDate(2026, 3, 3)) + QStringLiteral(" 12 ") + n(dogs[0]) +
                   QStringLiteral(" Bella"),
-              records::ShortDateText(QDate(2026, 3, 18)) + QStringLiteral(" ") + n(dogs[1]) +
+              core::ShortDateText(QDate(2026, 3, 18)) + QStringLiteral(" ") + n(dogs[1]) +
                   QStringLiteral(" Rex,")}) {
             QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in ") + printed));
         }
@@ -1740,7 +1741,7 @@ private slots:
         for (const char* cost : {"300", "400", "500", "200", "250", "9 hundred"}) {
             DogRow row = sampleDog(QStringLiteral("Dog ") + cost);
             row[core::BuyingCostColumn] = cost;
-            row[core::EntryDateColumn] = records::ShortDateText(february);
+            row[core::EntryDateColumn] = core::ShortDateText(february);
             rows.push_back(row);
         }
         rows[0][core::BreedColumn] = QStringLiteral("Beagle");
@@ -1802,7 +1803,7 @@ private slots:
         QCOMPARE(h->printDialog.requests, 1);
         const QString printed = pdfText(h->printDialog.pdfPath(0));
         for (const QString& text :
-             {QStringLiteral("As of: ") + records::ShortDateText(QDate(2026, 3, 31)),
+             {QStringLiteral("As of: ") + core::ShortDateText(QDate(2026, 3, 31)),
               QStringLiteral("Dogs in stock: 4"),
               QStringLiteral("Stock value: ") + core::AmountText(1200),
               QStringLiteral("Margin still to make: %1 (asking prices %2 less costs %3 of 2 dogs)")
@@ -1827,7 +1828,7 @@ private slots:
             << QStringList{QStringLiteral("Zoë, \"the bold\""),
                            QStringLiteral("Hôtel, \"Canin\" <Nord>"), QStringLiteral("9 hundred"),
                            QStringLiteral("Returned %1, %2 refunded")
-                               .arg(records::ShortDateText(QDate(2026, 3, 20)),
+                               .arg(core::ShortDateText(QDate(2026, 3, 20)),
                                     core::MoneyText(1000, QStringLiteral("€"))),
                            QStringLiteral("Åsa Öberg")};
         QTest::newRow("stock and profit")
@@ -2022,4 +2023,3 @@ private slots:
 
 QTEST_MAIN(ReportsTest)
 #include "tst_reports.moc"
-#include "store/Paths.h"

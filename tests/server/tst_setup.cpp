@@ -11,6 +11,7 @@
 #include "records/PostgresAdmin.h"
 #include "records/Schema.h"
 #include "records/Shop.h"
+#include "store/RegisterConf.h"
 #include "support/Harness.h"
 
 #include <QDir>
@@ -324,9 +325,8 @@ private slots:
             server.exec(dbname, QStringLiteral("GRANT CREATE ON SCHEMA public TO %1").arg(role)),
             QString());
         folder.useDatabase(dbname);
-        store::WriteRegisterConf(
-            folder.path(),
-            store::ServerSettings{server.host(), server.port(), dbname, role, QString()});
+        store::WriteRegisterConf(folder.path(), store::ServerSettings{server.host(), server.port(),
+                                                                      dbname, role, QString()});
         const auto checkRefusal = [&](const std::optional<core::Failure>& failure) {
             QVERIFY(failure);
             QVERIFY(failure->number() != 0);
@@ -808,4 +808,3 @@ private slots:
 
 QTEST_MAIN(SetupTest)
 #include "tst_setup.moc"
-#include "store/RegisterConf.h"

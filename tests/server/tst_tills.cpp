@@ -11,6 +11,7 @@
 #include "records/PictureStore.h"
 #include "records/Shop.h"
 #include "register/Backup.h"
+#include "store/RegisterConf.h"
 #include "support/CommitCut.h"
 #include "support/Harness.h"
 #include "vault/Export.h"
@@ -494,10 +495,9 @@ private slots:
             }
         }
         records::CloseIdleConnections();
-        store::WriteRegisterConf(t->folder.path(),
-                                   store::ServerSettings{cut.host(), server.port(),
-                                                           t->folder.database(),
-                                                           QStringLiteral("postgres"), QString()});
+        store::WriteRegisterConf(
+            t->folder.path(), store::ServerSettings{cut.host(), server.port(), t->folder.database(),
+                                                    QStringLiteral("postgres"), QString()});
         cut.arm(CommitCut::When(when), refuse);
         t->messageBoxes.shown.clear();
         QWidget* button = action == QLatin1String("Save")
@@ -688,4 +688,3 @@ private slots:
 
 QTEST_MAIN(TillsTest)
 #include "tst_tills.moc"
-#include "store/RegisterConf.h"

@@ -8,6 +8,7 @@
 #include "records/Photos.h"
 #include "records/RegisterFile.h"
 #include "records/Schema.h"
+#include "store/Paths.h"
 #include "support/Harness.h"
 #include "vault/Backups.h"
 #include "vault/Restore.h"
@@ -262,4 +263,3 @@ private slots:
 
 QTEST_MAIN(VaultBackupsTest)
 #include "tst_backups.moc"
-#include "store/Paths.h"

@@ -3,6 +3,7 @@
 // A5.
 
 #include "core/Amount.h"
+#include "core/Dates.h"
 #include "records/Details.h"
 #include "vault/CageCard.h"
 
@@ -80,13 +81,13 @@ private slots:
         QCOMPARE(
             card.texts(),
             (QStringList{"Bella", "Breed: Beagle", "Sex: Female",
-                         "Born: " + records::ShortDateText(QDate(2025, 11, 2)),
+                         "Born: " + core::ShortDateText(QDate(2025, 11, 2)),
                          "Microchip: 985112003456789", "Price: " + core::MoneyText(1250, QString()),
                          "Vaccinations",
-                         records::ShortDateText(QDate(2026, 2, 10)) + " Nobivac L4; next due " +
-                             records::ShortDateText(QDate(2027, 2, 10)),
-                         records::ShortDateText(QDate(2026, 1, 10)) + " Nobivac DHPPi; next due " +
-                             records::ShortDateText(QDate(2027, 1, 10))}));
+                         core::ShortDateText(QDate(2026, 2, 10)) + " Nobivac L4; next due " +
+                             core::ShortDateText(QDate(2027, 2, 10)),
+                         core::ShortDateText(QDate(2026, 1, 10)) + " Nobivac DHPPi; next due " +
+                             core::ShortDateText(QDate(2027, 1, 10))}));
         // The photograph under the name, as wide as the lines.
         const auto photo =
             std::find_if(card.items.begin(), card.items.end(),
@@ -122,7 +123,8 @@ private slots:
                                     << "Price on request";
         QTest::newRow("no amount") << "ask me"
                                    << "Price on request";
-        QTest::newRow("with decimals") << "990,50" << QString("Price: " + core::MoneyText(990.5, QString()));
+        QTest::newRow("with decimals")
+            << "990,50" << QString("Price: " + core::MoneyText(990.5, QString()));
     }
 
     void withoutAPriceOrVaccinations() {

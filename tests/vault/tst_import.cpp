@@ -3,6 +3,7 @@
 // imported twice, picture names, NUL, encodings), and an import stopped or failed in the middle
 // without using up a file number.
 
+#include "core/Dates.h"
 #include "core/Failure.h"
 #include "core/PickLists.h"
 #include "records/Details.h"
@@ -345,8 +346,8 @@ private slots:
             ",,,,,",                                                               // 11
             "Long chip,1234567890123456,,,,",                                      // 12
             // A date in the system's short date format.
-            QStringLiteral("Short date,,%1,,,").arg(records::ShortDateText(QDate(2024, 3, 14)))};
-        QVERIFY(records::ShortDateText(QDate(2024, 3, 14)) != QStringLiteral("2024-03-14"));
+            QStringLiteral("Short date,,%1,,,").arg(core::ShortDateText(QDate(2024, 3, 14)))};
+        QVERIFY(core::ShortDateText(QDate(2024, 3, 14)) != QStringLiteral("2024-03-14"));
         for (const QString& row : rows) {
             const qsizetype comma = row.indexOf(QLatin1Char(','));
             text += dog.arg(row.left(comma)) + row.mid(comma + 1) + QStringLiteral("\r\n");
@@ -727,7 +728,7 @@ private slots:
                            {{core::EntryDateColumn, "2026-03-14"},
                             {core::EntryTimeColumn, "09:26:53"}}) +
                    dogLine("", "Short",
-                           {{core::EntryDateColumn, records::ShortDateText(QDate(2026, 3, 14))}})
+                           {{core::EntryDateColumn, core::ShortDateText(QDate(2026, 3, 14))}})
             << QStringList{"Line 2: Entry date '31.13.2026' is not a date",
                            "Line 3: Entry time '25:61:00' is not a time"}
             << summary(2, 2, 0) << QStringList{"1 ISO", "2 Short"} << qint64(3);
