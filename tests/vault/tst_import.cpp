@@ -5,6 +5,7 @@
 
 #include "core/Failure.h"
 #include "core/PickLists.h"
+#include "csv/Writer.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -275,7 +276,7 @@ private slots:
             }
             for (QString& cell : cells) {
                 QString field;
-                vault::AppendCsvField(field, cell);
+                csv::AppendField(field, cell);
                 cell = field;
             }
             return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
@@ -955,38 +956,6 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(QString, field);
         QCOMPARE(vault::FieldName(vault::FieldOfHeading(heading)), field);
-    }
-
-    void csvReading_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QList<QStringList>>("records");
-        QTest::newRow("BOM, CR LF") << QByteArray("\xef\xbb\xbf"
-                                                  "a,b\r\n1,2\r\n")
-                                    << QList<QStringList>{{"a", "b"}, {"1", "2"}};
-        QTest::newRow("tabs, LF, no end") << QByteArray("a\tb\tc,d\n\"x\ty\"\t\"\"")
-                                          << QList<QStringList>{{"a", "b", "c,d"}, {"x\ty", ""}};
-        QTest::newRow("quoted breaks and quotes")
-            << QByteArray("a;b\n\"1\r\n2\";\"say \"\"hi\"\"\"\n\n3;")
-            << QList<QStringList>{{"a", "b"}, {"1\r\n2", "say \"hi\""}, {"3", ""}};
-        // The separator is the one the heading shows, however many commas the rows hold.
-        QTest::newRow("semicolons, commas in the rows")
-            << QByteArray("a;b\n1,5;x, y, z\n2,25;\"p;q\",r,s,t\n")
-            << QList<QStringList>{{"a", "b"}, {"1,5", "x, y, z"}, {"2,25", "p;q,r,s,t"}};
-        QTest::newRow("tabs, commas in the rows")
-            << QByteArray("a\tb\n1,5\tx,y,z\n") << QList<QStringList>{{"a", "b"}, {"1,5", "x,y,z"}};
-        QTest::newRow("Windows-1252")
-            << QByteArray("caf\xe9,\x80\x93") << QList<QStringList>{{"café", "€“"}};
-    }
-
-    void csvReading() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QList<QStringList>, records);
-        const QString text = vault::DecodeCsv(bytes);
-        QList<QStringList> read;
-        for (const vault::CsvRecord& record : vault::ParseCsv(text, vault::SniffSeparator(text))) {
-            read << record.fields;
-        }
-        QCOMPARE(read, records);
     }
 };
 
