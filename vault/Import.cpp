@@ -753,6 +753,15 @@ ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
 ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
                       const std::vector<int>& fields, const FillValues& fills,
                       const std::function<bool(qint64, qint64)>& progress) {
+    if (file.empty()) {
+        return ImportPlan{};
+    }
+    return PlanRows(records::ReadRegisterDogs(programFolder), file, fields, fills, progress);
+}
+
+ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<csv::Record>& file,
+                    const std::vector<int>& fields, const FillValues& fills,
+                    const std::function<bool(qint64, qint64)>& progress) {
     ImportPlan plan;
     if (file.empty()) {
         return plan;
@@ -760,8 +769,6 @@ ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Recor
     matchColumns(plan, file.front(), fields);
     const std::map<int, QString> filling = acceptedFills(plan, fills);
     std::set<int> lacking = fieldsNotGiven(plan.fields);
-
-    const records::RegisterDogs registered = records::ReadRegisterDogs(programFolder);
     const RowRules rules = rowRules(registered, plan, filling, file);
 
     FileSoFar soFar;

@@ -68,6 +68,10 @@ struct ImportPlan {
 ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
                       const std::vector<int>& fields = {}, const FillValues& fills = {},
                       const std::function<bool(qint64, qint64)>& progress = {});
+// The same against the register's dogs as read (records::ReadRegisterDogs): reads nothing.
+ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<csv::Record>& file,
+                    const std::vector<int>& fields = {}, const FillValues& fills = {},
+                    const std::function<bool(qint64, qint64)>& progress = {});
 // The same for the file's bytes.
 ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                       const std::vector<int>& fields = {}, const FillValues& fills = {},
