@@ -2,6 +2,8 @@
 
 #include "Far.h"
 #include "LargeRegister.h"
+#include "csv/FullRecord.h"
+#include "csv/Reader.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "support/Harness.h"
@@ -102,8 +104,7 @@ QString quoted(const QString& field) {
 // health entries. round makes the microchips differ from one file to the next.
 constexpr int ThousandRows = 1'000;
 QByteArray thousandFile(int round) {
-    const QString text = vault::DecodeCsv(exportFile().left(1 << 20));
-    const std::vector<vault::CsvRecord> rows = vault::ParseCsv(text, vault::SniffSeparator(text));
+    const std::vector<csv::Record> rows = csv::Read(exportFile().left(1 << 20));
     const QStringList& headings = rows.front().fields;
     const auto column = [&](int field) {
         for (qsizetype c = 0; c < headings.size(); ++c) {
@@ -138,7 +139,7 @@ QByteArray thousandFile(int round) {
                  QStringLiteral("Ben"), QDate(2026, 4, 22), QString()},
                 {QDate(2026, 2, 1), QStringLiteral("Vaccination"), QStringLiteral("Nobivac DHPPi"),
                  QStringLiteral("Dr Moss"), QDate(2027, 2, 1), QString()}};
-            const QStringList cells = records::DetailsCells(details, QDateTime());
+            const QStringList cells = csv::DetailsCells(details, QDateTime());
             for (qsizetype d = 0; d < cells.size(); ++d) {
                 const qsizetype c = column(vault::FirstDetailsField + int(d));
                 if (c >= 0) {

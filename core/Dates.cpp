@@ -22,7 +22,22 @@ QString fourDigitYears(QString format) {
     return format;
 }
 
-QDate readDate(const QString& text, const QLocale& locale) {
+
+} // namespace
+
+QString ShortDateFormat() {
+    return fourDigitYears(QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+QString ShortDateText(const QDate& date) {
+    return date.isValid() ? QLocale::system().toString(date, ShortDateFormat()) : QString();
+}
+
+QDate ReadShortDate(const QString& text) {
+    return ReadShortDate(text, QLocale::system());
+}
+
+QDate ReadShortDate(const QString& text, const QLocale& locale) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         return QDate();
@@ -40,26 +55,12 @@ QDate readDate(const QString& text, const QLocale& locale) {
     return date;
 }
 
-} // namespace
-
-QString ShortDateFormat() {
-    return fourDigitYears(QLocale::system().dateFormat(QLocale::ShortFormat));
-}
-
-QString ShortDateText(const QDate& date) {
-    return date.isValid() ? QLocale::system().toString(date, ShortDateFormat()) : QString();
-}
-
-QDate ReadShortDate(const QString& text) {
-    return readDate(text, QLocale::system());
-}
-
 QDate EntryDateOf(const QString& stored) {
     // The entry panel writes the date in the program's locale, which is the system's unless
     // told otherwise; its short form first, then the others a register may hold.
     const QLocale locales[] = {QLocale(), QLocale::system()};
     for (const QLocale& locale : locales) {
-        const QDate date = readDate(stored, locale);
+        const QDate date = ReadShortDate(stored, locale);
         if (date.isValid()) {
             return date;
         }

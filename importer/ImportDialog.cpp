@@ -1,6 +1,7 @@
 #include "importer/ImportDialog.h"
 
 #include "core/Columns.h"
+#include "csv/FullRecord.h"
 #include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
 
@@ -34,7 +35,7 @@ int filledColumn() {
 ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
                            QWidget* parent)
     : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
-      m_bytes(std::move(bytes)) {
+      m_file(csv::Read(bytes)) {
     setObjectName(QStringLiteral("ImportDogs"));
     setWindowTitle(tr("Import Dogs"));
     auto* layout = new QVBoxLayout(this);
@@ -102,9 +103,9 @@ bool ImportDialog::replan(const std::vector<int>& fields) {
     const std::unique_ptr<toolkit::Progress> progress =
         startProgress(parentWidget(), tr("Reading the file..."), 0);
     vault::ImportPlan plan =
-        vault::PlanImport(m_programFolder, m_bytes, fields, m_fills,
+        vault::PlanImport(m_programFolder, m_file, fields, m_fills,
                           [&](qint64 done, qint64 total) { return progress->Step(done, total); });
-    if (plan.headings.isEmpty() && !m_bytes.trimmed().isEmpty()) {
+    if (plan.headings.isEmpty() && !m_file.empty()) {
         return false; // cancelled
     }
     m_plan = std::move(plan);
@@ -141,7 +142,7 @@ void ImportDialog::show(const vault::ImportPlan& plan) {
             m_preview->setItem(r, c, new QTableWidgetItem(dog.columns[std::size_t(c)]));
         }
         const QStringList details =
-            records::DetailsCells(dog.details.value_or(records::DogDetails{}), dog.soldAt);
+            csv::DetailsCells(dog.details.value_or(records::DogDetails{}), dog.soldAt);
         for (int d = 0; d < details.size(); ++d) {
             m_preview->setItem(r, vault::FirstDetailsField + d, new QTableWidgetItem(details[d]));
         }

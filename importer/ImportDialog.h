@@ -23,8 +23,9 @@ namespace importer {
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    // Reads the file's bytes against the register of programFolder. Long work shows a progress
-    // dialog with "Cancel"; planned() is false when the assistant cancelled the reading.
+    // Reads the file's bytes once and checks them against the register of programFolder, again
+    // at each change of a column's field or a fill value. Long work shows a progress dialog with
+    // "Cancel"; planned() is false when the assistant cancelled the reading.
     ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
                  QWidget* parent);
     bool planned() const { return m_planned; }
@@ -64,7 +65,7 @@ private:
 
     toolkit::Services& m_services;
     QString m_programFolder;
-    QByteArray m_bytes;
+    std::vector<csv::Record> m_file; // the file as read, its heading row first
     vault::ImportPlan m_plan;
     bool m_planned = false;
     QTableWidget* m_columns = nullptr;

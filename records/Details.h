@@ -7,6 +7,9 @@
 // kept copy and gets them back when it is recovered. The moment of sale is the dog's "sold"
 // event in dog_events.
 
+#include "core/Dates.h"
+#include "core/FullRecord.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -18,51 +21,12 @@
 
 namespace records {
 
-// The sexes a dog is given; the empty text is "not given".
-inline const char* const Male = "Male";
-inline const char* const Female = "Female";
-// The kinds of health entry.
-const QStringList& HealthKinds();
-
-// One vaccination, worming, flea treatment, vet check or treatment. A date not given is a null
-// QDate.
-struct HealthEntry {
-    QDate date;
-    QString kind;
-    QString product;
-    QString givenBy;
-    QDate nextDue;
-    QString note;
-    bool operator==(const HealthEntry&) const = default;
-};
-
-// What the assistant keeps of a dog besides its fifteen columns. Texts not given are empty,
-// dates not given null; the microchip holds its digits only.
-struct DogDetails {
-    QString sex;
-    QDate born;
-    QString colour;
-    QString microchip;
-    QString registration;
-
-    QString supplier;
-    QString supplierAddress;
-    QString supplierPhone;
-    QString supplierLicence;
-    QDate acquired;
-    // The price the shop asks for the dog, as typed (an amount core::ReadAmount reads); empty
-    // when none is given.
-    QString askingPrice;
-
-    std::vector<HealthEntry> health; // in the order entered
-
-    QString buyer;
-    QString buyerAddress;
-    QString buyerPhone;
-    QString buyerEmail;
-
-    bool operator==(const DogDetails&) const = default;
-};
+// The full record's values, named here as the register's.
+using core::DogDetails;
+using core::Female;
+using core::HealthEntry;
+using core::HealthKinds;
+using core::Male;
 
 // A dog of dogdata with its full record, as the details dialog opens it.
 struct DogRecord {
@@ -135,27 +99,6 @@ struct AllDetails {
 AllDetails ReadAllDetails(const QString& programFolder);
 // The same through an opening of the register, inside whatever transaction it holds.
 AllDetails ReadAllDetails(DogTable& t);
-
-// The full record as the export's columns after dogdata's fifteen: their headings in plain
-// words, and one dog's cells (dates as "2026-03-14", the moment of sale as "2026-03-14 09:26",
-// the health entries in one cell as HealthCell writes them).
-const QStringList& DetailsColumnNames();
-QStringList DetailsCells(const DogDetails& details, const QDateTime& soldAt);
-
-// The health entries as one cell of the export, and back. One entry a line:
-//   <date> <kind>: <product>; given by <who>; next due <date>; <note>
-// each part only when given, dates as "2026-03-14". Within the texts a backslash is written
-// "\\", a semicolon "\;", a line feed "\n" and a carriage return "\r", and a note that begins
-// with "given by " or "next due " has the blank after its first word written "\ ", so that no
-// text is taken for a separator or a label. A product without a kind follows ": "; a note without
-// a date, kind or product follows "; ". ReadHealthCell gives back what HealthCell was given for
-// every entry whose kind is empty or one of HealthKinds (a kind the program never gives is read
-// back as the start of the product). It reads as well the cells of earlier exports (written
-// without escapes) and cells typed in a spreadsheet ("2025-01-10 Vaccination: DHPPi"); dates are
-// read as "2026-03-14" or in the system's short date format, and the first text that is no date
-// is named in *badDate.
-QString HealthCell(const std::vector<HealthEntry>& entries);
-std::vector<HealthEntry> ReadHealthCell(const QString& cell, QString* badDate);
 
 // The full record as the printed dog sheet shows it under the report: identity, origin and the
 // health entries, each a heading and its lines, dates in the system's short date format.

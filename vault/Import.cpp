@@ -3,17 +3,16 @@
 #include "core/Dates.h"
 #include "core/Names.h"
 #include "core/PickLists.h"
+#include "csv/FullRecord.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Schema.h"
 #include "store/Paths.h"
-#include "vault/Export.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -23,30 +22,6 @@
 namespace vault {
 
 namespace {
-
-// Windows-1252's characters for the bytes 0x80 to 0x9F (the others are Latin-1's); the five
-// bytes it leaves unassigned read as their C1 control characters.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeWindows1252(const QByteArray& bytes) {
-    QStringDecoder decoder("Windows-1252");
-    if (decoder.isValid()) {
-        QString text = decoder.decode(bytes);
-        if (!decoder.hasError()) {
-            return text;
-        }
-    }
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text += QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b));
-    }
-    return text;
-}
 
 // A heading as it is compared: letters and digits only, in small letters, accents taken off.
 QString plainHeading(const QString& heading) {
@@ -60,30 +35,11 @@ QString plainHeading(const QString& heading) {
     return plain;
 }
 
-// The full record's fields, by their place after the register's columns.
-enum DetailsField {
-    Sex,
-    Born,
-    Colour,
-    Microchip,
-    Registration,
-    Supplier,
-    SupplierAddress,
-    SupplierPhone,
-    SupplierLicence,
-    Acquired,
-    Health,
-    SoldOn,
-    Buyer,
-    BuyerAddress,
-    BuyerPhone,
-    BuyerEmail,
-    AskingPrice,
-    DetailsFieldCount
-};
+// The full record's fields, by the column a file holds them in after the register's.
+using D = csv::DetailsColumn;
 
-constexpr int field(DetailsField f) {
-    return FirstDetailsField + int(f);
+constexpr int field(D column) {
+    return FirstDetailsField + int(column);
 }
 
 // Every field in plain words: the register's columns, then the full record's, which the export
@@ -98,7 +54,7 @@ const QStringList& plainWords() {
                          QStringLiteral("Kind"),        QStringLiteral("Country"),
                          QStringLiteral("Entry date"),  QStringLiteral("Entry time"),
                          QStringLiteral("Sale price")};
-        list << records::DetailsColumnNames();
+        list << csv::DetailsColumnNames();
         return list;
     }();
     return words;
@@ -135,49 +91,49 @@ const std::map<QString, int>& headingFields() {
             {"time", EntryTimeColumn},
             {"sold for", SaleColumn},
             {"price", SaleColumn},
-            {"gender", field(Sex)},
-            {"sex", field(Sex)},
-            {"born", field(Born)},
-            {"birth date", field(Born)},
-            {"birthday", field(Born)},
-            {"date of birth", field(Born)},
-            {"dob", field(Born)},
-            {"colour", field(Colour)},
-            {"color", field(Colour)},
-            {"coat colour", field(Colour)},
-            {"markings", field(Colour)},
-            {"chip", field(Microchip)},
-            {"chip number", field(Microchip)},
-            {"chip no", field(Microchip)},
-            {"microchip number", field(Microchip)},
-            {"microchip no", field(Microchip)},
-            {"registration", field(Registration)},
-            {"registration no", field(Registration)},
-            {"pedigree number", field(Registration)},
-            {"breeder", field(Supplier)},
-            {"bought from", field(Supplier)},
-            {"supplier licence", field(SupplierLicence)},
-            {"supplier license", field(SupplierLicence)},
-            {"licence number", field(SupplierLicence)},
-            {"license number", field(SupplierLicence)},
-            {"acquired", field(Acquired)},
-            {"date acquired", field(Acquired)},
-            {"bought on", field(Acquired)},
-            {"bought", field(Acquired)},
-            {"date bought", field(Acquired)},
-            {"purchase date", field(Acquired)},
-            {"purchased on", field(Acquired)},
-            {"health", field(Health)},
-            {"vaccinations", field(Health)},
-            {"sold", field(SoldOn)},
-            {"date sold", field(SoldOn)},
-            {"sale date", field(SoldOn)},
-            {"customer", field(Buyer)},
-            {"buyer email address", field(BuyerEmail)},
-            {"email", field(BuyerEmail)},
-            {"asking", field(AskingPrice)},
-            {"asking price", field(AskingPrice)},
-            {"price asked", field(AskingPrice)},
+            {"gender", field(D::Sex)},
+            {"sex", field(D::Sex)},
+            {"born", field(D::Born)},
+            {"birth date", field(D::Born)},
+            {"birthday", field(D::Born)},
+            {"date of birth", field(D::Born)},
+            {"dob", field(D::Born)},
+            {"colour", field(D::Colour)},
+            {"color", field(D::Colour)},
+            {"coat colour", field(D::Colour)},
+            {"markings", field(D::Colour)},
+            {"chip", field(D::Microchip)},
+            {"chip number", field(D::Microchip)},
+            {"chip no", field(D::Microchip)},
+            {"microchip number", field(D::Microchip)},
+            {"microchip no", field(D::Microchip)},
+            {"registration", field(D::Registration)},
+            {"registration no", field(D::Registration)},
+            {"pedigree number", field(D::Registration)},
+            {"breeder", field(D::Supplier)},
+            {"bought from", field(D::Supplier)},
+            {"supplier licence", field(D::SupplierLicence)},
+            {"supplier license", field(D::SupplierLicence)},
+            {"licence number", field(D::SupplierLicence)},
+            {"license number", field(D::SupplierLicence)},
+            {"acquired", field(D::Acquired)},
+            {"date acquired", field(D::Acquired)},
+            {"bought on", field(D::Acquired)},
+            {"bought", field(D::Acquired)},
+            {"date bought", field(D::Acquired)},
+            {"purchase date", field(D::Acquired)},
+            {"purchased on", field(D::Acquired)},
+            {"health", field(D::Health)},
+            {"vaccinations", field(D::Health)},
+            {"sold", field(D::SoldOn)},
+            {"date sold", field(D::SoldOn)},
+            {"sale date", field(D::SoldOn)},
+            {"customer", field(D::Buyer)},
+            {"buyer email address", field(D::BuyerEmail)},
+            {"email", field(D::BuyerEmail)},
+            {"asking", field(D::AskingPrice)},
+            {"asking price", field(D::AskingPrice)},
+            {"price asked", field(D::AskingPrice)},
         };
         for (const auto& [heading, column] : synonyms) {
             map.emplace(plainHeading(QString::fromLatin1(heading)), column);
@@ -185,45 +141,6 @@ const std::map<QString, int>& headingFields() {
         return map;
     }();
     return fields;
-}
-
-// A date of a file: as the export writes it ("2026-03-14"), else in the system's short date
-// format; null when the text is none.
-QDate readDate(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return QDate();
-    }
-    const QDate stored = QDate::fromString(trimmed, Qt::ISODate);
-    return stored.isValid() ? stored : core::ReadShortDate(trimmed);
-}
-
-// A moment of sale as the export writes it ("2026-03-14 09:26", local time), with seconds, or
-// in ISO 8601.
-QDateTime readMoment(const QString& text) {
-    const QString trimmed = text.trimmed();
-    for (const QString& format :
-         {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
-        const QDateTime moment = QDateTime::fromString(trimmed, format);
-        if (moment.isValid()) {
-            return moment;
-        }
-    }
-    return QDateTime::fromString(trimmed, Qt::ISODate);
-}
-
-// Male or Female as the file writes them, in any letter case or by their first letter; null
-// for any other text.
-QString readSex(const QString& text) {
-    const QString plain = text.trimmed();
-    for (const char* sex : {records::Male, records::Female}) {
-        const QString name = QString::fromLatin1(sex);
-        if (plain.compare(name, Qt::CaseInsensitive) == 0 ||
-            plain.compare(name.left(1), Qt::CaseInsensitive) == 0) {
-            return name;
-        }
-    }
-    return QString();
 }
 
 // The fields a dog needs, as the entry panel asks for them; the picture falls back to the
@@ -314,125 +231,483 @@ private:
     std::vector<int> m_details;
 };
 
-} // namespace
+// What is written for one line of the file: "Line 7: " and the problem.
+class Problems {
+public:
+    explicit Problems(qint64 line)
+        : m_at(QCoreApplication::translate("vault", "Line %1: ").arg(line)) {}
+    void add(const QString& problem) { m_list << m_at + problem; }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    QStringList take() { return std::move(m_list); }
 
-QString DecodeCsv(const QByteArray& bytes) {
-    QString text;
-    const std::optional<QStringConverter::Encoding> marked =
-        QStringConverter::encodingForData(bytes);
-    if (marked && *marked != QStringConverter::Utf8) {
-        // UTF-16 or UTF-32, as a spreadsheet writes "Unicode text": its mark is taken off.
-        QStringDecoder decoder(*marked);
-        text = decoder.decode(bytes);
-    } else {
-        const QByteArray body = marked ? bytes.mid(3) : bytes;
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(body);
-        if (utf8.hasError()) {
-            text = decodeWindows1252(body);
+private:
+    QString m_at;
+    QStringList m_list;
+};
+
+// A row's cells by field: the register's columns, the text of its file number (empty when the
+// row gives none) and the full record's cells, each as the register's text.
+struct RowCells {
+    records::NewDog dog;
+    QString numberText;
+    QString details[csv::DetailsColumnCount];
+    const QString& operator[](D column) const { return details[int(column)]; }
+};
+
+RowCells readCells(const csv::Record& row, const std::vector<int>& fields) {
+    RowCells cells;
+    for (qsizetype c = 0; c < row.fields.size() && c < qsizetype(fields.size()); ++c) {
+        const int field = fields[std::size_t(c)];
+        if (field == core::FileNumberColumn) {
+            cells.numberText = row.fields[c].trimmed();
+        } else if (field >= FirstDetailsField) {
+            cells.details[field - FirstDetailsField] = csv::RegisterText(row.fields[c]);
+        } else if (field > 0) {
+            cells.dog.columns[std::size_t(field)] = csv::RegisterText(row.fields[c]);
         }
     }
-    // NUL is no character of any text the register keeps; the export leaves it out as well.
-    text.remove(QChar(u'\0'));
-    return text;
+    return cells;
 }
 
-QChar SniffSeparator(const QString& text) {
-    qsizetype commas = 0;
-    qsizetype semicolons = 0;
-    qsizetype tabs = 0;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r'))) {
-            break;
-        } else if (!quoted) {
-            commas += c == QLatin1Char(',');
-            semicolons += c == QLatin1Char(';');
-            tabs += c == QLatin1Char('\t');
-        }
-    }
-    if (semicolons > commas && semicolons >= tabs) {
-        return QLatin1Char(';');
-    }
-    if (tabs > commas && tabs > semicolons) {
-        return QLatin1Char('\t');
-    }
-    return QLatin1Char(',');
-}
+// The register's dogs, kept and deleted, by the texts of the fields a file gives (FieldsKey).
+struct RegisterKeys {
+    FieldsKey key;
+    std::unordered_map<QString, qint64> live;
+    std::unordered_map<QString, qint64> deleted;
+};
 
-std::vector<CsvRecord> ParseCsv(const QString& text, QChar separator) {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    QString field;
-    bool quoted = false;
-    bool anything = false; // the record holds a field or a separator
-    qint64 line = 1;
-    record.line = 1;
-    auto endRecord = [&] {
-        if (anything || !field.isEmpty()) {
-            record.fields << field;
-            records.push_back(std::move(record));
+RegisterKeys registerKeys(const records::RegisterDogs& registered, const std::vector<int>& fields) {
+    RegisterKeys keys{FieldsKey(fields), {}, {}};
+    const auto detailCells = [&](qint64 number) {
+        if (!keys.key.hasDetails()) {
+            return QStringList();
         }
-        record = CsvRecord{};
-        field.clear();
-        anything = false;
+        const auto details = registered.details.find(number);
+        const auto sold = registered.soldAt.find(number);
+        return csv::DetailsCells(details == registered.details.end() ? records::DogDetails{}
+                                                                     : details->second,
+                                 sold == registered.soldAt.end() ? QDateTime() : sold->second);
     };
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n') ||
-                    (c == QLatin1Char('\r') &&
-                     (i + 1 >= size || text[i + 1] != QLatin1Char('\n')))) {
-                    ++line;
-                }
-                field += c;
+    for (const auto& [number, columns] : registered.dogs) {
+        keys.live.emplace(keys.key(columns, detailCells(number)), number);
+    }
+    for (const auto& [number, columns] : registered.deletedDogs) {
+        keys.deleted.emplace(keys.key(columns, detailCells(number)), number);
+    }
+    return keys;
+}
+
+// Whether a text can be read, for each text of a column the file holds (and the default).
+using Readable = std::unordered_map<QString, bool>;
+
+Readable readableTexts(const std::vector<csv::Record>& file, const std::vector<int>& fields,
+                       int field, const QString& fallback, bool (*read)(const QString&)) {
+    Readable known;
+    known.emplace(fallback, read(fallback));
+    const auto column = std::find(fields.begin(), fields.end(), field);
+    if (column == fields.end()) {
+        return known;
+    }
+    const qsizetype c = column - fields.begin();
+    for (std::size_t r = 1; r < file.size(); ++r) {
+        if (c < file[r].fields.size()) {
+            const QString text = csv::RegisterText(file[r].fields[c]);
+            if (known.find(text) == known.end()) {
+                known.emplace(text, read(text));
             }
-        } else if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-            anything = true;
-        } else if (c == separator) {
-            record.fields << field;
-            field.clear();
-            anything = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
-                ++i;
-            }
-            endRecord();
-            ++line;
-            record.line = line;
-        } else {
-            field += c;
-            anything = true;
         }
     }
-    endRecord();
-    return records;
+    return known;
 }
+
+// What every row of a file is checked against: the same for all its rows.
+struct RowRules {
+    const records::RegisterDogs& registered;
+    const std::vector<int>& fields;
+    qsizetype headings = 0;
+    const std::map<int, QString>& filling; // the fill values accepted
+    bool detailsGiven = false;             // a column gives a field of the full record
+    QString today;                         // the entry date of a row without one
+    QString timeOfDay;                     // and its entry time
+    Readable dates;                        // the entry dates that can be read
+    Readable times;                        // the entry times that can be read
+    std::optional<RegisterKeys> keys;      // when a row has no file number
+};
+
+// What the rows before a row hold that it may not hold again: their file numbers and
+// microchips, each with its first line.
+struct FileSoFar {
+    std::map<qint64, qint64> numbers;
+    std::map<QString, qint64> chips;
+};
+
+// The verdict on one row of a file.
+struct RowVerdict {
+    enum class Kind { Ready, AlreadyIn, WithErrors } kind = Kind::Ready;
+    records::NewDog dog;
+    std::vector<int> filled;  // the fields filled in
+    std::vector<int> lacking; // the fillable fields the row leaves empty
+    QStringList problems;     // "Line 7: ..."
+    qint64 alreadyAs = 0;     // for AlreadyIn: the register's dog the row is
+    qint64 numberRead = 0;    // the file number it keeps, when one is read
+    QString chipNoted;        // the microchip it gives another row may not
+};
+
+// The fields the entry panel asks for that the row leaves empty, filled where a value is given.
+void fillNeeded(const RowRules& rules, RowVerdict& verdict, Problems& problems) {
+    for (const int field : NeededFields) {
+        QString& text = verdict.dog.columns[std::size_t(field)];
+        if (!text.trimmed().isEmpty()) {
+            continue;
+        }
+        if (IsFillable(field)) {
+            verdict.lacking.push_back(field);
+        }
+        if (const auto fill = rules.filling.find(field); fill != rules.filling.end()) {
+            text = fill->second;
+            verdict.filled.push_back(field);
+        } else {
+            problems.add(
+                QCoreApplication::translate("vault", "no %1").arg(FieldName(field).toLower()));
+        }
+    }
+}
+
+// The full record of a row's cells; what cannot be read is named in problems.
+records::DogDetails readDetails(const RowCells& cells, QDateTime& soldAt, Problems& problems) {
+    const auto notA = [&](const char* what, D column, const QString& text) {
+        problems.add(
+            QCoreApplication::translate("vault", what).arg(FieldName(field(column)), text));
+    };
+    const auto date = [&](D column) {
+        const QDate read = csv::ReadDateCell(cells[column]);
+        if (!cells[column].trimmed().isEmpty() && !read.isValid()) {
+            notA(QT_TRANSLATE_NOOP("vault", "%1 '%2' is not a date"), column,
+                 cells[column].trimmed());
+        }
+        return read;
+    };
+    records::DogDetails details;
+    details.sex = csv::ReadSexCell(cells[D::Sex]);
+    if (details.sex.isNull() && !cells[D::Sex].trimmed().isEmpty()) {
+        problems.add(QCoreApplication::translate("vault", "Sex '%1' is neither %2 nor %3")
+                         .arg(cells[D::Sex].trimmed(), QString::fromLatin1(records::Male),
+                              QString::fromLatin1(records::Female)));
+    }
+    details.born = date(D::Born);
+    details.colour = cells[D::Colour];
+    details.microchip = records::MicrochipDigits(cells[D::Microchip].trimmed());
+    details.registration = cells[D::Registration];
+    details.supplier = cells[D::Supplier];
+    details.supplierAddress = cells[D::SupplierAddress];
+    details.supplierPhone = cells[D::SupplierPhone];
+    details.supplierLicence = cells[D::SupplierLicence];
+    details.acquired = date(D::Acquired);
+    QString badDate;
+    details.health = csv::ReadHealthCell(cells[D::Health], &badDate);
+    if (!badDate.isEmpty()) {
+        notA(QT_TRANSLATE_NOOP("vault", "%1 '%2' is not a date"), D::Health, badDate);
+    }
+    details.buyer = cells[D::Buyer];
+    details.buyerAddress = cells[D::BuyerAddress];
+    details.buyerPhone = cells[D::BuyerPhone];
+    details.buyerEmail = cells[D::BuyerEmail];
+    details.askingPrice = cells[D::AskingPrice].trimmed();
+    if (!records::IsAskingPrice(details.askingPrice)) {
+        notA(QT_TRANSLATE_NOOP("vault", "%1 '%2' is not an amount"), D::AskingPrice,
+             details.askingPrice);
+    }
+    if (!cells[D::SoldOn].trimmed().isEmpty()) {
+        soldAt = csv::ReadMomentCell(cells[D::SoldOn]);
+        if (!soldAt.isValid()) {
+            notA(QT_TRANSLATE_NOOP("vault", "%1 '%2' is not a date and time"), D::SoldOn,
+                 cells[D::SoldOn].trimmed());
+        }
+    }
+    return details;
+}
+
+// The default picture, entry date and time where the row gives none; a picture that is no bare
+// file name and an entry date or time that cannot be read are problems.
+void checkEntry(const RowRules& rules, records::RecordBuffer& columns, Problems& problems) {
+    if (columns[core::PictureColumn].isEmpty()) {
+        columns[core::PictureColumn] = QString::fromLatin1(core::name::DefaultPicture);
+    }
+    if (columns[core::EntryDateColumn].isEmpty()) {
+        columns[core::EntryDateColumn] = rules.today;
+    }
+    if (columns[core::EntryTimeColumn].isEmpty()) {
+        columns[core::EntryTimeColumn] = rules.timeOfDay;
+    }
+    // The picture is a bare file name, as the register takes no other.
+    if (const QString& picture = columns[core::PictureColumn]; !store::IsPictureName(picture)) {
+        problems.add(QCoreApplication::translate(
+                         "vault", "%1 '%2' is not a picture name: a file name of at most 255 "
+                                  "bytes without / or \\, not . or ..")
+                         .arg(FieldName(core::PictureColumn), picture));
+    }
+    if (const QString& entered = columns[core::EntryDateColumn]; !rules.dates.at(entered)) {
+        problems.add(QCoreApplication::translate("vault", "%1 '%2' is not a date")
+                         .arg(FieldName(core::EntryDateColumn), entered.trimmed()));
+    }
+    if (const QString& entered = columns[core::EntryTimeColumn]; !rules.times.at(entered)) {
+        problems.add(QCoreApplication::translate("vault", "%1 '%2' is not a time")
+                         .arg(FieldName(core::EntryTimeColumn), entered.trimmed()));
+    }
+}
+
+// A row with a file number: kept when the register never gave it, the register's dog already
+// when it is that dog, else a problem.
+void checkFileNumber(const RowRules& rules, const FileSoFar& soFar, const QString& numberText,
+                     RowVerdict& verdict, const records::DogDetails& details, Problems& problems) {
+    records::NewDog& dog = verdict.dog;
+    dog.fileNumber = readFileNumber(numberText);
+    if (dog.fileNumber <= 0) {
+        problems.add(QCoreApplication::translate("vault",
+                                                 "File_num '%1' is not a file number: a whole "
+                                                 "number from 1 to 999,999,999")
+                         .arg(numberText));
+        return;
+    }
+    verdict.numberRead = dog.fileNumber;
+    const records::RegisterDogs& registered = rules.registered;
+    if (const auto kept = registered.dogs.find(dog.fileNumber); kept != registered.dogs.end()) {
+        records::RecordBuffer mine = dog.columns;
+        mine[core::FileNumberColumn] = kept->second[core::FileNumberColumn];
+        const auto keptDetails = registered.details.find(dog.fileNumber);
+        const bool sameDetails =
+            !rules.detailsGiven ||
+            details == (keptDetails == registered.details.end() ? records::DogDetails{}
+                                                                : keptDetails->second);
+        if (mine == kept->second && sameDetails) {
+            verdict.kind = RowVerdict::Kind::AlreadyIn;
+            verdict.alreadyAs = dog.fileNumber;
+        } else {
+            problems.add(
+                QCoreApplication::translate("vault", "File_num:%1 differs from the register")
+                    .arg(dog.fileNumber));
+        }
+    } else if (registered.deleted.count(dog.fileNumber) != 0) {
+        problems.add(QCoreApplication::translate(
+                         "vault", "File_num:%1 was given to a dog since deleted; recover it first")
+                         .arg(dog.fileNumber));
+    } else if (dog.fileNumber <= registered.highestGiven) {
+        // Given before and gone without a trace here (a backup restored since): another dog may
+        // still carry it on paper.
+        problems.add(QCoreApplication::translate(
+                         "vault", "File_num:%1 was given by the register before; leave the "
+                                  "number out to get a new one")
+                         .arg(dog.fileNumber));
+    } else if (const auto twice = soFar.numbers.find(dog.fileNumber);
+               twice != soFar.numbers.end()) {
+        problems.add(QCoreApplication::translate("vault", "File_num:%1 is on line %2 as well")
+                         .arg(dog.fileNumber)
+                         .arg(twice->second));
+    }
+}
+
+// A row without a file number that is a dog of the register already (the same file imported
+// again) is not added twice; one that is a deleted dog is to be recovered instead.
+void checkSameAs(const RowRules& rules, RowVerdict& verdict, const records::DogDetails& details,
+                 Problems& problems) {
+    const RegisterKeys& keys = *rules.keys;
+    const QString key = keys.key(
+        verdict.dog.columns,
+        keys.key.hasDetails() ? csv::DetailsCells(details, verdict.dog.soldAt) : QStringList());
+    if (const auto live = keys.live.find(key); live != keys.live.end()) {
+        verdict.kind = RowVerdict::Kind::AlreadyIn;
+        verdict.alreadyAs = live->second;
+    } else if (const auto gone = keys.deleted.find(key); gone != keys.deleted.end()) {
+        const auto name = rules.registered.deletedNames.find(gone->second);
+        problems.add(
+            QCoreApplication::translate("vault",
+                                        "the same as File_num:%1 %2, a deleted dog; recover it "
+                                        "instead of importing it")
+                .arg(gone->second)
+                .arg(name != rules.registered.deletedNames.end() ? name->second : QString()));
+    }
+}
+
+// A microchip names one dog: in the register (a deleted dog's included, as it may be
+// recovered) and in the file.
+void checkMicrochip(const RowRules& rules, const FileSoFar& soFar, const QString& chip,
+                    const QString& typed, RowVerdict& verdict, Problems& problems) {
+    const records::RegisterDogs& registered = rules.registered;
+    if (!records::IsMicrochipNumber(chip)) {
+        problems.add(QCoreApplication::translate(
+                         "vault", "%1 '%2' is not a microchip number: it has 9 to 15 digits")
+                         .arg(FieldName(field(D::Microchip)), typed.trimmed()));
+    } else if (const auto holder = registered.microchips.find(chip);
+               holder != registered.microchips.end() && holder->second != verdict.dog.fileNumber) {
+        const auto kept = registered.dogs.find(holder->second);
+        const auto deleted = registered.deletedNames.find(holder->second);
+        const QString name = kept != registered.dogs.end() ? kept->second[core::NameColumn]
+                             : deleted != registered.deletedNames.end() ? deleted->second
+                                                                        : QString();
+        problems.add(
+            QCoreApplication::translate("vault", "microchip %1 already given to File_num:%2 %3")
+                .arg(chip)
+                .arg(holder->second)
+                .arg(name)
+                .trimmed());
+    } else if (const auto twice = soFar.chips.find(chip); twice != soFar.chips.end()) {
+        problems.add(QCoreApplication::translate("vault", "microchip %1 already given on line %2")
+                         .arg(chip)
+                         .arg(twice->second));
+    }
+    verdict.chipNoted = chip;
+}
+
+// One row of a file checked: the dog it stands for, the fields filled in and its problems, from
+// the row, the rules of the file and what the rows before it hold. Reads nothing else.
+RowVerdict CheckRow(const RowRules& rules, const FileSoFar& soFar, const csv::Record& row) {
+    Problems problems(row.line);
+    RowCells cells = readCells(row, rules.fields);
+    RowVerdict verdict;
+    verdict.dog = std::move(cells.dog);
+    if (row.fields.size() > rules.headings) {
+        problems.add(QCoreApplication::translate("vault", "%1 fields, the heading has %2")
+                         .arg(row.fields.size())
+                         .arg(rules.headings));
+    }
+    fillNeeded(rules, verdict, problems);
+    records::DogDetails details;
+    if (rules.detailsGiven) {
+        details = readDetails(cells, verdict.dog.soldAt, problems);
+        if (details != records::DogDetails{}) {
+            verdict.dog.details = details;
+        }
+    }
+    checkEntry(rules, verdict.dog.columns, problems);
+    if (!cells.numberText.isEmpty()) {
+        checkFileNumber(rules, soFar, cells.numberText, verdict, details, problems);
+    } else if (problems.isEmpty()) {
+        checkSameAs(rules, verdict, details, problems);
+    }
+    if (!details.microchip.isEmpty() && verdict.kind != RowVerdict::Kind::AlreadyIn) {
+        checkMicrochip(rules, soFar, details.microchip, cells[D::Microchip], verdict, problems);
+    }
+    if (!problems.isEmpty()) {
+        verdict.kind = RowVerdict::Kind::WithErrors;
+        verdict.problems = problems.take();
+    }
+    return verdict;
+}
+
+// The file's headings and the field of each column: matched from the headings, or as chosen.
+// A field given by two columns is taken from the first.
+void matchColumns(ImportPlan& plan, const csv::Record& headings, const std::vector<int>& chosen) {
+    for (const QString& heading : headings.fields) {
+        plan.headings << csv::RegisterText(heading);
+        plan.fields.push_back(FieldOfHeading(heading));
+    }
+    if (!chosen.empty()) {
+        plan.fields = chosen;
+        plan.fields.resize(std::size_t(plan.headings.size()), -1);
+    }
+    std::set<int> taken;
+    for (int& field : plan.fields) {
+        if (field >= 0 && !taken.insert(field).second) {
+            field = -1;
+        }
+    }
+}
+
+// The values that fill what a row leaves empty; a refused one is named in the plan's errors
+// and fills nothing.
+std::map<int, QString> acceptedFills(ImportPlan& plan, const FillValues& fills) {
+    std::map<int, QString> filling;
+    for (const auto& [field, value] : fills) {
+        if (const QString refusal = FillRefusal(field, value); !refusal.isNull()) {
+            plan.errors << refusal;
+        } else {
+            filling.emplace(field, value.trimmed());
+        }
+    }
+    return filling;
+}
+
+// The fillable fields no column gives.
+std::set<int> fieldsNotGiven(const std::vector<int>& fields) {
+    std::set<int> lacking;
+    for (const int field : NeededFields) {
+        if (IsFillable(field) && std::find(fields.begin(), fields.end(), field) == fields.end()) {
+            lacking.insert(field);
+        }
+    }
+    return lacking;
+}
+
+// Whether a row of the file gives no file number.
+bool anyRowWithoutNumber(const std::vector<csv::Record>& file, const std::vector<int>& fields) {
+    const auto column = std::find(fields.begin(), fields.end(), int(core::FileNumberColumn));
+    if (column == fields.end()) {
+        return file.size() > 1;
+    }
+    const qsizetype c = column - fields.begin();
+    return std::any_of(file.begin() + 1, file.end(), [c](const csv::Record& row) {
+        return c >= row.fields.size() || row.fields[c].trimmed().isEmpty();
+    });
+}
+
+// The rules of the file's rows: the register's dogs, the fields of the columns, the fill values,
+// the entry date and time of the rows without one, and what is read of them once for all rows.
+RowRules rowRules(const records::RegisterDogs& registered, const ImportPlan& plan,
+                  const std::map<int, QString>& filling, const std::vector<csv::Record>& file) {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString today = locale.toString(now.date(), QLocale::ShortFormat);
+    const QString timeOfDay = locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
+    return RowRules{
+        .registered = registered,
+        .fields = plan.fields,
+        .headings = plan.headings.size(),
+        .filling = filling,
+        .detailsGiven = std::any_of(plan.fields.begin(), plan.fields.end(),
+                                    [](int f) { return f >= FirstDetailsField; }),
+        .today = today,
+        .timeOfDay = timeOfDay,
+        // A file holds few entry dates and times, many times over: each is read once.
+        .dates = readableTexts(file, plan.fields, core::EntryDateColumn, today, isEntryDate),
+        .times = readableTexts(file, plan.fields, core::EntryTimeColumn, timeOfDay, isEntryTime),
+        .keys = anyRowWithoutNumber(file, plan.fields)
+                    ? std::optional<RegisterKeys>(registerKeys(registered, plan.fields))
+                    : std::nullopt,
+    };
+}
+
+// A row's verdict in the plan.
+void addToPlan(ImportPlan& plan, RowVerdict&& verdict, qint64 line) {
+    switch (verdict.kind) {
+    case RowVerdict::Kind::WithErrors:
+        ++plan.withErrors;
+        plan.errors << verdict.problems;
+        break;
+    case RowVerdict::Kind::AlreadyIn:
+        ++plan.alreadyIn;
+        if (plan.alreadyInRows.size() < ImportPlan::AlreadyInShown) {
+            verdict.dog.fileNumber = verdict.alreadyAs;
+            plan.alreadyInRows.push_back(std::move(verdict.dog));
+            plan.alreadyInLines.push_back(line);
+        }
+        break;
+    case RowVerdict::Kind::Ready:
+        plan.ready.push_back(std::move(verdict.dog));
+        plan.readyLines.push_back(line);
+        plan.readyFilled.push_back(std::move(verdict.filled));
+        break;
+    }
+}
+
+} // namespace
 
 int FieldCount() {
     return int(plainWords().size());
 }
 
-std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate) {
-    // Read beside its writer, records::HealthCell.
-    return records::ReadHealthCell(cell, badDate);
-}
-
 int FieldOfHeading(const QString& heading) {
     const auto& fields = headingFields();
-    const auto found = fields.find(plainHeading(RegisterText(heading)));
+    const auto found = fields.find(plainHeading(csv::RegisterText(heading)));
     return found == fields.end() ? -1 : found->second;
 }
 
@@ -471,333 +746,45 @@ QString FillRefusal(int field, const QString& value) {
     return QString();
 }
 
-QString RegisterText(const QString& cell) {
-    // Exactly the one apostrophe CsvCellText puts in front: "''=Rex" is "'=Rex", "'=Rex" is
-    // "=Rex"; an apostrophe the export would not have added ("'Quoted' Bella") stays.
-    if (cell.startsWith(QLatin1Char('\'')) && CsvCellText(cell.mid(1)) == cell) {
-        return cell.mid(1);
-    }
-    return cell;
-}
-
 ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                       const std::vector<int>& fields, const FillValues& fills,
                       const std::function<bool(qint64, qint64)>& progress) {
+    return PlanImport(programFolder, csv::Read(bytes), fields, fills, progress);
+}
+
+ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
+                      const std::vector<int>& fields, const FillValues& fills,
+                      const std::function<bool(qint64, qint64)>& progress) {
+    if (file.empty()) {
+        return ImportPlan{};
+    }
+    return PlanRows(records::ReadRegisterDogs(programFolder), file, fields, fills, progress);
+}
+
+ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<csv::Record>& file,
+                    const std::vector<int>& fields, const FillValues& fills,
+                    const std::function<bool(qint64, qint64)>& progress) {
     ImportPlan plan;
-    const QString text = DecodeCsv(bytes);
-    const std::vector<CsvRecord> rows = ParseCsv(text, SniffSeparator(text));
-    if (rows.empty()) {
+    if (file.empty()) {
         return plan;
     }
-    for (const QString& heading : rows.front().fields) {
-        plan.headings << RegisterText(heading);
-        plan.fields.push_back(FieldOfHeading(heading));
-    }
-    if (!fields.empty()) {
-        plan.fields = fields;
-        plan.fields.resize(std::size_t(plan.headings.size()), -1);
-    }
-    // A field given by two columns is taken from the first.
-    std::set<int> taken;
-    for (int& field : plan.fields) {
-        if (field >= 0 && !taken.insert(field).second) {
-            field = -1;
-        }
-    }
-    // The values that fill what a row leaves empty; a refused one fills nothing.
-    std::map<int, QString> filling;
-    for (const auto& [field, value] : fills) {
-        if (const QString refusal = FillRefusal(field, value); !refusal.isNull()) {
-            plan.errors << refusal;
-        } else {
-            filling.emplace(field, value.trimmed());
-        }
-    }
-    // The fields that may be filled: those no column gives, and those a row leaves empty.
-    std::set<int> lacking;
-    for (const int field : NeededFields) {
-        if (IsFillable(field) && taken.count(field) == 0) {
-            lacking.insert(field);
-        }
-    }
+    matchColumns(plan, file.front(), fields);
+    const std::map<int, QString> filling = acceptedFills(plan, fills);
+    std::set<int> lacking = fieldsNotGiven(plan.fields);
+    const RowRules rules = rowRules(registered, plan, filling, file);
 
-    const records::RegisterDogs registered = records::ReadRegisterDogs(programFolder);
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString today = locale.toString(now.date(), QLocale::ShortFormat);
-    const QString timeOfDay = locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
-    // The entry dates and times read so far: a file holds few of them, many times over.
-    std::unordered_map<QString, bool> dates;
-    std::unordered_map<QString, bool> times;
-    const auto readable = [](std::unordered_map<QString, bool>& known, const QString& text,
-                             bool (*read)(const QString&)) {
-        const auto found = known.find(text);
-        return found != known.end() ? found->second : known.emplace(text, read(text)).first->second;
-    };
-    std::map<qint64, qint64> numbersInFile; // file number -> line
-    std::map<QString, qint64> chipsInFile;  // microchip -> line
-    const bool detailsGiven = std::any_of(plan.fields.begin(), plan.fields.end(),
-                                          [](int f) { return f >= FirstDetailsField; });
-    // The register's dogs by the texts of the fields the file gives, made for the first row
-    // without a file number.
-    std::optional<FieldsKey> sameAs;
-    std::unordered_map<QString, qint64> liveKeys;
-    std::unordered_map<QString, qint64> deletedKeys;
-    const auto detailCells = [&](qint64 number) {
-        if (!sameAs->hasDetails()) {
-            return QStringList();
+    FileSoFar soFar;
+    const qint64 total = qint64(file.size()) - 1;
+    for (std::size_t r = 1; r < file.size(); ++r) {
+        RowVerdict verdict = CheckRow(rules, soFar, file[r]);
+        lacking.insert(verdict.lacking.begin(), verdict.lacking.end());
+        if (verdict.numberRead > 0) {
+            soFar.numbers.emplace(verdict.numberRead, file[r].line);
         }
-        const auto details = registered.details.find(number);
-        const auto sold = registered.soldAt.find(number);
-        return records::DetailsCells(details == registered.details.end() ? records::DogDetails{}
-                                                                         : details->second,
-                                     sold == registered.soldAt.end() ? QDateTime() : sold->second);
-    };
-
-    const qint64 total = qint64(rows.size()) - 1;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const CsvRecord& row = rows[r];
-        const QString at = QCoreApplication::translate("vault", "Line %1: ").arg(row.line);
-        QStringList problems;
-        records::NewDog dog;
-        QString numberText;
-        bool numberGiven = false;
-        QString cells[DetailsFieldCount];
-        for (qsizetype c = 0; c < row.fields.size() && c < qsizetype(plan.fields.size()); ++c) {
-            const int field = plan.fields[std::size_t(c)];
-            if (field == core::FileNumberColumn) {
-                numberText = row.fields[c].trimmed();
-                numberGiven = !numberText.isEmpty();
-            } else if (field >= FirstDetailsField) {
-                cells[field - FirstDetailsField] = RegisterText(row.fields[c]);
-            } else if (field > 0) {
-                dog.columns[std::size_t(field)] = RegisterText(row.fields[c]);
-            }
+        if (!verdict.chipNoted.isEmpty()) {
+            soFar.chips.emplace(verdict.chipNoted, file[r].line);
         }
-        if (row.fields.size() > plan.headings.size()) {
-            problems << at + QCoreApplication::translate("vault", "%1 fields, the heading has %2")
-                                 .arg(row.fields.size())
-                                 .arg(plan.headings.size());
-        }
-        std::vector<int> filled;
-        for (const int field : NeededFields) {
-            QString& text = dog.columns[std::size_t(field)];
-            if (!text.trimmed().isEmpty()) {
-                continue;
-            }
-            if (IsFillable(field)) {
-                lacking.insert(field);
-            }
-            if (const auto fill = filling.find(field); fill != filling.end()) {
-                text = fill->second;
-                filled.push_back(field);
-            } else {
-                problems << at + QCoreApplication::translate("vault", "no %1")
-                                     .arg(FieldName(field).toLower());
-            }
-        }
-        records::DogDetails details;
-        if (detailsGiven) {
-            const auto date = [&](DetailsField f) {
-                const QString& text = cells[f];
-                const QDate read = readDate(text);
-                if (!text.trimmed().isEmpty() && !read.isValid()) {
-                    problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
-                                         .arg(FieldName(field(f)), text.trimmed());
-                }
-                return read;
-            };
-            details.sex = readSex(cells[Sex]);
-            if (details.sex.isNull() && !cells[Sex].trimmed().isEmpty()) {
-                problems << at + QCoreApplication::translate("vault",
-                                                             "Sex '%1' is neither %2 nor %3")
-                                     .arg(cells[Sex].trimmed(), QString::fromLatin1(records::Male),
-                                          QString::fromLatin1(records::Female));
-            }
-            details.born = date(Born);
-            details.colour = cells[Colour];
-            details.microchip = records::MicrochipDigits(cells[Microchip].trimmed());
-            details.registration = cells[Registration];
-            details.supplier = cells[Supplier];
-            details.supplierAddress = cells[SupplierAddress];
-            details.supplierPhone = cells[SupplierPhone];
-            details.supplierLicence = cells[SupplierLicence];
-            details.acquired = date(Acquired);
-            QString badDate;
-            details.health = ReadHealthEntries(cells[Health], &badDate);
-            if (!badDate.isEmpty()) {
-                problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
-                                     .arg(FieldName(field(Health)), badDate);
-            }
-            details.buyer = cells[Buyer];
-            details.buyerAddress = cells[BuyerAddress];
-            details.buyerPhone = cells[BuyerPhone];
-            details.buyerEmail = cells[BuyerEmail];
-            details.askingPrice = cells[AskingPrice].trimmed();
-            if (!records::IsAskingPrice(details.askingPrice)) {
-                problems << at + QCoreApplication::translate("vault", "%1 '%2' is not an amount")
-                                     .arg(FieldName(field(AskingPrice)), details.askingPrice);
-            }
-            if (!cells[SoldOn].trimmed().isEmpty()) {
-                dog.soldAt = readMoment(cells[SoldOn]);
-                if (!dog.soldAt.isValid()) {
-                    problems << at + QCoreApplication::translate("vault",
-                                                                 "%1 '%2' is not a date and time")
-                                         .arg(FieldName(field(SoldOn)), cells[SoldOn].trimmed());
-                }
-            }
-            if (details != records::DogDetails{}) {
-                dog.details = details;
-            }
-        }
-        if (dog.columns[core::PictureColumn].isEmpty()) {
-            dog.columns[core::PictureColumn] = QString::fromLatin1(core::name::DefaultPicture);
-        }
-        if (dog.columns[core::EntryDateColumn].isEmpty()) {
-            dog.columns[core::EntryDateColumn] = today;
-        }
-        if (dog.columns[core::EntryTimeColumn].isEmpty()) {
-            dog.columns[core::EntryTimeColumn] = timeOfDay;
-        }
-        // The picture is a bare file name, as the register takes no other.
-        if (const QString& picture = dog.columns[core::PictureColumn];
-            !store::IsPictureName(picture)) {
-            problems << at + QCoreApplication::translate(
-                                 "vault", "%1 '%2' is not a picture name: a file name of at "
-                                          "most 255 bytes without / or \\, not . or ..")
-                                 .arg(FieldName(core::PictureColumn), picture);
-        }
-        if (const QString& entered = dog.columns[core::EntryDateColumn];
-            !readable(dates, entered, isEntryDate)) {
-            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a date")
-                                 .arg(FieldName(core::EntryDateColumn), entered.trimmed());
-        }
-        if (const QString& entered = dog.columns[core::EntryTimeColumn];
-            !readable(times, entered, isEntryTime)) {
-            problems << at + QCoreApplication::translate("vault", "%1 '%2' is not a time")
-                                 .arg(FieldName(core::EntryTimeColumn), entered.trimmed());
-        }
-        bool already = false;
-        qint64 alreadyAs = 0; // the register's dog the row is already
-        if (numberGiven) {
-            dog.fileNumber = readFileNumber(numberText);
-            const bool ok = dog.fileNumber > 0;
-            if (!ok) {
-                problems << at + QCoreApplication::translate(
-                                     "vault", "File_num '%1' is not a file number: a whole "
-                                              "number from 1 to 999,999,999")
-                                     .arg(numberText);
-            } else if (const auto kept = registered.dogs.find(dog.fileNumber);
-                       kept != registered.dogs.end()) {
-                records::RecordBuffer mine = dog.columns;
-                mine[core::FileNumberColumn] = kept->second[core::FileNumberColumn];
-                const auto keptDetails = registered.details.find(dog.fileNumber);
-                const bool sameDetails =
-                    !detailsGiven ||
-                    details == (keptDetails == registered.details.end() ? records::DogDetails{}
-                                                                        : keptDetails->second);
-                if (mine == kept->second && sameDetails) {
-                    already = true;
-                    alreadyAs = dog.fileNumber;
-                } else {
-                    problems << at + QCoreApplication::translate(
-                                         "vault", "File_num:%1 differs from the register")
-                                         .arg(dog.fileNumber);
-                }
-            } else if (registered.deleted.count(dog.fileNumber) != 0) {
-                problems << at + QCoreApplication::translate(
-                                     "vault", "File_num:%1 was given to a dog since deleted; "
-                                              "recover it first")
-                                     .arg(dog.fileNumber);
-            } else if (dog.fileNumber <= registered.highestGiven) {
-                // Given before and gone without a trace here (a backup restored since):
-                // another dog may still carry it on paper.
-                problems << at + QCoreApplication::translate(
-                                     "vault", "File_num:%1 was given by the register before; "
-                                              "leave the number out to get a new one")
-                                     .arg(dog.fileNumber);
-            } else if (const auto twice = numbersInFile.find(dog.fileNumber);
-                       twice != numbersInFile.end()) {
-                problems << at + QCoreApplication::translate("vault",
-                                                             "File_num:%1 is on line %2 as well")
-                                     .arg(dog.fileNumber)
-                                     .arg(twice->second);
-            }
-            if (ok) {
-                numbersInFile.emplace(dog.fileNumber, row.line);
-            }
-        } else if (problems.isEmpty()) {
-            // A row without a number that is a dog of the register already (the same file
-            // imported again) is not added twice; one that is a deleted dog is recovered.
-            if (!sameAs) {
-                sameAs.emplace(plan.fields);
-                for (const auto& [number, columns] : registered.dogs) {
-                    liveKeys.emplace((*sameAs)(columns, detailCells(number)), number);
-                }
-                for (const auto& [number, columns] : registered.deletedDogs) {
-                    deletedKeys.emplace((*sameAs)(columns, detailCells(number)), number);
-                }
-            }
-            const QString key = (*sameAs)(
-                dog.columns,
-                sameAs->hasDetails() ? records::DetailsCells(details, dog.soldAt) : QStringList());
-            if (const auto live = liveKeys.find(key); live != liveKeys.end()) {
-                already = true;
-                alreadyAs = live->second;
-            } else if (const auto gone = deletedKeys.find(key); gone != deletedKeys.end()) {
-                problems << at + QCoreApplication::translate(
-                                     "vault", "the same as File_num:%1 %2, a deleted dog; "
-                                              "recover it instead of importing it")
-                                     .arg(gone->second)
-                                     .arg(registered.deletedNames.count(gone->second) != 0
-                                              ? registered.deletedNames.at(gone->second)
-                                              : QString());
-            }
-        }
-        // A microchip names one dog: in the register (a deleted dog's included, as it may be
-        // recovered) and in the file.
-        if (const QString& chip = details.microchip; !chip.isEmpty() && !already) {
-            if (!records::IsMicrochipNumber(chip)) {
-                problems << at + QCoreApplication::translate(
-                                     "vault", "%1 '%2' is not a microchip number: it has 9 to 15 "
-                                              "digits")
-                                     .arg(FieldName(field(Microchip)), cells[Microchip].trimmed());
-            } else if (const auto holder = registered.microchips.find(chip);
-                       holder != registered.microchips.end() && holder->second != dog.fileNumber) {
-                const auto kept = registered.dogs.find(holder->second);
-                const QString name = kept != registered.dogs.end() ? kept->second[core::NameColumn]
-                                     : registered.deletedNames.count(holder->second) != 0
-                                         ? registered.deletedNames.at(holder->second)
-                                         : QString();
-                problems << at + QCoreApplication::translate(
-                                     "vault", "microchip %1 already given to File_num:%2 %3")
-                                     .arg(chip)
-                                     .arg(holder->second)
-                                     .arg(name)
-                                     .trimmed();
-            } else if (const auto twice = chipsInFile.find(chip); twice != chipsInFile.end()) {
-                problems << at + QCoreApplication::translate(
-                                     "vault", "microchip %1 already given on line %2")
-                                     .arg(chip)
-                                     .arg(twice->second);
-            }
-            chipsInFile.emplace(chip, row.line);
-        }
-        if (!problems.isEmpty()) {
-            ++plan.withErrors;
-            plan.errors << problems;
-        } else if (already) {
-            ++plan.alreadyIn;
-            if (plan.alreadyInRows.size() < ImportPlan::AlreadyInShown) {
-                dog.fileNumber = alreadyAs;
-                plan.alreadyInRows.push_back(std::move(dog));
-                plan.alreadyInLines.push_back(row.line);
-            }
-        } else {
-            plan.ready.push_back(std::move(dog));
-            plan.readyLines.push_back(row.line);
-            plan.readyFilled.push_back(std::move(filled));
-        }
+        addToPlan(plan, std::move(verdict), file[r].line);
         if (progress && !progress(qint64(r), total)) {
             return ImportPlan{};
         }

@@ -5,6 +5,7 @@
 // transaction. Reads the program's own export back as well as a shop's own spreadsheet.
 // Failures are core::Failure.
 
+#include "csv/Reader.h"
 #include "records/Import.h"
 
 #include <QByteArray>
@@ -16,26 +17,9 @@
 
 namespace vault {
 
-// A CSV file's text: UTF-16 or UTF-32 when it starts with their byte-order mark; otherwise
-// UTF-8 when its bytes (after a UTF-8 byte-order mark, which is taken off) are UTF-8, else
-// Windows-1252. NUL characters are left out.
-QString DecodeCsv(const QByteArray& bytes);
-
-// One record of a CSV file and the line it begins on (1 for the first).
-struct CsvRecord {
-    qint64 line = 0;
-    QStringList fields;
-};
-// The separator of a CSV text: a comma, a semicolon or a tab, whichever the first line holds
-// most of outside quotes (a comma when it holds none).
-QChar SniffSeparator(const QString& text);
-// The records of a CSV text (RFC 4180: fields in double quotes may hold the separator, line
-// breaks and doubled quotes), lines ended by CR LF, LF or CR. Empty lines are skipped.
-std::vector<CsvRecord> ParseCsv(const QString& text, QChar separator);
-
 // The fields an import fills: the register's fifteen columns by their ordinal, then the dog's
 // full record from FirstDetailsField on, in the order of the export's columns
-// (records::DetailsColumnNames).
+// (csv::DetailsColumn).
 inline constexpr int FirstDetailsField = 15;
 int FieldCount();
 
@@ -56,14 +40,6 @@ QStringList FillChoices(int field);
 // Why a value cannot fill a field ("Kind cannot be filled with 'Cat': ..."), null when it can.
 QString FillRefusal(int field, const QString& value);
 
-// A cell of the export's "Health entries" back as the entries it lists, one a line; a date that
-// is none is named in *badDate.
-std::vector<records::HealthEntry> ReadHealthEntries(const QString& cell, QString* badDate);
-
-// An export's cell back as the register's text: the apostrophe the export puts in front of
-// formula-like text taken off.
-QString RegisterText(const QString& cell);
-
 // A file read and checked against the register, before anything is written.
 struct ImportPlan {
     QStringList headings;               // the file's column headings
@@ -82,12 +58,21 @@ struct ImportPlan {
     std::vector<qint64> alreadyInLines;
 };
 
-// Reads the CSV bytes and checks each row against the register of the program folder. fields,
-// when not empty, replaces the match made from the headings (one entry per column of the file).
-// fills gives the value of each fillable field a row leaves empty; a row's own value stays. A
-// fill value that is refused (FillRefusal) is named in the errors and fills nothing. progress is
-// told how many rows are checked out of how many; answering false stops the work and returns an
-// empty plan.
+// Checks each row of a file read once (csv::Read: the heading row first) against the register
+// of the program folder, read once: each row on its own, as one pure check of the row, the
+// register's dogs and the rows before it. fields, when not empty, replaces the match made from
+// the headings (one entry per column of the file). fills gives the value of each fillable field
+// a row leaves empty; a row's own value stays. A fill value that is refused (FillRefusal) is
+// named in the errors and fills nothing. progress is told how many rows are checked out of how
+// many; answering false stops the work and returns an empty plan.
+ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
+                      const std::vector<int>& fields = {}, const FillValues& fills = {},
+                      const std::function<bool(qint64, qint64)>& progress = {});
+// The same against the register's dogs as read (records::ReadRegisterDogs): reads nothing.
+ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<csv::Record>& file,
+                    const std::vector<int>& fields = {}, const FillValues& fills = {},
+                    const std::function<bool(qint64, qint64)>& progress = {});
+// The same for the file's bytes.
 ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
                       const std::vector<int>& fields = {}, const FillValues& fills = {},
                       const std::function<bool(qint64, qint64)>& progress = {});

@@ -1,6 +1,7 @@
 // "Export to CSV...": the file read back with Python's csv module and compared with the
 // register, hostile texts included; a failed export leaves no half file and says why.
 
+#include "csv/Writer.h"
 #include "register/Export.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
@@ -89,7 +90,7 @@ QVector<QStringList> asCsv(const Rows& rows) {
     for (const auto& row : rows) {
         QStringList cells;
         for (const QVariant& v : row) {
-            cells << (v.isNull() ? QString() : vault::CsvCellText(v.toString()));
+            cells << (v.isNull() ? QString() : csv::CellText(v.toString()));
         }
         cells << QStringList(DetailColumns, QString());
         lines.push_back(cells);

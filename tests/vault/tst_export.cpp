@@ -1,9 +1,10 @@
 // The export's data work without a window: every dog written to a QBuffer, from a register of
 // the program's version or an older one, and a device that takes no bytes; a report's table
 // written the same way; texts that must come back as they were when the export is imported
-// again (health entries, apostrophes), and health cells of earlier exports. On both stores.
+// again (health entries, apostrophes). On both stores.
 
 #include "core/Failure.h"
+#include "csv/Writer.h"
 #include "records/Details.h"
 #include "records/SalesRegister.h"
 #include "support/Harness.h"
@@ -90,7 +91,7 @@ private slots:
                     expected += QLatin1Char(',');
                 }
                 if (!rows[i][c].isNull()) {
-                    vault::AppendCsvField(expected, vault::CsvCellText(rows[i][c].toString()));
+                    csv::AppendField(expected, csv::CellText(rows[i][c].toString()));
                 }
             }
             expected += QString(17, QLatin1Char(',')); // no full record kept
@@ -276,99 +277,6 @@ private slots:
         };
         QVERIFY(due(to.path()).contains(QStringLiteral("Vaccination|%1|2026-03-20").arg(text)));
         QCOMPARE(due(to.path()), due(from.path()));
-    }
-
-    // A health cell of an earlier export (written without escapes) or typed in a spreadsheet,
-    // read as it was read before.
-    void healthCellsOfEarlierExports_data() {
-        QTest::addColumn<QString>("cell");
-        QTest::addColumn<QStringList>("entries");
-        QTest::newRow("every part")
-            << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; next due 2026-01-10; left leg"
-            << QStringList{"2025-01-10|Vaccination|DHPPi|Dr Ng|2026-01-10|left leg"};
-        QTest::newRow("lines") << "2025-02-01 Worming\nEar drops\r\n\n2025-01-10: Drops: 2 ml"
-                               << QStringList{"2025-02-01|Worming||||", "||Ear drops|||",
-                                              "2025-01-10||Drops: 2 ml|||"};
-        QTest::newRow("a note of two parts") << "Vet check; given by Ann; first; second"
-                                             << QStringList{"|Vet check||Ann||first; second"};
-        QTest::newRow("labels only")
-            << "given by Ann; next due 2026-05-01" << QStringList{"|||Ann|2026-05-01|"};
-        QTest::newRow("a backslash") << "2025-01-10 Treatment: C:\\dogs\\x"
-                                     << QStringList{"2025-01-10|Treatment|C:\\dogs\\x|||"};
-        QTest::newRow("a kind the program does not give")
-            << "2025-01-10 Grooming: bath" << QStringList{"2025-01-10||Grooming: bath|||"};
-    }
-
-    void healthCellsOfEarlierExports() {
-        QFETCH(QString, cell);
-        QFETCH(QStringList, entries);
-        QString badDate;
-        QCOMPARE(entryTexts(vault::ReadHealthEntries(cell, &badDate)), entries);
-        QCOMPARE(badDate, QString());
-    }
-
-    // The cell as the export writes it: the layout of an earlier export where it was plain.
-    void healthCellWritten_data() {
-        QTest::addColumn<QString>("product");
-        QTest::addColumn<QString>("note");
-        QTest::addColumn<QString>("cell");
-        QTest::newRow("plain") << "DHPPi"
-                               << "left leg"
-                               << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; next due "
-                                  "2026-01-10; left leg";
-        QTest::newRow("two products") << "DHPPi; Lepto"
-                                      << ""
-                                      << "2025-01-10 Vaccination: DHPPi\\; Lepto; given by Dr Ng; "
-                                         "next due 2026-01-10";
-        QTest::newRow("a note like a label") << "DHPPi"
-                                             << "given by mouth"
-                                             << "2025-01-10 Vaccination: DHPPi; given by Dr Ng; "
-                                                "next due 2026-01-10; given\\ by mouth";
-        QTest::newRow("line breaks") << "a\nb"
-                                     << "c\r\nd\\"
-                                     << "2025-01-10 Vaccination: a\\nb; given by Dr Ng; next due "
-                                        "2026-01-10; c\\r\\nd\\\\";
-    }
-
-    void healthCellWritten() {
-        QFETCH(QString, product);
-        QFETCH(QString, note);
-        QFETCH(QString, cell);
-        const std::vector<records::HealthEntry> entries{
-            {QDate(2025, 1, 10), QStringLiteral("Vaccination"), product, QStringLiteral("Dr Ng"),
-             QDate(2026, 1, 10), note}};
-        QCOMPARE(records::HealthCell(entries), cell);
-        QString badDate;
-        QCOMPARE(entryTexts(records::ReadHealthCell(cell, &badDate)), entryTexts(entries));
-    }
-
-    void csvFieldQuoting_data() {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Rex"
-                               << "Rex";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("blank kept") << " a "
-                                    << " a ";
-        QTest::newRow("comma") << "a,b"
-                               << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\""
-                               << "\"say \"\"hi\"\"\"";
-        QTest::newRow("CR LF") << "a\r\nb"
-                               << "\"a\r\nb\"";
-        QTest::newRow("CR") << "a\rb"
-                            << "\"a\rb\"";
-        QTest::newRow("formula kept as typed") << "=1+1"
-                                               << "=1+1";
-    }
-
-    void csvFieldQuoting() {
-        QFETCH(QString, value);
-        QFETCH(QString, field);
-        QString line = QStringLiteral("x,");
-        vault::AppendCsvField(line, value);
-        QCOMPARE(line, QStringLiteral("x,") + field);
     }
 };
 

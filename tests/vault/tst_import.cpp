@@ -6,6 +6,8 @@
 #include "core/Dates.h"
 #include "core/Failure.h"
 #include "core/PickLists.h"
+#include "csv/Reader.h"
+#include "csv/Writer.h"
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
@@ -276,7 +278,7 @@ private slots:
             }
             for (QString& cell : cells) {
                 QString field;
-                vault::AppendCsvField(field, cell);
+                csv::AppendField(field, cell);
                 cell = field;
             }
             return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
@@ -958,36 +960,95 @@ private slots:
         QCOMPARE(vault::FieldName(vault::FieldOfHeading(heading)), field);
     }
 
-    void csvReading_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QList<QStringList>>("records");
-        QTest::newRow("BOM, CR LF") << QByteArray("\xef\xbb\xbf"
-                                                  "a,b\r\n1,2\r\n")
-                                    << QList<QStringList>{{"a", "b"}, {"1", "2"}};
-        QTest::newRow("tabs, LF, no end") << QByteArray("a\tb\tc,d\n\"x\ty\"\t\"\"")
-                                          << QList<QStringList>{{"a", "b", "c,d"}, {"x\ty", ""}};
-        QTest::newRow("quoted breaks and quotes")
-            << QByteArray("a;b\n\"1\r\n2\";\"say \"\"hi\"\"\"\n\n3;")
-            << QList<QStringList>{{"a", "b"}, {"1\r\n2", "say \"hi\""}, {"3", ""}};
-        // The separator is the one the heading shows, however many commas the rows hold.
-        QTest::newRow("semicolons, commas in the rows")
-            << QByteArray("a;b\n1,5;x, y, z\n2,25;\"p;q\",r,s,t\n")
-            << QList<QStringList>{{"a", "b"}, {"1,5", "x, y, z"}, {"2,25", "p;q,r,s,t"}};
-        QTest::newRow("tabs, commas in the rows")
-            << QByteArray("a\tb\n1,5\tx,y,z\n") << QList<QStringList>{{"a", "b"}, {"1,5", "x,y,z"}};
-        QTest::newRow("Windows-1252")
-            << QByteArray("caf\xe9,\x80\x93") << QList<QStringList>{{"café", "€“"}};
+    // Every row is checked against the register's dogs as they were read, and against the rows
+    // before it, without the register: kept numbers, dogs already in, deleted dogs, microchips.
+    void rowsCheckedAgainstTheDogsAsRead() {
+        const QString chip = QStringLiteral("985112345678901");
+        const QString otherChip = QStringLiteral("985112345678902");
+        const auto columnsOf = [](const QString& number, const QString& name) {
+            const DogRow dog = sampleDog(name);
+            records::RecordBuffer columns;
+            for (std::size_t c = 1; c < dog.size(); ++c) {
+                columns[c] = dog[c];
+            }
+            columns[0] = number;
+            columns[5] = QStringLiteral("One line"); // one record, one line of the file
+            return columns;
+        };
+        records::RegisterDogs registered;
+        registered.dogs.emplace(5, columnsOf(QStringLiteral("5"), QStringLiteral("Rex")));
+        registered.details[5].microchip = chip;
+        registered.microchips.emplace(chip, 5);
+        registered.deleted.insert(7);
+        registered.deletedNames[7] = QStringLiteral("Bella");
+        registered.deletedDogs.emplace(7, columnsOf(QStringLiteral("7"), QStringLiteral("Bella")));
+        registered.highestGiven = 9;
+
+        QString text = records::DogColumnNames().join(QLatin1Char(',')) + ",Microchip\r\n";
+        const auto line = [&](const QString& number, const QString& name, const QString& chipped) {
+            const records::RecordBuffer columns = columnsOf(number, name);
+            QStringList cells(columns.begin(), columns.end());
+            cells << chipped;
+            for (QString& cell : cells) {
+                QString field;
+                csv::AppendField(field, cell);
+                cell = field;
+            }
+            text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        };
+        line("5", "Rex", chip);         // line 2: the register's dog 5
+        line("7", "Bella", "");         // 3: a deleted dog's number
+        line("8", "Max", "");           // 4: a number given before
+        line("12", "Nala", "");         // 5: kept
+        line("", "Rex", chip);          // 6: dog 5 again, without its number
+        line("", "Bella", "");          // 7: the deleted dog again
+        line("", "Otto", chip);         // 8: dog 5's microchip
+        line("", "Ida", otherChip);     // 9: new
+        line("", "Ida Two", otherChip); // 10: line 9's microchip
+        line("12", "Nala Two", "");     // 11: line 5's number
+
+        const vault::ImportPlan plan = vault::PlanRows(registered, csv::Read(text.toUtf8()));
+        QCOMPARE(plan.readyLines, (std::vector<qint64>{5, 9}));
+        QCOMPARE(plan.ready[0].fileNumber, qint64(12));
+        QCOMPARE(plan.ready[1].fileNumber, qint64(0));
+        QCOMPARE(plan.ready[1].details->microchip, otherChip);
+        QCOMPARE(plan.alreadyIn, qint64(2));
+        QCOMPARE(plan.alreadyInLines, (std::vector<qint64>{2, 6}));
+        QCOMPARE(plan.alreadyInRows[1].fileNumber, qint64(5));
+        QCOMPARE(plan.withErrors, qint64(6));
+        QCOMPARE(plan.errors,
+                 (QStringList{
+                     "Line 3: File_num:7 was given to a dog since deleted; recover it first",
+                     "Line 4: File_num:8 was given by the register before; leave the number "
+                     "out to get a new one",
+                     "Line 7: the same as File_num:7 Bella, a deleted dog; recover it instead of "
+                     "importing it",
+                     "Line 8: microchip 985112345678901 already given to File_num:5 Rex",
+                     "Line 10: microchip 985112345678902 already given on line 9",
+                     "Line 11: File_num:12 is on line 5 as well"}));
     }
 
-    void csvReading() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QList<QStringList>, records);
-        const QString text = vault::DecodeCsv(bytes);
-        QList<QStringList> read;
-        for (const vault::CsvRecord& record : vault::ParseCsv(text, vault::SniffSeparator(text))) {
-            read << record.fields;
-        }
-        QCOMPARE(read, records);
+    // The file read once and planned again with other fields gives what its bytes give.
+    void aFileReadOnceIsPlannedAgain() {
+        ProgramFolder folder;
+        addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        vault::WriteDogs(folder.path(), buffer, QStringLiteral("the buffer"));
+        const QByteArray bytes = buffer.data();
+        const std::vector<csv::Record> file = csv::Read(bytes);
+        const vault::ImportPlan first = vault::PlanImport(folder.path(), file);
+        QCOMPARE(first.alreadyIn, qint64(1));
+        std::vector<int> fields = first.fields;
+        fields[std::size_t(core::BreedColumn)] = -1;
+        fields[std::size_t(core::FileNumberColumn)] = -1;
+        const vault::ImportPlan again = vault::PlanImport(folder.path(), file, fields);
+        const vault::ImportPlan fromBytes = vault::PlanImport(folder.path(), bytes, fields);
+        QCOMPARE(again.fields, fromBytes.fields);
+        QCOMPARE(again.errors, fromBytes.errors);
+        QCOMPARE(again.alreadyIn, fromBytes.alreadyIn);
+        QCOMPARE(again.ready.size(), fromBytes.ready.size());
+        QCOMPARE(again.errors, QStringList{"Line 2: no breed"});
     }
 };
 
