@@ -36,6 +36,7 @@ enum Part : int {
     PictureName, // each picture name of dogdata once (only when others can share the dog's)
     SharingName, // file number; name, picture of each dog of the dog's picture (the same)
     StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
+    FirstAlso,   // the caller's further reads (AlsoRead), one part each from here on
 };
 
 constexpr int Texts = 6;
@@ -44,6 +45,7 @@ constexpr int Texts = 6;
 struct Asked {
     bool history = false;
     bool pictures = false; // the picture names and the dogs of the dog's picture's name
+    bool hashes = false;   // the content hashes of the pictures shown, on a server
 };
 
 // One row of a part: its number and its texts.
@@ -73,7 +75,8 @@ QString branch(Part part, const QString& number, QStringList texts, const QStrin
 // Reads the dog's record, and what asked adds, in one statement on t's connection. The rows of
 // each part come in the order their part reads them.
 std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
-                                          bool* detailsKept) {
+                                          bool* detailsKept,
+                                          const std::vector<AlsoRead>& also = {}) {
     const Engine& engine = t.engine();
     const QStringList& columns = t.ColumnNames();
     const QString key = engine.keyColumn();
@@ -160,7 +163,7 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
                             QStringLiteral("d.") + picture},
                            ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
         values << fileNumber << defaultPicture;
-        if (engine.keepsPictures()) {
+        if (asked.hashes && engine.keepsPictures()) {
             // The content hashes of the pictures the dialog shows.
             branches << branch(
                 StoredHash, QStringLiteral("NULL"),
@@ -171,6 +174,11 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
                 false);
             values << fileNumber << fileNumber;
         }
+    }
+    for (std::size_t i = 0; i < also.size(); ++i) {
+        branches << branch(Part(FirstAlso + int(i)), also[i].number, also[i].texts, also[i].from,
+                           false);
+        values << also[i].values;
     }
     QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
     std::map<int, std::vector<Row>> parts;
@@ -249,25 +257,28 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
     return record;
 }
 
-} // namespace
-
-std::optional<DogRecord> ReadDogRecordIn(DogTable& t, qint64 fileNumber) {
-    bool detailsKept = false;
-    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept);
-    return recordOf(parts, fileNumber, detailsKept);
+// The rows of the caller's further reads, each read's as many texts as it asked for.
+void alsoRowsOf(std::map<int, std::vector<Row>>& parts, const std::vector<AlsoRead>& also,
+                std::vector<ReadRows>& alsoRows) {
+    alsoRows.assign(also.size(), {});
+    for (std::size_t i = 0; i < also.size(); ++i) {
+        for (Row& row : parts[FirstAlso + int(i)]) {
+            row.texts.resize(also[i].texts.size());
+            alsoRows[i].push_back({row.number, std::move(row.texts)});
+        }
+    }
 }
 
-DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
-                                  const SamePicture& samePicture) {
-    DogTable t;
-    t.OpenForStatements(programFolder);
+// What a dialog opens with (see ReadDetailsOpening), read on t.
+DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileNumber,
+                         const Asked& asked, const SamePicture& samePicture,
+                         const std::vector<AlsoRead>& also, std::vector<ReadRows>& alsoRows) {
     DetailsOpening opening;
     bool detailsKept = false;
-    std::map<int, std::vector<Row>> parts =
-        readParts(t, fileNumber, Asked{true, true}, &detailsKept);
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, asked, &detailsKept, also);
+    alsoRowsOf(parts, also, alsoRows);
     opening.record = recordOf(parts, fileNumber, detailsKept);
     if (!opening.record) {
-        CloseDogTable(t);
         return opening;
     }
     for (const Row& row : parts[History]) {
@@ -299,7 +310,8 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     for (const Row& row : parts[StoredHash]) {
         hashes.emplace_back(row.texts[0], row.texts[1]);
     }
-    const QStringList stale = StalePictureCopies(programFolder, hashes);
+    const QStringList stale =
+        asked.hashes ? StalePictureCopies(programFolder, hashes) : QStringList();
     if (!sameBytes.isEmpty() || !stale.isEmpty()) {
         // One more statement: the bytes of those copies, and the dogs of the pictures of the same
         // bytes.
@@ -345,6 +357,46 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     }
     std::sort(opening.pictures.begin(), opening.pictures.end(),
               [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });
+    return opening;
+}
+
+} // namespace
+
+std::optional<DogRecord> ReadDogRecordIn(DogTable& t, qint64 fileNumber) {
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept);
+    return recordOf(parts, fileNumber, detailsKept);
+}
+
+std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
+                                           const std::vector<AlsoRead>& also,
+                                           std::vector<ReadRows>& alsoRows) {
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts =
+        readParts(t, fileNumber, Asked{}, &detailsKept, also);
+    alsoRowsOf(parts, also, alsoRows);
+    return recordOf(parts, fileNumber, detailsKept);
+}
+
+DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
+                                  const SamePicture& samePicture) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    std::vector<ReadRows> none;
+    DetailsOpening opening =
+        openingOf(t, programFolder, fileNumber, Asked{true, true, true}, samePicture, {}, none);
+    CloseDogTable(t);
+    return opening;
+}
+
+DetailsOpening ReadCheckOpening(const QString& programFolder, qint64 fileNumber,
+                                const SamePicture& samePicture, const std::vector<AlsoRead>& also,
+                                std::vector<ReadRows>& alsoRows) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    DetailsOpening opening =
+        openingOf(t, programFolder, fileNumber, Asked{false, true, false}, samePicture, also,
+                  alsoRows);
     CloseDogTable(t);
     return opening;
 }

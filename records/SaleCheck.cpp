@@ -204,18 +204,18 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
     }
     const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
     if (!own.isEmpty() && own != defaultPicture && IsPictureName(own)) {
+        // Translated, and the picture's name put in, once for however many dogs share it.
+        const QString sameName =
+            said(QT_TRANSLATE_NOOP("records",
+                                   "Photograph %1 is also the photograph of File_num:%2 %3"))
+                .arg(own);
         for (const PictureOf& other : pictures) {
             if (other.fileNumber == record.fileNumber || other.picture == defaultPicture ||
                 other.picture.isEmpty()) {
                 continue;
             }
             if (other.picture == own) {
-                lacking << said(QT_TRANSLATE_NOOP(
-                                    "records",
-                                    "Photograph %1 is also the photograph of File_num:%2 %3"))
-                               .arg(own)
-                               .arg(other.fileNumber)
-                               .arg(other.name);
+                lacking << sameName.arg(other.fileNumber).arg(other.name);
             } else if (samePicture && samePicture(own, other.picture)) {
                 lacking << said(QT_TRANSLATE_NOOP("records",
                                                   "Photograph %1 is the same picture as %2 of "

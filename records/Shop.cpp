@@ -1,10 +1,15 @@
 #include "records/Shop.h"
 
+#include "records/DetailsOpening.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/SaleCheck.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,15 +27,30 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
 
 namespace {
 
-const QString ReadingTheDocument =
-    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document"));
-
 // The shop's details: the statement, and what its row says.
 Engine::Statement shopStatement() {
     return {QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 WHERE "
                            "id = 1")
                 .arg(TableName(ShopTable)),
             {}};
+}
+
+// The same as a further read of the statement that reads a dog's record.
+AlsoRead shopRead() {
+    return {QStringLiteral("NULL"),
+            {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"),
+             QStringLiteral("licence"), QStringLiteral("footer"), QStringLiteral("currency")},
+            QStringLiteral("%1 WHERE id = 1").arg(TableName(ShopTable)),
+            {}};
+}
+
+ShopDetails shopFrom(const ReadRows& rows) {
+    ShopDetails shop;
+    if (!rows.empty()) {
+        const QStringList& t = rows.front().texts;
+        shop = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    }
+    return shop;
 }
 
 ShopDetails shopFrom(RowReader& row) {
@@ -147,48 +167,54 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
     return document;
 }
 
-// What became of the sale of the document, in one statement.
-Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& document) {
+// What became of the sale of the document: one row.
+AlsoRead marksRead(qint64 fileNumber, const GivenDocument& document) {
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
     const QString marks = TableName(SaleMarksTable);
-    return {QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
-                           "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by "
-                           "= ?)")
-                .arg(mark.arg(QStringLiteral("corrected_at"), marks),
-                     mark.arg(QStringLiteral("returned_at"), marks),
-                     mark.arg(QStringLiteral("replaced_by"), marks), marks,
-                     TableName(SaleDocumentsTable)),
+    return {QStringLiteral("NULL"),
+            {mark.arg(QStringLiteral("corrected_at"), marks),
+             mark.arg(QStringLiteral("returned_at"), marks),
+             QStringLiteral("CAST(%1 AS TEXT)").arg(mark.arg(QStringLiteral("replaced_by"), marks)),
+             QStringLiteral("CAST((SELECT d.document_no FROM %1 m JOIN %2 d ON d.file_num = "
+                            "m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = ?) AS TEXT)")
+                 .arg(marks, TableName(SaleDocumentsTable))},
+            QStringLiteral("(SELECT 1 AS one) marks"),
             {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
              document.number}};
 }
 
-SaleMarks marksFrom(RowReader& row) {
+SaleMarks marksFrom(const ReadRows& rows) {
     SaleMarks read;
-    if (row.next()) {
-        read.correctedAt = MomentFromStore(row.value(0).toString());
-        read.returnedAt = MomentFromStore(row.value(1).toString());
-        read.replacedBy = row.value(2).toLongLong();
-        read.replaces = row.value(3).toLongLong();
+    if (!rows.empty()) {
+        const QStringList& t = rows.front().texts;
+        read.correctedAt = MomentFromStore(t[0]);
+        read.returnedAt = MomentFromStore(t[1]);
+        read.replacedBy = t[2].toLongLong();
+        read.replaces = t[3].toLongLong();
     }
     return read;
 }
 
-// The price of the sale named soldAt as last corrected, from the dog's events: the "sold"
-// event's text, then each correction's new price, up to the dog's next sale.
-Engine::Statement priceStatement(qint64 fileNumber, const QString& soldAt) {
-    return {QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND happened_at >= ? "
-                           "AND kind IN (?, ?) ORDER BY happened_at, event_id")
+// The events that give the price of the sale named soldAt as last corrected: the "sold" event's
+// text, then each correction's new price, up to the dog's next sale.
+AlsoRead priceRead(qint64 fileNumber, const QString& soldAt) {
+    return {QStringLiteral("event_id"),
+            {QStringLiteral("happened_at"), QStringLiteral("kind"), QStringLiteral("detail")},
+            QStringLiteral("%1 WHERE file_num = ? AND happened_at >= ? AND kind IN (?, ?)")
                 .arg(TableName(EventsTable)),
             {fileNumber, soldAt, QString::fromLatin1(event::Sold),
              QString::fromLatin1(event::Corrected)}};
 }
 
-QString priceFrom(RowReader& events) {
+QString priceFrom(ReadRows events) {
+    std::stable_sort(events.begin(), events.end(), [](const ReadRow& a, const ReadRow& b) {
+        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
+    });
     QString price;
     bool first = true;
-    while (events.next()) {
-        const QString kind = events.value(0).toString();
-        const QString detail = events.value(1).toString();
+    for (const ReadRow& event : events) {
+        const QString& kind = event.texts[1];
+        const QString& detail = event.texts[2];
         if (kind == QLatin1String(event::Sold)) {
             if (!first) {
                 break;
@@ -202,39 +228,70 @@ QString priceFrom(RowReader& events) {
     return price;
 }
 
+// Every document given for the dog, with what became of its sale and whether it is the
+// document of the dog's last sale.
+AlsoRead documentsRead(qint64 fileNumber) {
+    return {QStringLiteral("d.document_no"),
+            {QStringLiteral("d.sold_at"), QStringLiteral("m.corrected_at"),
+             QStringLiteral("m.returned_at"), QStringLiteral("CAST(m.replaced_by AS TEXT)"),
+             QStringLiteral("CAST(CASE WHEN d.sold_at = (SELECT COALESCE(MAX(e.happened_at), '') "
+                            "FROM %1 e WHERE e.file_num = d.file_num AND e.kind = ?) THEN 1 ELSE "
+                            "0 END AS TEXT)")
+                 .arg(TableName(EventsTable))},
+            QStringLiteral("%1 d LEFT JOIN %2 m ON m.file_num = d.file_num AND m.sold_at = "
+                           "d.sold_at WHERE d.file_num = ?")
+                .arg(TableName(SaleDocumentsTable), TableName(SaleMarksTable)),
+            {QString::fromLatin1(event::Sold), fileNumber}};
+}
+
+std::vector<GivenSaleDocument> documentsFrom(ReadRows rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ReadRow& a, const ReadRow& b) { return a.number < b.number; });
+    std::vector<GivenSaleDocument> documents;
+    for (const ReadRow& row : rows) {
+        GivenSaleDocument document;
+        document.number = row.number;
+        document.soldAt = MomentFromStore(row.texts[0]);
+        document.marks.correctedAt = MomentFromStore(row.texts[1]);
+        document.marks.returnedAt = MomentFromStore(row.texts[2]);
+        document.marks.replacedBy = row.texts[3].toLongLong();
+        document.current = row.texts[4].toInt() == 1;
+        documents.push_back(document);
+    }
+    return documents;
+}
+
 // The document of a given sale, read from one state of the register on an opening for
-// statements: the shop, the dog's breed, what became of the sale and its price go in one round
-// trip (with the snapshot's start), the dog's full record in one more.
+// statements: the dog's full record, the shop, the dog's breed, what became of the sale and its
+// price, in one statement.
 std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
-    Snapshot snapshot(t);
-    const std::vector<std::unique_ptr<RowReader>> rows =
-        t.engine().readQueries(t.database().connectionName(),
-                               {shopStatement(),
-                                {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                     .arg(QuotedName(t.ColumnNames().value(BreedColumn)),
-                                          TableName(DogdataTable), t.engine().keyColumn()),
-                                 {fileNumber}},
-                                marksStatement(fileNumber, given),
-                                priceStatement(fileNumber, given.soldAt)},
-                               ReadingTheDocument);
-    std::optional<DogRecord> dog = ReadDogRecord(t, fileNumber);
-    snapshot.end();
+    std::vector<ReadRows> rows;
+    std::optional<DogRecord> dog = ReadDogRecordWith(
+        t, fileNumber,
+        {shopRead(),
+         {QStringLiteral("NULL"),
+          {QuotedName(t.ColumnNames().value(BreedColumn))},
+          QStringLiteral("%1 WHERE %2 = ?").arg(TableName(DogdataTable), t.engine().keyColumn()),
+          {fileNumber}},
+         marksRead(fileNumber, given),
+         priceRead(fileNumber, given.soldAt)},
+        rows);
     if (!dog) {
         return std::nullopt;
     }
     SaleDocument document;
     document.number = given.number;
-    document.shop = shopFrom(*rows[0]);
+    document.shop = shopFrom(rows[0]);
     document.dog = std::move(*dog);
-    if (rows[1]->next()) {
-        document.breed = rows[1]->value(0).toString();
+    if (!rows[1].empty()) {
+        document.breed = rows[1].front().texts[0];
     }
-    document.marks = marksFrom(*rows[2]);
+    document.marks = marksFrom(rows[2]);
     // A document of a sale other than the dog's current one shows its own sale.
     const QDateTime soldAt = MomentFromStore(given.soldAt);
     if (!given.soldAt.isEmpty() &&
         (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
-        document.dog.salePrice = priceFrom(*rows[3]);
+        document.dog.salePrice = priceFrom(rows[3]);
         document.dog.soldAt = soldAt;
     }
     return document;
@@ -337,6 +394,19 @@ std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
     rows.finish();
     CloseDogTable(t);
     return documents;
+}
+
+SaleDocumentOpening ReadSaleDocumentOpening(const QString& programFolder, qint64 fileNumber,
+                                            const SamePicture& samePicture) {
+    std::vector<ReadRows> rows;
+    DetailsOpening read = ReadCheckOpening(programFolder, fileNumber, samePicture,
+                                           {documentsRead(fileNumber), shopRead()}, rows);
+    SaleDocumentOpening opening;
+    opening.documents = documentsFrom(rows[0]);
+    opening.shop = shopFrom(rows[1]);
+    opening.record = std::move(read.record);
+    opening.pictures = std::move(read.pictures);
+    return opening;
 }
 
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {
