@@ -74,9 +74,32 @@ QString branch(Part part, const QString& number, QStringList texts, const QStrin
 
 // Reads the dog's record, and what asked adds, in one statement on t's connection. The rows of
 // each part come in the order their part reads them.
-std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
-                                          bool* detailsKept,
-                                          const std::vector<AlsoRead>& also = {}) {
+// The parts of the rows of the statement partsStatement made, each in its own order.
+template <typename Rows> std::map<int, std::vector<Row>> partsFrom(Rows& rows) {
+    std::map<int, std::vector<Row>> parts;
+    while (rows.next()) {
+        Row row;
+        row.number = rows.value(1).toLongLong();
+        for (int i = 0; i < Texts; ++i) {
+            row.texts << rows.value(2 + i).toString();
+        }
+        parts[rows.value(0).toInt()].push_back(std::move(row));
+    }
+    // Each part in its own order: the union keeps none.
+    for (const Part ordered : {Health, Photo, SharingName}) {
+        std::stable_sort(parts[ordered].begin(), parts[ordered].end(),
+                         [](const Row& a, const Row& b) { return a.number < b.number; });
+    }
+    std::stable_sort(parts[History].begin(), parts[History].end(), [](const Row& a, const Row& b) {
+        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
+    });
+    return parts;
+}
+
+// The one statement that reads the dog's record, and what asked and also add, for t's
+// connection.
+Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Asked& asked,
+                                 bool* detailsKept, const std::vector<AlsoRead>& also) {
     const Engine& engine = t.engine();
     const QStringList& columns = t.ColumnNames();
     const QString key = engine.keyColumn();
@@ -180,25 +203,18 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
                            false);
         values << also[i].values;
     }
-    QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
-    std::map<int, std::vector<Row>> parts;
-    while (rows.next()) {
-        Row row;
-        row.number = rows.value(1).toLongLong();
-        for (int i = 0; i < Texts; ++i) {
-            row.texts << rows.value(2 + i).toString();
-        }
-        parts[rows.value(0).toInt()].push_back(std::move(row));
-    }
+    return {branches.join(QStringLiteral(" UNION ALL ")), values};
+}
+
+// Reads the dog's record, and what asked and also add, in one statement on t's connection. The
+// rows of each part come in the order their part reads them.
+std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
+                                          bool* detailsKept,
+                                          const std::vector<AlsoRead>& also = {}) {
+    const Engine::Statement statement = partsStatement(t, fileNumber, asked, detailsKept, also);
+    QSqlQuery rows = t.Run(statement.sql, statement.values, Reading);
+    std::map<int, std::vector<Row>> parts = partsFrom(rows);
     rows.finish();
-    // Each part in its own order: the union keeps none.
-    for (const Part ordered : {Health, Photo, SharingName}) {
-        std::stable_sort(parts[ordered].begin(), parts[ordered].end(),
-                         [](const Row& a, const Row& b) { return a.number < b.number; });
-    }
-    std::stable_sort(parts[History].begin(), parts[History].end(), [](const Row& a, const Row& b) {
-        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
-    });
     return parts;
 }
 
@@ -376,6 +392,22 @@ std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
         readParts(t, fileNumber, Asked{}, &detailsKept, also);
     alsoRowsOf(parts, also, alsoRows);
     return recordOf(parts, fileNumber, detailsKept);
+}
+
+RecordStatement DogRecordStatement(const DogTable& t, qint64 fileNumber,
+                                   const std::vector<AlsoRead>& also) {
+    RecordStatement read;
+    read.fileNumber = fileNumber;
+    read.also = also;
+    read.statement = partsStatement(t, fileNumber, Asked{}, &read.detailsKept, also);
+    return read;
+}
+
+std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& rows,
+                                       std::vector<ReadRows>& alsoRows) {
+    std::map<int, std::vector<Row>> parts = partsFrom(rows);
+    alsoRowsOf(parts, read.also, alsoRows);
+    return recordOf(parts, read.fileNumber, read.detailsKept);
 }
 
 DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,

@@ -8,6 +8,7 @@
 // round trips at most, however many dogs the register holds.
 
 #include "records/Details.h"
+#include "records/Engine.h"
 #include "records/History.h"
 #include "records/SaleCheck.h"
 
@@ -59,6 +60,19 @@ using ReadRows = std::vector<ReadRow>;
 std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
                                            const std::vector<AlsoRead>& also,
                                            std::vector<ReadRows>& alsoRows);
+
+// The statement ReadDogRecordWith sends, for a caller that sends it with others (read back with a
+// write's COMMIT), and the record and the further reads' rows from its rows.
+struct RecordStatement {
+    Engine::Statement statement;
+    qint64 fileNumber = 0;
+    bool detailsKept = false;
+    std::vector<AlsoRead> also;
+};
+RecordStatement DogRecordStatement(const DogTable& t, qint64 fileNumber,
+                                   const std::vector<AlsoRead>& also);
+std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& rows,
+                                       std::vector<ReadRows>& alsoRows);
 
 // The record and the dogs of the dog's picture as ReadDetailsOpening reads them, without the
 // history, the till's copies of the pictures left as they are, with the rows of each of also in

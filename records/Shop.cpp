@@ -105,70 +105,8 @@ struct GivenDocument {
     QString soldAt;
 };
 
-std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 fileNumber,
-                                          const QDateTime& moment) {
-    const QString what =
-        QStringLiteral(QT_TRANSLATE_NOOP("records", "Giving the sale document its number"));
-    DogTable t;
-    OpenDogTable(t, programFolder, 1);
-    std::optional<GivenDocument> document;
-    t.Write(what, [&](Transaction& w) {
-        // In one statement: the dog's sale, its row held until the number is stored (two tills
-        // printing the same sale at once get one number); the sale's name, the moment of its
-        // "sold" event (a dog sold before events were kept has none, and its sale is named by
-        // the empty text); the number the sale's document has, if it has one; and the sale
-        // before it whose document this one replaces: the dog's sale before, unless the dog was
-        // taken back from it.
-        const std::unique_ptr<RowReader> dog = w.read(
-            QStringLiteral(
-                "SELECT x.sale, x.sold_at, (SELECT document_no FROM %4 WHERE file_num = ? AND "
-                "sold_at = x.sold_at), (SELECT CASE WHEN coalesce(m.returned_at, '') = '' THEN "
-                "d.sold_at END FROM %4 d LEFT JOIN %5 m ON m.file_num = d.file_num AND "
-                "m.sold_at = d.sold_at WHERE d.file_num = ? AND d.sold_at < x.sold_at ORDER BY "
-                "d.sold_at DESC LIMIT 1) FROM (SELECT %1 AS sale, coalesce((SELECT happened_at "
-                "FROM %6 WHERE file_num = ? AND kind = ? ORDER BY happened_at DESC LIMIT 1), '') "
-                "AS sold_at FROM %2 WHERE %3 = ?%7) x")
-                .arg(QuotedName(t.ColumnNames().value(SaleColumn)), TableName(DogdataTable),
-                     t.engine().keyColumn(), TableName(SaleDocumentsTable),
-                     TableName(SaleMarksTable), TableName(EventsTable), t.engine().lockRowTail()),
-            {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
-        if (!dog->next() || dog->value(0).toString().isEmpty()) {
-            return false;
-        }
-        const QString soldAt = dog->value(1).toString();
-        if (!dog->value(2).isNull()) {
-            document = GivenDocument{dog->value(2).toLongLong(), soldAt};
-            return false;
-        }
-        std::optional<QString> replaced;
-        if (!dog->value(3).isNull()) {
-            replaced = dog->value(3).toString();
-        }
-        w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
-                    .arg(TableName(SaleDocumentsTable)),
-                {fileNumber, soldAt, StoredMoment(moment)});
-        const std::unique_ptr<RowReader> made =
-            w.read(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
-                       .arg(TableName(SaleDocumentsTable)),
-                   {fileNumber, soldAt});
-        if (made->next()) {
-            document = GivenDocument{made->value(0).toLongLong(), soldAt};
-        }
-        if (document && replaced) {
-            w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, "
-                                   "?) ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by "
-                                   "= excluded.replaced_by")
-                        .arg(TableName(SaleMarksTable)),
-                    {fileNumber, *replaced, document->number});
-        }
-        return true;
-    });
-    CloseDogTable(t);
-    return document;
-}
-
-// What became of the sale of the document: one row.
-AlsoRead marksRead(qint64 fileNumber, const GivenDocument& document) {
+// What became of the sale named soldAt, whose document is the one given for it: one row.
+AlsoRead marksRead(qint64 fileNumber, const QString& soldAt) {
     const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
     const QString marks = TableName(SaleMarksTable);
     return {QStringLiteral("NULL"),
@@ -176,11 +114,11 @@ AlsoRead marksRead(qint64 fileNumber, const GivenDocument& document) {
              mark.arg(QStringLiteral("returned_at"), marks),
              QStringLiteral("CAST(%1 AS TEXT)").arg(mark.arg(QStringLiteral("replaced_by"), marks)),
              QStringLiteral("CAST((SELECT d.document_no FROM %1 m JOIN %2 d ON d.file_num = "
-                            "m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = ?) AS TEXT)")
+                            "m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = (SELECT "
+                            "document_no FROM %2 WHERE file_num = ? AND sold_at = ?)) AS TEXT)")
                  .arg(marks, TableName(SaleDocumentsTable))},
             QStringLiteral("(SELECT 1 AS one) marks"),
-            {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
-             document.number}};
+            {fileNumber, soldAt, fileNumber, soldAt, fileNumber, soldAt, fileNumber, soldAt}};
 }
 
 SaleMarks marksFrom(const ReadRows& rows) {
@@ -261,28 +199,25 @@ std::vector<GivenSaleDocument> documentsFrom(ReadRows rows) {
     return documents;
 }
 
-// The document of a given sale, read from one state of the register on an opening for
-// statements: the dog's full record, the shop, the dog's breed, what became of the sale and its
-// price, in one statement.
-std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
-    std::vector<ReadRows> rows;
-    std::optional<DogRecord> dog = ReadDogRecordWith(
-        t, fileNumber,
-        {shopRead(),
-         {QStringLiteral("NULL"),
-          {QuotedName(t.ColumnNames().value(BreedColumn))},
-          QStringLiteral("%1 WHERE %2 = ?").arg(TableName(DogdataTable), t.engine().keyColumn()),
-          {fileNumber}},
-         marksRead(fileNumber, given),
-         priceRead(fileNumber, given.soldAt)},
-        rows);
-    if (!dog) {
-        return std::nullopt;
-    }
+// What the document of the sale named soldAt shows besides the dog's full record, read in the
+// same statement: the shop, the dog's breed, what became of the sale and its price.
+std::vector<AlsoRead> documentReads(const DogTable& t, qint64 fileNumber, const QString& soldAt) {
+    return {shopRead(),
+            {QStringLiteral("NULL"),
+             {QuotedName(t.ColumnNames().value(BreedColumn))},
+             QStringLiteral("%1 WHERE %2 = ?").arg(TableName(DogdataTable), t.engine().keyColumn()),
+             {fileNumber}},
+            marksRead(fileNumber, soldAt),
+            priceRead(fileNumber, soldAt)};
+}
+
+// The document given from the dog's record and the rows of documentReads.
+SaleDocument documentFrom(DogRecord dog, const std::vector<ReadRows>& rows,
+                          const GivenDocument& given) {
     SaleDocument document;
     document.number = given.number;
     document.shop = shopFrom(rows[0]);
-    document.dog = std::move(*dog);
+    document.dog = std::move(dog);
     if (!rows[1].empty()) {
         document.breed = rows[1].front().texts[0];
     }
@@ -297,6 +232,18 @@ std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const Giv
     return document;
 }
 
+// The document of a given sale, read from one state of the register on an opening for
+// statements, in one statement.
+std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
+    std::vector<ReadRows> rows;
+    std::optional<DogRecord> dog =
+        ReadDogRecordWith(t, fileNumber, documentReads(t, fileNumber, given.soldAt), rows);
+    if (!dog) {
+        return std::nullopt;
+    }
+    return documentFrom(std::move(*dog), rows, given);
+}
+
 std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
                                        const GivenDocument& given) {
     DogTable t;
@@ -304,6 +251,127 @@ std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 file
     std::optional<SaleDocument> document = documentOf(t, fileNumber, given);
     CloseDogTable(t);
     return document;
+}
+
+// A sale's document as the write of its number leaves the register: the document (none when the
+// dog is not sold), and what it shows when that was asked for and read back with the COMMIT.
+struct Given {
+    std::optional<GivenDocument> document;
+    std::optional<SaleDocument> shown;
+};
+
+// The number of the sale's document, read on its own: after a write whose answer was lost.
+std::optional<GivenDocument> givenNumber(const QString& programFolder, qint64 fileNumber,
+                                         const QString& soldAt) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    const std::unique_ptr<RowReader> made = t.engine().readQuery(
+        t.database().connectionName(),
+        QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
+            .arg(TableName(SaleDocumentsTable)),
+        {fileNumber, soldAt},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
+    std::optional<GivenDocument> document;
+    if (made->next()) {
+        document = GivenDocument{made->value(0).toLongLong(), soldAt};
+    }
+    CloseDogTable(t);
+    return document;
+}
+
+Given giveDocument(const QString& programFolder, qint64 fileNumber, const QDateTime& moment,
+                   bool readShown) {
+    const QString what =
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Giving the sale document its number"));
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    Given given;
+    QString soldAt;
+    bool sold = false;
+    {
+        // A write of the register as DogTable::Write makes it, which reads back with its COMMIT
+        // the number given and, when asked, what the document shows: one round trip for the
+        // read, one for the rest.
+        Transaction w(t.engine(), t.database().connectionName(), what, Transaction::Write);
+        // In one statement: the dog's sale, its row held until the number is stored (two tills
+        // printing the same sale at once get one number); the sale's name, the moment of its
+        // "sold" event (a dog sold before events were kept has none, and its sale is named by
+        // the empty text); the number the sale's document has, if it has one; and the sale
+        // before it whose document this one replaces: the dog's sale before, unless the dog was
+        // taken back from it.
+        const std::unique_ptr<RowReader> dog = w.read(
+            QStringLiteral(
+                "SELECT x.sale, x.sold_at, (SELECT document_no FROM %4 WHERE file_num = ? AND "
+                "sold_at = x.sold_at), (SELECT CASE WHEN coalesce(m.returned_at, '') = '' THEN "
+                "d.sold_at END FROM %4 d LEFT JOIN %5 m ON m.file_num = d.file_num AND "
+                "m.sold_at = d.sold_at WHERE d.file_num = ? AND d.sold_at < x.sold_at ORDER BY "
+                "d.sold_at DESC LIMIT 1) FROM (SELECT %1 AS sale, coalesce((SELECT happened_at "
+                "FROM %6 WHERE file_num = ? AND kind = ? ORDER BY happened_at DESC LIMIT 1), '') "
+                "AS sold_at FROM %2 WHERE %3 = ?%7) x")
+                .arg(QuotedName(t.ColumnNames().value(SaleColumn)), TableName(DogdataTable),
+                     t.engine().keyColumn(), TableName(SaleDocumentsTable),
+                     TableName(SaleMarksTable), TableName(EventsTable), t.engine().lockRowTail()),
+            {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
+        sold = dog->next() && !dog->value(0).toString().isEmpty();
+        if (sold) {
+            soldAt = dog->value(1).toString();
+            if (!dog->value(2).isNull()) {
+                // Numbered before: nothing is written.
+                given.document = GivenDocument{dog->value(2).toLongLong(), soldAt};
+            } else {
+                std::optional<QString> replaced;
+                if (!dog->value(3).isNull()) {
+                    replaced = dog->value(3).toString();
+                }
+                const QString documents = TableName(SaleDocumentsTable);
+                w.later(QStringLiteral(
+                            "INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
+                            .arg(documents),
+                        {fileNumber, soldAt, StoredMoment(moment)});
+                if (replaced) {
+                    w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES "
+                                           "(?, ?, (SELECT document_no FROM %2 WHERE file_num = ? "
+                                           "AND sold_at = ?)) ON CONFLICT (file_num, sold_at) DO "
+                                           "UPDATE SET replaced_by = excluded.replaced_by")
+                                .arg(TableName(SaleMarksTable), documents),
+                            {fileNumber, *replaced, fileNumber, soldAt});
+                }
+                // The number given, first of the parts read back; after it what the document
+                // shows, when asked.
+                std::vector<AlsoRead> reads{
+                    {QStringLiteral("document_no"),
+                     {},
+                     QStringLiteral("%1 WHERE file_num = ? AND sold_at = ?").arg(documents),
+                     {fileNumber, soldAt}}};
+                if (readShown) {
+                    const std::vector<AlsoRead> shown = documentReads(t, fileNumber, soldAt);
+                    reads.insert(reads.end(), shown.begin(), shown.end());
+                }
+                const RecordStatement record = DogRecordStatement(t, fileNumber, reads);
+                // Null when the write was found committed after its answer was lost, or the
+                // rows could not be read: then the number is read on its own below.
+                const std::unique_ptr<RowReader> rows = w.commitWrite(t.path(), record.statement);
+                if (rows) {
+                    std::vector<ReadRows> read;
+                    std::optional<DogRecord> shownDog = DogRecordFrom(record, *rows, read);
+                    if (!read[0].empty()) {
+                        given.document = GivenDocument{read[0].front().number, soldAt};
+                        if (readShown && shownDog) {
+                            given.shown = documentFrom(
+                                std::move(*shownDog),
+                                std::vector<ReadRows>(read.begin() + 1, read.end()),
+                                *given.document);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    CloseDogTable(t);
+    if (sold && !given.document) {
+        given.document = givenNumber(programFolder, fileNumber, soldAt);
+    }
+    return given;
 }
 
 // Writes the sale column of the dog table stands on as a change to its sale, marking the sale
@@ -330,17 +398,20 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
 
 std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
                                          const QDateTime& moment) {
-    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
-    return given ? std::optional<qint64>(given->number) : std::nullopt;
+    const Given given = giveDocument(programFolder, fileNumber, moment, false);
+    return given.document ? std::optional<qint64>(given.document->number) : std::nullopt;
 }
 
 std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
                                              const QDateTime& moment) {
-    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
-    if (!given) {
+    Given given = giveDocument(programFolder, fileNumber, moment, true);
+    if (!given.document) {
         return std::nullopt;
     }
-    return documentOf(programFolder, fileNumber, *given);
+    if (given.shown) {
+        return std::move(given.shown);
+    }
+    return documentOf(programFolder, fileNumber, *given.document);
 }
 
 std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number) {
