@@ -34,7 +34,7 @@ enum Part : int {
     Photo,       // position; picture
     History,     // event_id; happened at, kind, detail
     PictureName, // each picture name of dogdata once (only when others can share the dog's)
-    SharingName, // file number; name, picture of each dog of the dog's picture (the same)
+    SharingName, // file number; name of each dog of the dog's picture
     StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
     FirstAlso,   // the caller's further reads (AlsoRead), one part each from here on
 };
@@ -75,15 +75,24 @@ QString branch(Part part, const QString& number, QStringList texts, const QStrin
 // Reads the dog's record, and what asked adds, in one statement on t's connection. The rows of
 // each part come in the order their part reads them.
 // The parts of the rows of the statement partsStatement made, each in its own order.
-template <typename Rows> std::map<int, std::vector<Row>> partsFrom(Rows& rows) {
+// Only the texts a part has are read: a register whose dogs share one picture gives a row for
+// each of them.
+std::map<int, std::vector<Row>> partsFrom(RowReader& rows, const std::vector<AlsoRead>& also) {
+    // The texts of each part, in the order of Part.
+    constexpr int known[FirstAlso] = {4, 5, 6, 6, 4, 1, 1, 3, 1, 1, 2};
     std::map<int, std::vector<Row>> parts;
+    rows.readRest();
     while (rows.next()) {
+        const int part = rows.value(0).toInt();
+        const int texts = part < FirstAlso ? known[part]
+                                           : int(also.at(std::size_t(part - FirstAlso)).texts.size());
         Row row;
         row.number = rows.value(1).toLongLong();
-        for (int i = 0; i < Texts; ++i) {
+        row.texts.reserve(texts);
+        for (int i = 0; i < texts; ++i) {
             row.texts << rows.value(2 + i).toString();
         }
-        parts[rows.value(0).toInt()].push_back(std::move(row));
+        parts[part].push_back(std::move(row));
     }
     // Each part in its own order: the union keeps none.
     for (const Part ordered : {Health, Photo, SharingName}) {
@@ -182,8 +191,7 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
             QStringLiteral("(SELECT DISTINCT d.%1 AS p FROM %2) n").arg(picture, ownRow), false);
         values << fileNumber << defaultPicture;
         branches << branch(SharingName, QStringLiteral("d.") + key,
-                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn)),
-                            QStringLiteral("d.") + picture},
+                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn))},
                            ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
         values << fileNumber << defaultPicture;
         if (asked.hashes && engine.keepsPictures()) {
@@ -212,10 +220,9 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
                                           bool* detailsKept,
                                           const std::vector<AlsoRead>& also = {}) {
     const Engine::Statement statement = partsStatement(t, fileNumber, asked, detailsKept, also);
-    QSqlQuery rows = t.Run(statement.sql, statement.values, Reading);
-    std::map<int, std::vector<Row>> parts = partsFrom(rows);
-    rows.finish();
-    return parts;
+    const std::unique_ptr<RowReader> rows = t.engine().readQuery(
+        t.database().connectionName(), statement.sql, statement.values, Reading);
+    return partsFrom(*rows, also);
 }
 
 // The record of the dog from the parts read; nullopt when the dog's row was not among them.
@@ -309,7 +316,7 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
     opening.pictures.push_back({fileNumber, opening.record->name, own});
     for (const Row& row : parts[SharingName]) {
         if (shared && row.number != fileNumber) {
-            opening.pictures.push_back({row.number, row.texts[0], row.texts[1]});
+            opening.pictures.push_back({row.number, row.texts[0], own});
         }
     }
     QStringList sameBytes;
@@ -405,7 +412,7 @@ RecordStatement DogRecordStatement(const DogTable& t, qint64 fileNumber,
 
 std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& rows,
                                        std::vector<ReadRows>& alsoRows) {
-    std::map<int, std::vector<Row>> parts = partsFrom(rows);
+    std::map<int, std::vector<Row>> parts = partsFrom(rows, read.also);
     alsoRowsOf(parts, read.also, alsoRows);
     return recordOf(parts, read.fileNumber, read.detailsKept);
 }
