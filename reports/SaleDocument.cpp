@@ -66,8 +66,13 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber, records::SaleDocumentOpen
         return true;
     }
     QString items;
+    qsizetype length = 0;
     for (const QString& item : lacking) {
-        items += QStringLiteral("- ") + item + QLatin1Char('\n');
+        length += item.size() + 3;
+    }
+    items.reserve(length);
+    for (const QString& item : lacking) {
+        items.append(QLatin1String("- ")).append(item).append(QLatin1Char('\n'));
     }
     return form.MsgBox(QCoreApplication::translate(
                            "reports", "The sale document of File_num:%1 %2 would be printed "
