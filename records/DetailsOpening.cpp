@@ -84,8 +84,9 @@ std::map<int, std::vector<Row>> partsFrom(RowReader& rows, const std::vector<Als
     rows.readRest();
     while (rows.next()) {
         const int part = rows.value(0).toInt();
-        const int texts = part < FirstAlso ? known[part]
-                                           : int(also.at(std::size_t(part - FirstAlso)).texts.size());
+        const int texts = part < FirstAlso
+                              ? known[part]
+                              : int(also.at(std::size_t(part - FirstAlso)).texts.size());
         Row row;
         row.number = rows.value(1).toLongLong();
         row.texts.reserve(texts);
@@ -164,7 +165,8 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
               BuyerTable);
         branches << branch(
             LastSale, QStringLiteral("NULL"), {QStringLiteral("max(happened_at)")},
-            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(TableName(EventsTable)), false);
+            QStringLiteral("%1 WHERE file_num = ? AND kind = ?").arg(TableName(EventsTable)),
+            false);
         values << fileNumber << QString::fromLatin1(event::Sold);
     }
     if (photos) {
@@ -395,8 +397,7 @@ std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
                                            const std::vector<AlsoRead>& also,
                                            std::vector<ReadRows>& alsoRows) {
     bool detailsKept = false;
-    std::map<int, std::vector<Row>> parts =
-        readParts(t, fileNumber, Asked{}, &detailsKept, also);
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept, also);
     alsoRowsOf(parts, also, alsoRows);
     return recordOf(parts, fileNumber, detailsKept);
 }
@@ -433,9 +434,8 @@ DetailsOpening ReadCheckOpening(const QString& programFolder, qint64 fileNumber,
                                 std::vector<ReadRows>& alsoRows) {
     DogTable t;
     t.OpenForStatements(programFolder);
-    DetailsOpening opening =
-        openingOf(t, programFolder, fileNumber, Asked{false, true, false}, samePicture, also,
-                  alsoRows);
+    DetailsOpening opening = openingOf(t, programFolder, fileNumber, Asked{false, true, false},
+                                       samePicture, also, alsoRows);
     CloseDogTable(t);
     return opening;
 }

@@ -357,10 +357,10 @@ Given giveDocument(const QString& programFolder, qint64 fileNumber, const QDateT
                     if (!read[0].empty()) {
                         given.document = GivenDocument{read[0].front().number, soldAt};
                         if (readShown && shownDog) {
-                            given.shown = documentFrom(
-                                std::move(*shownDog),
-                                std::vector<ReadRows>(read.begin() + 1, read.end()),
-                                *given.document);
+                            given.shown =
+                                documentFrom(std::move(*shownDog),
+                                             std::vector<ReadRows>(read.begin() + 1, read.end()),
+                                             *given.document);
                         }
                     }
                 }

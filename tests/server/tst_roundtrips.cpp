@@ -561,8 +561,8 @@ private slots:
             // A sold dog whose picture every dog of the register shares: the check lists them
             // and "Print anyway?" is answered Yes.
             records::SaveShopDetails(folder(), {QStringLiteral("Paws and Tails"),
-                                                QStringLiteral("3 Mill Lane"), QString(),
-                                                QString(), QString()});
+                                                QStringLiteral("3 Mill Lane"), QString(), QString(),
+                                                QString()});
             panel.keywordBox()->SetText(QStringLiteral("Dog 17"));
             click(panel.findButton());
             chooseEntry(0);

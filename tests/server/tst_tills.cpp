@@ -579,8 +579,8 @@ private slots:
         QTest::newRow("committed, answer lost") << int(When::BeforeAnswer) << false << true << "";
         QTest::newRow("committed, reading back cut")
             << int(When::AfterAnswer) << false << true << "";
-        QTest::newRow("committed, server gone") << int(When::BeforeAnswer) << true << true
-                                                << QStringLiteral("Unexpected error 2005");
+        QTest::newRow("committed, server gone")
+            << int(When::BeforeAnswer) << true << true << QStringLiteral("Unexpected error 2005");
     }
     void saleDocumentNumberAcrossACutCommit() {
         QFETCH(int, when);
@@ -591,9 +591,9 @@ private slots:
         Form1& f = *t->form;
         TestServer& server = TestServer::instance();
         CommitCut cut;
-        records::SaveShopDetails(t->folder.path(), {QStringLiteral("Paws and Tails"),
-                                                    QStringLiteral("3 Mill Lane"), QString(),
-                                                    QString(), QString()});
+        records::SaveShopDetails(t->folder.path(),
+                                 {QStringLiteral("Paws and Tails"), QStringLiteral("3 Mill Lane"),
+                                  QString(), QString(), QString()});
         DogRow max = sampleDog(QStringLiteral("Max"));
         max[14] = QStringLiteral("450");
         addDogs(t->folder.path(), {max});
@@ -629,9 +629,10 @@ private slots:
             text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             QVERIFY(text.waitForFinished(60000));
             const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-            QVERIFY2(printed.contains(QStringLiteral("Sale Document No. %1")
-                                          .arg(numbers.at(0).at(0).toLongLong())),
-                     qPrintable(printed));
+            QVERIFY2(
+                printed.contains(
+                    QStringLiteral("Sale Document No. %1").arg(numbers.at(0).at(0).toLongLong())),
+                qPrintable(printed));
             QVERIFY(printed.contains(QStringLiteral("Paws and Tails")));
             return;
         }
