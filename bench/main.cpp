@@ -331,9 +331,9 @@ void SaleOfLastDog(benchmark::State& state) {
 
 // A dog of its own for a timing, saved outside it, listed alone by "Find" on its name: its
 // entry is the first of the result list.
-void listNewDog(const QString& name) {
+void listNewDog(const QString& name, const QString& picture = QStringLiteral("rex.jpg")) {
     Form1& form = shop->form();
-    testing_support::addDogs(form.App.Path, {testing_support::sampleDog(name)});
+    testing_support::addDogs(form.App.Path, {testing_support::sampleDog(name, picture)});
     form.browsePanel().keywordBox()->SetText(name);
     browse::onFindClicked(form, form.browsePanel());
     QCoreApplication::processEvents();
@@ -364,8 +364,10 @@ void DeleteOneDog(benchmark::State& state) {
 // "Sale Document..." on the first print of a sale: the document's number given, the dog's
 // record, its photographs and the shop's details read, and the document printed to PDF (the print
 // dialog answered at once). Each iteration prints the document of a dog saved, sold and shown
-// for it outside the timing; the sale check's "Print anyway?" is answered Yes.
-void SaleDocument(benchmark::State& state) {
+// for it outside the timing; the sale check's "Print anyway?" is answered Yes. Its picture is
+// that of every dog of the register, so the check names all of them; with ownPicture, a name of
+// its own that no other dog's picture has.
+void printSaleDocuments(benchmark::State& state, bool ownPicture) {
     Form1& form = shop->form();
     auto& harness = shop->harness;
     if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
@@ -378,7 +380,9 @@ void SaleDocument(benchmark::State& state) {
     int sold = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        listNewDog(QStringLiteral("Sold%1").arg(++sold));
+        ++sold;
+        listNewDog(QStringLiteral("Sold%1").arg(sold),
+                   ownPicture ? QStringLiteral("sold%1.jpg").arg(sold) : QStringLiteral("rex.jpg"));
         const bool ready = sale::SellOrDelete(form, form.browsePanel(), 0, sale::SaleAction::Sell,
                                               QStringLiteral("450"));
         browse::ShowDogReport(form, form.browsePanel(), 0);
@@ -402,6 +406,14 @@ void SaleDocument(benchmark::State& state) {
     }
     harness.messageBoxes.shown.clear();
     bench::ForgetDogsAfter(shop->registerPath, shop->lastFileNumber);
+}
+
+void SaleDocument(benchmark::State& state) {
+    printSaleDocuments(state, false);
+}
+
+void SaleDocumentOwnPicture(benchmark::State& state) {
+    printSaleDocuments(state, true);
 }
 
 void SaveOneDog(benchmark::State& state) {
@@ -760,6 +772,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("SaveOneDog", SaveOneDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DeleteOneDog", DeleteOneDog)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("SaleDocument", SaleDocument)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("SaleDocumentOwnPicture", SaleDocumentOwnPicture)
+        ->Unit(ms)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("ExportAll", ExportAll)->Unit(ms)->UseRealTime();
     // First of the three, so that what it finds before is the program before any list.
     benchmark::RegisterBenchmark("DogListMemory", DogListMemory)->Unit(ms)->UseRealTime();

@@ -36,8 +36,9 @@ enum Part : int {
     Photo,       // position; picture
     History,     // event_id; happened at, kind, detail
     PictureName, // each picture name of dogdata once (only when others can share the dog's)
-    SharingName, // file number; name, picture of each dog of the dog's picture (the same)
+    SharingName, // file number; name of each dog of the dog's picture
     StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
+    FirstAlso,   // the caller's further reads (AlsoRead), one part each from here on
 };
 
 constexpr int Texts = 6;
@@ -46,6 +47,7 @@ constexpr int Texts = 6;
 struct Asked {
     bool history = false;
     bool pictures = false; // the picture names and the dogs of the dog's picture's name
+    bool hashes = false;   // the content hashes of the pictures shown, on a server
 };
 
 // One row of a part: its number and its texts.
@@ -74,8 +76,42 @@ QString branch(Part part, const QString& number, QStringList texts, const QStrin
 
 // Reads the dog's record, and what asked adds, in one statement on t's connection. The rows of
 // each part come in the order their part reads them.
-std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
-                                          bool* detailsKept) {
+// The parts of the rows of the statement partsStatement made, each in its own order.
+// Only the texts a part has are read: a register whose dogs share one picture gives a row for
+// each of them.
+std::map<int, std::vector<Row>> partsFrom(RowReader& rows, const std::vector<AlsoRead>& also) {
+    // The texts of each part, in the order of Part.
+    constexpr int known[FirstAlso] = {4, 5, 6, 6, 4, 1, 1, 3, 1, 1, 2};
+    std::map<int, std::vector<Row>> parts;
+    rows.readRest();
+    while (rows.next()) {
+        const int part = rows.value(0).toInt();
+        const int texts = part < FirstAlso
+                              ? known[part]
+                              : int(also.at(std::size_t(part - FirstAlso)).texts.size());
+        Row row;
+        row.number = rows.value(1).toLongLong();
+        row.texts.reserve(texts);
+        for (int i = 0; i < texts; ++i) {
+            row.texts << rows.value(2 + i).toString();
+        }
+        parts[part].push_back(std::move(row));
+    }
+    // Each part in its own order: the union keeps none.
+    for (const Part ordered : {Health, Photo, SharingName}) {
+        std::stable_sort(parts[ordered].begin(), parts[ordered].end(),
+                         [](const Row& a, const Row& b) { return a.number < b.number; });
+    }
+    std::stable_sort(parts[History].begin(), parts[History].end(), [](const Row& a, const Row& b) {
+        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
+    });
+    return parts;
+}
+
+// The one statement that reads the dog's record, and what asked and also add, for t's
+// connection.
+Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Asked& asked,
+                                 bool* detailsKept, const std::vector<AlsoRead>& also) {
     const Engine& engine = t.engine();
     const QStringList& columns = t.ColumnNames();
     const QString key = engine.keyColumn();
@@ -159,11 +195,10 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
             QStringLiteral("(SELECT DISTINCT d.%1 AS p FROM %2) n").arg(picture, ownRow), false);
         values << fileNumber << defaultPicture;
         branches << branch(SharingName, QStringLiteral("d.") + key,
-                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn)),
-                            QStringLiteral("d.") + picture},
+                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn))},
                            ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
         values << fileNumber << defaultPicture;
-        if (engine.keepsPictures()) {
+        if (asked.hashes && engine.keepsPictures()) {
             // The content hashes of the pictures the dialog shows.
             branches << branch(
                 StoredHash, QStringLiteral("NULL"),
@@ -175,26 +210,23 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
             values << fileNumber << fileNumber;
         }
     }
-    QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
-    std::map<int, std::vector<Row>> parts;
-    while (rows.next()) {
-        Row row;
-        row.number = rows.value(1).toLongLong();
-        for (int i = 0; i < Texts; ++i) {
-            row.texts << rows.value(2 + i).toString();
-        }
-        parts[rows.value(0).toInt()].push_back(std::move(row));
+    for (std::size_t i = 0; i < also.size(); ++i) {
+        branches << branch(Part(FirstAlso + int(i)), also[i].number, also[i].texts, also[i].from,
+                           false);
+        values << also[i].values;
     }
-    rows.finish();
-    // Each part in its own order: the union keeps none.
-    for (const Part ordered : {Health, Photo, SharingName}) {
-        std::stable_sort(parts[ordered].begin(), parts[ordered].end(),
-                         [](const Row& a, const Row& b) { return a.number < b.number; });
-    }
-    std::stable_sort(parts[History].begin(), parts[History].end(), [](const Row& a, const Row& b) {
-        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
-    });
-    return parts;
+    return {branches.join(QStringLiteral(" UNION ALL ")), values};
+}
+
+// Reads the dog's record, and what asked and also add, in one statement on t's connection. The
+// rows of each part come in the order their part reads them.
+std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, const Asked& asked,
+                                          bool* detailsKept,
+                                          const std::vector<AlsoRead>& also = {}) {
+    const Engine::Statement statement = partsStatement(t, fileNumber, asked, detailsKept, also);
+    const std::unique_ptr<RowReader> rows = t.engine().readQuery(
+        t.database().connectionName(), statement.sql, statement.values, Reading);
+    return partsFrom(*rows, also);
 }
 
 // The record of the dog from the parts read; nullopt when the dog's row was not among them.
@@ -253,25 +285,28 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
     return record;
 }
 
-} // namespace
-
-std::optional<DogRecord> ReadDogRecordIn(DogTable& t, qint64 fileNumber) {
-    bool detailsKept = false;
-    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept);
-    return recordOf(parts, fileNumber, detailsKept);
+// The rows of the caller's further reads, each read's as many texts as it asked for.
+void alsoRowsOf(std::map<int, std::vector<Row>>& parts, const std::vector<AlsoRead>& also,
+                std::vector<ReadRows>& alsoRows) {
+    alsoRows.assign(also.size(), {});
+    for (std::size_t i = 0; i < also.size(); ++i) {
+        for (Row& row : parts[FirstAlso + int(i)]) {
+            row.texts.resize(also[i].texts.size());
+            alsoRows[i].push_back({row.number, std::move(row.texts)});
+        }
+    }
 }
 
-DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
-                                  const SamePicture& samePicture) {
-    DogTable t;
-    t.OpenForStatements(programFolder);
+// What a dialog opens with (see ReadDetailsOpening), read on t.
+DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileNumber,
+                         const Asked& asked, const SamePicture& samePicture,
+                         const std::vector<AlsoRead>& also, std::vector<ReadRows>& alsoRows) {
     DetailsOpening opening;
     bool detailsKept = false;
-    std::map<int, std::vector<Row>> parts =
-        readParts(t, fileNumber, Asked{true, true}, &detailsKept);
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, asked, &detailsKept, also);
+    alsoRowsOf(parts, also, alsoRows);
     opening.record = recordOf(parts, fileNumber, detailsKept);
     if (!opening.record) {
-        CloseDogTable(t);
         return opening;
     }
     for (const Row& row : parts[History]) {
@@ -286,7 +321,7 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     opening.pictures.push_back({fileNumber, opening.record->name, own});
     for (const Row& row : parts[SharingName]) {
         if (shared && row.number != fileNumber) {
-            opening.pictures.push_back({row.number, row.texts[0], row.texts[1]});
+            opening.pictures.push_back({row.number, row.texts[0], own});
         }
     }
     QStringList sameBytes;
@@ -303,7 +338,8 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     for (const Row& row : parts[StoredHash]) {
         hashes.emplace_back(row.texts[0], row.texts[1]);
     }
-    const QStringList stale = StalePictureCopies(programFolder, hashes);
+    const QStringList stale =
+        asked.hashes ? StalePictureCopies(programFolder, hashes) : QStringList();
     if (!sameBytes.isEmpty() || !stale.isEmpty()) {
         // One more statement: the bytes of those copies, and the dogs of the pictures of the same
         // bytes.
@@ -349,6 +385,60 @@ DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumbe
     }
     std::sort(opening.pictures.begin(), opening.pictures.end(),
               [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });
+    return opening;
+}
+
+} // namespace
+
+std::optional<DogRecord> ReadDogRecordIn(DogTable& t, qint64 fileNumber) {
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept);
+    return recordOf(parts, fileNumber, detailsKept);
+}
+
+std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
+                                           const std::vector<AlsoRead>& also,
+                                           std::vector<ReadRows>& alsoRows) {
+    bool detailsKept = false;
+    std::map<int, std::vector<Row>> parts = readParts(t, fileNumber, Asked{}, &detailsKept, also);
+    alsoRowsOf(parts, also, alsoRows);
+    return recordOf(parts, fileNumber, detailsKept);
+}
+
+RecordStatement DogRecordStatement(const DogTable& t, qint64 fileNumber,
+                                   const std::vector<AlsoRead>& also) {
+    RecordStatement read;
+    read.fileNumber = fileNumber;
+    read.also = also;
+    read.statement = partsStatement(t, fileNumber, Asked{}, &read.detailsKept, also);
+    return read;
+}
+
+std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& rows,
+                                       std::vector<ReadRows>& alsoRows) {
+    std::map<int, std::vector<Row>> parts = partsFrom(rows, read.also);
+    alsoRowsOf(parts, read.also, alsoRows);
+    return recordOf(parts, read.fileNumber, read.detailsKept);
+}
+
+DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
+                                  const SamePicture& samePicture) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    std::vector<ReadRows> none;
+    DetailsOpening opening =
+        openingOf(t, programFolder, fileNumber, Asked{true, true, true}, samePicture, {}, none);
+    CloseDogTable(t);
+    return opening;
+}
+
+DetailsOpening ReadCheckOpening(const QString& programFolder, qint64 fileNumber,
+                                const SamePicture& samePicture, const std::vector<AlsoRead>& also,
+                                std::vector<ReadRows>& alsoRows) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    DetailsOpening opening = openingOf(t, programFolder, fileNumber, Asked{false, true, false},
+                                       samePicture, also, alsoRows);
     CloseDogTable(t);
     return opening;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace records {
 
@@ -148,6 +149,51 @@ QString said(const char* text) {
     return QCoreApplication::translate("records", text);
 }
 
+// A line naming a dog, made as text.arg(fileNumber).arg(name) makes it, for each of many dogs:
+// when text holds %2 and %3 once each and no other '%', without reading text for each dog.
+class DogLine {
+public:
+    explicit DogLine(QString text) : m_text(std::move(text)) {
+        m_number = placeholder(QLatin1String("%2"));
+        m_name = placeholder(QLatin1String("%3"));
+        m_plain = m_number >= 0 && m_name >= 0 && m_text.count(QLatin1Char('%')) == 2;
+    }
+    QString operator()(qint64 fileNumber, const QString& name) const {
+        if (!m_plain) {
+            return m_text.arg(fileNumber).arg(name);
+        }
+        const QString number = QString::number(fileNumber);
+        const bool numberFirst = m_number < m_name;
+        const qsizetype first = numberFirst ? m_number : m_name;
+        const qsizetype second = numberFirst ? m_name : m_number;
+        const QString& one = numberFirst ? number : name;
+        const QString& other = numberFirst ? name : number;
+        QString line;
+        line.reserve(m_text.size() + number.size() + name.size());
+        line.append(QStringView(m_text).left(first))
+            .append(one)
+            .append(QStringView(m_text).mid(first + 2, second - first - 2))
+            .append(other)
+            .append(QStringView(m_text).mid(second + 2));
+        return line;
+    }
+
+private:
+    // Where the placeholder stands, when once and not followed by a digit (%23 is another one).
+    qsizetype placeholder(QLatin1String mark) const {
+        const qsizetype at = m_text.indexOf(mark);
+        if (at < 0 || m_text.indexOf(mark, at + 1) >= 0) {
+            return -1;
+        }
+        return at + 2 < m_text.size() && m_text.at(at + 2).isDigit() ? -1 : at;
+    }
+
+    QString m_text;
+    qsizetype m_number = -1;
+    qsizetype m_name = -1;
+    bool m_plain = false;
+};
+
 } // namespace
 
 QStringList SaleCheck(const DogRecord& record, const QDate& today,
@@ -206,18 +252,18 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
     }
     const QString defaultPicture = QString::fromLatin1(core::name::DefaultPicture);
     if (!own.isEmpty() && own != defaultPicture && store::IsPictureName(own)) {
+        // Translated, and the picture's name put in, once for however many dogs share it.
+        const DogLine sameName(
+            said(QT_TRANSLATE_NOOP("records",
+                                   "Photograph %1 is also the photograph of File_num:%2 %3"))
+                .arg(own));
         for (const PictureOf& other : pictures) {
             if (other.fileNumber == record.fileNumber || other.picture == defaultPicture ||
                 other.picture.isEmpty()) {
                 continue;
             }
             if (other.picture == own) {
-                lacking << said(QT_TRANSLATE_NOOP(
-                                    "records",
-                                    "Photograph %1 is also the photograph of File_num:%2 %3"))
-                               .arg(own)
-                               .arg(other.fileNumber)
-                               .arg(other.name);
+                lacking << sameName(other.fileNumber, other.name);
             } else if (samePicture && samePicture(own, other.picture)) {
                 lacking << said(QT_TRANSLATE_NOOP("records",
                                                   "Photograph %1 is the same picture as %2 of "

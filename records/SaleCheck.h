@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace records {
@@ -51,6 +52,20 @@ SamePicture SamePictureFiles(const QString& pictureFolder);
 // name. Empty when nothing is missing.
 QStringList SaleCheck(const DogRecord& record, const QDate& today,
                       const std::vector<PictureOf>& pictures, const SamePicture& samePicture = {});
+
+// What "Sale Document..." reads before its print dialog, from one state of the register in one
+// round trip (two when another picture holds the same bytes as the dog's): every document given
+// for the dog as ReadSaleDocumentsOf gives them, the shop's details, the dog's full record
+// (nullopt when no dog of dogdata has the file number) and the dogs SaleCheck compares its
+// picture with, as ReadPicturesSharedWith gives them. Failures are thrown as core::Failure.
+struct SaleDocumentOpening {
+    std::vector<GivenSaleDocument> documents;
+    ShopDetails shop;
+    std::optional<DogRecord> record;
+    std::vector<PictureOf> pictures;
+};
+SaleDocumentOpening ReadSaleDocumentOpening(const QString& programFolder, qint64 fileNumber,
+                                            const SamePicture& samePicture);
 
 // Whether the shop's details are empty: nothing in any of them (blanks are nothing).
 bool ShopIsEmpty(const ShopDetails& shop);

@@ -1,10 +1,15 @@
 #include "records/Shop.h"
 
+#include "records/DetailsOpening.h"
 #include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
+#include "records/SaleCheck.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,15 +27,30 @@ ShopDetails ReadShopDetails(const QString& programFolder) {
 
 namespace {
 
-const QString ReadingTheDocument =
-    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document"));
-
 // The shop's details: the statement, and what its row says.
 Engine::Statement shopStatement() {
     return {QStringLiteral("SELECT name, address, phone, licence, footer, currency FROM %1 WHERE "
                            "id = 1")
                 .arg(TableName(ShopTable)),
             {}};
+}
+
+// The same as a further read of the statement that reads a dog's record.
+AlsoRead shopRead() {
+    return {QStringLiteral("NULL"),
+            {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"),
+             QStringLiteral("licence"), QStringLiteral("footer"), QStringLiteral("currency")},
+            QStringLiteral("%1 WHERE id = 1").arg(TableName(ShopTable)),
+            {}};
+}
+
+ShopDetails shopFrom(const ReadRows& rows) {
+    ShopDetails shop;
+    if (!rows.empty()) {
+        const QStringList& t = rows.front().texts;
+        shop = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    }
+    return shop;
 }
 
 ShopDetails shopFrom(RowReader& row) {
@@ -85,14 +105,194 @@ struct GivenDocument {
     QString soldAt;
 };
 
-std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 fileNumber,
-                                          const QDateTime& moment) {
+// What became of the sale named soldAt, whose document is the one given for it: one row.
+AlsoRead marksRead(qint64 fileNumber, const QString& soldAt) {
+    const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
+    const QString marks = TableName(SaleMarksTable);
+    return {QStringLiteral("NULL"),
+            {mark.arg(QStringLiteral("corrected_at"), marks),
+             mark.arg(QStringLiteral("returned_at"), marks),
+             QStringLiteral("CAST(%1 AS TEXT)").arg(mark.arg(QStringLiteral("replaced_by"), marks)),
+             QStringLiteral("CAST((SELECT d.document_no FROM %1 m JOIN %2 d ON d.file_num = "
+                            "m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by = (SELECT "
+                            "document_no FROM %2 WHERE file_num = ? AND sold_at = ?)) AS TEXT)")
+                 .arg(marks, TableName(SaleDocumentsTable))},
+            QStringLiteral("(SELECT 1 AS one) marks"),
+            {fileNumber, soldAt, fileNumber, soldAt, fileNumber, soldAt, fileNumber, soldAt}};
+}
+
+SaleMarks marksFrom(const ReadRows& rows) {
+    SaleMarks read;
+    if (!rows.empty()) {
+        const QStringList& t = rows.front().texts;
+        read.correctedAt = MomentFromStore(t[0]);
+        read.returnedAt = MomentFromStore(t[1]);
+        read.replacedBy = t[2].toLongLong();
+        read.replaces = t[3].toLongLong();
+    }
+    return read;
+}
+
+// The events that give the price of the sale named soldAt as last corrected: the "sold" event's
+// text, then each correction's new price, up to the dog's next sale.
+AlsoRead priceRead(qint64 fileNumber, const QString& soldAt) {
+    return {QStringLiteral("event_id"),
+            {QStringLiteral("happened_at"), QStringLiteral("kind"), QStringLiteral("detail")},
+            QStringLiteral("%1 WHERE file_num = ? AND happened_at >= ? AND kind IN (?, ?)")
+                .arg(TableName(EventsTable)),
+            {fileNumber, soldAt, QString::fromLatin1(event::Sold),
+             QString::fromLatin1(event::Corrected)}};
+}
+
+QString priceFrom(ReadRows events) {
+    std::stable_sort(events.begin(), events.end(), [](const ReadRow& a, const ReadRow& b) {
+        return std::tie(a.texts[0], a.number) < std::tie(b.texts[0], b.number);
+    });
+    QString price;
+    bool first = true;
+    for (const ReadRow& event : events) {
+        const QString& kind = event.texts[1];
+        const QString& detail = event.texts[2];
+        if (kind == QLatin1String(event::Sold)) {
+            if (!first) {
+                break;
+            }
+            price = detail;
+        } else {
+            price = CorrectedPrice(detail);
+        }
+        first = false;
+    }
+    return price;
+}
+
+// Every document given for the dog, with what became of its sale and whether it is the
+// document of the dog's last sale.
+AlsoRead documentsRead(qint64 fileNumber) {
+    return {QStringLiteral("d.document_no"),
+            {QStringLiteral("d.sold_at"), QStringLiteral("m.corrected_at"),
+             QStringLiteral("m.returned_at"), QStringLiteral("CAST(m.replaced_by AS TEXT)"),
+             QStringLiteral("CAST(CASE WHEN d.sold_at = (SELECT COALESCE(MAX(e.happened_at), '') "
+                            "FROM %1 e WHERE e.file_num = d.file_num AND e.kind = ?) THEN 1 ELSE "
+                            "0 END AS TEXT)")
+                 .arg(TableName(EventsTable))},
+            QStringLiteral("%1 d LEFT JOIN %2 m ON m.file_num = d.file_num AND m.sold_at = "
+                           "d.sold_at WHERE d.file_num = ?")
+                .arg(TableName(SaleDocumentsTable), TableName(SaleMarksTable)),
+            {QString::fromLatin1(event::Sold), fileNumber}};
+}
+
+std::vector<GivenSaleDocument> documentsFrom(ReadRows rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ReadRow& a, const ReadRow& b) { return a.number < b.number; });
+    std::vector<GivenSaleDocument> documents;
+    for (const ReadRow& row : rows) {
+        GivenSaleDocument document;
+        document.number = row.number;
+        document.soldAt = MomentFromStore(row.texts[0]);
+        document.marks.correctedAt = MomentFromStore(row.texts[1]);
+        document.marks.returnedAt = MomentFromStore(row.texts[2]);
+        document.marks.replacedBy = row.texts[3].toLongLong();
+        document.current = row.texts[4].toInt() == 1;
+        documents.push_back(document);
+    }
+    return documents;
+}
+
+// What the document of the sale named soldAt shows besides the dog's full record, read in the
+// same statement: the shop, the dog's breed, what became of the sale and its price.
+std::vector<AlsoRead> documentReads(const DogTable& t, qint64 fileNumber, const QString& soldAt) {
+    return {shopRead(),
+            {QStringLiteral("NULL"),
+             {QuotedName(t.ColumnNames().value(BreedColumn))},
+             QStringLiteral("%1 WHERE %2 = ?").arg(TableName(DogdataTable), t.engine().keyColumn()),
+             {fileNumber}},
+            marksRead(fileNumber, soldAt),
+            priceRead(fileNumber, soldAt)};
+}
+
+// The document given from the dog's record and the rows of documentReads.
+SaleDocument documentFrom(DogRecord dog, const std::vector<ReadRows>& rows,
+                          const GivenDocument& given) {
+    SaleDocument document;
+    document.number = given.number;
+    document.shop = shopFrom(rows[0]);
+    document.dog = std::move(dog);
+    if (!rows[1].empty()) {
+        document.breed = rows[1].front().texts[0];
+    }
+    document.marks = marksFrom(rows[2]);
+    // A document of a sale other than the dog's current one shows its own sale.
+    const QDateTime soldAt = MomentFromStore(given.soldAt);
+    if (!given.soldAt.isEmpty() &&
+        (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
+        document.dog.salePrice = priceFrom(rows[3]);
+        document.dog.soldAt = soldAt;
+    }
+    return document;
+}
+
+// The document of a given sale, read from one state of the register on an opening for
+// statements, in one statement.
+std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
+    std::vector<ReadRows> rows;
+    std::optional<DogRecord> dog =
+        ReadDogRecordWith(t, fileNumber, documentReads(t, fileNumber, given.soldAt), rows);
+    if (!dog) {
+        return std::nullopt;
+    }
+    return documentFrom(std::move(*dog), rows, given);
+}
+
+std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
+                                       const GivenDocument& given) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    std::optional<SaleDocument> document = documentOf(t, fileNumber, given);
+    CloseDogTable(t);
+    return document;
+}
+
+// A sale's document as the write of its number leaves the register: the document (none when the
+// dog is not sold), and what it shows when that was asked for and read back with the COMMIT.
+struct Given {
+    std::optional<GivenDocument> document;
+    std::optional<SaleDocument> shown;
+};
+
+// The number of the sale's document, read on its own: after a write whose answer was lost.
+std::optional<GivenDocument> givenNumber(const QString& programFolder, qint64 fileNumber,
+                                         const QString& soldAt) {
+    DogTable t;
+    t.OpenForStatements(programFolder);
+    const std::unique_ptr<RowReader> made = t.engine().readQuery(
+        t.database().connectionName(),
+        QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
+            .arg(TableName(SaleDocumentsTable)),
+        {fileNumber, soldAt},
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the sale document")));
+    std::optional<GivenDocument> document;
+    if (made->next()) {
+        document = GivenDocument{made->value(0).toLongLong(), soldAt};
+    }
+    CloseDogTable(t);
+    return document;
+}
+
+Given giveDocument(const QString& programFolder, qint64 fileNumber, const QDateTime& moment,
+                   bool readShown) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Giving the sale document its number"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
-    std::optional<GivenDocument> document;
-    t.Write(what, [&](Transaction& w) {
+    t.OpenForStatements(programFolder);
+    Given given;
+    QString soldAt;
+    bool sold = false;
+    {
+        // A write of the register as DogTable::Write makes it, which reads back with its COMMIT
+        // the number given and, when asked, what the document shows: one round trip for the
+        // read, one for the rest.
+        Transaction w(t.engine(), t.database().connectionName(), what, Transaction::Write);
         // In one statement: the dog's sale, its row held until the number is stored (two tills
         // printing the same sale at once get one number); the sale's name, the moment of its
         // "sold" event (a dog sold before events were kept has none, and its sale is named by
@@ -112,141 +312,66 @@ std::optional<GivenDocument> giveDocument(const QString& programFolder, qint64 f
                      t.engine().keyColumn(), TableName(SaleDocumentsTable),
                      TableName(SaleMarksTable), TableName(EventsTable), t.engine().lockRowTail()),
             {fileNumber, fileNumber, fileNumber, QString::fromLatin1(event::Sold), fileNumber});
-        if (!dog->next() || dog->value(0).toString().isEmpty()) {
-            return false;
-        }
-        const QString soldAt = dog->value(1).toString();
-        if (!dog->value(2).isNull()) {
-            document = GivenDocument{dog->value(2).toLongLong(), soldAt};
-            return false;
-        }
-        std::optional<QString> replaced;
-        if (!dog->value(3).isNull()) {
-            replaced = dog->value(3).toString();
-        }
-        w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
-                    .arg(TableName(SaleDocumentsTable)),
-                {fileNumber, soldAt, StoredMoment(moment)});
-        const std::unique_ptr<RowReader> made =
-            w.read(QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
-                       .arg(TableName(SaleDocumentsTable)),
-                   {fileNumber, soldAt});
-        if (made->next()) {
-            document = GivenDocument{made->value(0).toLongLong(), soldAt};
-        }
-        if (document && replaced) {
-            w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES (?, ?, "
-                                   "?) ON CONFLICT (file_num, sold_at) DO UPDATE SET replaced_by "
-                                   "= excluded.replaced_by")
-                        .arg(TableName(SaleMarksTable)),
-                    {fileNumber, *replaced, document->number});
-        }
-        return true;
-    });
-    CloseDogTable(t);
-    return document;
-}
-
-// What became of the sale of the document, in one statement.
-Engine::Statement marksStatement(qint64 fileNumber, const GivenDocument& document) {
-    const QString mark = QStringLiteral("(SELECT %1 FROM %2 WHERE file_num = ? AND sold_at = ?)");
-    const QString marks = TableName(SaleMarksTable);
-    return {QStringLiteral("SELECT %1, %2, %3, (SELECT d.document_no FROM %4 m JOIN %5 d ON "
-                           "d.file_num = m.file_num AND d.sold_at = m.sold_at WHERE m.replaced_by "
-                           "= ?)")
-                .arg(mark.arg(QStringLiteral("corrected_at"), marks),
-                     mark.arg(QStringLiteral("returned_at"), marks),
-                     mark.arg(QStringLiteral("replaced_by"), marks), marks,
-                     TableName(SaleDocumentsTable)),
-            {fileNumber, document.soldAt, fileNumber, document.soldAt, fileNumber, document.soldAt,
-             document.number}};
-}
-
-SaleMarks marksFrom(RowReader& row) {
-    SaleMarks read;
-    if (row.next()) {
-        read.correctedAt = MomentFromStore(row.value(0).toString());
-        read.returnedAt = MomentFromStore(row.value(1).toString());
-        read.replacedBy = row.value(2).toLongLong();
-        read.replaces = row.value(3).toLongLong();
-    }
-    return read;
-}
-
-// The price of the sale named soldAt as last corrected, from the dog's events: the "sold"
-// event's text, then each correction's new price, up to the dog's next sale.
-Engine::Statement priceStatement(qint64 fileNumber, const QString& soldAt) {
-    return {QStringLiteral("SELECT kind, detail FROM %1 WHERE file_num = ? AND happened_at >= ? "
-                           "AND kind IN (?, ?) ORDER BY happened_at, event_id")
-                .arg(TableName(EventsTable)),
-            {fileNumber, soldAt, QString::fromLatin1(event::Sold),
-             QString::fromLatin1(event::Corrected)}};
-}
-
-QString priceFrom(RowReader& events) {
-    QString price;
-    bool first = true;
-    while (events.next()) {
-        const QString kind = events.value(0).toString();
-        const QString detail = events.value(1).toString();
-        if (kind == QLatin1String(event::Sold)) {
-            if (!first) {
-                break;
+        sold = dog->next() && !dog->value(0).toString().isEmpty();
+        if (sold) {
+            soldAt = dog->value(1).toString();
+            if (!dog->value(2).isNull()) {
+                // Numbered before: nothing is written.
+                given.document = GivenDocument{dog->value(2).toLongLong(), soldAt};
+            } else {
+                std::optional<QString> replaced;
+                if (!dog->value(3).isNull()) {
+                    replaced = dog->value(3).toString();
+                }
+                const QString documents = TableName(SaleDocumentsTable);
+                w.later(QStringLiteral(
+                            "INSERT INTO %1 (file_num, sold_at, printed_at) VALUES (?, ?, ?)")
+                            .arg(documents),
+                        {fileNumber, soldAt, StoredMoment(moment)});
+                if (replaced) {
+                    w.later(QStringLiteral("INSERT INTO %1 (file_num, sold_at, replaced_by) VALUES "
+                                           "(?, ?, (SELECT document_no FROM %2 WHERE file_num = ? "
+                                           "AND sold_at = ?)) ON CONFLICT (file_num, sold_at) DO "
+                                           "UPDATE SET replaced_by = excluded.replaced_by")
+                                .arg(TableName(SaleMarksTable), documents),
+                            {fileNumber, *replaced, fileNumber, soldAt});
+                }
+                // The number given, first of the parts read back; after it what the document
+                // shows, when asked.
+                std::vector<AlsoRead> reads{
+                    {QStringLiteral("document_no"),
+                     {},
+                     QStringLiteral("%1 WHERE file_num = ? AND sold_at = ?").arg(documents),
+                     {fileNumber, soldAt}}};
+                if (readShown) {
+                    const std::vector<AlsoRead> shown = documentReads(t, fileNumber, soldAt);
+                    reads.insert(reads.end(), shown.begin(), shown.end());
+                }
+                const RecordStatement record = DogRecordStatement(t, fileNumber, reads);
+                // Null when the write was found committed after its answer was lost, or the
+                // rows could not be read: then the number is read on its own below.
+                const std::unique_ptr<RowReader> rows = w.commitWrite(t.path(), record.statement);
+                if (rows) {
+                    std::vector<ReadRows> read;
+                    std::optional<DogRecord> shownDog = DogRecordFrom(record, *rows, read);
+                    if (!read[0].empty()) {
+                        given.document = GivenDocument{read[0].front().number, soldAt};
+                        if (readShown && shownDog) {
+                            given.shown =
+                                documentFrom(std::move(*shownDog),
+                                             std::vector<ReadRows>(read.begin() + 1, read.end()),
+                                             *given.document);
+                        }
+                    }
+                }
             }
-            price = detail;
-        } else {
-            price = CorrectedPrice(detail);
         }
-        first = false;
     }
-    return price;
-}
-
-// The document of a given sale, read from one state of the register on an opening for
-// statements: the shop, the dog's breed, what became of the sale and its price go in one round
-// trip (with the snapshot's start), the dog's full record in one more.
-std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const GivenDocument& given) {
-    Snapshot snapshot(t);
-    const std::vector<std::unique_ptr<RowReader>> rows =
-        t.engine().readQueries(t.database().connectionName(),
-                               {shopStatement(),
-                                {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                     .arg(QuotedName(t.ColumnNames().value(BreedColumn)),
-                                          TableName(DogdataTable), t.engine().keyColumn()),
-                                 {fileNumber}},
-                                marksStatement(fileNumber, given),
-                                priceStatement(fileNumber, given.soldAt)},
-                               ReadingTheDocument);
-    std::optional<DogRecord> dog = ReadDogRecord(t, fileNumber);
-    snapshot.end();
-    if (!dog) {
-        return std::nullopt;
-    }
-    SaleDocument document;
-    document.number = given.number;
-    document.shop = shopFrom(*rows[0]);
-    document.dog = std::move(*dog);
-    if (rows[1]->next()) {
-        document.breed = rows[1]->value(0).toString();
-    }
-    document.marks = marksFrom(*rows[2]);
-    // A document of a sale other than the dog's current one shows its own sale.
-    const QDateTime soldAt = MomentFromStore(given.soldAt);
-    if (!given.soldAt.isEmpty() &&
-        (document.dog.salePrice.isEmpty() || document.dog.soldAt != soldAt)) {
-        document.dog.salePrice = priceFrom(*rows[3]);
-        document.dog.soldAt = soldAt;
-    }
-    return document;
-}
-
-std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
-                                       const GivenDocument& given) {
-    DogTable t;
-    t.OpenForStatements(programFolder);
-    std::optional<SaleDocument> document = documentOf(t, fileNumber, given);
     CloseDogTable(t);
-    return document;
+    if (sold && !given.document) {
+        given.document = givenNumber(programFolder, fileNumber, soldAt);
+    }
+    return given;
 }
 
 // Writes the sale column of the dog table stands on as a change to its sale, marking the sale
@@ -273,17 +398,20 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
 
 std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
                                          const QDateTime& moment) {
-    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
-    return given ? std::optional<qint64>(given->number) : std::nullopt;
+    const Given given = giveDocument(programFolder, fileNumber, moment, false);
+    return given.document ? std::optional<qint64>(given.document->number) : std::nullopt;
 }
 
 std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
                                              const QDateTime& moment) {
-    const std::optional<GivenDocument> given = giveDocument(programFolder, fileNumber, moment);
-    if (!given) {
+    Given given = giveDocument(programFolder, fileNumber, moment, true);
+    if (!given.document) {
         return std::nullopt;
     }
-    return documentOf(programFolder, fileNumber, *given);
+    if (given.shown) {
+        return std::move(given.shown);
+    }
+    return documentOf(programFolder, fileNumber, *given.document);
 }
 
 std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number) {
@@ -337,6 +465,19 @@ std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
     rows.finish();
     CloseDogTable(t);
     return documents;
+}
+
+SaleDocumentOpening ReadSaleDocumentOpening(const QString& programFolder, qint64 fileNumber,
+                                            const SamePicture& samePicture) {
+    std::vector<ReadRows> rows;
+    DetailsOpening read = ReadCheckOpening(programFolder, fileNumber, samePicture,
+                                           {documentsRead(fileNumber), shopRead()}, rows);
+    SaleDocumentOpening opening;
+    opening.documents = documentsFrom(rows[0]);
+    opening.shop = shopFrom(rows[1]);
+    opening.record = std::move(read.record);
+    opening.pictures = std::move(read.pictures);
+    return opening;
 }
 
 QString CorrectionDetail(const QString& oldPrice, const QString& newPrice) {

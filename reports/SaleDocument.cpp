@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 
 using core::Failure;
 namespace err = core::err;
@@ -40,34 +41,40 @@ QString line(const QString& caption, const QString& value) {
 }
 
 // Before the sale document of the dog gets its number: the shop's details, which an empty shop
-// is asked to fill in first, and what the dog lacks, which the assistant may print without.
-// False when no document is to be printed.
-bool readyForPaperwork(Form1& form, qint64 fileNumber) {
-    if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
+// is asked to fill in first, and what the dog lacks, which the assistant may print without,
+// from what opening read (read again after Shop Details). False when no document is to be
+// printed.
+bool readyForPaperwork(Form1& form, qint64 fileNumber, records::SaleDocumentOpening opening,
+                       const records::SamePicture& samePicture) {
+    if (records::ShopIsEmpty(opening.shop)) {
         form.MsgBox(QCoreApplication::translate(
             "reports", "The shop's details are empty: a sale document names the shop that sells "
                        "the dog. Please fill them in first."));
         onShopDetailsChosen(form);
-        if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
+        opening = records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+        if (records::ShopIsEmpty(opening.shop)) {
             return false;
         }
     }
-    const std::optional<records::DogRecord> record =
-        records::ReadDogRecord(form.App.Path, fileNumber);
+    const std::optional<records::DogRecord>& record = opening.record;
     if (!record || record->salePrice.isEmpty()) {
         // Deleted or changed by another till since the report was read.
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return false;
     }
-    const QStringList lacking = records::SaleCheck(*record, form.services().clock->Date(),
-                                                   records::ReadPictureNames(form.App.Path),
-                                                   records::SamePictureFiles(form.App.Path));
+    const QStringList lacking =
+        records::SaleCheck(*record, form.services().clock->Date(), opening.pictures, samePicture);
     if (lacking.isEmpty()) {
         return true;
     }
     QString items;
+    qsizetype length = 0;
     for (const QString& item : lacking) {
-        items += QStringLiteral("- ") + item + QLatin1Char('\n');
+        length += item.size() + 3;
+    }
+    items.reserve(length);
+    for (const QString& item : lacking) {
+        items.append(QLatin1String("- ")).append(item).append(QLatin1Char('\n'));
     }
     return form.MsgBox(QCoreApplication::translate(
                            "reports", "The sale document of File_num:%1 %2 would be printed "
@@ -77,12 +84,10 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber) {
                        toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 }
 
-// The document to print for the sold dog: when it has documents of earlier sales, the assistant
-// chooses between its current sale's and those. The number of the earlier document chosen, 0 for
-// the current sale's, -1 when cancelled.
-qint64 chosenDocument(Form1& form, qint64 fileNumber) {
-    const std::vector<records::GivenSaleDocument> documents =
-        records::ReadSaleDocumentsOf(form.App.Path, fileNumber);
+// The document to print for the sold dog, given documents, every one given for it: when it has
+// documents of earlier sales, the assistant chooses between its current sale's and those. The
+// number of the earlier document chosen, 0 for the current sale's, -1 when cancelled.
+qint64 chosenDocument(Form1& form, const std::vector<records::GivenSaleDocument>& documents) {
     const auto soldOn = [](const records::GivenSaleDocument& document) {
         return document.soldAt.isValid() ? core::ShortDateText(document.soldAt.date()) : QString();
     };
@@ -302,7 +307,16 @@ void onSaleDocumentChosen(Form1& form) {
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
     if (isNumber) {
-        const qint64 chosen = chosenDocument(form, fileNumber);
+        // The documents given for the dog, the shop, the dog's record and the dogs of its
+        // picture, read together; read again for the check when the assistant was asked first
+        // which document to print.
+        const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
+        records::SaleDocumentOpening opening =
+            records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+        const bool asked =
+            std::any_of(opening.documents.begin(), opening.documents.end(),
+                        [](const records::GivenSaleDocument& given) { return !given.current; });
+        const qint64 chosen = chosenDocument(form, opening.documents);
         if (chosen < 0) {
             return;
         }
@@ -310,9 +324,12 @@ void onSaleDocumentChosen(Form1& form) {
             reprint(form, chosen, dog.picture);
             return;
         }
-    }
-    if (isNumber && !readyForPaperwork(form, fileNumber)) {
-        return;
+        if (asked) {
+            opening = records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+        }
+        if (!readyForPaperwork(form, fileNumber, std::move(opening), samePicture)) {
+            return;
+        }
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QCoreApplication::translate("reports", "Sale document %1").arg(fileNumber));

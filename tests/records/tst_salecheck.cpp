@@ -82,6 +82,11 @@ private slots:
             << "rex.jpg"
             << "rex.jpg"
             << QStringList{"Photograph rex.jpg is also the photograph of File_num:3 Rex"};
+        QTest::newRow("same picture name with a percent sign")
+            << ""
+            << "100%.jpg"
+            << "100%.jpg"
+            << QStringList{"Photograph 100%.jpg is also the photograph of File_num:3 Rex"};
         QTest::newRow("same picture bytes")
             << ""
             << "own.jpg" << sameBytes

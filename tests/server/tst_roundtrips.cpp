@@ -480,6 +480,10 @@ private slots:
                                    "sale document's number"}) {
             QTest::newRow(action) << QString::fromLatin1(action) << 3;
         }
+        // The whole menu command on the first print of a sale: the reads before the print
+        // dialog (the earlier documents, the shop, the record and the dogs of its picture for
+        // "Print anyway?"), the number with its COMMIT, and the document read after it.
+        QTest::newRow("Sale Document, first print") << QStringLiteral("Sale Document") << 4;
     }
     void writesInAFewRoundTrips() {
         QFETCH(QString, action);
@@ -487,6 +491,7 @@ private slots:
         Form1& form = *h->form;
         app::BrowsePanel& panel = form.browsePanel();
         std::function<void()> act;
+        int asked = 0; // the questions the action asks
         if (action == QLatin1String("Save") || action == QLatin1String("ReS")) {
             // What the entry panel's handlers do with the register.
             const DogRow dog = sampleDog(QStringLiteral("Counted"));
@@ -552,6 +557,23 @@ private slots:
                         .outcome,
                     records::DetailsSaved::Saved);
             };
+        } else if (action == QLatin1String("Sale Document")) {
+            // A sold dog whose picture every dog of the register shares: the check lists them
+            // and "Print anyway?" is answered Yes.
+            records::SaveShopDetails(folder(), {QStringLiteral("Paws and Tails"),
+                                                QStringLiteral("3 Mill Lane"), QString(), QString(),
+                                                QString()});
+            panel.keywordBox()->SetText(QStringLiteral("Dog 17"));
+            click(panel.findButton());
+            chooseEntry(0);
+            QVERIFY(panel.shownDog());
+            QCOMPARE(panel.shownDog()->record[core::FileNumberColumn],
+                     QString::number(m_numbers[17]));
+            act = [&] {
+                h->messageBoxes.answers = {toolkit::Answer::Yes};
+                form.menus().saleDocumentAction()->trigger();
+            };
+            asked = 1;
         } else {
             act = [this] {
                 QVERIFY(records::SaleDocumentNumber(folder(), m_numbers[3]).has_value());
@@ -564,11 +586,29 @@ private slots:
             engine->release(engine->acquire());
         }
         const int shownBefore = int(h->messageBoxes.shown.size());
+        const int printed = h->printDialog.requests;
         m_counter->reset();
         act();
         const int trips = m_counter->count();
         const QStringList sent = m_counter->sent();
-        QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore);
+        QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore + asked);
+        if (action == QLatin1String("Sale Document")) {
+            // Asked what the dog lacks, every other dog of its picture named, then printed with
+            // the number the register gave.
+            const auto& question = h->messageBoxes.shown.back();
+            QCOMPARE(question.buttons, toolkit::Buttons::YesNo);
+            QVERIFY(question.text.contains(
+                QStringLiteral("Photograph rex.jpg is also the photograph of File_num:%1 Rex")
+                    .arg(m_numbers[Dogs - EveryRex])));
+            QCOMPARE(question.text.count(QStringLiteral("is also the photograph of")), Dogs - 1);
+            QCOMPARE(h->printDialog.requests, printed + 1);
+            const std::optional<qint64> number =
+                records::SaleDocumentNumber(folder(), m_numbers[17]);
+            QVERIFY(number);
+            QFile pdf(h->printDialog.pdfPath(printed));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.size() > 0);
+        }
         qInfo("%s: %d round trips", qPrintable(action), trips);
         if (trips > limit) {
             qWarning("%s", qPrintable(sent.join(QStringLiteral("\n"))));

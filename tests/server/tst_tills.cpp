@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -561,6 +562,86 @@ private slots:
                 QCOMPARE(shown, QStringLiteral("File_num:%1:Recovered!").arg(number));
             }
         }
+    }
+
+    // The connection breaks around the COMMIT of a sale document's number, which brings the
+    // document back with it. A number the server stored is read again and the document printed
+    // with it; one it did not store is reported as failed, with nothing printed; when the
+    // register cannot be asked again, the outcome is said to be unknown.
+    void saleDocumentNumberAcrossACutCommit_data() {
+        using When = CommitCut::When;
+        QTest::addColumn<int>("when");
+        QTest::addColumn<bool>("refuse"); // the server cannot be reached after the cut
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("said"); // how the message begins; empty: printed
+        QTest::newRow("cut before the commit")
+            << int(When::BeforeCommit) << false << false << QStringLiteral("Unexpected error 30");
+        QTest::newRow("committed, answer lost") << int(When::BeforeAnswer) << false << true << "";
+        QTest::newRow("committed, reading back cut")
+            << int(When::AfterAnswer) << false << true << "";
+        QTest::newRow("committed, server gone")
+            << int(When::BeforeAnswer) << true << true << QStringLiteral("Unexpected error 2005");
+    }
+    void saleDocumentNumberAcrossACutCommit() {
+        QFETCH(int, when);
+        QFETCH(bool, refuse);
+        QFETCH(bool, stored);
+        QFETCH(QString, said);
+        const auto t = till();
+        Form1& f = *t->form;
+        TestServer& server = TestServer::instance();
+        CommitCut cut;
+        records::SaveShopDetails(t->folder.path(),
+                                 {QStringLiteral("Paws and Tails"), QStringLiteral("3 Mill Lane"),
+                                  QString(), QString(), QString()});
+        DogRow max = sampleDog(QStringLiteral("Max"));
+        max[14] = QStringLiteral("450");
+        addDogs(t->folder.path(), {max});
+        listAll(*t);
+        f.browsePanel().resultList()->SetListIndex(0);
+        QVERIFY(f.browsePanel().shownDog());
+        records::CloseIdleConnections();
+        store::WriteRegisterConf(t->folder.path(),
+                                   store::ServerSettings{cut.host(), server.port(),
+                                                           t->folder.database(),
+                                                           QStringLiteral("postgres"), QString()});
+        cut.arm(CommitCut::When(when), refuse);
+        t->messageBoxes.shown.clear();
+        f.menus().saleDocumentAction()->trigger();
+        QVERIFY(cut.cut());
+        cut.allow();
+        // "Print anyway?" first (no sex, no microchip, ...), answered Yes; then what the till
+        // said, if anything.
+        QStringList messages = t->messageBoxes.texts();
+        QVERIFY(!messages.isEmpty() && messages.front().endsWith(QStringLiteral("Print anyway?")));
+        messages.removeFirst();
+        QCOMPARE(t->printDialog.requests, 1);
+
+        records::CloseIdleConnections();
+        t->folder.useDatabase(t->folder.database());
+        const auto numbers = readRows(t->folder.registerPath(),
+                                      QStringLiteral("SELECT document_no FROM sale_documents"));
+        QCOMPARE(numbers.size(), std::size_t(stored ? 1 : 0));
+        const QString pdf = t->printDialog.pdfPath(0);
+        if (said.isEmpty()) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(60000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(
+                printed.contains(
+                    QStringLiteral("Sale Document No. %1").arg(numbers.at(0).at(0).toLongLong())),
+                qPrintable(printed));
+            QVERIFY(printed.contains(QStringLiteral("Paws and Tails")));
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.front().startsWith(said), qPrintable(messages.front()));
+        QVERIFY2(messages.front().contains(stored ? QStringLiteral("may or may not be stored")
+                                                  : QStringLiteral("nothing was written")),
+                 qPrintable(messages.front()));
+        QVERIFY(!QFileInfo::exists(pdf) || QFileInfo(pdf).size() == 0);
     }
 
     // Two tills save the shop's details at the same moment: both saves succeed, the later one
