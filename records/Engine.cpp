@@ -1,6 +1,5 @@
 #include "records/Engine.h"
 
-#include "records/DogTable.h"
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
 

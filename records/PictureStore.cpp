@@ -1,7 +1,6 @@
 #include "records/PictureStore.h"
 
 #include "core/Failure.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Transaction.h"
 #include "store/Paths.h"

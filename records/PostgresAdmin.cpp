@@ -1,17 +1,14 @@
 #include "records/PostgresAdmin.h"
-#include "records/DogList.h"
 
 #include "core/Failure.h"
-#include "records/Details.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/PictureStore.h"
 #include "records/Record.h"
 #include "records/Schema.h"
-#include "records/Shop.h"
 #include "records/Transaction.h"
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
+#include "records/Search.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "records/Engine.h"
 
-#include "records/DogTable.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
 #include "store/RegisterConf.h"

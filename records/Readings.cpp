@@ -2,7 +2,6 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,7 +1,6 @@
 #include "records/RegisterFile.h"
 
 #include "core/Failure.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/RegisterShape.h"
 #include "records/Schema.h"

@@ -1,10 +1,9 @@
 #include "records/RegisterShape.h"
 
 #include "core/Failure.h"
-#include "records/DogList.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Schema.h"
+#include "records/Search.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -1,16 +1,13 @@
 #include "records/Schema.h"
 
 #include "core/Failure.h"
-#include "records/Details.h"
-#include "records/DogList.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Record.h"
 #include "records/RegisterFile.h"
-#include "records/Shop.h"
 #include "records/Transaction.h"
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
+#include "records/Search.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

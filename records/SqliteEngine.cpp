@@ -1,11 +1,9 @@
 #include "core/Dates.h"
-#include "records/Details.h"
-#include "records/DogList.h"
-#include "records/DogTable.h"
 #include "records/Engine.h"
 #include "records/Readings.h"
 #include "records/Schema.h"
 #include "records/Transaction.h"
+#include "records/Search.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/DogList.h"
 #include "records/Engine.h"
+#include "records/Search.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
