@@ -14,9 +14,9 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
-#include "records/PictureStore.h"
-#include "records/Schema.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
+#include "store/Schema.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,7 +59,7 @@ void prepare() {
         if (!photo.save(store::PicturePath(folder, photos.last()), "JPG")) {
             throw std::runtime_error("cannot write " + photos.last().toStdString());
         }
-        records::StorePicture(folder, photos.last()); // on a server: into dogpictures
+        store::StorePicture(folder, photos.last()); // on a server: into dogpictures
     }
     if (records::SaveDogPhotos(folder, detailsDog, records::ReadDogPhotos(folder, detailsDog),
                                photos) != records::PhotosSaved::Saved) {
@@ -69,7 +69,7 @@ void prepare() {
     if (!photo.save(store::PicturePath(folder, QStringLiteral("details0.jpg")), "JPG")) {
         throw std::runtime_error("cannot write details0.jpg");
     }
-    records::StorePicture(folder, QStringLiteral("details0.jpg"));
+    store::StorePicture(folder, QStringLiteral("details0.jpg"));
     // 49 more rows of history beside the photographs' one, in one statement.
     QStringList rows;
     for (int i = 1; i < HistoryRows; ++i) {

@@ -1,10 +1,10 @@
 #include "LargeRegister.h"
 
 #include "records/DogList.h"
-#include "records/Engine.h"
-#include "records/Transaction.h"
-#include "support/Harness.h"
+#include "store/Engine.h"
 #include "store/RegisterConf.h"
+#include "store/Transaction.h"
+#include "support/Harness.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ namespace {
 void withRegister(const QString& registerPath, const std::function<void(QSqlDatabase&)>& work) {
     const QString folder = QFileInfo(registerPath).absolutePath();
     if (store::ReadRegisterConf(folder)) {
-        const auto engine = records::EngineFor(folder);
+        const auto engine = store::EngineFor(folder);
         const QString connection = engine->acquire();
         const auto release = qScopeGuard([&] { engine->release(connection); });
         QSqlDatabase db = QSqlDatabase::database(connection, false);
@@ -61,14 +61,14 @@ void FillServerRegister(QSqlDatabase& db) {
     const QSqlRecord record = db.record(QStringLiteral("dogdata"));
     QStringList names;
     QStringList values;
-    for (int c = 1; c < records::ColumnCount; ++c) {
+    for (int c = 1; c < store::ColumnCount; ++c) {
         names << record.fieldName(c);
         if (c == 1) {
             values << QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE 'Dog' || i END")
                           .arg(RegisterSize / SameNameCount)
                           .arg(RegisterSize / SameNameCount / 2)
                           .arg(QString::fromLatin1(SameName));
-        } else if (c == records::BreedColumn) {
+        } else if (c == store::BreedColumn) {
             values << QStringLiteral("CASE WHEN (i - 1) % %1 = %2 THEN '%3' ELSE ? END")
                           .arg(OtherBreedEvery)
                           .arg(OtherBreedEvery / 2)
@@ -84,7 +84,7 @@ void FillServerRegister(QSqlDatabase& db) {
                             .arg(RegisterSize))) {
         failed(QStringLiteral("Preparing"), insert.lastError());
     }
-    for (int c = 2; c < records::ColumnCount; ++c) {
+    for (int c = 2; c < store::ColumnCount; ++c) {
         insert.addBindValue(dog[std::size_t(c)].isNull() ? QStringLiteral("")
                                                          : dog[std::size_t(c)]);
     }
@@ -104,11 +104,11 @@ namespace {
 // The dogs written straight into dogdata get their rows of the dog list's search index, as
 // every write of the program gives them.
 void fillSearchIndex(const QString& registerPath) {
-    const auto engine = records::EngineFor(QFileInfo(registerPath).absolutePath());
+    const auto engine = store::EngineFor(QFileInfo(registerPath).absolutePath());
     const QString connection = engine->acquire();
     const auto release = qScopeGuard([&] { engine->release(connection); });
-    records::Transaction transaction(*engine, connection, QStringLiteral("Filling the index"));
-    records::RebuildSearchIndex(*engine, connection);
+    store::Transaction transaction(*engine, connection, QStringLiteral("Filling the index"));
+    store::RebuildSearchIndex(*engine, connection);
     transaction.commit();
 }
 
@@ -121,15 +121,15 @@ void FillRegister(const QString& registerPath) {
             return;
         }
         // One column list per value, bound as a batch: one statement, one transaction.
-        std::array<QVariantList, records::ColumnCount> columns;
+        std::array<QVariantList, store::ColumnCount> columns;
         const int every = RegisterSize / SameNameCount;
         for (int i = 0; i < RegisterSize; ++i) {
             const QString name = i % every == every / 2 ? QString::fromLatin1(SameName)
                                                         : QStringLiteral("Dog%1").arg(i + 1);
             const testing_support::DogRow dog = testing_support::sampleDog(name);
-            for (int c = 1; c < records::ColumnCount; ++c) {
+            for (int c = 1; c < store::ColumnCount; ++c) {
                 // The sale column holds the empty text, as a saved dog's does.
-                if (c == records::BreedColumn && i % OtherBreedEvery == OtherBreedEvery / 2) {
+                if (c == store::BreedColumn && i % OtherBreedEvery == OtherBreedEvery / 2) {
                     columns[std::size_t(c)] << QString::fromLatin1(OtherBreed);
                     continue;
                 }
@@ -140,7 +140,7 @@ void FillRegister(const QString& registerPath) {
         const QSqlRecord record = db.record(QStringLiteral("dogdata"));
         QStringList names;
         QStringList marks;
-        for (int c = 1; c < records::ColumnCount; ++c) {
+        for (int c = 1; c < store::ColumnCount; ++c) {
             names << record.fieldName(c);
             marks << QStringLiteral("?");
         }
@@ -152,7 +152,7 @@ void FillRegister(const QString& registerPath) {
                                 .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
             failed(QStringLiteral("Preparing"), insert.lastError());
         }
-        for (int c = 1; c < records::ColumnCount; ++c) {
+        for (int c = 1; c < store::ColumnCount; ++c) {
             insert.addBindValue(columns[std::size_t(c)]);
         }
         if (!insert.execBatch()) {

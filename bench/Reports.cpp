@@ -9,9 +9,9 @@
 #include "LargeRegister.h"
 #include "app/Form1.h"
 #include "records/Details.h"
-#include "records/Schema.h"
 #include "reports/SalesRegisterWindow.h"
 #include "reports/StockWindow.h"
+#include "store/Schema.h"
 
 #include "core/Dates.h"
 #include "records/SalesRegister.h"
@@ -68,7 +68,7 @@ void addSales(const QString& registerPath, const QDate& today) {
         const QString chip =
             server ? QStringLiteral("lpad(") + key + QStringLiteral("::text, 15, '0')")
                    : QStringLiteral("printf('%015d', ") + key + QLatin1Char(')');
-        const QString dogs = QString::fromLatin1(records::DogdataTable);
+        const QString dogs = QString::fromLatin1(store::DogdataTable);
         const QString soldDogs = QStringLiteral(" FROM ") + dogs + QStringLiteral(" WHERE ") + key +
                                  QStringLiteral(" % 10 < 3");
         if (!db.transaction()) {
@@ -76,26 +76,26 @@ void addSales(const QString& registerPath, const QDate& today) {
         }
         // The sales the earlier timings made (the last dog, sold again and again at the
         // harness's moment) go, so that the figures are those of the sales made here alone.
-        run(db, QStringLiteral("DELETE FROM ") + QString::fromLatin1(records::EventsTable) +
+        run(db, QStringLiteral("DELETE FROM ") + QString::fromLatin1(store::EventsTable) +
                     QStringLiteral(" WHERE kind = 'sold'"));
-        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(records::OriginTable) +
+        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(store::OriginTable) +
                     QStringLiteral(" (file_num, supplier, supplier_address, supplier_phone, "
                                    "supplier_licence, acquired) SELECT ") +
                     key +
                     QStringLiteral(", 'Hill Farm Kennels', 'Hill Farm, Bath', '01225 000111', "
                                    "'BA-2026-4', ") +
                     acquired + QStringLiteral(" FROM ") + dogs);
-        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(records::IdentityTable) +
+        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(store::IdentityTable) +
                     QStringLiteral(" (file_num, sex, born, colour, microchip, registration) "
                                    "SELECT ") +
                     key + QStringLiteral(", 'Female', '2025-01-01', 'Liver and white', ") + chip +
                     QStringLiteral(", '' FROM ") + dogs);
         run(db, QStringLiteral("UPDATE ") + dogs + QStringLiteral(" SET ") + sale +
                     QStringLiteral(" = '650' WHERE ") + key + QStringLiteral(" % 10 < 3"));
-        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(records::EventsTable) +
+        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(store::EventsTable) +
                     QStringLiteral(" (file_num, happened_at, kind, detail) SELECT ") + key +
                     QStringLiteral(", ") + soldAt + QStringLiteral(", 'sold', '650'") + soldDogs);
-        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(records::BuyerTable) +
+        run(db, QStringLiteral("INSERT INTO ") + QString::fromLatin1(store::BuyerTable) +
                     QStringLiteral(" (file_num, name, address, phone, email) SELECT ") + key +
                     QStringLiteral(", 'Cara Lee', '2 Low Street, York', '01904 000000', ''") +
                     soldDogs);

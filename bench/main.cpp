@@ -16,20 +16,20 @@
 #include "doglist/DogListWindow.h"
 #include "entry/Entry.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/PostgresAdmin.h"
 #include "records/SaleCheck.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
 #include "register/Backup.h"
 #include "register/Export.h"
 #include "sale/Sale.h"
+#include "store/Engine.h"
+#include "store/Paths.h"
+#include "store/PostgresAdmin.h"
+#include "store/RegisterConf.h"
+#include "store/Schema.h"
 #include "support/Harness.h"
 #include "support/RoundTrips.h"
 #include "support/XvfbDisplay.h"
 #include "vault/Backups.h"
-#include "store/Paths.h"
-#include "store/RegisterConf.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -508,15 +508,15 @@ void CopyRegisterToServer(benchmark::State& state) {
         state.PauseTiming();
         const QString dbname = server.newDatabase();
         store::WriteRegisterConf(folder.path(),
-                                   store::ServerSettings{server.host(), server.port(), dbname,
-                                                           QStringLiteral("postgres"), QString()});
+                                 store::ServerSettings{server.host(), server.port(), dbname,
+                                                       QStringLiteral("postgres"), QString()});
         state.ResumeTiming();
-        const QString said = records::CopyRegisterToPostgres(folder.path());
+        const QString said = store::CopyRegisterToPostgres(folder.path());
         state.PauseTiming();
         if (!said.startsWith(expected)) {
             state.SkipWithError(qPrintable(said));
         }
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         server.dropDatabase(dbname);
         state.ResumeTiming();
     }
@@ -532,7 +532,7 @@ void MigrateRegister(benchmark::State& state) {
     const QString version1 = folder.filePath(QStringLiteral("version1.mdb"));
     vault::CopyRegister(shop->registerPath, path);
     {
-        const auto engine = records::EngineFor(folder.path());
+        const auto engine = store::EngineFor(folder.path());
         const QString connection = engine->acquire();
         for (const char* statement :
              {"DROP TABLE dog_events", "DROP TABLE dog_identity", "DROP TABLE dog_origin",
@@ -547,8 +547,8 @@ void MigrateRegister(benchmark::State& state) {
         engine->release(connection);
     }
     QFile::rename(path, version1);
-    std::vector<records::Migration> migrations = records::Migrations();
-    migrations.push_back({records::SchemaVersion + 1, [](records::SchemaWork& work) {
+    std::vector<store::Migration> migrations = store::Migrations();
+    migrations.push_back({store::SchemaVersion + 1, [](store::SchemaWork& work) {
                               work.exec(QStringLiteral("CREATE TABLE dog_microchips (file_num "
                                                        "INTEGER NOT NULL, chip TEXT NOT NULL)"));
                               work.exec(QStringLiteral("CREATE INDEX dogdata_breed ON dogdata "
@@ -558,10 +558,10 @@ void MigrateRegister(benchmark::State& state) {
         state.PauseTiming();
         QFile::remove(path);
         QFile::copy(version1, path);
-        const auto engine = records::EngineFor(folder.path());
+        const auto engine = store::EngineFor(folder.path());
         const QString connection = engine->acquire();
         state.ResumeTiming();
-        if (records::MigrateSchema(*engine, connection, migrations) != 1) {
+        if (store::MigrateSchema(*engine, connection, migrations) != 1) {
             state.SkipWithError("the register was not of version 1");
         }
         state.PauseTiming();

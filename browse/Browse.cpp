@@ -6,8 +6,8 @@
 #include "core/Names.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
-#include "records/PictureStore.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
 
 #include <QCoreApplication>
 #include <charconv>
@@ -77,7 +77,7 @@ private:
 void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
     DogTable table;
     // The listing looks at the file number and the name only: the walk reads no other column.
-    records::OpenDogTable(table, form.App.Path, records::NameColumn + 1);
+    records::OpenDogTable(table, form.App.Path, store::NameColumn + 1);
     panel.setRows({});
     {
         PendingEntries entries(panel.resultList());
@@ -85,13 +85,13 @@ void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
             // The dogs of that name straight from the store, with their row positions.
             const QString keyword = panel.keywordBox()->Text();
             const QByteArray name = keyword.toUtf8();
-            panel.setRows(table.RowsWithText(records::NameColumn, keyword));
-            for (const records::RowRef& row : panel.rows()) {
+            panel.setRows(table.RowsWithText(store::NameColumn, keyword));
+            for (const store::RowRef& row : panel.rows()) {
                 entries.add(row.fileNumber, name);
             }
         } else {
             qint64 row = 0;
-            table.Walk(records::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
+            table.Walk(store::NameColumn, [&](qint64 fileNumber, QByteArrayView name) {
                 panel.addRow({row++, fileNumber});
                 entries.add(fileNumber, name);
             });
@@ -122,7 +122,7 @@ void onResultClicked(Form1& form, app::BrowsePanel& panel) {
 void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
     panel.clearReport();
     try {
-        using namespace records; // the column names
+        using namespace store; // the column names
         RecordBuffer slot;
         {
             const std::optional<RowRef> row = panel.rowOf(index);
@@ -135,7 +135,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
                 panel.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
                 return;
             }
-            for (int i = 0; i < records::ColumnCount; ++i) {
+            for (int i = 0; i < store::ColumnCount; ++i) {
                 slot[std::size_t(i)] = table.FieldText(i);
             }
             records::CloseDogTable(table);
@@ -160,7 +160,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         QString picture;
         bool missing = !store::IsPictureName(slot[PictureColumn]);
         if (!missing) {
-            records::RefreshPicture(form.App.Path, slot[PictureColumn]);
+            store::RefreshPicture(form.App.Path, slot[PictureColumn]);
             picture = store::PicturePath(form.App.Path, slot[PictureColumn]);
             try {
                 panel.reportPicture()->LoadPicture(picture);
@@ -173,8 +173,8 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         if (missing) {
             panel.setPrompt(QCoreApplication::translate("browse", "Load picture promblem!!"));
-            picture = store::PicturePath(form.App.Path,
-                                           QString::fromLatin1(core::name::DefaultPicture));
+            picture =
+                store::PicturePath(form.App.Path, QString::fromLatin1(core::name::DefaultPicture));
             try {
                 panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure&) {

@@ -4,7 +4,7 @@
 #include "core/Failure.h"
 #include "datafolder/Layout.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
 

@@ -5,8 +5,8 @@
 #include "core/Texts.h"
 #include "details/Details.h"
 #include "records/DogTable.h"
-#include "records/PictureStore.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
@@ -542,7 +542,7 @@ int DetailsDialog::chosenPhoto() const {
 // picture and the photographs shown already are never replaced from here.
 void DetailsDialog::addPhoto() {
     QString source;
-    if (!m_services.fileChooser->ChooseFile(this, QString::fromLatin1(records::PictureFilter),
+    if (!m_services.fileChooser->ChooseFile(this, QString::fromLatin1(store::PictureFilter),
                                             &source)) {
         return;
     }
@@ -564,8 +564,8 @@ void DetailsDialog::addPhoto() {
         return;
     }
     try {
-        if (!records::PlaceChosenPicture(m_programFolder, source, name, [this](const QString& n) {
-                return m_services.messageBoxes->Show(this, records::ReplacePictureQuestion(n),
+        if (!store::PlaceChosenPicture(m_programFolder, source, name, [this](const QString& n) {
+                return m_services.messageBoxes->Show(this, store::ReplacePictureQuestion(n),
                                                      toolkit::Buttons::YesNo) ==
                        toolkit::Answer::Yes;
             })) {

@@ -4,7 +4,7 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
-#include "records/PictureStore.h"
+#include "store/PictureStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,8 +79,8 @@ void EntryHandler::onSizeClassClicked() {
 // ---- Picture choice --------------------------------------------------------------------
 
 bool CopyPicture(Form1& form, const QString& source, const QString& destination) {
-    return records::CopyPicture(source, destination, [&form](const QString& name) {
-        return form.MsgBox(records::ReplacePictureQuestion(name), Buttons::YesNo) == Answer::Yes;
+    return store::CopyPicture(source, destination, [&form](const QString& name) {
+        return form.MsgBox(store::ReplacePictureQuestion(name), Buttons::YesNo) == Answer::Yes;
     });
 }
 
@@ -129,8 +129,8 @@ void EntryHandler::onChooseClicked() {
     // Only a picture name is stored (a file name with a backslash is one on this system, but
     // it is not a bare name on every till).
     Form1& form = m_window;
-    if (!records::PlaceChosenPicture(m_window.App.Path, source, name, [&form](const QString& n) {
-            return form.MsgBox(records::ReplacePictureQuestion(n), Buttons::YesNo) == Answer::Yes;
+    if (!store::PlaceChosenPicture(m_window.App.Path, source, name, [&form](const QString& n) {
+            return form.MsgBox(store::ReplacePictureQuestion(n), Buttons::YesNo) == Answer::Yes;
         })) {
         return; // the assistant kept the other picture of that name
     }
@@ -156,7 +156,7 @@ void EntryHandler::onPictureNameLeft() {
 // What the current row holds as it was just written, for the next "ReS" to hold it to.
 void EntryHandler::noteSaved(const DogTable& table) {
     m_savedColumns.fill(QString());
-    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+    for (int column = store::FileNumberColumn; column <= store::LastEntryColumn; ++column) {
         m_savedColumns[std::size_t(column)] = table.Field(column).toString();
     }
 }
@@ -165,7 +165,7 @@ void EntryHandler::noteSaved(const DogTable& table) {
 // After a restore from a backup another dog may carry the number, and a rewrite would put this
 // panel's dog over it.
 bool EntryHandler::stillAsSaved(const DogTable& table) const {
-    for (int column = records::FileNumberColumn; column <= records::LastEntryColumn; ++column) {
+    for (int column = store::FileNumberColumn; column <= store::LastEntryColumn; ++column) {
         const QVariant value = table.Field(column);
         if (value.isNull() || value.toString() != m_savedColumns[std::size_t(column)]) {
             return false;
@@ -201,11 +201,11 @@ void EntryHandler::saveNewDog() {
     records::OpenDogTable(table, m_window.App.Path);
     table.AddNew();
     // The entry columns from the panel, and the sale column as the buffer holds it: empty.
-    for (int column = records::FirstEntryColumn; column <= records::SaleColumn; ++column) {
+    for (int column = store::FirstEntryColumn; column <= store::SaleColumn; ++column) {
         table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
     table.Update();
-    const QString fileNumber = table.FieldText(records::FileNumberColumn);
+    const QString fileNumber = table.FieldText(store::FileNumberColumn);
     m_panel.setSavedFileNumber(fileNumber.toLongLong());
     noteSaved(table);
     m_window.MsgBox(QCoreApplication::translate("entry", "File_num:") + fileNumber +
@@ -241,7 +241,7 @@ void EntryHandler::resaveLastDog() {
         return;
     }
     // The entry columns from the panel; the sale column keeps what is stored.
-    for (int column = records::FirstEntryColumn; column <= records::LastEntryColumn; ++column) {
+    for (int column = store::FirstEntryColumn; column <= store::LastEntryColumn; ++column) {
         table.SetField(column, m_recordBuffer[std::size_t(column)]);
     }
     try {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/PictureStore.h"
-#include "records/Record.h"
+#include "store/PictureStore.h"
+#include "store/Record.h"
 
 #include <QStringList>
 #include <vector>
@@ -20,7 +20,7 @@ namespace entry {
 QStringList BreedsOfSize(int sizeIndex);
 
 // The filter of the picture chooser.
-inline const char* const PictureFilter = records::PictureFilter;
+inline const char* const PictureFilter = store::PictureFilter;
 
 // The entry panel's handlers, and the record they read from the panel last. Made with the
 // window, it connects the panel's events to its handlers.
@@ -31,7 +31,7 @@ public:
     EntryHandler& operator=(const EntryHandler&) = delete;
 
     // The record the last Save or ReS read from the panel; empty after New.
-    const records::RecordBuffer& recordBuffer() const { return m_recordBuffer; }
+    const store::RecordBuffer& recordBuffer() const { return m_recordBuffer; }
 
     void onSizeClassClicked();
     void onChooseClicked();
@@ -53,11 +53,11 @@ private:
 
     Form1& m_window;
     app::EntryPanel& m_panel;
-    records::RecordBuffer m_recordBuffer;
+    store::RecordBuffer m_recordBuffer;
     // The saved dog's file number and entry columns as its last Save or "ReS" stored them: "ReS"
     // rewrites the row only while it still holds them, so never another dog that has come to
     // carry the number.
-    records::RecordBuffer m_savedColumns;
+    store::RecordBuffer m_savedColumns;
 };
 
 // Copies a chosen picture into the picture folder through a temporary file, so an

@@ -5,15 +5,15 @@
 #include "core/Names.h"
 #include "datafolder/DataFolder.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/PostgresAdmin.h"
-#include "records/RegisterFile.h"
-#include "records/Schema.h"
 #include "register/Backup.h"
+#include "store/Engine.h"
+#include "store/Paths.h"
+#include "store/PostgresAdmin.h"
+#include "store/RegisterConf.h"
+#include "store/RegisterFile.h"
+#include "store/Schema.h"
 #include "toolkit/Services.h"
 #include "vault/Backups.h"
-#include "store/Paths.h"
-#include "store/RegisterConf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -203,23 +203,23 @@ bool mendRegister(const QString& dataFolder, const QString& where,
                   toolkit::MessageBoxes& messageBoxes, toolkit::Clock& clock,
                   RegisterShapeAhead* readAhead) {
     const QString path = store::RegisterPath(dataFolder);
-    std::vector<records::ShapeDifference> differences;
+    std::vector<store::ShapeDifference> differences;
     try {
-        differences = readAhead ? readAhead->take() : records::RegisterFileShape(path);
+        differences = readAhead ? readAhead->take() : store::RegisterFileShape(path);
     } catch (const core::Failure&) {
         return true; // left to its first use to report, as a register that cannot be read
     }
     if (differences.empty()) {
         return true;
     }
-    const bool remakable = std::all_of(
-        differences.begin(), differences.end(),
-        [](const records::ShapeDifference& difference) { return difference.remakable; });
+    const bool remakable =
+        std::all_of(differences.begin(), differences.end(),
+                    [](const store::ShapeDifference& difference) { return difference.remakable; });
     if (remakable) {
         try {
             vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::BeforeRepair);
-            records::RemakeSearchIndex(dataFolder);
-            differences = records::RegisterFileShape(path);
+            store::RemakeSearchIndex(dataFolder);
+            differences = store::RegisterFileShape(path);
         } catch (const core::Failure& failure) {
             tellEnding(messageBoxes, failure);
             return false;
@@ -229,7 +229,7 @@ bool mendRegister(const QString& dataFolder, const QString& where,
         }
     }
     QStringList texts;
-    for (const records::ShapeDifference& difference : differences) {
+    for (const store::ShapeDifference& difference : differences) {
         texts << difference.text;
     }
     tellDamaged(dataFolder, where, texts, messageBoxes);
@@ -241,18 +241,18 @@ bool mendRegister(const QString& dataFolder, const QString& where,
 // anything else is told, pointing to the server's backup, and the window opens. False when the
 // program must end.
 bool mendServerRegister(const QString& dataFolder, const QString& where,
-                        std::optional<std::vector<records::MissingObject>> asked,
+                        std::optional<std::vector<store::MissingObject>> asked,
                         toolkit::MessageBoxes& messageBoxes) {
-    std::vector<records::MissingObject> missing;
+    std::vector<store::MissingObject> missing;
     try {
         // Asked with the schema version, where it was; else now.
-        missing = asked ? std::move(*asked) : records::RegisterMissingObjects(dataFolder);
+        missing = asked ? std::move(*asked) : store::RegisterMissingObjects(dataFolder);
         const bool remakable =
             std::all_of(missing.begin(), missing.end(),
-                        [](const records::MissingObject& object) { return object.remakable; });
+                        [](const store::MissingObject& object) { return object.remakable; });
         if (!missing.empty() && remakable) {
-            records::RemakeSearchIndex(dataFolder);
-            missing = records::RegisterMissingObjects(dataFolder);
+            store::RemakeSearchIndex(dataFolder);
+            missing = store::RegisterMissingObjects(dataFolder);
         }
     } catch (const core::Failure& failure) {
         tellEnding(messageBoxes, failure);
@@ -262,7 +262,7 @@ bool mendServerRegister(const QString& dataFolder, const QString& where,
         return true;
     }
     QStringList texts;
-    for (const records::MissingObject& object : missing) {
+    for (const store::MissingObject& object : missing) {
         texts
             << QCoreApplication::translate("program", "its register holds no %1").arg(object.named);
     }
@@ -288,7 +288,7 @@ void tellDamaged(const QString& dataFolder, const QString& where, const QStringL
                                .arg(good));
     }
     const core::Failure failure(
-        records::DamagedRegisterFailure(),
+        store::DamagedRegisterFailure(),
         QCoreApplication::translate("program",
                                     "The register %1 is damaged: %2. Ziduvo did not change it. %3")
             .arg(where, texts.join(QStringLiteral("; ")), restore));
@@ -308,25 +308,25 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
     int version = 0;
     QString where;
     bool onServer = false;
-    std::optional<std::vector<records::MissingObject>> missing;
+    std::optional<std::vector<store::MissingObject>> missing;
     try {
-        where = records::EngineFor(dataFolder)->where();
+        where = store::EngineFor(dataFolder)->where();
         onServer = store::RegisterOnServer(dataFolder);
-        records::RegisterState state = records::ReadRegisterState(dataFolder);
+        store::RegisterState state = store::ReadRegisterState(dataFolder);
         version = state.version;
         missing = std::move(state.missing);
     } catch (const core::Failure&) {
         return RegisterAtStart::Ready;
     }
-    if (version == records::SchemaVersion) {
+    if (version == store::SchemaVersion) {
         if (missingOut) {
             *missingOut = std::move(missing);
         }
         return RegisterAtStart::ToCheck;
     }
-    if (version > records::SchemaVersion) {
+    if (version > store::SchemaVersion) {
         tellEnding(messageBoxes, core::Failure(core::err::SchemaVersion,
-                                               records::NewerRegisterText(where, version)));
+                                               store::NewerRegisterText(where, version)));
         return RegisterAtStart::End;
     }
     try {
@@ -340,7 +340,7 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
                                "the register as it is, and Ziduvo ends.")
                     .arg(where)
                     .arg(version)
-                    .arg(records::SchemaVersion);
+                    .arg(store::SchemaVersion);
             if (messageBoxes.Show(nullptr, question, toolkit::Buttons::YesNo) !=
                 toolkit::Answer::Yes) {
                 return RegisterAtStart::End;
@@ -348,7 +348,7 @@ RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes
         } else {
             vault::MakeBackup(dataFolder, now(clock), vault::BackupKind::ByHand);
         }
-        records::MigrateRegister(dataFolder);
+        store::MigrateRegister(dataFolder);
     } catch (const core::Failure& failure) {
         tellEnding(messageBoxes, failure);
         return RegisterAtStart::End;
@@ -364,7 +364,7 @@ RegisterShapeAhead::RegisterShapeAhead(const QString& dataFolder) {
         // Not wanted before the window is drawn: the window's own work goes first on a busy
         // machine (the nice value is the thread's own).
         setpriority(PRIO_PROCESS, 0, 19);
-        return records::RegisterFileShape(path);
+        return store::RegisterFileShape(path);
     });
 }
 
@@ -374,7 +374,7 @@ RegisterShapeAhead::~RegisterShapeAhead() {
     }
 }
 
-std::vector<records::ShapeDifference> RegisterShapeAhead::take() {
+std::vector<store::ShapeDifference> RegisterShapeAhead::take() {
     if (!m_differences.valid()) {
         throw core::Failure(
             core::err::Internal,
@@ -388,7 +388,7 @@ bool CheckRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxe
     QString where;
     bool onServer = false;
     try {
-        where = records::EngineFor(dataFolder)->where();
+        where = store::EngineFor(dataFolder)->where();
         onServer = store::RegisterOnServer(dataFolder);
     } catch (const core::Failure&) {
         return true; // left to its first use to report, as a register that cannot be read
@@ -418,8 +418,8 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
             {RequestedDataFolder(commandLine), executableFolder,
              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
         const QString done = commandLine.action == CommandLine::Action::InitPostgresql
-                                 ? records::InitPostgresRegister(folder)
-                                 : records::CopyRegisterToPostgres(folder, CopyProgressOn(stderr));
+                                 ? store::InitPostgresRegister(folder)
+                                 : store::CopyRegisterToPostgres(folder, CopyProgressOn(stderr));
         std::printf("%s\n", qUtf8Printable(done));
         std::fflush(stdout);
         return 0;
@@ -430,7 +430,7 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
     }
 }
 
-records::CopyProgress CopyProgressOn(std::FILE* stream) {
+store::CopyProgress CopyProgressOn(std::FILE* stream) {
     if (!isatty(fileno(stream))) {
         return {};
     }

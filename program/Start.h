@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/PostgresAdmin.h"
-#include "records/RegisterShape.h"
-#include "records/Schema.h"
+#include "store/PostgresAdmin.h"
+#include "store/RegisterShape.h"
+#include "store/Schema.h"
 
 #include <QIcon>
 #include <QString>
@@ -69,7 +69,7 @@ enum class RegisterAtStart {
 // as ever. A register of the program's version is only read for its version here.
 // missing, when given, gets what a server register was found to lack when its version was read
 // with it (for CheckRegister), else stays empty.
-using MissingAtStart = std::optional<std::vector<records::MissingObject>>;
+using MissingAtStart = std::optional<std::vector<store::MissingObject>>;
 RegisterAtStart UpgradeRegister(const QString& dataFolder, toolkit::MessageBoxes& messageBoxes,
                                 toolkit::Clock& clock, MissingAtStart* missing = nullptr);
 
@@ -84,20 +84,20 @@ public:
     RegisterShapeAhead(const RegisterShapeAhead&) = delete;
     RegisterShapeAhead& operator=(const RegisterShapeAhead&) = delete;
     // What was read, once: its differences, or the failure to read it thrown again.
-    std::vector<records::ShapeDifference> take();
+    std::vector<store::ShapeDifference> take();
 
 private:
-    std::future<std::vector<records::ShapeDifference>> m_differences;
+    std::future<std::vector<store::ShapeDifference>> m_differences;
 };
 
 // A register of the program's version, checked once the window is drawn and before it takes
 // input (nothing at start reads the register before). A Rivodi.mdb is checked against the
-// program's own register (records/RegisterShape.h): a dog list search index that is missing or
+// program's own register (store/RegisterShape.h): a dog list search index that is missing or
 // differs is made anew from the dogs, in one transaction, after a backup of the register as it
 // was (never removed by the program); anything else that is missing or differs is told in one
 // message box that names it and points to Register, Restore Backup..., and the window stays open
 // for that. A server register is asked for the tables and indexes it lacks
-// (records::RegisterMissingObjects): a missing search index is made anew, anything else is told,
+// (store::RegisterMissingObjects): a missing search index is made anew, anything else is told,
 // pointing to the server's own backup. A failure is told with one message box (number and
 // description) and leaves the register as it was. False when the program must end. readAhead,
 // when given, is the same register's shape read ahead; missing, what UpgradeRegister found a
@@ -120,7 +120,7 @@ int RunRegisterCommand(const CommandLine& commandLine, const QString& executable
 // The copy's progress written to stream as one line rewritten in place ("Copied 12,500 of
 // 100,000 dogs"), ended once every dog is copied, when stream is a terminal; none (an empty
 // function) when it is not, so that a log or a pipe gets only the closing sentence.
-records::CopyProgress CopyProgressOn(std::FILE* stream);
+store::CopyProgress CopyProgressOn(std::FILE* stream);
 
 // The program's icon for its window: the drawing the desktop shows for it, at the size window
 // lists and title bars use.

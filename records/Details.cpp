@@ -6,11 +6,11 @@
 #include "core/Dates.h"
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
 #include "records/Photos.h"
-#include "records/Record.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
+#include "store/Record.h"
+#include "store/Schema.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,6 +24,8 @@ using core::Failure;
 namespace err = core::err;
 
 namespace records {
+
+using namespace store;
 
 QString MicrochipDigits(const QString& typed) {
     QString digits = typed;

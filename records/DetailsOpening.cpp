@@ -3,11 +3,11 @@
 #include "core/Dates.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/PictureStore.h"
-#include "records/Record.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
+#include "store/Record.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

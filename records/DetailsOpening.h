@@ -8,9 +8,9 @@
 // round trips at most, however many dogs the register holds.
 
 #include "records/Details.h"
-#include "records/Engine.h"
 #include "records/History.h"
 #include "records/SaleCheck.h"
+#include "store/Engine.h"
 
 #include <optional>
 #include <vector>
@@ -64,14 +64,14 @@ std::optional<DogRecord> ReadDogRecordWith(DogTable& t, qint64 fileNumber,
 // The statement ReadDogRecordWith sends, for a caller that sends it with others (read back with a
 // write's COMMIT), and the record and the further reads' rows from its rows.
 struct RecordStatement {
-    Engine::Statement statement;
+    store::Engine::Statement statement;
     qint64 fileNumber = 0;
     bool detailsKept = false;
     std::vector<AlsoRead> also;
 };
 RecordStatement DogRecordStatement(const DogTable& t, qint64 fileNumber,
                                    const std::vector<AlsoRead>& also);
-std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& rows,
+std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, store::RowReader& rows,
                                        std::vector<ReadRows>& alsoRows);
 
 // The record and the dogs of the dog's picture as ReadDetailsOpening reads them, without the

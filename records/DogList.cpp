@@ -4,11 +4,11 @@
 #include "core/Dates.h"
 #include "core/Failure.h"
 #include "records/Details.h"
-#include "records/Engine.h"
-#include "records/Readings.h"
-#include "records/Record.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
+#include "store/Engine.h"
+#include "store/Readings.h"
+#include "store/Record.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -23,6 +23,8 @@
 using core::Failure;
 
 namespace records {
+
+using namespace store;
 
 const QStringList& ListColumnNames() {
     static const QStringList names{

@@ -1,10 +1,11 @@
 #pragma once
 
 // Every dog of dogdata as the dog list shows it, found by any part of any of its names through
-// the search table (records/Search.h).
+// the search table (store/Search.h).
 
 #include "core/Failure.h"
-#include "records/Search.h"
+#include "store/Engine.h"
+#include "store/Search.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace records {
-
-class Engine;
 
 // The list's columns, in order.
 enum class ListColumn {
@@ -98,7 +97,7 @@ public:
     std::vector<ListRow> rows(const ListQuery& query, qint64 offset, qint64 limit);
 
 private:
-    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<store::Engine> m_engine;
     QString m_connection;
 };
 

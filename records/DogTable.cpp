@@ -3,11 +3,11 @@
 
 #include "core/Failure.h"
 #include "records/Details.h"
-#include "records/Engine.h"
-#include "records/Record.h"
-#include "records/RegisterShape.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
+#include "store/Record.h"
+#include "store/RegisterShape.h"
+#include "store/Schema.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +26,8 @@ using core::Failure;
 namespace err = core::err;
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

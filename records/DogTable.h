@@ -2,8 +2,9 @@
 
 #include "core/Names.h"
 #include "records/DogList.h"
-#include "records/Engine.h"
-#include "records/Record.h"
+#include "store/Engine.h"
+#include "store/Record.h"
+#include "store/Transaction.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -20,8 +21,6 @@
 
 namespace records {
 
-class Transaction;
-
 // One kept copy of a deleted dog, as the recovery list shows it.
 struct DeletedDog {
     qint64 archiveId = 0; // the kept copy's own number in deleted_dogs
@@ -36,7 +35,7 @@ struct DeletedDog {
 // row was rewritten since) or err::NoCurrentRow (it was removed since).
 // Failures are thrown as core::Failure with a number and a description naming the register.
 // The register lives in SQLite's file Rivodi.mdb, or on a PostgreSQL server when the program
-// folder holds register.conf (see records/Engine.h).
+// folder holds register.conf (see store/Engine.h).
 class DogTable {
 public:
     DogTable();
@@ -58,7 +57,7 @@ public:
     // then MoveToListedRow do: true only when that row still carries the listed file number at
     // the listed position, and the cursor stands on it; false, with the cursor on that row,
     // elsewhere or at the end, otherwise.
-    bool OpenAtListedRow(const QString& programFolder, const RowRef& ref);
+    bool OpenAtListedRow(const QString& programFolder, const store::RowRef& ref);
     // Opens the register of the program folder for statements of the caller's own (Run,
     // engine(), database()), not for its rows: the cursor stands anywhere. ColumnNames gives
     // dogdata's columns, read from the register only where the engine does not vouch for the
@@ -83,7 +82,7 @@ public:
     bool MoveToListedPosition(qint64 position, qint64 fileNumber);
     // Moves a freshly opened table to the row behind a listed entry: position rows forward from
     // the first. True only when that row still carries the file number that was listed.
-    bool MoveToListedRow(const RowRef& ref);
+    bool MoveToListedRow(const store::RowRef& ref);
     void AddNew();
 
     // Walks from the current row past the last one, handing visit each row's file number and
@@ -101,7 +100,7 @@ public:
     // The rows whose column ordinal holds exactly text, in file-number order, each with its
     // file number and its 0-based position among all rows. Reads through the register's index
     // on that column when there is one; never moves the cursor.
-    std::vector<RowRef> RowsWithText(int ordinal, const QString& text);
+    std::vector<store::RowRef> RowsWithText(int ordinal, const QString& text);
 
     QVariant Field(int ordinal) const;    // null when the column holds no value
     QString FieldText(int ordinal) const; // a column without a value is a failure
@@ -121,7 +120,7 @@ public:
     // Update writes: only while the row is as this cursor read it, and stored when it returns.
     void UpdateSale(const QString& sale, const char* kind, const QString& detail,
                     const QDateTime& moment,
-                    const std::function<void(Transaction&)>& alsoWrite = {});
+                    const std::function<void(store::Transaction&)>& alsoWrite = {});
 
     // The deleted dogs kept in deleted_dogs, the newest deletion first; none when the register
     // has no such table yet.
@@ -143,16 +142,16 @@ public:
     // this opening, and a write made as every write of the table is: one transaction, on a
     // register of the program's schema version, whose commit is asked after when its answer is
     // lost. body runs inside it and returns false to write nothing.
-    const Engine& engine() const { return *m_engine; }
+    const store::Engine& engine() const { return *m_engine; }
     QSqlDatabase database() const;
     // Runs one statement with its bound values on this opening's connection (inside whatever
     // transaction it holds) and hands back the query to read; a failure is thrown, naming what.
     QSqlQuery Run(const QString& sql, const QVariantList& values, const QString& what) const;
     bool Write(const QString& what, const std::function<bool()>& body);
-    // The same, body writing through the write's transaction (records/Transaction.h): its
+    // The same, body writing through the write's transaction (store/Transaction.h): its
     // statements go together, and the history and search rows of the dogs it records are
     // written with its commit.
-    bool Write(const QString& what, const std::function<bool(Transaction&)>& body);
+    bool Write(const QString& what, const std::function<bool(store::Transaction&)>& body);
 
 private:
     QByteArrayView textOf(int ordinal) const;
@@ -179,13 +178,13 @@ private:
         QDateTime moment;
     };
     enum class Written { Not, Stored, StoredUnread };
-    Written inTransaction(const QString& what, const std::function<bool(Transaction&)>& body,
-                          Engine::Statement& readBack);
+    Written inTransaction(const QString& what, const std::function<bool(store::Transaction&)>& body,
+                          store::Engine::Statement& readBack);
     void keepWrittenRow(qint64 rowid, std::vector<QVariant> row);
     void writeOnce(const QString& sql, const QVariantList& values, const QString& what,
-                   const Event& happened, const std::function<void(Transaction&)>& before = {},
-                   bool gone = false);
-    qint64 insertRow(Transaction& w, const QString& sql, const QVariantList& values,
+                   const Event& happened,
+                   const std::function<void(store::Transaction&)>& before = {}, bool gone = false);
+    qint64 insertRow(store::Transaction& w, const QString& sql, const QVariantList& values,
                      const QString& what);
     QString quotedColumns() const;
     bool hasDeletedDogsTable() const;
@@ -193,7 +192,7 @@ private:
     void finalizeReader() noexcept;
     QVariant readerValue(int ordinal) const;
     void readFirst() const;
-    std::vector<QVariant> checkRowUnchanged(Transaction& w, const QString& what, bool texts);
+    std::vector<QVariant> checkRowUnchanged(store::Transaction& w, const QString& what, bool texts);
     [[noreturn]] void fail(const class QSqlError& error, const QString& what) const;
 
     bool m_open = false;
@@ -203,9 +202,9 @@ private:
     QStringList m_columns; // column names by ordinal, as the table declares them
     QString m_selected;    // what the reader selects: "*", or the leading columns by name
     int m_columnsRead = 0; // how many leading columns the reader reads
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<RowReader> m_reader; // the rows after m_rowid, while they are being read
-    std::vector<QVariant> m_row;         // the current row when it is not read from m_reader
+    std::unique_ptr<store::Engine> m_engine;
+    std::unique_ptr<store::RowReader> m_reader; // the rows after m_rowid, while they are being read
+    std::vector<QVariant> m_row;                // the current row when it is not read from m_reader
     bool m_eof = true;
     bool m_deleted = false;
     qint64 m_rowid = -1; // file number of the current row
@@ -227,7 +226,7 @@ public:
     void end();
 
 private:
-    std::unique_ptr<Transaction> m_transaction;
+    std::unique_ptr<store::Transaction> m_transaction;
 };
 
 // A text bound for a TEXT NOT NULL column: a null QString would be bound as no value.
@@ -250,9 +249,9 @@ namespace records {
 // Moves a freshly opened table to the row behind a listed entry: position rows forward from
 // the first. True only when that row still carries the file number that was listed, so a
 // register changed since the listing never leads to the wrong dog.
-bool MoveToListedRow(DogTable& table, const RowRef& ref);
+bool MoveToListedRow(DogTable& table, const store::RowRef& ref);
 // False when shown (the record a report showed) is of the table's current dog and the dog's
 // row no longer holds what the report showed; true otherwise.
-bool StillAsReported(const DogTable& table, const RecordBuffer& shown);
+bool StillAsReported(const DogTable& table, const store::RecordBuffer& shown);
 
 } // namespace records

@@ -4,8 +4,8 @@
 #include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -14,6 +14,8 @@
 #include <functional>
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/Failure.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/Schema.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -20,6 +20,8 @@ using core::Failure;
 namespace err = core::err;
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // not at all. Failures are thrown as core::Failure.
 
 #include "records/Details.h"
-#include "records/Record.h"
+#include "store/Record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +22,7 @@ namespace records {
 // was sold when that is known.
 struct NewDog {
     qint64 fileNumber = 0;
-    RecordBuffer columns;
+    store::RecordBuffer columns;
     std::optional<DogDetails> details;
     QDateTime soldAt;
 };
@@ -33,10 +33,10 @@ struct NewDog {
 // each microchip, the moments of sale, and the highest file number the register has ever
 // given (its counter: a number at or below it was given, even when no dog holds it now).
 struct RegisterDogs {
-    std::map<qint64, RecordBuffer> dogs;
+    std::map<qint64, store::RecordBuffer> dogs;
     std::set<qint64> deleted;
     std::map<qint64, QString> deletedNames;
-    std::multimap<qint64, RecordBuffer> deletedDogs;
+    std::multimap<qint64, store::RecordBuffer> deletedDogs;
     std::map<qint64, DogDetails> details;
     std::map<qint64, QDateTime> soldAt; // local time
     std::map<QString, qint64> microchips;

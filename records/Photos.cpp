@@ -2,10 +2,10 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/Schema.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -15,6 +15,8 @@ using core::Failure;
 namespace err = core::err;
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

@@ -3,19 +3,18 @@
 // A dog's further photographs after its picture (dogdata's picture column), in the order shown,
 // kept in dog_photos by their names in the picture folder (schema version 8). A photograph is
 // placed in the picture folder by the rules of the entry panel's "CHOICE" (PlaceChosenPicture),
-// and on a server also kept in dogpictures, as the picture is (records/PictureStore.h). The
+// and on a server also kept in dogpictures, as the picture is (store/PictureStore.h). The
 // picture itself is never one of them and is never changed here.
 
-#include "records/Engine.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/Transaction.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace records {
-
-class Transaction;
 
 // The dog's further photographs, position 1 first, read in one statement. Failures are thrown
 // as core::Failure.
@@ -28,17 +27,16 @@ QString PhotosChangeDetail(const QStringList& before, const QStringList& after);
 
 // The statement that reads the dog's photographs, in their order, for a write to read with its
 // other statements; and the names it read.
-Engine::Statement DogPhotosStatement(qint64 fileNumber);
-QStringList DogPhotosOf(RowReader& rows);
+store::Engine::Statement DogPhotosStatement(qint64 fileNumber);
+QStringList DogPhotosOf(store::RowReader& rows);
 
 // Inside a write (DogTable::Write): the dog's photographs, now as read in the write, become
 // photos, with a "photos" history row at moment saying what changed, unless they are no longer
 // asRead (another till changed them since): then nothing is written and false is returned.
 // Photographs that are asRead already write nothing and return true. A few statements, whatever
 // the number of photos, sent with the write's commit.
-bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
-                    const QStringList& asRead, const QStringList& photos,
-                    const QDateTime& moment);
+bool WriteDogPhotos(store::Transaction& w, qint64 fileNumber, const QStringList& now,
+                    const QStringList& asRead, const QStringList& photos, const QDateTime& moment);
 
 // What became of SaveDogPhotos.
 enum class PhotosSaved { Saved, Changed, Gone };

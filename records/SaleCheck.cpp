@@ -4,10 +4,10 @@
 #include "core/Failure.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Record.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/Record.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +21,8 @@
 #include <utility>
 
 namespace records {
+
+using namespace store;
 
 std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));

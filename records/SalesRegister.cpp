@@ -3,11 +3,11 @@
 #include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Readings.h"
-#include "records/Record.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
+#include "store/Engine.h"
+#include "store/Readings.h"
+#include "store/Record.h"
+#include "store/Schema.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -18,6 +18,8 @@
 #include <tuple>
 
 namespace records {
+
+using namespace store;
 
 namespace {
 

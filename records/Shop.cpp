@@ -2,11 +2,11 @@
 
 #include "records/DetailsOpening.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Record.h"
 #include "records/SaleCheck.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
+#include "store/Record.h"
+#include "store/Schema.h"
+#include "store/Transaction.h"
 
 #include <algorithm>
 #include <tuple>
@@ -16,6 +16,8 @@
 #include <QVariant>
 
 namespace records {
+
+using namespace store;
 
 ShopDetails ReadShopDetails(const QString& programFolder) {
     DogTable t;

@@ -1,11 +1,11 @@
 #include "register/Backup.h"
 
 #include "app/Form1.h"
-#include "records/Engine.h"
-#include "records/Record.h"
 #include "register/Restore.h"
-#include "vault/Backups.h"
+#include "store/Engine.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
+#include "vault/Backups.h"
 
 #include <QCoreApplication>
 

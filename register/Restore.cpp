@@ -3,11 +3,11 @@
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Record.h"
 #include "register/Backup.h"
+#include "store/Paths.h"
+#include "store/Record.h"
 #include "vault/Backups.h"
 #include "vault/Restore.h"
-#include "store/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

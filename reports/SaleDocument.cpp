@@ -7,10 +7,10 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
 #include "records/DogTable.h"
-#include "records/PictureStore.h"
 #include "records/SaleCheck.h"
 #include "reports/ShopDialog.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
 #include "toolkit/Controls.h"
 
 #include <QCoreApplication>
@@ -351,7 +351,7 @@ void onSaleDocumentChosen(Form1& form) {
     // read is left out.
     const qsizetype wanted = SaleDocumentPhotos - (dog.picture.isNull() ? 0 : 1);
     const QStringList names = document->dog.photos.mid(0, wanted);
-    records::RefreshPictures(form.App.Path, names);
+    store::RefreshPictures(form.App.Path, names);
     std::vector<QImage> further;
     for (const QString& name : names) {
         try {

@@ -78,7 +78,7 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
     records::OpenDogTable(table, form.App.Path);
     // The dog must still be the one listed, and still as its report showed it: another till
     // may have sold, changed or deleted it since.
-    const std::optional<records::RowRef> row = listing.rowOf(index);
+    const std::optional<store::RowRef> row = listing.rowOf(index);
     const app::ShownDog* shown = listing.shownDog();
     if (!row || !records::MoveToListedRow(table, *row) ||
         (shown && !records::StillAsReported(table, shown->record))) {
@@ -88,15 +88,15 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
     }
     try {
         if (action == SaleAction::Sell) {
-            table.SetField(records::SaleColumn, price);
+            table.SetField(store::SaleColumn, price);
             table.Update();
             // The report shown of this dog now holds the sale too.
-            if (shown && shown->record[records::FileNumberColumn] ==
-                             table.FieldText(records::FileNumberColumn)) {
-                listing.noteSale(table.FieldText(records::SaleColumn));
+            if (shown && shown->record[store::FileNumberColumn] ==
+                             table.FieldText(store::FileNumberColumn)) {
+                listing.noteSale(table.FieldText(store::SaleColumn));
             }
         } else {
-            const QString fileNumber = table.FieldText(records::FileNumberColumn);
+            const QString fileNumber = table.FieldText(store::FileNumberColumn);
             // The deleted row is kept with the moment of deletion by the window's clock.
             Clock& clock = *form.services().clock;
             const QDate today = clock.Date();

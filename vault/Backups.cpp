@@ -2,12 +2,12 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Record.h"
-#include "records/RegisterFile.h"
-#include "vault/Restore.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
+#include "store/RegisterFile.h"
+#include "vault/Restore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +112,7 @@ QString BackupsFolder(const QString& dataFolder) {
 }
 
 void CopyRegister(const QString& from, const QString& to) {
-    records::CopyRegisterFile(from, to);
+    store::CopyRegisterFile(from, to);
 }
 
 bool CopyPictureFile(const QString& from, const QString& to, QString* why) {
@@ -210,8 +210,8 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
         }
         // Counted now, while the copy is fresh in memory, so that listing many large backups
         // does not read every one of them.
-        const qint64 dogs = records::DogsInRegisterFile(
-            inFolder(work, QString::fromLatin1(store::RegisterFileName)));
+        const qint64 dogs =
+            store::DogsInRegisterFile(inFolder(work, QString::fromLatin1(store::RegisterFileName)));
         writeSmallFile(inFolder(work, QString::fromLatin1(DogCountName)),
                        dogs < 0 ? QByteArray() : QByteArray::number(dogs) + '\n');
         if (kind == BackupKind::Automatic) {
@@ -236,7 +236,7 @@ QString MakeBackupWith(const QString& dataFolder, const QDateTime& madeAt, Backu
             partial.remove();
             const QString good = NewestGoodBackup(dataFolder);
             throw Failure(
-                records::DamagedRegisterFailure(),
+                store::DamagedRegisterFailure(),
                 QCoreApplication::translate(
                     "vault", "The backup just made of the register %1 failed its check "
                              "and was removed: %2. The register itself looks "
@@ -303,8 +303,7 @@ Backup DescribeBackup(const QString& folder) {
     backup.folder = native(QDir::cleanPath(folder));
     if (!parseName(QFileInfo(QDir::cleanPath(folder)).fileName(), &backup.madeAt,
                    &backup.sequence)) {
-        const QFileInfo file(
-            inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName)));
+        const QFileInfo file(inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName)));
         backup.madeAt = (file.exists() ? file : QFileInfo(backup.folder)).lastModified();
         backup.madeAt.setTime(QTime(backup.madeAt.time().hour(), backup.madeAt.time().minute(),
                                     backup.madeAt.time().second()));
@@ -325,7 +324,7 @@ qint64 DogsInBackup(const QString& folder) {
             return dogs;
         }
     }
-    return records::DogsInRegisterFile(
+    return store::DogsInRegisterFile(
         inFolder(folder, QString::fromLatin1(store::RegisterFileName)));
 }
 
@@ -368,8 +367,7 @@ void RemoveOldAutomaticBackups(const QString& dataFolder, const QDateTime& now) 
 
 QString NewestGoodBackup(const QString& dataFolder) {
     for (const Backup& backup : ListBackups(dataFolder)) {
-        const QString path =
-            inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName));
+        const QString path = inFolder(backup.folder, QString::fromLatin1(store::RegisterFileName));
         if (QFileInfo(path).isFile() && RegisterProblems(path, RegisterCheck::Quick).isEmpty()) {
             return backup.folder;
         }

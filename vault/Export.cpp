@@ -56,7 +56,7 @@ qint64 WriteDogs(const QString& dataFolder, QIODevice& out, const QString& targe
             // A column without a value is an empty field.
             writer.cell(table.Field(i).toString());
         }
-        const qint64 fileNumber = table.Field(records::FileNumberColumn).toLongLong();
+        const qint64 fileNumber = table.Field(store::FileNumberColumn).toLongLong();
         const auto kept = details.details.find(fileNumber);
         const auto sold = details.soldAt.find(fileNumber);
         writer.row(

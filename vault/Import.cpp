@@ -6,8 +6,8 @@
 #include "csv/FullRecord.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
 #include "store/Paths.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -63,7 +63,7 @@ const QStringList& plainWords() {
 const std::map<QString, int>& headingFields() {
     static const std::map<QString, int> fields = [] {
         std::map<QString, int> map;
-        const QStringList& own = records::DogColumnNames();
+        const QStringList& own = store::DogColumnNames();
         for (int c = 0; c < own.size(); ++c) {
             map[plainHeading(own[c])] = c;
         }
@@ -212,7 +212,7 @@ public:
         }
     }
     bool hasDetails() const { return !m_details.empty(); }
-    QString operator()(const records::RecordBuffer& columns, const QStringList& details) const {
+    QString operator()(const store::RecordBuffer& columns, const QStringList& details) const {
         QString key;
         const auto add = [&](const QString& text) {
             key += QString::number(text.size()) + QLatin1Char(':') + text;
@@ -429,7 +429,7 @@ records::DogDetails readDetails(const RowCells& cells, QDateTime& soldAt, Proble
 
 // The default picture, entry date and time where the row gives none; a picture that is no bare
 // file name and an entry date or time that cannot be read are problems.
-void checkEntry(const RowRules& rules, records::RecordBuffer& columns, Problems& problems) {
+void checkEntry(const RowRules& rules, store::RecordBuffer& columns, Problems& problems) {
     if (columns[core::PictureColumn].isEmpty()) {
         columns[core::PictureColumn] = QString::fromLatin1(core::name::DefaultPicture);
     }
@@ -472,7 +472,7 @@ void checkFileNumber(const RowRules& rules, const FileSoFar& soFar, const QStrin
     verdict.numberRead = dog.fileNumber;
     const records::RegisterDogs& registered = rules.registered;
     if (const auto kept = registered.dogs.find(dog.fileNumber); kept != registered.dogs.end()) {
-        records::RecordBuffer mine = dog.columns;
+        store::RecordBuffer mine = dog.columns;
         mine[core::FileNumberColumn] = kept->second[core::FileNumberColumn];
         const auto keptDetails = registered.details.find(dog.fileNumber);
         const bool sameDetails =

@@ -3,10 +3,10 @@
 #include "core/Failure.h"
 #include "core/Names.h"
 #include "records/DogTable.h"
-#include "records/Record.h"
-#include "records/RegisterFile.h"
-#include "vault/Backups.h"
 #include "store/Paths.h"
+#include "store/Record.h"
+#include "store/RegisterFile.h"
+#include "vault/Backups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,9 +65,9 @@ void replaceLostRegister(const QString& from, const QString& live, const QString
     }
     ::close(made);
     try {
-        records::CopyRegisterFile(from, beside);
-        records::UseProgramsJournalMode(beside, what);
-        records::MigrateRegisterFile(beside);
+        store::CopyRegisterFile(from, beside);
+        store::UseProgramsJournalMode(beside, what);
+        store::MigrateRegisterFile(beside);
     } catch (...) {
         QFile::remove(beside);
         throw;
@@ -153,8 +153,8 @@ void CheckBackup(const QString& folder, const QString& dataFolder) {
 }
 
 QString RegisterProblems(const QString& path, RegisterCheck check) {
-    return records::RegisterFileProblems(
-        path, check == RegisterCheck::Full ? records::FileCheck::Full : records::FileCheck::Quick);
+    return store::RegisterFileProblems(
+        path, check == RegisterCheck::Full ? store::FileCheck::Full : store::FileCheck::Quick);
 }
 
 QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
@@ -186,19 +186,19 @@ QString ReplaceRegister(const QString& dataFolder, const QString& backupFolder,
         throw Failure(err::PathFileAccess, QStringLiteral("%1: %2").arg(what, work.errorString()));
     }
     const QString prepared = registerIn(native(work.path()));
-    records::CopyRegisterFile(from, prepared);
-    records::UseProgramsJournalMode(prepared, what);
-    records::MigrateRegisterFile(prepared);
+    store::CopyRegisterFile(from, prepared);
+    store::UseProgramsJournalMode(prepared, what);
+    store::MigrateRegisterFile(prepared);
     // A register left in another journal mode by an earlier restore is put back into the
     // program's before it is written.
-    records::UseProgramsJournalMode(live, what);
+    store::UseProgramsJournalMode(live, what);
 
     QString before;
-    records::ReplaceRegisterFile(prepared, live, what, [&] {
+    store::ReplaceRegisterFile(prepared, live, what, [&] {
         // Under the register's lock: the backup holds every dog stored up to the replacement.
         before = MakeBackupWith(
             dataFolder, now, BackupKind::BeforeRestore,
-            [&live](const QString& copy) { records::CopyRegisterFilePastLock(live, copy); });
+            [&live](const QString& copy) { store::CopyRegisterFilePastLock(live, copy); });
         return registerIn(before);
     });
     return before;

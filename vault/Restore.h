@@ -9,7 +9,7 @@
 namespace vault {
 
 // Checks that folder holds a backup that can be restored: a register that passes the database
-// engine's integrity check and has the program's shape (records::CheckRegisterShape), and that
+// engine's integrity check and has the program's shape (store::CheckRegisterShape), and that
 // is not the register of dataFolder itself. Throws a core::Failure (BadBackup) saying why not.
 void CheckBackup(const QString& folder, const QString& dataFolder);
 

@@ -3,7 +3,7 @@
 
 #include "browse/Browse.h"
 #include "records/DogTable.h"
-#include "records/PictureStore.h"
+#include "store/PictureStore.h"
 #include "support/BrowseDriver.h"
 
 #include <QApplication>
@@ -623,13 +623,13 @@ private slots:
             const QString other = h->folder.file(QStringLiteral("blue.jpg"));
             writePicture(other, Qt::blue);
             const QByteArray bytes = fileBytes(other);
-            QCOMPARE(TestServer::instance().exec(
-                         h->folder.database(),
-                         QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES "
-                                        "('%1', decode('%2', 'hex'), '%3')")
-                             .arg(name, QString::fromLatin1(bytes.toHex()),
-                                  records::PictureHash(bytes))),
-                     QString());
+            QCOMPARE(
+                TestServer::instance().exec(
+                    h->folder.database(),
+                    QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES "
+                                   "('%1', decode('%2', 'hex'), '%3')")
+                        .arg(name, QString::fromLatin1(bytes.toHex()), store::PictureHash(bytes))),
+                QString());
         }
         const DogRow dog = distinctDog(QStringLiteral("Rex"), name);
         const qint64 number = add({dog})[0];

@@ -12,8 +12,8 @@
 #include "core/Dates.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
 #include "records/History.h"
+#include "store/Engine.h"
 #include "vault/Export.h"
 
 #include <QApplication>
@@ -420,7 +420,7 @@ private:
         records::DogTable table;
         table.Open(folder());
         QVERIFY(table.MoveToFileNumber(fileNumber));
-        table.SetField(records::SaleColumn, price);
+        table.SetField(store::SaleColumn, price);
         table.Update(moment);
     }
 
@@ -444,7 +444,7 @@ private:
             table.Update(QDateTime(QDate(2026, 3, 11), at));
             lines << date(2026, 3, 11) + " " + at.toString(QStringLiteral("HH:mm")) + "|Re-saved|";
         }
-        table.SetField(records::SaleColumn, QStringLiteral("1500"));
+        table.SetField(store::SaleColumn, QStringLiteral("1500"));
         table.Update(QDateTime(QDate(2026, 3, 12), QTime(11, 30)));
         table.Close();
         lines << date(2026, 3, 12) + " 11:30|Sold|1500";
@@ -1000,7 +1000,7 @@ private slots:
             QCOMPARE(fileBytes(h->folder.file("dogpic/" + name)),
                      fileBytes(outside.filePath(name)));
         }
-        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+        QCOMPARE(readRegister(registerPath())[0][store::PictureColumn].toString(),
                  QStringLiteral("snoopy.jpg"));
         QCOMPARE(fileBytes(picture), pictureBytes);
         if (onServer()) {
@@ -1041,7 +1041,7 @@ private slots:
         // Saving with the photographs as they were writes no photographs' row.
         QVERIFY(withDialog([&](QWidget* d) { click(buttonCaptioned(d, QStringLiteral("Save"))); }));
         QCOMPARE(photoEvents().size(), 3);
-        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+        QCOMPARE(readRegister(registerPath())[0][store::PictureColumn].toString(),
                  QStringLiteral("snoopy.jpg"));
         QCOMPARE(fileBytes(picture), pictureBytes);
     }
@@ -1144,7 +1144,7 @@ private slots:
                 pictures);
         }
         QCOMPARE(fileBytes(picture), pictureBytes);
-        QCOMPARE(readRegister(registerPath())[0][records::PictureColumn].toString(),
+        QCOMPARE(readRegister(registerPath())[0][store::PictureColumn].toString(),
                  QStringLiteral("snoopy.jpg"));
     }
 
@@ -1419,7 +1419,7 @@ private slots:
         const QString message = h->messageBoxes.shown[0].text;
         QVERIFY2(message.startsWith(QStringLiteral("Unexpected error 3")), qPrintable(message));
         QVERIFY2(message.contains(h->folder.registerName()), qPrintable(message));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         if (!onServer()) {
             QCOMPARE(fileBytes(registerPath()), before);
         }

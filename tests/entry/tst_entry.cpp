@@ -1180,7 +1180,7 @@ void EntryTest::resaveKeepsTheSellingPrice() {
     Form1& f = *h.form;
     const qint64 number = saveDog(h);
     QVERIFY(number > 0);
-    setColumn(h.folder.path(), number, records::SaleColumn, QStringLiteral("450"));
+    setColumn(h.folder.path(), number, store::SaleColumn, QStringLiteral("450"));
 
     replaceText(f.entryPanel().weightBox(), QStringLiteral("13kg"));
     click(f.entryPanel().resaveButton());

@@ -5,8 +5,8 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 
-#include "records/Engine.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/Schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -401,7 +401,7 @@ private slots:
             QStringLiteral("^Unexpected error \\d+:\n.+\nNothing was imported\\.$"),
             QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(said.match(texts[0]).hasMatch(), qPrintable(texts[0]));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         QCOMPARE(readRegister(h->folder.registerPath()), before);
     }
 

@@ -5,9 +5,9 @@
 #include "program/Startup.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
-#include "records/RegisterFile.h"
-#include "records/Schema.h"
 #include "register/Backup.h"
+#include "store/RegisterFile.h"
+#include "store/Schema.h"
 #include "support/Harness.h"
 #include "support/Modal.h"
 #include "support/OrdinaryUser.h"
@@ -456,7 +456,7 @@ void StartTest::olderRegisterMigratedAfterBackup() {
     QVERIFY(program::ReadyRegister(folder.path(), boxes, clock));
 
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+    QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
     QCOMPARE(testing_support::registerLines(folder.registerPath()), dogs);
     // The register as it was, in a backup the program never removes.
     const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());
@@ -486,11 +486,11 @@ void StartTest::newerRegisterRefused() {
     QFETCH(bool, server);
     ProgramFolder folder(false);
     testing_support::layOutVersion1Register(folder, server ? Store::Postgresql : Store::Sqlite);
-    records::MigrateRegister(folder.path());
+    store::MigrateRegister(folder.path());
     testing_support::runOnRegister(folder.registerPath(),
                                    (server ? QStringLiteral("UPDATE ziduvo_schema SET version = %1")
                                            : QStringLiteral("PRAGMA user_version = %1"))
-                                       .arg(records::SchemaVersion + 1));
+                                       .arg(store::SchemaVersion + 1));
     const QByteArray before = stateOf(folder);
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::FakeClock clock;
@@ -504,8 +504,8 @@ void StartTest::newerRegisterRefused() {
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("made by a newer Ziduvo: it is of schema version %1, "
                                           "and this Ziduvo knows schema version %2")
-                               .arg(records::SchemaVersion + 1)
-                               .arg(records::SchemaVersion)),
+                               .arg(store::SchemaVersion + 1)
+                               .arg(store::SchemaVersion)),
              qPrintable(text));
     QCOMPARE(stateOf(folder), before);
     QVERIFY(vault::ListBackups(folder.path()).empty());
@@ -531,7 +531,7 @@ void StartTest::failedMigrationEnds() {
     QVERIFY2(text.contains(QStringLiteral("dog_events")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("The register was not changed")), qPrintable(text));
     QCOMPARE(stateOf(folder), before);
-    QCOMPARE(records::RegisterSchemaVersion(folder.path()), 1);
+    QCOMPARE(store::RegisterSchemaVersion(folder.path()), 1);
 }
 
 void StartTest::damagedRegisterAtStart_data() {
@@ -578,7 +578,7 @@ void StartTest::damagedRegisterAtStart() {
     ProgramFolder folder(!server);
     if (server) {
         testing_support::layOutVersion1Register(folder, Store::Postgresql);
-        records::MigrateRegister(folder.path());
+        store::MigrateRegister(folder.path());
     }
     testing_support::addDogs(folder.path(), {testing_support::sampleDog(QStringLiteral("Quincy")),
                                              testing_support::sampleDog(QStringLiteral("Wilbur"))});
@@ -602,7 +602,7 @@ void StartTest::damagedRegisterAtStart() {
         QCOMPARE(boxes.shown[0].buttons, toolkit::Buttons::Ok);
         const QString text = boxes.shown[0].text;
         QVERIFY2(text.startsWith(QStringLiteral("Error %1:\nThe register %2")
-                                     .arg(records::DamagedRegisterFailure())
+                                     .arg(store::DamagedRegisterFailure())
                                      .arg(folder.registerName())),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(" is damaged: ") + missing + QLatin1Char('.')),
@@ -619,7 +619,7 @@ void StartTest::damagedRegisterAtStart() {
     }
     QCOMPARE(boxes.texts(), QStringList());
     if (!server) {
-        QCOMPARE(records::RegisterFileProblems(folder.registerPath(), records::FileCheck::Full),
+        QCOMPARE(store::RegisterFileProblems(folder.registerPath(), store::FileCheck::Full),
                  QString());
     }
     // Every dog is found again, and so is one saved after the start.
@@ -669,7 +669,7 @@ void StartTest::serverRegisterAsks() {
     QVERIFY2(text.contains(QStringLiteral("pg_dump")) && text.contains(folder.database()) &&
                  text.contains(QStringLiteral("schema version 1")),
              qPrintable(text));
-    QCOMPARE(records::RegisterSchemaVersion(folder.path()), yes ? records::SchemaVersion : 1);
+    QCOMPARE(store::RegisterSchemaVersion(folder.path()), yes ? store::SchemaVersion : 1);
     QCOMPARE(testing_support::registerLines(folder.registerPath()), dogs);
     if (!yes) {
         QCOMPARE(stateOf(folder), before);
@@ -701,7 +701,7 @@ void StartTest::copyProgressOnlyOnATerminal() {
     QCOMPARE(tcsetattr(slave, TCSANOW, &raw), 0);
     std::FILE* terminal = fdopen(slave, "w");
     QVERIFY(terminal);
-    const records::CopyProgress progress = program::CopyProgressOn(terminal);
+    const store::CopyProgress progress = program::CopyProgressOn(terminal);
     QVERIFY(progress);
     progress(500, 100000);
     progress(12500, 100000);
@@ -789,7 +789,7 @@ void StartTest::searchIndexMendedOnceTheWindowIsDrawn() {
     // anew once the window was drawn, after a backup of the register as it was, without a word.
     QVERIFY(frame.wholeWhenExposed);
     QCOMPARE(boxes.texts(), QStringList());
-    QVERIFY(records::RegisterFileShape(folder.registerPath()).empty());
+    QVERIFY(store::RegisterFileShape(folder.registerPath()).empty());
     records::DogList list(folder.path());
     QCOMPARE(list.summary(records::ListQuery{QStringLiteral("rex")}).dogs, qint64(1));
     const std::vector<vault::Backup> backups = vault::ListBackups(folder.path());

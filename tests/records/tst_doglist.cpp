@@ -9,7 +9,7 @@
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
+#include "store/Schema.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -438,10 +438,9 @@ private slots:
                     const std::optional<double> value = core::ReadAmount(text);
                     return value ? QVariant(*value) : QVariant();
                 };
-                wanted.push_back({++fileNumber, records::SearchText(body),
-                                  records::SearchText(dog.name), amount(dog.cost),
-                                  amount(dog.price), QStringLiteral("2026-03-14"),
-                                  dog.price.isEmpty() ? 0 : 1});
+                wanted.push_back({++fileNumber, store::SearchText(body),
+                                  store::SearchText(dog.name), amount(dog.cost), amount(dog.price),
+                                  QStringLiteral("2026-03-14"), dog.price.isEmpty() ? 0 : 1});
             }
             return wanted;
         }();
@@ -466,7 +465,7 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        records::RemakeSearchIndex(folder.path());
+        store::RemakeSearchIndex(folder.path());
         compare(rows());
         QCOMPARE(found(folder.path(), "ahrenfeld"), QStringList{"Zoé"});
     }
@@ -519,9 +518,9 @@ private:
         for (const QString& statement : statements) {
             runOnRegister(folder.registerPath(), statement);
         }
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
-        QCOMPARE(records::MigrateRegister(folder.path()), version);
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), version);
+        QCOMPARE(store::MigrateRegister(folder.path()), version);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
         if (onServer()) {
             // The server's planner has the statistics of the index's texts at once, without
             // waiting for the server to take them: it reads a word's dogs through the trigram

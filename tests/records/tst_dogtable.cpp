@@ -3,10 +3,10 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/Record.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
+#include "store/Schema.h"
 #include "support/Harness.h"
 #include "support/OrdinaryUser.h"
 
@@ -114,10 +114,10 @@ std::vector<DogRow> dogsNamed(const QString& letters) {
     std::vector<DogRow> dogs;
     for (const QChar c : letters) {
         DogRow dog = sampleDog(QString());
-        dog[records::NameColumn] = c == QLatin1Char('L')   ? QStringLiteral("Lucky")
-                                   : c == QLatin1Char('l') ? QStringLiteral("lucky")
-                                   : c == QLatin1Char('M') ? QStringLiteral("Max")
-                                                           : QStringLiteral("");
+        dog[store::NameColumn] = c == QLatin1Char('L')   ? QStringLiteral("Lucky")
+                                 : c == QLatin1Char('l') ? QStringLiteral("lucky")
+                                 : c == QLatin1Char('M') ? QStringLiteral("Max")
+                                                         : QStringLiteral("");
         dogs.push_back(dog);
     }
     return dogs;
@@ -246,7 +246,7 @@ void DogTableTest::columnsRoundTripByOrdinal() {
 
     const auto rows = readRegister(folder.registerPath());
     QCOMPARE(rows.size(), std::size_t(1));
-    QCOMPARE(rows[0].size(), std::size_t(records::ColumnCount));
+    QCOMPARE(rows[0].size(), std::size_t(store::ColumnCount));
     QCOMPARE(rows[0][0].toLongLong(), number.toLongLong());
     for (int i = 1; i <= 14; ++i) {
         QVERIFY2(!rows[0][std::size_t(i)].isNull(), qPrintable(QString::number(i)));
@@ -856,7 +856,7 @@ void DogTableTest::moveToListedRow() {
 
     DogTable table;
     table.Open(folder.path());
-    QCOMPARE(records::MoveToListedRow(table, records::RowRef{position, listedNumber}), found);
+    QCOMPARE(records::MoveToListedRow(table, store::RowRef{position, listedNumber}), found);
     if (found) {
         QCOMPARE(table.Field(0).toLongLong(), listedNumber);
         QCOMPARE(table.FieldText(1), names[listedDog]);
@@ -975,7 +975,7 @@ void DogTableTest::rowsWithTextMatchTheWalk() {
         firstNumber = table.Field(0).toLongLong();
         qint64 position = 0;
         while (!table.Eof()) {
-            const QVariant name = table.Field(records::NameColumn);
+            const QVariant name = table.Field(store::NameColumn);
             if (!name.isNull() && name.toString() == text) {
                 expected << QStringLiteral("%1@%2").arg(table.FieldText(0)).arg(position);
             }
@@ -985,8 +985,8 @@ void DogTableTest::rowsWithTextMatchTheWalk() {
     }
     QStringList found;
     DogTable table;
-    table.Open(folder.path(), records::NameColumn + 1);
-    for (const records::RowRef& row : table.RowsWithText(records::NameColumn, text)) {
+    table.Open(folder.path(), store::NameColumn + 1);
+    for (const store::RowRef& row : table.RowsWithText(store::NameColumn, text)) {
         found << QStringLiteral("%1@%2").arg(row.fileNumber).arg(row.position);
     }
     QCOMPARE(found, expected);
@@ -1005,7 +1005,7 @@ void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
                                     "tablename = 'dogdata' AND indexname = '%1' AND indexdef LIKE "
                                     "'%(dog_name)%') THEN RAISE EXCEPTION 'no index'; END IF; "
                                     "END $$")
-                         .arg(QString::fromLatin1(records::NameIndex))),
+                         .arg(QString::fromLatin1(store::NameIndex))),
                  QString());
         return;
     }
@@ -1016,23 +1016,23 @@ void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
     {
         ProgramFolder folder;
         SideConnection side(folder.registerPath());
-        QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(records::NameIndex)});
+        QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(store::NameIndex)});
     }
     // A register laid out before the index existed: reads leave it byte for byte as it was.
     ProgramFolder folder;
     addDogs(folder.path(), dogsNamed(QStringLiteral("MLMLM")));
     {
         SideConnection side(folder.registerPath());
-        QCOMPARE(side.exec(QStringLiteral("DROP INDEX %1").arg(records::NameIndex)), QString());
+        QCOMPARE(side.exec(QStringLiteral("DROP INDEX %1").arg(store::NameIndex)), QString());
         QCOMPARE(side.column(indexQuery), QStringList());
     }
     const QByteArray before = fileBytes(folder.registerPath());
     {
         DogTable table;
-        table.Open(folder.path(), records::NameColumn + 1);
-        QCOMPARE(table.RowsWithText(records::NameColumn, QStringLiteral("Lucky")).size(),
+        table.Open(folder.path(), store::NameColumn + 1);
+        QCOMPARE(table.RowsWithText(store::NameColumn, QStringLiteral("Lucky")).size(),
                  std::size_t(2));
-        table.Walk(records::NameColumn, [](qint64, QByteArrayView) {});
+        table.Walk(store::NameColumn, [](qint64, QByteArrayView) {});
         QVERIFY(table.Eof());
     }
     QCOMPARE(fileBytes(folder.registerPath()), before);
@@ -1045,7 +1045,7 @@ void DogTableTest::nameIndexIsMadeByTheFirstWriteNeverByARead() {
         table.Update();
     }
     SideConnection side(folder.registerPath());
-    QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(records::NameIndex)});
+    QCOMPARE(side.column(indexQuery), QStringList{QString::fromLatin1(store::NameIndex)});
     QCOMPARE(integrity(folder.registerPath()), QStringLiteral("ok"));
 }
 

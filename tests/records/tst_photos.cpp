@@ -94,7 +94,7 @@ private slots:
                      {QVariant(dogs[1]), QVariant(1), QVariant(QStringLiteral("bella2.jpg"))}}));
         const auto record = records::ReadDogRecord(folder.path(), dogs[0]);
         QCOMPARE(record->picture, QStringLiteral("rex.jpg"));
-        QCOMPARE(readRegister(folder.registerPath())[0][records::PictureColumn].toString(),
+        QCOMPARE(readRegister(folder.registerPath())[0][store::PictureColumn].toString(),
                  QStringLiteral("rex.jpg"));
         // The history shows the change in words.
         QStringList shown;

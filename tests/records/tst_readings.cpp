@@ -4,7 +4,7 @@
 
 #include "core/Dates.h"
 #include "records/Details.h"
-#include "records/Readings.h"
+#include "store/Readings.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, moment);
         QFETCH(QDate, day);
         useZone(zone);
-        records::LocalDays days;
+        store::LocalDays days;
         QCOMPARE(days.of(moment), day);
         // Asked again, from what it remembers of that hour.
         QCOMPARE(days.of(moment), day);
@@ -88,11 +88,11 @@ private slots:
     }
 
     void amountsAndEntryDatesRemembered() {
-        records::Amounts amounts;
+        store::Amounts amounts;
         QCOMPARE(amounts.of(QStringLiteral("1,500")), std::optional<double>(1500));
         QCOMPARE(amounts.of(QStringLiteral("1,500")), std::optional<double>(1500));
         QCOMPARE(amounts.of(QStringLiteral("9 hundred")), std::optional<double>());
-        records::EntryDates dates;
+        store::EntryDates dates;
         const QString entered = core::ShortDateText(QDate(2026, 3, 14));
         QCOMPARE(dates.of(entered), QDate(2026, 3, 14));
         QCOMPARE(dates.of(entered), QDate(2026, 3, 14));

@@ -6,7 +6,7 @@
 #include "core/Failure.h"
 #include "records/DetailsOpening.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
+#include "store/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 
@@ -105,11 +105,11 @@ class SchemaTest : public QObject {
 private slots:
     void newRegisterIsOfTheNewestVersion() {
         ProgramFolder folder;
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
         QVERIFY(hasTable(folder.registerPath(), QStringLiteral("dog_events")));
         QVERIFY(hasTable(folder.registerPath(), QStringLiteral("deleted_dogs")));
         const QByteArray before = registerState(folder);
-        QCOMPARE(records::MigrateRegister(folder.path()), records::SchemaVersion);
+        QCOMPARE(store::MigrateRegister(folder.path()), store::SchemaVersion);
         QCOMPARE(registerState(folder), before);
     }
 
@@ -159,11 +159,11 @@ private slots:
             onServer() ? readRows(folder.registerPath(),
                                   QStringLiteral("SELECT * FROM dogpictures ORDER BY name"))
                        : Rows();
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 1);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), 1);
 
-        QCOMPARE(records::MigrateRegister(folder.path()), 1);
+        QCOMPARE(store::MigrateRegister(folder.path()), 1);
 
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
         for (const char* table : {"dog_events", "dog_identity", "dog_origin", "dog_health",
                                   "dog_buyer", "sale_documents", "sale_marks"}) {
             QVERIFY2(hasTable(folder.registerPath(), QString::fromLatin1(table)), table);
@@ -194,7 +194,7 @@ private slots:
         if (laidOutBeforeDeletedDogs) {
             QVERIFY(kept.empty());
             QVERIFY(table.MoveToFileNumber(4));
-            table.SetField(records::NameColumn, QStringLiteral("Olaf"));
+            table.SetField(store::NameColumn, QStringLiteral("Olaf"));
             table.Update(Moment);
             QCOMPARE(events(folder), QStringList{"4 2026-03-14T09:26:53.125Z resaved "});
             return;
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(kept[0].fileNumber, qint64(3));
         QCOMPARE(kept[0].name, QStringLiteral("Max"));
         QVERIFY(table.Recover(kept[0].archiveId, Moment) == DogTable::Recovery::Recovered);
-        QCOMPARE(table.FieldText(records::PictureColumn), QStringLiteral("max.jpg"));
+        QCOMPARE(table.FieldText(store::PictureColumn), QStringLiteral("max.jpg"));
         QCOMPARE(events(folder), QStringList{"3 2026-03-14T09:26:53.125Z recovered "});
     }
 
@@ -231,9 +231,8 @@ private slots:
         const bool dogdata = hasTable(folder.registerPath(), QStringLiteral("dogdata"));
         const QByteArray before = dogdata ? registerState(folder) : QByteArray();
 
-        for (const auto& failure :
-             {failureOf([&] { records::RegisterSchemaVersion(folder.path()); }),
-              failureOf([&] { records::MigrateRegister(folder.path()); })}) {
+        for (const auto& failure : {failureOf([&] { store::RegisterSchemaVersion(folder.path()); }),
+                                    failureOf([&] { store::MigrateRegister(folder.path()); })}) {
             QVERIFY(failure);
             QCOMPARE(failure->number(), err::NotARegister);
             QVERIFY2(failure->description().contains(QStringLiteral("is not a Ziduvo register: ") +
@@ -285,7 +284,7 @@ private slots:
             if (fault == QLatin1String("full")) {
                 limit.emplace(rlim_t(QFileInfo(folder.registerPath()).size()));
             }
-            failure = failureOf([&] { records::MigrateRegister(folder.path()); });
+            failure = failureOf([&] { store::MigrateRegister(folder.path()); });
         }
 
         QVERIFY(failure);
@@ -293,18 +292,18 @@ private slots:
         QVERIFY2(failure->description().contains(folder.registerName()),
                  qPrintable(failure->description()));
         QCOMPARE(registerState(folder), before);
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 1);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), 1);
     }
 
     void writesRefusedOnAnotherVersion_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("said");
-        const int newerVersion = records::SchemaVersion + 1;
+        const int newerVersion = store::SchemaVersion + 1;
         const QString newer = QStringLiteral("made by a newer Ziduvo: it is of schema version %1, "
                                              "and this Ziduvo knows schema version %2")
                                   .arg(newerVersion)
-                                  .arg(records::SchemaVersion);
+                                  .arg(store::SchemaVersion);
         for (const char* write : {"save", "resave", "sell", "delete", "recover", "migrate"}) {
             QTest::addRow("newer: %s", write) << newerVersion << write << newer;
         }
@@ -333,24 +332,24 @@ private slots:
 
         DogTable table;
         table.Open(folder.path()); // read, as ever
-        QCOMPARE(table.FieldText(records::NameColumn), QStringLiteral("Ada"));
+        QCOMPARE(table.FieldText(store::NameColumn), QStringLiteral("Ada"));
         const auto failure = failureOf([&] {
             if (write == QLatin1String("save")) {
                 table.AddNew();
-                table.SetField(records::NameColumn, QStringLiteral("Cy"));
+                table.SetField(store::NameColumn, QStringLiteral("Cy"));
                 table.Update();
             } else if (write == QLatin1String("resave")) {
-                table.SetField(records::NameColumn, QStringLiteral("Ida"));
+                table.SetField(store::NameColumn, QStringLiteral("Ida"));
                 table.Update();
             } else if (write == QLatin1String("sell")) {
-                table.SetField(records::SaleColumn, QStringLiteral("450"));
+                table.SetField(store::SaleColumn, QStringLiteral("450"));
                 table.Update();
             } else if (write == QLatin1String("delete")) {
                 table.Delete();
             } else if (write == QLatin1String("recover")) {
                 table.Recover(table.DeletedDogs().at(0).archiveId);
             } else {
-                records::MigrateRegister(folder.path());
+                store::MigrateRegister(folder.path());
             }
         });
         table.Close();
@@ -362,7 +361,7 @@ private slots:
                  qPrintable(failure->description()));
         QCOMPARE(registerState(folder), before);
         QCOMPARE(events(folder), eventsBefore);
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), version);
     }
 
     void oneEventPerChange() {
@@ -370,18 +369,18 @@ private slots:
         DogTable table;
         table.Open(folder.path());
         table.AddNew();
-        table.SetField(records::NameColumn, QStringLiteral("Rex"));
+        table.SetField(store::NameColumn, QStringLiteral("Rex"));
         table.Update(Moment);
-        const qint64 rex = table.Field(records::FileNumberColumn).toLongLong();
-        table.SetField(records::NameColumn, QStringLiteral("Rexy"));
+        const qint64 rex = table.Field(store::FileNumberColumn).toLongLong();
+        table.SetField(store::NameColumn, QStringLiteral("Rexy"));
         table.Update(Moment.addSecs(60));
-        table.SetField(records::SaleColumn, QStringLiteral("1,250.50"));
+        table.SetField(store::SaleColumn, QStringLiteral("1,250.50"));
         table.Update(Moment.addSecs(120));
         table.AddNew();
-        table.SetField(records::NameColumn, QStringLiteral("Bo"));
-        table.SetField(records::SaleColumn, QString());
+        table.SetField(store::NameColumn, QStringLiteral("Bo"));
+        table.SetField(store::SaleColumn, QString());
         table.Update(Moment.addSecs(180));
-        const qint64 bo = table.Field(records::FileNumberColumn).toLongLong();
+        const qint64 bo = table.Field(store::FileNumberColumn).toLongLong();
         QVERIFY(table.MoveToFileNumber(rex));
         table.Delete(Moment.addSecs(240));
         QVERIFY(table.Recover(table.DeletedDogs().at(0).archiveId, Moment.addSecs(300)) ==
@@ -435,7 +434,7 @@ private slots:
         const QStringList before = events(folder);
         QCOMPARE(before.size(), 1); // the dog's Save
 
-        table.SetField(records::SaleColumn, QStringLiteral("450"));
+        table.SetField(store::SaleColumn, QStringLiteral("450"));
         const auto failure = failureOf([&] { table.Update(Moment); });
         table.Close();
 

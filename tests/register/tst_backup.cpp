@@ -742,7 +742,7 @@ private slots:
             table.Open(folder());
             for (qint64 number : {1, 2}) {
                 QVERIFY(table.MoveToFileNumber(number));
-                table.SetField(records::SaleColumn, QStringLiteral("450"));
+                table.SetField(store::SaleColumn, QStringLiteral("450"));
                 table.Update(Start);
             }
             table.Close();

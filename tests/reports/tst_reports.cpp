@@ -9,7 +9,6 @@
 #include "records/Details.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
 #include "reporting/Printout.h"
 #include "reports/DueWindow.h"
@@ -17,6 +16,7 @@
 #include "reports/SaleDocument.h"
 #include "reports/SalesRegisterWindow.h"
 #include "reports/StockWindow.h"
+#include "store/Schema.h"
 
 #include "core/Amount.h"
 #include "core/Dates.h"
@@ -236,7 +236,7 @@ private:
         records::DogTable table;
         table.Open(folder());
         QVERIFY(table.MoveToFileNumber(fileNumber));
-        table.SetField(records::SaleColumn, price);
+        table.SetField(store::SaleColumn, price);
         table.Update(moment);
     }
 
@@ -1001,7 +1001,7 @@ private slots:
                                     "'returned'")),
             (std::vector<std::vector<QVariant>>{
                 {QStringLiteral("returned"), QStringLiteral("900"),
-                 records::StoredMoment(QDateTime(QDate(2026, 3, 20), QTime(15, 0)))}}));
+                 store::StoredMoment(QDateTime(QDate(2026, 3, 20), QTime(15, 0)))}}));
 
         // The purchases and sales register of March lists the sale taken back, and the return.
         QVector<QStringList> listed;

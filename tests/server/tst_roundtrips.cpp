@@ -19,15 +19,15 @@
 #include "program/Window.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
 #include "records/Figures.h"
 #include "records/Photos.h"
-#include "records/PictureStore.h"
 #include "records/SalesRegister.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
 #include "register/Backup.h"
 #include "sale/Sale.h"
+#include "store/Engine.h"
+#include "store/PictureStore.h"
+#include "store/Schema.h"
 #include "vault/Import.h"
 
 #include <QDialog>
@@ -165,16 +165,16 @@ private slots:
         // name.
         for (const QString& photo : Photos) {
             writePicture(picturePath(photo), QColor(10, 10, 200));
-            records::StorePicture(folder(), photo);
+            store::StorePicture(folder(), photo);
         }
         writePicture(picturePath(Photos[0]), QColor(200, 200, 10));
-        records::StorePicture(folder(), Photos[0]);
+        store::StorePicture(folder(), Photos[0]);
         m_storedPhoto = pictureBytes(Photos[0]);
         QCOMPARE(records::SaveDogPhotos(folder(), m_numbers[DetailsDog], {}, Photos),
                  records::PhotosSaved::Saved);
         QVERIFY(QFile::copy(picturePath(QStringLiteral("rex.jpg")),
                             picturePath(QStringLiteral("rexcopy.jpg"))));
-        records::StorePicture(folder(), QStringLiteral("rexcopy.jpg"));
+        store::StorePicture(folder(), QStringLiteral("rexcopy.jpg"));
         {
             records::DogTable table;
             records::OpenDogTable(table, folder());
@@ -239,9 +239,9 @@ private slots:
             {QStringLiteral("start-up"),
              {[this] {
                   closeDogList();
-                  records::CloseIdleConnections();
+                  store::CloseIdleConnections();
                   m_counter->reset();
-                  const auto engine = records::EngineFor(folder());
+                  const auto engine = store::EngineFor(folder());
                   engine->release(engine->acquire());
                   qInfo("a new connection: %d round trips (%s)", m_counter->count(),
                         qPrintable(m_counter->sent().join(QStringLiteral("; "))));
@@ -272,10 +272,10 @@ private slots:
         QFETCH(bool, keptNumbers);
         QFETCH(int, limit);
         ProgramFolder folder;
-        QString text = QStringLiteral("%1Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,"
-                                      "Notes,Chip,Gender,Vaccinations,Price,Date sold\r\n")
-                           .arg(keptNumbers ? records::DogColumnNames().front() + QLatin1Char(',')
-                                            : QString());
+        QString text =
+            QStringLiteral("%1Name,Size,Age,Breed,Kind,Country,Height,Weight,Cost,"
+                           "Notes,Chip,Gender,Vaccinations,Price,Date sold\r\n")
+                .arg(keptNumbers ? store::DogColumnNames().front() + QLatin1Char(',') : QString());
         for (int i = 0; i < rows; ++i) {
             const bool details = i % 2 == 0;
             const bool sold = i % 5 == 0;
@@ -503,15 +503,15 @@ private slots:
                 } else {
                     table.AddNew();
                 }
-                for (int c = records::FirstEntryColumn; c <= records::LastEntryColumn; ++c) {
+                for (int c = store::FirstEntryColumn; c <= store::LastEntryColumn; ++c) {
                     table.SetField(c, dog[std::size_t(c)]);
                 }
                 if (saved) {
-                    table.SetField(records::NameColumn, QStringLiteral("Counted again"));
+                    table.SetField(store::NameColumn, QStringLiteral("Counted again"));
                 }
                 table.Update();
-                QVERIFY(!table.FieldText(records::FileNumberColumn).isEmpty());
-                m_saved = table.FieldText(records::FileNumberColumn).toLongLong();
+                QVERIFY(!table.FieldText(store::FileNumberColumn).isEmpty());
+                m_saved = table.FieldText(store::FileNumberColumn).toLongLong();
                 records::CloseDogTable(table);
             };
             if (action == QLatin1String("Save")) {
@@ -582,7 +582,7 @@ private slots:
         // A connection kept from an action before, as a till has one: the login is not the
         // write's, also when this row runs alone.
         {
-            const auto engine = records::EngineFor(folder());
+            const auto engine = store::EngineFor(folder());
             engine->release(engine->acquire());
         }
         const int shownBefore = int(h->messageBoxes.shown.size());

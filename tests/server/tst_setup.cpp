@@ -5,13 +5,13 @@
 #include "core/Failure.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
 #include "records/Photos.h"
-#include "records/PictureStore.h"
-#include "records/PostgresAdmin.h"
-#include "records/Schema.h"
 #include "records/Shop.h"
+#include "store/Engine.h"
+#include "store/PictureStore.h"
+#include "store/PostgresAdmin.h"
 #include "store/RegisterConf.h"
+#include "store/Schema.h"
 #include "support/Harness.h"
 
 #include <QDir>
@@ -103,7 +103,7 @@ private slots:
         const qint64 number = addDogs(folder.path(), {sampleDog("Ada")}).front();
         QCOMPARE(number, qint64(1));
         QVERIFY(!QFile::exists(folder.registerPath())); // no Rivodi.mdb was made
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -263,7 +263,7 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("%1 on the server").arg(named)),
                      qPrintable(said));
         }
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         server.dropDatabase(other);
     }
 
@@ -288,7 +288,7 @@ private slots:
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
         QCOMPARE(tablesOf(dbname), QStringList());
-        const QString said = records::InitPostgresRegister(folder.path());
+        const QString said = store::InitPostgresRegister(folder.path());
         QVERIFY2(said.contains(dbname), qPrintable(said));
         QCOMPARE(tablesOf(dbname),
                  (QStringList{"deleted_dogs", "dog_buyer", "dog_events", "dog_health",
@@ -299,12 +299,12 @@ private slots:
         QCOMPARE(numbers, (std::vector<qint64>{1, 2}));
         QCOMPARE(readRegister(folder.registerPath())[0].size(), std::size_t(15));
 
-        const auto failure = failureOf([&] { records::InitPostgresRegister(folder.path()); });
+        const auto failure = failureOf([&] { store::InitPostgresRegister(folder.path()); });
         QVERIFY(failure);
         QVERIFY2(failure->description().contains(QStringLiteral("nothing was changed")),
                  qPrintable(failure->description()));
         QCOMPARE(readRegister(folder.registerPath()).size(), std::size_t(2));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -337,15 +337,15 @@ private slots:
             }
         };
 
-        checkRefusal(failureOf([&] { records::InitPostgresRegister(folder.path()); }));
+        checkRefusal(failureOf([&] { store::InitPostgresRegister(folder.path()); }));
         QCOMPARE(tablesOf(dbname), QStringList());
 
         // The administrator adds it: the role makes the register, then the register is taken
         // back to version 3 and the extension removed again.
         QCOMPARE(server.exec(dbname, QStringLiteral("CREATE EXTENSION pg_trgm")), QString());
-        records::InitPostgresRegister(folder.path());
+        store::InitPostgresRegister(folder.path());
         addDogs(folder.path(), {sampleDog("Ada")});
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         for (const char* sql :
              {"DROP TABLE dog_search", "DROP TABLE shop_details", "DROP TABLE sale_documents",
               "DROP TABLE sale_marks", "DROP TABLE dog_photos",
@@ -353,19 +353,19 @@ private slots:
               "UPDATE ziduvo_schema SET version = 3"}) {
             QCOMPARE(server.exec(dbname, QString::fromLatin1(sql)), QString());
         }
-        checkRefusal(failureOf([&] { records::MigrateRegister(folder.path()); }));
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), 3);
+        checkRefusal(failureOf([&] { store::MigrateRegister(folder.path()); }));
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), 3);
         QVERIFY(!tablesOf(dbname).contains(QStringLiteral("dog_search")));
 
         QCOMPARE(server.exec(dbname, QStringLiteral("CREATE EXTENSION pg_trgm")), QString());
-        QCOMPARE(records::MigrateRegister(folder.path()), 3);
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+        QCOMPARE(store::MigrateRegister(folder.path()), 3);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
         QCOMPARE(readRows(folder.registerPath(), QStringLiteral("SELECT count(*) FROM dog_search"))
                      .front()
                      .front()
                      .toInt(),
                  1);
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         server.dropDatabase(dbname);
     }
 
@@ -414,10 +414,10 @@ private slots:
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
         if (tablesMadeFirst) {
-            records::InitPostgresRegister(folder.path());
+            store::InitPostgresRegister(folder.path());
         }
         std::vector<std::pair<qint64, qint64>> told;
-        const QString said = records::CopyRegisterToPostgres(
+        const QString said = store::CopyRegisterToPostgres(
             folder.path(), [&](qint64 copied, qint64 total) { told.emplace_back(copied, total); });
         QVERIFY2(said.contains(QStringLiteral("Copied 2 dogs")), qPrintable(said));
         // The progress was told of every dog copied, out of the file's dogs.
@@ -461,17 +461,17 @@ private slots:
         // The pictures are in the register: another till gets them.
         ProgramFolder other(false);
         other.useDatabase(dbname);
-        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
+        QVERIFY(store::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
         QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/cy.jpg"))), cyBytes);
 
         // A second copy finds dogs there and changes nothing.
         const QStringList before = registerLines(folder.registerPath());
-        const auto failure = failureOf([&] { records::CopyRegisterToPostgres(folder.path()); });
+        const auto failure = failureOf([&] { store::CopyRegisterToPostgres(folder.path()); });
         QVERIFY(failure);
         QVERIFY2(failure->description().contains(QStringLiteral("already holds 4 dogs")),
                  qPrintable(failure->description()));
         QCOMPARE(registerLines(folder.registerPath()), before);
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -501,7 +501,7 @@ private slots:
             records::DogTable table;
             table.Open(folder.path());
             QVERIFY(table.MoveToFileNumber(dog));
-            table.SetField(records::SaleColumn, QStringLiteral("900"));
+            table.SetField(store::SaleColumn, QStringLiteral("900"));
             table.Update(QDateTime(QDate(2026, 3, 10), QTime(9, int(dog))));
             QVERIFY(records::SaleDocumentNumber(folder.path(), dog).has_value());
         }
@@ -536,7 +536,7 @@ private slots:
 
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
-        const QString said = records::CopyRegisterToPostgres(folder.path());
+        const QString said = store::CopyRegisterToPostgres(folder.path());
         QVERIFY2(said.contains(QStringLiteral("3 further photographs, 2 sale documents, 1 marks "
                                               "of sales and 1 rows of the shop's details")),
                  qPrintable(said));
@@ -548,20 +548,20 @@ private slots:
         // Another till gets the photographs' bytes from the register.
         ProgramFolder other(false);
         other.useDatabase(dbname);
-        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("ada2.jpg")));
+        QVERIFY(store::RefreshPicture(other.path(), QStringLiteral("ada2.jpg")));
         QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/ada2.jpg"))), redBytes);
         // The next document is numbered after the file's.
         {
             records::DogTable table;
             table.Open(folder.path());
             QVERIFY(table.MoveToFileNumber(numbers[2]));
-            table.SetField(records::SaleColumn, QStringLiteral("700"));
+            table.SetField(store::SaleColumn, QStringLiteral("700"));
             table.Update(QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
         }
         const std::optional<qint64> next = records::SaleDocumentNumber(folder.path(), numbers[2]);
         QVERIFY(next.has_value());
         QCOMPARE(*next, documentsBefore.last().section(QLatin1Char('|'), 0, 0).toLongLong() + 1);
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -579,28 +579,27 @@ private slots:
         layOutVersion1Register(folder, Store::Sqlite);
         QFile::remove(folder.file(QStringLiteral("register.conf")));
         if (newer) {
-            runOnRegister(
-                folder.registerPath(),
-                QStringLiteral("PRAGMA user_version = %1").arg(records::SchemaVersion + 1));
+            runOnRegister(folder.registerPath(),
+                          QStringLiteral("PRAGMA user_version = %1").arg(store::SchemaVersion + 1));
         }
         const QStringList lines = registerLines(folder.registerPath());
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
         if (newer) {
-            const auto failure = failureOf([&] { records::CopyRegisterToPostgres(folder.path()); });
+            const auto failure = failureOf([&] { store::CopyRegisterToPostgres(folder.path()); });
             QVERIFY(failure);
             QCOMPARE(failure->number(), core::err::SchemaVersion);
             QVERIFY2(failure->description().contains(QStringLiteral("made by a newer Ziduvo")),
                      qPrintable(failure->description()));
             QCOMPARE(tablesOf(dbname), QStringList());
         } else {
-            const QString said = records::CopyRegisterToPostgres(folder.path());
+            const QString said = store::CopyRegisterToPostgres(folder.path());
             QVERIFY2(said.contains(QStringLiteral("Copied 3 dogs")), qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("1 deleted dogs")), qPrintable(said));
             QCOMPARE(registerLines(folder.registerPath()), lines);
-            QCOMPARE(records::RegisterSchemaVersion(folder.path()), records::SchemaVersion);
+            QCOMPARE(store::RegisterSchemaVersion(folder.path()), store::SchemaVersion);
         }
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -641,8 +640,7 @@ private slots:
         writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::blue);
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
-        QVERIFY(
-            records::CopyRegisterToPostgres(folder.path()).startsWith(QStringLiteral("Copied")));
+        QVERIFY(store::CopyRegisterToPostgres(folder.path()).startsWith(QStringLiteral("Copied")));
         if (change == QLatin1String("picture")) {
             writePicture(folder.file(QStringLiteral("dogpic/cy.jpg")), Qt::green);
         } else if (!change.isEmpty()) {
@@ -652,7 +650,7 @@ private slots:
 
         QString said;
         const auto failure =
-            failureOf([&] { said = records::CopyRegisterToPostgres(folder.path()); });
+            failureOf([&] { said = store::CopyRegisterToPostgres(folder.path()); });
         if (same) {
             QVERIFY2(!failure, qPrintable(failure ? failure->description() : QString()));
             QVERIFY2(said.contains(QStringLiteral("already holds exactly what")) &&
@@ -664,7 +662,7 @@ private slots:
                      qPrintable(failure->description()));
         }
         QCOMPARE(serverState(folder.registerPath()), before);
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -677,15 +675,15 @@ private slots:
         const auto numbers = addDogs(folder.path(), {sampleDog("Ada"), sampleDog("Bo")});
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
-        records::InitPostgresRegister(folder.path());
+        store::InitPostgresRegister(folder.path());
         QCOMPARE(TestServer::instance().exec(
                      dbname, QStringLiteral("SELECT setval(pg_get_serial_sequence('dogdata', "
                                             "'file_num'), 50)")),
                  QString());
-        records::CopyRegisterToPostgres(folder.path());
+        store::CopyRegisterToPostgres(folder.path());
         QCOMPARE(readRegister(folder.registerPath()).size(), numbers.size());
         QCOMPARE(addDogs(folder.path(), {sampleDog("Cy")}).front(), qint64(51));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -710,27 +708,27 @@ private slots:
 
         const QString dbname = TestServer::instance().newDatabase();
         folder.useDatabase(dbname);
-        const QString said = records::CopyRegisterToPostgres(folder.path());
+        const QString said = store::CopyRegisterToPostgres(folder.path());
         QVERIFY2(said.contains(QStringLiteral("2 pictures")), qPrintable(said));
         QVERIFY2(said.endsWith(QStringLiteral("; entries of the picture folder skipped (not a "
                                               "regular file or not a picture's name): 2")),
                  qPrintable(said));
         ProgramFolder other(false);
         other.useDatabase(dbname);
-        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("link.jpg")));
-        QVERIFY(!records::RefreshPicture(other.path(), QStringLiteral("a\\b.jpg")));
+        QVERIFY(!store::RefreshPicture(other.path(), QStringLiteral("link.jpg")));
+        QVERIFY(!store::RefreshPicture(other.path(), QStringLiteral("a\\b.jpg")));
 
         // The other till's cy.jpg is a link to a file outside: the refresh replaces the link.
         const QString otherSecret = outside.filePath(QStringLiteral("other.jpg"));
         writePicture(otherSecret, Qt::black);
         QVERIFY(QDir().mkpath(other.pictureFolder()));
         QVERIFY(QFile::link(otherSecret, other.file(QStringLiteral("dogpic/cy.jpg"))));
-        QVERIFY(records::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
+        QVERIFY(store::RefreshPicture(other.path(), QStringLiteral("cy.jpg")));
         QVERIFY(!QFileInfo(other.file(QStringLiteral("dogpic/cy.jpg"))).isSymLink());
         QCOMPARE(fileBytes(other.file(QStringLiteral("dogpic/cy.jpg"))), cyBytes);
         QCOMPARE(fileBytes(otherSecret), fileBytes(secret));
         QCOMPARE(fileBytes(secret), secretBytes);
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
     }
 
@@ -800,7 +798,7 @@ private slots:
                               "dog_identity", "dog_origin", "dog_photos", "dog_search", "dogdata",
                               "dogpictures", "sale_documents", "sale_marks", "shop_details",
                               "till_writes", "ziduvo_schema"}));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(dbname);
         TestServer::instance().dropDatabase(empty);
     }

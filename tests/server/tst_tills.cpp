@@ -7,10 +7,10 @@
 #include "core/Texts.h"
 #include "records/Details.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/PictureStore.h"
 #include "records/Shop.h"
 #include "register/Backup.h"
+#include "store/Engine.h"
+#include "store/PictureStore.h"
 #include "store/RegisterConf.h"
 #include "support/CommitCut.h"
 #include "support/Harness.h"
@@ -160,7 +160,7 @@ private slots:
             records::DogTable other;
             records::OpenDogTable(other, folder);
             QVERIFY(other.MoveToFileNumber(last));
-            other.SetField(records::NameColumn, QStringLiteral("Renamed"));
+            other.SetField(store::NameColumn, QStringLiteral("Renamed"));
             other.Update();
             records::CloseDogTable(other);
             colour(QStringLiteral("Grey"));
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
         // The register keeps the first till's picture.
         const auto c = till(a.get());
-        QVERIFY(records::RefreshPicture(c->folder.path(), QStringLiteral("rex.jpg")));
+        QVERIFY(store::RefreshPicture(c->folder.path(), QStringLiteral("rex.jpg")));
         QCOMPARE(fileBytes(c->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
     }
 
@@ -377,14 +377,14 @@ private slots:
         QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("old.jpg"));
         a->messageBoxes.shown.clear();
         const auto b = till(a.get());
-        QVERIFY(!records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
+        QVERIFY(!store::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QVERIFY(!QFileInfo::exists(b->folder.file(QStringLiteral("dogpic/rex.jpg"))));
 
         a->chooser.answers.push_back(red);
         click(a->form->entryPanel().chooseButton());
         QVERIFY(a->messageBoxes.shown.empty());
         QCOMPARE(a->form->entryPanel().pictureNameBox()->Text(), QStringLiteral("rex.jpg"));
-        QVERIFY(records::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
+        QVERIFY(store::RefreshPicture(b->folder.path(), QStringLiteral("rex.jpg")));
         QCOMPARE(fileBytes(b->folder.file(QStringLiteral("dogpic/rex.jpg"))), fileBytes(red));
     }
 
@@ -495,7 +495,7 @@ private slots:
                 t->messageBoxes.answers.push_back(toolkit::Answer::Yes); // the deletion's question
             }
         }
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         store::WriteRegisterConf(
             t->folder.path(), store::ServerSettings{cut.host(), server.port(), t->folder.database(),
                                                     QStringLiteral("postgres"), QString()});
@@ -534,7 +534,7 @@ private slots:
         }
 
         // The register, read past the proxy.
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         t->folder.useDatabase(t->folder.database());
         const auto rows = readRegister(t->folder.registerPath());
         const auto kept =
@@ -600,11 +600,10 @@ private slots:
         listAll(*t);
         f.browsePanel().resultList()->SetListIndex(0);
         QVERIFY(f.browsePanel().shownDog());
-        records::CloseIdleConnections();
-        store::WriteRegisterConf(t->folder.path(),
-                                   store::ServerSettings{cut.host(), server.port(),
-                                                           t->folder.database(),
-                                                           QStringLiteral("postgres"), QString()});
+        store::CloseIdleConnections();
+        store::WriteRegisterConf(
+            t->folder.path(), store::ServerSettings{cut.host(), server.port(), t->folder.database(),
+                                                    QStringLiteral("postgres"), QString()});
         cut.arm(CommitCut::When(when), refuse);
         t->messageBoxes.shown.clear();
         f.menus().saleDocumentAction()->trigger();
@@ -617,7 +616,7 @@ private slots:
         messages.removeFirst();
         QCOMPARE(t->printDialog.requests, 1);
 
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         t->folder.useDatabase(t->folder.database());
         const auto numbers = readRows(t->folder.registerPath(),
                                       QStringLiteral("SELECT document_no FROM sale_documents"));
@@ -701,7 +700,7 @@ private slots:
             } catch (const core::Failure& f) {
                 *failure = f.description();
             }
-            records::CloseIdleConnections();
+            store::CloseIdleConnections();
         };
         std::thread a(till, first.path(), fromFirst, &failed[0]);
         const bool firstWaits = waitFor(1);
@@ -721,7 +720,7 @@ private slots:
         QCOMPARE(
             readRows(first.registerPath(), QStringLiteral("SELECT id FROM shop_details")).size(),
             std::size_t(1));
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         server.dropDatabase(dbname);
     }
 

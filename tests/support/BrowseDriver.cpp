@@ -34,7 +34,7 @@ void BrowseDriver::chooseEntry(int i) {
 DogRow describedDog(const QString& name, const QString& description) {
     DogRow dog = sampleDog(name);
     if (!description.isEmpty()) {
-        dog[records::DescriptionColumn] = description;
+        dog[store::DescriptionColumn] = description;
     }
     return dog;
 }

@@ -1,9 +1,9 @@
 #include "support/Harness.h"
 
 #include "records/DogTable.h"
-#include "records/Engine.h"
-#include "records/PostgresAdmin.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/PostgresAdmin.h"
 #include "store/RegisterConf.h"
 
 #include <QBuffer>
@@ -253,7 +253,7 @@ void TestServer::shutDown() noexcept {
         return;
     }
     m_shutDown = true;
-    records::CloseIdleConnections();
+    store::CloseIdleConnections();
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (name.startsWith(QLatin1String("test-server-"))) {
             {
@@ -343,8 +343,8 @@ QString TestServer::newRegister() {
         store::WriteRegisterConf(
             folder.path(),
             store::ServerSettings{host(), m_port, name, QStringLiteral("postgres"), QString()});
-        records::InitPostgresRegister(folder.path());
-        records::CloseIdleConnections();
+        store::InitPostgresRegister(folder.path());
+        store::CloseIdleConnections();
         return name;
     }();
     const QString name = QStringLiteral("register_%1").arg(++m_databases);
@@ -373,13 +373,13 @@ void TestServer::dropDatabase(const QString& name) noexcept {
 void ProgramFolder::useDatabase(const QString& dbname) {
     TestServer& server = TestServer::instance();
     if (m_ownsDatabase && dbname != m_database) {
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         server.dropDatabase(m_database);
         m_ownsDatabase = false;
     }
     store::WriteRegisterConf(m_dir.path(),
-                               store::ServerSettings{server.host(), server.port(), dbname,
-                                                       QStringLiteral("postgres"), QString()});
+                             store::ServerSettings{server.host(), server.port(), dbname,
+                                                   QStringLiteral("postgres"), QString()});
     m_database = dbname;
 }
 
@@ -407,7 +407,7 @@ bool ProgramFolder::registerExists() const {
 
 ProgramFolder::~ProgramFolder() {
     if (m_ownsDatabase) {
-        records::CloseIdleConnections();
+        store::CloseIdleConnections();
         TestServer::instance().dropDatabase(m_database);
     }
 }
@@ -592,7 +592,7 @@ bool onServerRegister(const QString& registerPath, const std::function<void(QSql
     if (!store::ReadRegisterConf(folder)) {
         return false;
     }
-    const auto engine = records::EngineFor(folder);
+    const auto engine = store::EngineFor(folder);
     const QString connection = engine->acquire();
     const auto release = qScopeGuard([&] { engine->release(connection); });
     work(QSqlDatabase::database(connection, false));

@@ -1,8 +1,8 @@
 #include "support/RoundTrips.h"
 
-#include "records/Engine.h"
-#include "support/Harness.h"
+#include "store/Engine.h"
 #include "store/RegisterConf.h"
+#include "support/Harness.h"
 
 #include <stdexcept>
 
@@ -21,14 +21,14 @@ RoundTripCounter::RoundTripCounter(int roundTripMs) {
 
 RoundTripCounter::~RoundTripCounter() {
     // The program's connections through here end with it.
-    records::CloseIdleConnections();
+    store::CloseIdleConnections();
 }
 
 void RoundTripCounter::route(const ProgramFolder& folder) const {
-    records::CloseIdleConnections();
+    store::CloseIdleConnections();
     store::WriteRegisterConf(folder.path(),
-                               store::ServerSettings{host(), m_port, folder.database(),
-                                                       QStringLiteral("postgres"), QString()});
+                             store::ServerSettings{host(), m_port, folder.database(),
+                                                   QStringLiteral("postgres"), QString()});
 }
 
 } // namespace testing_support

@@ -4,11 +4,11 @@
 #include "core/Failure.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
-#include "records/Engine.h"
 #include "records/Photos.h"
-#include "records/RegisterFile.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/RegisterFile.h"
+#include "store/Schema.h"
 #include "support/Harness.h"
 #include "vault/Backups.h"
 #include "vault/Restore.h"
@@ -52,7 +52,7 @@ private slots:
     void everyVersionPassesTheCheckAndMigratesToTheNewestShape_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("lacksVersionOnesLaterParts"); // deleted_dogs and the name index
-        for (int version = 1; version <= records::SchemaVersion; ++version) {
+        for (int version = 1; version <= store::SchemaVersion; ++version) {
             QTest::addRow("version %d", version) << version << false;
         }
         QTest::newRow("version 1 laid out before deleted_dogs and the name index") << 1 << true;
@@ -62,10 +62,9 @@ private slots:
         QFETCH(bool, lacksVersionOnesLaterParts);
         QTemporaryDir folder;
         const QString path = registerIn(folder.path());
-        QStringList statements =
-            records::VersionDefinition(*records::SqliteEngineFor(path), version);
+        QStringList statements = store::VersionDefinition(*store::SqliteEngineFor(path), version);
         if (lacksVersionOnesLaterParts) {
-            statements = {records::DogdataDefinition(*records::SqliteEngineFor(path))};
+            statements = {store::DogdataDefinition(*store::SqliteEngineFor(path))};
         }
         if (version == 4 || version == 5) {
             // The search index as those versions laid it out.
@@ -79,11 +78,11 @@ private slots:
         for (const QString& statement : statements) {
             runOnRegister(path, statement);
         }
-        QCOMPARE(records::RegisterSchemaVersion(folder.path()), version);
+        QCOMPARE(store::RegisterSchemaVersion(folder.path()), version);
         QCOMPARE(vault::RegisterProblems(path, vault::RegisterCheck::Full), QString());
 
-        records::MigrateRegisterFile(path);
-        QCOMPARE(records::RegisterFileSchemaVersion(path), records::SchemaVersion);
+        store::MigrateRegisterFile(path);
+        QCOMPARE(store::RegisterFileSchemaVersion(path), store::SchemaVersion);
         QCOMPARE(vault::RegisterProblems(path, vault::RegisterCheck::Full), QString());
     }
 
@@ -106,12 +105,12 @@ private slots:
         }
         const Rows dogs = readRegister(old.registerPath());
         const QString backup = vault::MakeBackup(old.path(), Moment, vault::BackupKind::ByHand);
-        QCOMPARE(records::RegisterSchemaVersion(backup), 5);
+        QCOMPARE(store::RegisterSchemaVersion(backup), 5);
 
         ProgramFolder live;
         vault::CheckBackup(backup, live.path());
         vault::ReplaceRegister(live.path(), backup, Moment.addSecs(60));
-        QCOMPARE(records::RegisterSchemaVersion(live.path()), records::SchemaVersion);
+        QCOMPARE(store::RegisterSchemaVersion(live.path()), store::SchemaVersion);
         QCOMPARE(readRegister(live.registerPath()), dogs);
         records::DogList list(live.path());
         QCOMPARE(list.summary(records::ListQuery{QStringLiteral("ada")}).dogs, qint64(1));
@@ -142,7 +141,7 @@ private slots:
 
         const QString backup = vault::MakeBackup(old.path(), Moment, vault::BackupKind::ByHand);
         QCOMPARE(vault::DogsInBackup(backup), qint64(3));
-        QCOMPARE(records::RegisterSchemaVersion(backup), 1);
+        QCOMPARE(store::RegisterSchemaVersion(backup), 1);
 
         ProgramFolder live;
         const std::vector<qint64> given =
@@ -161,7 +160,7 @@ private slots:
         const QString before = vault::ReplaceRegister(live.path(), backup, Moment.addSecs(60));
         QCOMPARE(vault::RestorePictures(live.path(), backup), 0);
 
-        QCOMPARE(records::RegisterSchemaVersion(live.path()), records::SchemaVersion);
+        QCOMPARE(store::RegisterSchemaVersion(live.path()), store::SchemaVersion);
         QVERIFY(hasTable(live.registerPath(), QStringLiteral("dog_events")));
         QCOMPARE(readRegister(live.registerPath()), dogs);
         QCOMPARE(deletedRows(live.registerPath()), deleted);
@@ -170,10 +169,10 @@ private slots:
                      fileBytes(old.file(QString::fromLatin1(picture))));
         }
         // The backup itself is left as it was, of its own version.
-        QCOMPARE(records::RegisterSchemaVersion(backup), 1);
+        QCOMPARE(store::RegisterSchemaVersion(backup), 1);
         if (!registerLost) {
             QCOMPARE(readRegister(registerIn(before)), liveDogs);
-            QCOMPARE(records::RegisterSchemaVersion(before), records::SchemaVersion);
+            QCOMPARE(store::RegisterSchemaVersion(before), store::SchemaVersion);
         } else {
             QVERIFY(!QFile::exists(registerIn(before)));
         }
@@ -231,7 +230,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(fileBytes(folder.file(QString::fromLatin1(names[i]))), bytes[i]);
         }
-        QCOMPARE(readRegister(folder.registerPath())[0][records::PictureColumn].toString(),
+        QCOMPARE(readRegister(folder.registerPath())[0][store::PictureColumn].toString(),
                  QStringLiteral("rex.jpg"));
     }
 

@@ -11,7 +11,7 @@
 #include "records/Details.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
-#include "records/Schema.h"
+#include "store/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 #include "vault/Export.h"
@@ -58,7 +58,7 @@ QByteArray windows1252(const QString& text) {
 // The heading of a file with the register's own fifteen columns, and one row of it: the sample
 // dog with that name, keeping that file number (empty for none), with some columns changed.
 QByteArray ownHeading() {
-    return (records::DogColumnNames().join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+    return (store::DogColumnNames().join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
 }
 
 QByteArray dogLine(const QString& number, const QString& name,
@@ -246,7 +246,7 @@ private slots:
                                            "sold FROM dog_search ORDER BY file_num");
         const auto written = readRows(folder.registerPath(), sql);
         QCOMPARE(written.size(), plan.ready.size());
-        records::RemakeSearchIndex(folder.path());
+        store::RemakeSearchIndex(folder.path());
         const auto remade = readRows(folder.registerPath(), sql);
         QCOMPARE(written.size(), remade.size());
         for (std::size_t r = 0; r < written.size(); ++r) {
@@ -283,7 +283,7 @@ private slots:
             }
             return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         };
-        const QString heading = records::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
+        const QString heading = store::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
         const QString text = heading + line("", "Good", "Pug")            // line 2
                              + line("", "", "Pug")                        // 3: no name
                              + line(QString::number(rex), "Rex", "Boxer") // 4: not Rex's row
@@ -442,7 +442,7 @@ private slots:
             return number + QStringLiteral(",") +
                    QStringList(dog.begin() + 1, dog.end()).join(',') + QStringLiteral("\r\n");
         };
-        QString text = records::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
+        QString text = store::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
         QStringList expected;
         for (int n = 10; n < 240; ++n) {
             text += line(QString::number(n), QStringLiteral("Kept %1").arg(n));
@@ -518,7 +518,7 @@ private slots:
         ProgramFolder folder;
         addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
         const auto before = readRegister(folder.registerPath());
-        QString text = records::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
+        QString text = store::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
         for (int i = 0; i < 50; ++i) {
             DogRow dog = sampleDog(QStringLiteral("Dog %1").arg(i));
             dog[5] = QStringLiteral("plain");
@@ -540,7 +540,7 @@ private slots:
         ProgramFolder folder;
         addDogs(folder.path(), {sampleDog(QStringLiteral("Rex"))});
         const auto before = readRegister(folder.registerPath());
-        QString text = records::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
+        QString text = store::DogColumnNames().join(QLatin1Char(',')) + "\r\n";
         for (int i = 0; i < 400; ++i) {
             DogRow dog = sampleDog(QStringLiteral("Dog %1").arg(i));
             dog[5] = QString(2000, QLatin1Char('x'));
@@ -967,7 +967,7 @@ private slots:
         const QString otherChip = QStringLiteral("985112345678902");
         const auto columnsOf = [](const QString& number, const QString& name) {
             const DogRow dog = sampleDog(name);
-            records::RecordBuffer columns;
+            store::RecordBuffer columns;
             for (std::size_t c = 1; c < dog.size(); ++c) {
                 columns[c] = dog[c];
             }
@@ -984,9 +984,9 @@ private slots:
         registered.deletedDogs.emplace(7, columnsOf(QStringLiteral("7"), QStringLiteral("Bella")));
         registered.highestGiven = 9;
 
-        QString text = records::DogColumnNames().join(QLatin1Char(',')) + ",Microchip\r\n";
+        QString text = store::DogColumnNames().join(QLatin1Char(',')) + ",Microchip\r\n";
         const auto line = [&](const QString& number, const QString& name, const QString& chipped) {
-            const records::RecordBuffer columns = columnsOf(number, name);
+            const store::RecordBuffer columns = columnsOf(number, name);
             QStringList cells(columns.begin(), columns.end());
             cells << chipped;
             for (QString& cell : cells) {

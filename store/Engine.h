@@ -6,7 +6,7 @@
 
 #include "core/Failure.h"
 #include "core/Names.h"
-#include "records/Record.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
 
 #include <QByteArray>
@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-namespace records {
+namespace store {
 
 // "<what> failed on the register <where>: <why>" in the program's language, why being the
 // database's own text. what is an action name marked QT_TRANSLATE_NOOP("records", ...) where it
@@ -195,7 +195,7 @@ public:
     virtual QString tableExistsStatement() const = 0;
     // The statement that gives back, of the names bound as its one value (separated by commas),
     // each one that names no table or index of the register: the whole list in one statement.
-    // Empty where the register's shape is checked whole instead (records/RegisterShape.h).
+    // Empty where the register's shape is checked whole instead (store/RegisterShape.h).
     virtual QString missingRelationsStatement() const { return QString(); }
     virtual QString archiveKeyColumn() const = 0;
     virtual QString fileNumberType() const = 0;
@@ -225,9 +225,10 @@ public:
     // before versions were kept), and the statements that set it, run inside a transaction.
     virtual int storedSchemaVersion(const QString& connection) const = 0;
     virtual QStringList schemaVersionStatements(int version) const = 0;
-    // The dog list's search table under that name (records/DogList.h), keyed by the dog's file
-    // number, file_num, with whatever index makes LIKE '%...%' on its text column body fast;
-    // the statements that make it and those that remove it with its index.
+    // The dog list's search table under that name (store/Search.h), keyed by the dog's file
+    // number, file_num, with the index that finds any part of its text column body fast (an FTS5
+    // trigram index beside it on SQLite, a trigram index on a server); the statements that make
+    // it and those that remove it with its index.
     virtual QStringList searchTableStatements(const QString& table) const = 0;
     virtual QStringList dropSearchTableStatements(const QString& table) const = 0;
     // The statements that bring the search table's index up to the rows the table held before
@@ -242,8 +243,9 @@ public:
         (void)table;
         return {};
     }
-    // The condition that the row of the search table under alias holds word (without LIKE's
-    // wildcards) somewhere in its body; the values it binds are added to values.
+    // The condition that the row of the search table under alias holds word (as typed, without
+    // wildcards) somewhere in its body, read through that index; the values it binds are added
+    // to values.
     virtual QString searchWordCondition(const QString& table, const QString& alias,
                                         const QString& word, QVariantList& values) const = 0;
 
@@ -303,4 +305,4 @@ std::unique_ptr<Engine> PostgresEngineFor(const store::ServerSettings& settings)
 // before it ends.
 void CloseIdleConnections() noexcept;
 
-} // namespace records
+} // namespace store

@@ -1,8 +1,8 @@
-#include "records/Transaction.h"
+#include "store/Transaction.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -12,7 +12,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 Transaction::Transaction(const Engine& engine, QString connection, QString what)
     : Transaction(engine, std::move(connection), std::move(what), engine.beginWrite()) {}
@@ -180,4 +180,4 @@ std::unique_ptr<RowReader> Transaction::commitWrite(const QString& where,
                       .arg(m_what, where, failed.description()));
 }
 
-} // namespace records
+} // namespace store

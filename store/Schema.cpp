@@ -1,13 +1,13 @@
-#include "records/Schema.h"
+#include "store/Schema.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/Record.h"
-#include "records/RegisterFile.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
-#include "records/Search.h"
+#include "store/RegisterFile.h"
+#include "store/Search.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -20,7 +20,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 QString StoredMoment(const QDateTime& moment) {
     return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
@@ -607,4 +607,4 @@ void RemakeSearchIndex(const QString& dataFolder) {
     });
 }
 
-} // namespace records
+} // namespace store

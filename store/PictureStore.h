@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace records {
+namespace store {
 
 // The filter of the chooser of a picture or photograph.
 inline const char* const PictureFilter = "DOGPICTURE (*.JPG) |*.JPG";
@@ -66,4 +66,4 @@ QString ReplacePictureQuestion(const QString& name);
 bool PlaceChosenPicture(const QString& dataFolder, const QString& source, const QString& name,
                         const std::function<bool(const QString&)>& mayReplace);
 
-} // namespace records
+} // namespace store

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace records {
+namespace store {
 
 class Engine;
 
@@ -111,4 +111,4 @@ struct SearchJoin {
 };
 SearchJoin SearchJoinOf(const Engine& engine, const QString& connection, bool withSearch);
 
-} // namespace records
+} // namespace store

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace records {
+namespace store {
 
 // Makes dogdata (the same fifteen columns in the same order as Rivodi.mdb, file numbers from an
 // identity column) and the picture table in the empty database register.conf names.
@@ -24,4 +24,4 @@ QString InitPostgresRegister(const QString& dataFolder);
 using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
 QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress = {});
 
-} // namespace records
+} // namespace store

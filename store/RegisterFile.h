@@ -4,13 +4,13 @@
 // database engine's online backup, checked, counted, put into the program's journal mode,
 // brought up to date, and put in place of the live register. The engine is reached only here.
 
-#include "records/RegisterShape.h"
+#include "store/RegisterShape.h"
 
 #include <QString>
 #include <functional>
 #include <vector>
 
-namespace records {
+namespace store {
 
 // Copies the register at from into a new file at to with the engine's online backup: one
 // consistent state even while another copy of the program writes. Throws a core::Failure.
@@ -23,13 +23,13 @@ void CopyRegisterFilePastLock(const QString& live, const QString& to);
 // Why the register file at path could not be restored ("its register is damaged (...)", "its
 // register holds a trigger ..."); empty when it passes. The full check reads every index too
 // (the engine's integrity check); the quick one reads the tables. The shape is checked against
-// the program's own register of the version it carries (records/RegisterShape.h); a register
+// the program's own register of the version it carries (store/RegisterShape.h); a register
 // made by a newer Ziduvo fails.
 enum class FileCheck { Full, Quick };
 QString RegisterFileProblems(const QString& path, FileCheck check);
 
 // How the register file at path differs from the program's own register of its version
-// (records/RegisterShape.h), without the engine's integrity check; empty when it has that shape.
+// (store/RegisterShape.h), without the engine's integrity check; empty when it has that shape.
 // A file that cannot be opened is thrown as a core::Failure.
 std::vector<ShapeDifference> RegisterFileShape(const QString& path);
 
@@ -39,15 +39,15 @@ int DamagedRegisterFailure();
 // The number of dogs in the register file at path, -1 when it cannot be read.
 qint64 DogsInRegisterFile(const QString& path);
 
-// The schema version the register file at path keeps (records/Schema.h), read by the engine
+// The schema version the register file at path keeps (store/Schema.h), read by the engine
 // alone; -1 when the file cannot be read so (missing, locked, or with a change to roll back).
 int RegisterFileSchemaVersion(const QString& path);
 
 // Puts the register file at path into the journal mode every connection of the program finds a
-// register in (records::JournalMode); what begins a failure's description.
+// register in (JournalMode); what begins a failure's description.
 void UseProgramsJournalMode(const QString& path, const QString& what);
 
-// Brings the register file at path up to the program's schema version (records/Schema.h), in
+// Brings the register file at path up to the program's schema version (store/Schema.h), in
 // one transaction; returns the version it had.
 int MigrateRegisterFile(const QString& path);
 
@@ -55,11 +55,11 @@ int MigrateRegisterFile(const QString& path);
 // backup first takes the live register's exclusive lock (waiting for another copy of the
 // program to end its read or write); keepLive then runs under that lock, copies the live
 // register as it is (CopyRegisterFilePastLock) and returns the path of that copy. Each counter
-// of the prepared register (records::GivenNumbers: file numbers, sale documents' numbers) is
+// of the prepared register (GivenNumbers: file numbers, sale documents' numbers) is
 // raised to the highest number either register ever gave, and every page is written in one
 // transaction: a crash part-way is rolled back from the journal. A failure (thrown) leaves the live
 // register as it was.
 void ReplaceRegisterFile(const QString& prepared, const QString& live, const QString& what,
                          const std::function<QString()>& keepLive);
 
-} // namespace records
+} // namespace store

@@ -1,9 +1,9 @@
-#include "records/RegisterShape.h"
+#include "store/RegisterShape.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/Schema.h"
-#include "records/Search.h"
+#include "store/Engine.h"
+#include "store/Schema.h"
+#include "store/Search.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -18,7 +18,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 namespace {
 
@@ -202,7 +202,8 @@ QString definitionDiffers(const QString& what, const QStringList& have, const QS
     if (from > 0 && isOperator(have.value(from)) && isOperator(have.value(from - 1))) {
         --from;
     }
-    return QCoreApplication::translate("records", "its %1 is defined with \"%2\" where the program's has \"%3\"")
+    return QCoreApplication::translate(
+               "records", "its %1 is defined with \"%2\" where the program's has \"%3\"")
         .arg(what, shown(have, from, std::min(n, n - suffix + 1)),
              shown(want, from, std::min(m, m - suffix + 1)));
 }
@@ -358,7 +359,8 @@ Shape laidOut(const QStringList& statements) {
     const int rc = sqlite3_open(":memory:", &opened);
     const std::shared_ptr<sqlite3> db(opened, sqlite3_close);
     if (rc != SQLITE_OK) {
-        throw Failure(err::Internal, QCoreApplication::translate("records", "The register's shape cannot be laid out"));
+        throw Failure(err::Internal, QCoreApplication::translate(
+                                         "records", "The register's shape cannot be laid out"));
     }
     for (const QString& statement : QStringList{QStringLiteral("BEGIN")} + statements +
                                         QStringList{QStringLiteral("COMMIT")}) {
@@ -368,15 +370,18 @@ Shape laidOut(const QStringList& statements) {
             const QString why = QString::fromUtf8(message ? message : "");
             sqlite3_free(message);
             throw Failure(err::Internal,
-                          QCoreApplication::translate("records", "The register's shape cannot be laid out: %1").arg(why));
+                          QCoreApplication::translate("records",
+                                                      "The register's shape cannot be laid out: %1")
+                              .arg(why));
         }
     }
     Shape shape;
     shape.db = db;
     QString error;
     if (!readObjects(db.get(), &shape, &error)) {
-        throw Failure(err::Internal,
-                      QCoreApplication::translate("records", "The register's shape cannot be read: %1").arg(error));
+        throw Failure(err::Internal, QCoreApplication::translate(
+                                         "records", "The register's shape cannot be read: %1")
+                                         .arg(error));
     }
     return shape;
 }
@@ -428,7 +433,8 @@ public:
         const std::size_t before = differences.size();
         const QString& table = have.name;
         if (have.columns.size() != want.columns.size()) {
-            differ(have, QCoreApplication::translate("records", "its table %1 has %2 columns instead of %3")
+            differ(have, QCoreApplication::translate("records",
+                                                     "its table %1 has %2 columns instead of %3")
                              .arg(table)
                              .arg(have.columns.size())
                              .arg(want.columns.size()));
@@ -437,7 +443,8 @@ public:
             const Column& column = have.columns[i];
             const Column& expected = want.columns[i];
             if (column.name != expected.name) {
-                differ(have, QCoreApplication::translate("records", "the column %1 of %2 is %3 instead of %4")
+                differ(have, QCoreApplication::translate("records",
+                                                         "the column %1 of %2 is %3 instead of %4")
                                  .arg(i + 1)
                                  .arg(table, column.name, expected.name));
                 continue;
@@ -445,22 +452,27 @@ public:
             if (column.type.compare(expected.type, Qt::CaseInsensitive) != 0) {
                 differ(
                     have,
-                    QCoreApplication::translate("records", "the column %1 of %2 is of the type %3 instead of %4")
+                    QCoreApplication::translate(
+                        "records", "the column %1 of %2 is of the type %3 instead of %4")
                         .arg(column.name, table,
                              column.type.isEmpty() ? QStringLiteral("(none)") : column.type,
                              expected.type.isEmpty() ? QStringLiteral("(none)") : expected.type));
             }
             if (column.key != expected.key) {
                 differ(have,
-                       (expected.key ? QCoreApplication::translate("records", "the column %1 of %2 is not its primary key")
-                                     : QCoreApplication::translate("records", "the column %1 of %2 is part of its primary "
+                       (expected.key ? QCoreApplication::translate(
+                                           "records", "the column %1 of %2 is not its primary key")
+                                     : QCoreApplication::translate(
+                                           "records", "the column %1 of %2 is part of its primary "
                                                       "key"))
                            .arg(column.name, table));
             }
             if (column.notNull != expected.notNull) {
                 differ(have, (expected.notNull
-                                  ? QCoreApplication::translate("records", "the column %1 of %2 may be left empty (NULL)")
-                                  : QCoreApplication::translate("records", "the column %1 of %2 may not be left empty "
+                                  ? QCoreApplication::translate(
+                                        "records", "the column %1 of %2 may be left empty (NULL)")
+                                  : QCoreApplication::translate(
+                                        "records", "the column %1 of %2 may not be left empty "
                                                    "(NOT NULL)"))
                                  .arg(column.name, table));
             }
@@ -470,14 +482,17 @@ public:
                     return c.hasDefault ? shown(c.defaultValue, 0, c.defaultValue.size())
                                         : QStringLiteral("none");
                 };
-                differ(have, QCoreApplication::translate("records", "the column %1 of %2 has the default %3 instead of %4")
+                differ(have, QCoreApplication::translate(
+                                 "records", "the column %1 of %2 has the default %3 instead of %4")
                                  .arg(column.name, table, value(column), value(expected)));
             }
             if ((column.hidden >= 2) != (expected.hidden >= 2)) {
-                differ(have,
-                       (column.hidden >= 2 ? QCoreApplication::translate("records", "the column %1 of %2 is generated")
-                                           : QCoreApplication::translate("records", "the column %1 of %2 is not generated"))
-                           .arg(column.name, table));
+                differ(have, (column.hidden >= 2
+                                  ? QCoreApplication::translate("records",
+                                                                "the column %1 of %2 is generated")
+                                  : QCoreApplication::translate(
+                                        "records", "the column %1 of %2 is not generated"))
+                                 .arg(column.name, table));
             }
         }
         return differences.size() == before;
@@ -493,14 +508,16 @@ public:
         QString error;
         SchemaObject want = programs;
         if (!readDetails(m_program.db.get(), &want, &error)) {
-            throw Failure(err::Internal,
-                          QCoreApplication::translate("records", "The register's shape cannot be read: %1").arg(error));
+            throw Failure(err::Internal, QCoreApplication::translate(
+                                             "records", "The register's shape cannot be read: %1")
+                                             .arg(error));
         }
         if (have.type == Table && have.table == want.table &&
             have.isVirtual() == want.isVirtual()) {
             if (!readDetails(m_db, &have, &error)) {
                 differ(have,
-                       QCoreApplication::translate("records", "its table %1 cannot be read (%2)").arg(have.name, error));
+                       QCoreApplication::translate("records", "its table %1 cannot be read (%2)")
+                           .arg(have.name, error));
                 return;
             }
             if (!compareColumns(have, want)) {
@@ -509,7 +526,8 @@ public:
         } else if (have.type == Index) {
             if (!readDetails(m_db, &have, &error)) {
                 differ(have,
-                       QCoreApplication::translate("records", "its index %1 cannot be read (%2)").arg(have.name, error));
+                       QCoreApplication::translate("records", "its index %1 cannot be read (%2)")
+                           .arg(have.name, error));
                 return;
             }
             if (have.table != want.table || keyNames(have) != keyNames(want)) {
@@ -519,11 +537,14 @@ public:
                 return;
             }
             if (have.unique != want.unique) {
-                differ(have, (want.unique ? QCoreApplication::translate("records", "its index %1 is not unique, the "
-                                                           "program's is")
-                                          : QCoreApplication::translate("records", "its index %1 is unique, the "
-                                                           "program's is not"))
-                                 .arg(have.name));
+                differ(
+                    have,
+                    (want.unique
+                         ? QCoreApplication::translate("records", "its index %1 is not unique, the "
+                                                                  "program's is")
+                         : QCoreApplication::translate("records", "its index %1 is unique, the "
+                                                                  "program's is not"))
+                        .arg(have.name));
                 return;
             }
         } else if (have.table != want.table) {
@@ -539,20 +560,23 @@ public:
     // An object the program does not make.
     void foreign(const SchemaObject& object) {
         if (object.type == Table) {
-            differ(object, QCoreApplication::translate("records", "its register holds a table %1 that is not the program's")
+            differ(object, QCoreApplication::translate(
+                               "records", "its register holds a table %1 that is not the program's")
                                .arg(object.name));
         } else if (object.type == Index) {
-            differ(object, QCoreApplication::translate("records", "its register holds an index %1 on %2 that is not the "
+            differ(object, QCoreApplication::translate(
+                               "records", "its register holds an index %1 on %2 that is not the "
                                           "program's")
                                .arg(object.name, object.table));
         } else if (object.type == Trigger) {
             // A trigger runs with every write of the program.
-            differ(object, QCoreApplication::translate("records", "its register holds a trigger %1 on %2")
-                               .arg(object.name, object.table));
+            differ(object,
+                   QCoreApplication::translate("records", "its register holds a trigger %1 on %2")
+                       .arg(object.name, object.table));
         } else {
             // A view is read as a table.
-            differ(object,
-                   QCoreApplication::translate("records", "its register holds a %1 %2").arg(object.type, object.name));
+            differ(object, QCoreApplication::translate("records", "its register holds a %1 %2")
+                               .arg(object.type, object.name));
         }
     }
 
@@ -581,7 +605,8 @@ public:
             if (partOfLacking) {
                 continue;
             }
-            differ(object, QCoreApplication::translate("records", "its register holds no %1").arg(object.named()));
+            differ(object, QCoreApplication::translate("records", "its register holds no %1")
+                               .arg(object.named()));
         }
     }
 
@@ -591,7 +616,9 @@ private:
 };
 
 std::vector<ShapeDifference> unreadable(const QString& error) {
-    return {{QString(), QCoreApplication::translate("records", "its register cannot be read (%1)").arg(error), false}};
+    return {{QString(),
+             QCoreApplication::translate("records", "its register cannot be read (%1)").arg(error),
+             false}};
 }
 
 } // namespace
@@ -606,7 +633,8 @@ std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db) {
     }
     if (version > SchemaVersion) {
         return {{QString(),
-                 QCoreApplication::translate("records", "its register was made by a newer Ziduvo (schema version %1; "
+                 QCoreApplication::translate(
+                     "records", "its register was made by a newer Ziduvo (schema version %1; "
                                 "this one knows up to %2)")
                      .arg(version)
                      .arg(SchemaVersion),
@@ -628,12 +656,15 @@ std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db) {
             return object.type == Table && object.name == dogdataName;
         });
     if (dogdata == shape.objects.end()) {
-        return {{dogdataName, QCoreApplication::translate("records", "its register holds no table dogdata"), false}};
+        return {{dogdataName,
+                 QCoreApplication::translate("records", "its register holds no table dogdata"),
+                 false}};
     }
     SchemaObject programsDogdata = *program.find(Table, dogdataName);
     if (!readDetails(program.db.get(), &programsDogdata, &error)) {
-        throw Failure(err::Internal,
-                      QCoreApplication::translate("records", "The register's shape cannot be read: %1").arg(error));
+        throw Failure(err::Internal, QCoreApplication::translate(
+                                         "records", "The register's shape cannot be read: %1")
+                                         .arg(error));
     }
     if (!readDetails(db, &*dogdata, &error)) {
         return unreadable(error);
@@ -690,7 +721,8 @@ bool hasTable(sqlite3* db, const QString& name, bool* has, QString* error) {
 } // namespace
 
 std::vector<qint64> HighestNumbersGiven(sqlite3* db) {
-    const QString what = QCoreApplication::translate("records", "The numbers given by the register cannot be read");
+    const QString what =
+        QCoreApplication::translate("records", "The numbers given by the register cannot be read");
     std::vector<qint64> highest;
     QString error;
     bool counters = false;
@@ -755,7 +787,8 @@ void RaiseCounters(sqlite3* db, const std::vector<qint64>& highest) {
                 values, [](sqlite3_stmt*) {}, &error);
         if (!raised) {
             failCounters(db,
-                         QCoreApplication::translate("records", "The counter of %1 could not be raised to %2")
+                         QCoreApplication::translate("records",
+                                                     "The counter of %1 could not be raised to %2")
                              .arg(given[i].table)
                              .arg(highest[i]),
                          error);
@@ -763,4 +796,4 @@ void RaiseCounters(sqlite3* db, const std::vector<qint64>& highest) {
     }
 }
 
-} // namespace records
+} // namespace store

@@ -1,8 +1,8 @@
-#include "records/Engine.h"
+#include "store/Engine.h"
 
-#include "records/Schema.h"
-#include "records/Transaction.h"
 #include "store/RegisterConf.h"
+#include "store/Schema.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -26,7 +26,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 namespace {
 
@@ -857,7 +857,7 @@ public:
         return Failure(err::DatabaseBase + code, FailedOnRegister(what, m_where, text.trimmed()));
     }
 
-    // The marks live in a small table of their own (records/Schema.h), written in the write's
+    // The marks live in a small table of their own (store/Schema.h), written in the write's
     // transaction and kept a week.
     QString writeMarkStatement() const override {
         return QStringLiteral(
@@ -1081,4 +1081,4 @@ void CloseIdleConnections() noexcept {
     }
 }
 
-} // namespace records
+} // namespace store

@@ -1,9 +1,9 @@
-#include "records/RegisterFile.h"
+#include "store/RegisterFile.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/RegisterShape.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/RegisterShape.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +18,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 namespace {
 
@@ -203,7 +203,8 @@ void UseProgramsJournalMode(const QString& path, const QString& what) {
     }
     if (mode != QStringList{QString::fromLatin1(JournalMode)}) {
         failEngine(SQLITE_BUSY, what,
-                   QCoreApplication::translate("records", "the register cannot be put into the journal mode %1")
+                   QCoreApplication::translate(
+                       "records", "the register cannot be put into the journal mode %1")
                        .arg(QString::fromLatin1(JournalMode)));
     }
 }
@@ -264,4 +265,4 @@ void ReplaceRegisterFile(const QString& prepared, const QString& live, const QSt
     }
 }
 
-} // namespace records
+} // namespace store

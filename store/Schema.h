@@ -3,7 +3,7 @@
 // The shape of a register, written once for every engine: its tables and indexes, the schema
 // version it carries, and the migrations that bring a register of an older version up to the
 // program's own. Engine differences (key columns, byte columns, where the version is kept) go
-// through records/Engine.h.
+// through store/Engine.h.
 //
 // A schema version is a whole number kept in the register itself: SQLite's user_version in
 // Rivodi.mdb, the one row of the table ziduvo_schema on a server. Version 1 is the register as
@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-namespace records {
+namespace store {
 
 class Engine;
 
@@ -142,7 +142,7 @@ QStringList NewRegisterStatements(const Engine& engine);
 // empty register of that version, as a new register or the migrations up to it lay it out, every
 // table and index of it. The one exception is the search index of versions 4 and 5, which version
 // 6 laid out anew (on SQLite its former layout is kept with the check of a register file's shape,
-// records/RegisterShape.h). A register of version 1 laid out before deleted_dogs or the name index
+// store/RegisterShape.h). A register of version 1 laid out before deleted_dogs or the name index
 // existed lacks those two (VersionOneMayLack).
 QStringList VersionDefinition(const Engine& engine, int version);
 bool VersionOneMayLack(const QString& objectName);
@@ -150,7 +150,7 @@ bool VersionOneMayLack(const QString& objectName);
 // A number the register gives once and never again: the table that numbers its rows with it from
 // a counter of its own (identityKeyDefinition), the column that holds it, and the tables that keep
 // a number given after its row has left the table. A restore raises the counter of each to the
-// highest number either register ever gave (records/RegisterShape.h), so that a number added here
+// highest number either register ever gave (store/RegisterShape.h), so that a number added here
 // is never given twice without any other code.
 struct GivenNumber {
     QString table;
@@ -241,4 +241,4 @@ RegisterState ReadRegisterState(const QString& dataFolder);
 // index and whatever keeps it), in one transaction: all of it, or on a failure (thrown) nothing.
 void RemakeSearchIndex(const QString& dataFolder);
 
-} // namespace records
+} // namespace store

@@ -1,4 +1,4 @@
-#include "records/Readings.h"
+#include "store/Readings.h"
 
 #include "core/Amount.h"
 #include "core/Dates.h"
@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace records {
+namespace store {
 
 QDate EntryDates::of(const QString& stored) {
     const auto found = m_read.constFind(stored);
@@ -85,4 +85,4 @@ SearchReadings* SearchReadingsInUse::current() {
     return searchReadings;
 }
 
-} // namespace records
+} // namespace store

@@ -1,10 +1,10 @@
-#include "records/PictureStore.h"
+#include "store/PictureStore.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -21,7 +21,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 QString PictureHash(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -335,7 +335,8 @@ bool PlaceChosenPicture(const QString& dataFolder, const QString& source, const 
                         const std::function<bool(const QString&)>& mayReplace) {
     if (!store::IsPictureName(name)) {
         cannotCopy(
-            err::PathFileAccess, source, store::PictureFolder(dataFolder) + QDir::separator() + name,
+            err::PathFileAccess, source,
+            store::PictureFolder(dataFolder) + QDir::separator() + name,
             QCoreApplication::translate("entry", "\"%1\" cannot be a picture's name").arg(name));
     }
     const QString destination = store::PicturePath(dataFolder, name);
@@ -347,4 +348,4 @@ bool PlaceChosenPicture(const QString& dataFolder, const QString& source, const 
     return true;
 }
 
-} // namespace records
+} // namespace store

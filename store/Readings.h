@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-namespace records {
+namespace store {
 
 // Entry dates (column 12) as EntryDateOf reads them.
 class EntryDates {
@@ -62,4 +62,4 @@ private:
     SearchReadings* m_before;
 };
 
-} // namespace records
+} // namespace store

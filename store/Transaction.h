@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/Engine.h"
-#include "records/Search.h"
+#include "store/Engine.h"
+#include "store/Search.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace records {
+namespace store {
 
 // One transaction on a connection of a register: begun when made, undone when it ends without
 // commit (a failure thrown, an early return), so that every way out of a write either stores
@@ -111,4 +111,4 @@ private:
     std::vector<qint64> m_gone;
 };
 
-} // namespace records
+} // namespace store

@@ -1,4 +1,4 @@
-#include "records/Engine.h"
+#include "store/Engine.h"
 
 #include "store/Paths.h"
 #include "store/RegisterConf.h"
@@ -20,7 +20,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 QString FailedOnRegister(const QString& what, const QString& where, const QString& why) {
     return QCoreApplication::translate("records", "%1 failed on the register %2: %3")
@@ -173,4 +173,4 @@ std::unique_ptr<Engine> EngineFor(const QString& dataFolder) {
     return SqliteEngineFor(store::RegisterPath(dataFolder));
 }
 
-} // namespace records
+} // namespace store

@@ -1,9 +1,9 @@
 #include "core/Dates.h"
-#include "records/Engine.h"
-#include "records/Readings.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
-#include "records/Search.h"
+#include "store/Engine.h"
+#include "store/Readings.h"
+#include "store/Schema.h"
+#include "store/Search.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 namespace {
 
@@ -527,4 +527,4 @@ std::unique_ptr<Engine> SqliteEngineFor(const QString& registerPath) {
     return std::make_unique<SqliteEngine>(registerPath);
 }
 
-} // namespace records
+} // namespace store

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/Record.h"
+#include "store/Record.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 
 struct sqlite3;
 
-namespace records {
+namespace store {
 
 // The journal mode of every register: the engine's default, the rollback journal beside the
 // file, which the program's connections never change.
@@ -19,12 +19,12 @@ struct ShapeDifference {
     QString object; // the table, index or trigger it is about; empty for the register as a whole
     QString text;   // "the column 4 of dogdata is weight_kg instead of weight"
     // True when the object is part of the dog list's search index, which is made anew from the
-    // dogs themselves (records::RemakeSearchIndex).
+    // dogs themselves (RemakeSearchIndex).
     bool remakable = false;
 };
 
 // How the register open on db differs from the program's own register of the version it carries
-// (records::VersionDefinition; of versions 4 and 5 with the search index as they laid it out):
+// (VersionDefinition; of versions 4 and 5 with the search index as they laid it out):
 // every table, index and trigger of the register is compared with the program's whole, and every
 // one of the program's must be there. A table's columns with their names, order, types, defaults,
 // NOT NULL and primary key; an index's table, columns and uniqueness; and each definition word
@@ -40,7 +40,7 @@ std::vector<ShapeDifference> RegisterShapeDifferences(sqlite3* db);
 // dogdata", "its register holds no table dog_search").
 QStringList CheckRegisterShape(sqlite3* db);
 
-// The highest number each counter of records::GivenNumbers has given in the register open on db,
+// The highest number each counter of GivenNumbers has given in the register open on db,
 // in that order: its counter, or a number in its table, or kept in another, that lies above it; 0
 // for a counter that has never given one or whose table the register lacks. Throws a
 // core::Failure when the register cannot be read.
@@ -49,8 +49,8 @@ std::vector<qint64> HighestNumbersGiven(sqlite3* db);
 qint64 HighestFileNumberGiven(sqlite3* db);
 
 // Raises each counter of the register open on db to at least the number at its place in highest
-// (records::GivenNumbers' order), so that the next number it gives lies above it; never lowers
+// (GivenNumbers' order), so that the next number it gives lies above it; never lowers
 // one. Throws a core::Failure.
 void RaiseCounters(sqlite3* db, const std::vector<qint64>& highest);
 
-} // namespace records
+} // namespace store

@@ -1,11 +1,11 @@
-#include "records/Search.h"
+#include "store/Search.h"
 
 #include "core/Dates.h"
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/Readings.h"
-#include "records/Record.h"
-#include "records/Schema.h"
+#include "store/Engine.h"
+#include "store/Readings.h"
+#include "store/Record.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -18,7 +18,7 @@
 
 using core::Failure;
 
-namespace records {
+namespace store {
 
 QString SearchText(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
@@ -425,4 +425,4 @@ void AddSearchRows(const Engine& engine, const QString& connection,
     }
 }
 
-} // namespace records
+} // namespace store

@@ -1,14 +1,14 @@
-#include "records/PostgresAdmin.h"
+#include "store/PostgresAdmin.h"
 
 #include "core/Failure.h"
-#include "records/Engine.h"
-#include "records/PictureStore.h"
-#include "records/Record.h"
-#include "records/Schema.h"
-#include "records/Transaction.h"
+#include "store/Engine.h"
 #include "store/Paths.h"
+#include "store/PictureStore.h"
+#include "store/Record.h"
 #include "store/RegisterConf.h"
-#include "records/Search.h"
+#include "store/Schema.h"
+#include "store/Search.h"
+#include "store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +24,7 @@
 using core::Failure;
 namespace err = core::err;
 
-namespace records {
+namespace store {
 
 namespace {
 
@@ -620,4 +620,4 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
                                .arg(skipped));
 }
 
-} // namespace records
+} // namespace store

@@ -2,7 +2,7 @@
 
 #include "core/Columns.h"
 
-namespace records {
+namespace store {
 
 // The register's columns (core/Columns.h), by the names the store's code uses for them.
 using core::AgeColumn;
@@ -26,4 +26,4 @@ using core::SaleColumn;
 using core::SizeClassColumn;
 using core::WeightColumn;
 
-} // namespace records
+} // namespace store
