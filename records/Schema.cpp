@@ -162,6 +162,11 @@ QString ColumnList(Columns columns, int first, int version) {
     return ColumnNames(columns, first, version).join(QLatin1Char(','));
 }
 
+QString QualifiedColumn(const QString& alias, Columns columns, int column) {
+    const QString columnName = name(columns[std::size_t(column)]);
+    return alias.isEmpty() ? columnName : alias + QLatin1Char('.') + columnName;
+}
+
 QStringList InsertedColumns(Columns columns, int version) {
     QStringList names;
     for (const TableColumn& column : columns) {

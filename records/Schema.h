@@ -227,6 +227,26 @@ QStringList ColumnNames(Columns columns, int first = 0, int version = SchemaVers
 // The columns an insert gives: every one but the table's counter.
 QStringList InsertedColumns(Columns columns, int version = SchemaVersion);
 
+// A column of one of the register's own tables as a statement names it: qualified by the alias
+// given to its table ("i.colour"), or by itself when the alias is empty.
+QString QualifiedColumn(const QString& alias, Columns columns, int column);
+
+// The expressions a statement selects, each added with the place the statement's rows give it
+// at, so that a row is read by the names of those places and never by a number.
+class SelectList {
+public:
+    int add(const QString& expression) {
+        m_expressions << expression;
+        return int(m_expressions.size() - 1);
+    }
+    QString text() const { return m_expressions.join(QStringLiteral(", ")); }
+    // The place the next expression added is given.
+    int size() const { return int(m_expressions.size()); }
+
+private:
+    QStringList m_expressions;
+};
+
 // A table's name, as the statements name it.
 inline QString TableName(const char* name) {
     return QString::fromLatin1(name);
