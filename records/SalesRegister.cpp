@@ -114,25 +114,45 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
 
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
+    // The columns read of each dog, by their places in the statement.
+    SelectList picks;
+    const auto dog = [&](int column) {
+        return picks.add(QStringLiteral("d.") + QuotedName(columns.value(column)));
+    };
+    const auto of = [&](const char* alias, Columns list, int column) {
+        return picks.add(QualifiedColumn(QString::fromLatin1(alias), list, column));
+    };
+    const int fileNumber = dog(FileNumberColumn);
+    const int name = dog(NameColumn);
+    const int breed = dog(BreedColumn);
+    const int cost = dog(BuyingCostColumn);
+    const int entered = dog(EntryDateColumn);
+    const int price = dog(SaleColumn);
+    const int acquired = of("o", OriginColumns, OriginColumn::Acquired);
+    const int sex = of("i", IdentityColumns, IdentityColumn::Sex);
+    const int microchip = of("i", IdentityColumns, IdentityColumn::Microchip);
+    const int supplier = of("o", OriginColumns, OriginColumn::Supplier);
+    const int buyer = of("b", BuyerColumns, BuyerColumn::Name);
+    const int buyerPhone = of("b", BuyerColumns, BuyerColumn::Phone);
+    const QString fileNum = ColumnNames(OriginColumns)[OriginColumn::FileNumber];
+    const QString acquiredOn =
+        QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::Acquired);
+    // The moment of deletion after them: the kept copies' own, NULL for the dogs of dogdata.
+    const int deletedAtPick = picks.size();
     // The dogs of one table (dogdata, or the kept copies of deleted_dogs) that can belong to the
     // period: acquired in it by their origin details, without a date acquired (their entry date
     // is read below), or sold in it. The rest is decided here.
     const auto select = [&](const QString& dogs, const QString& deletedAt, const QString& extra) {
-        return QStringLiteral(
-                   "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, o.acquired, i.sex, i.microchip, "
-                   "o.supplier, b.name, b.phone, %7 FROM %8 d "
-                   "LEFT JOIN %9 o ON o.file_num = d.%1 "
-                   "LEFT JOIN %10 i ON i.file_num = d.%1 "
-                   "LEFT JOIN %11 b ON b.file_num = d.%1 "
-                   "WHERE (o.acquired IS NULL OR o.acquired = '' OR "
-                   "(o.acquired >= ? AND o.acquired <= ?) OR d.%1 IN (SELECT file_num FROM %12 "
-                   "WHERE kind IN (?, ?) AND happened_at >= ? AND happened_at < ?))")
-                   .arg(key, QuotedName(columns.value(NameColumn)),
-                        QuotedName(columns.value(BreedColumn)),
-                        QuotedName(columns.value(BuyingCostColumn)),
-                        QuotedName(columns.value(EntryDateColumn)),
-                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs, TableName(OriginTable))
-                   .arg(TableName(IdentityTable), TableName(BuyerTable), TableName(EventsTable)) +
+        return QStringLiteral("SELECT %1, %2 FROM %3 d "
+                              "LEFT JOIN %4 o ON o.%5 = d.%6 "
+                              "LEFT JOIN %7 i ON i.%5 = d.%6 "
+                              "LEFT JOIN %8 b ON b.%5 = d.%6 "
+                              "WHERE (%9 IS NULL OR %9 = '' OR "
+                              "(%9 >= ? AND %9 <= ?) OR d.%6 IN (SELECT %5 FROM %10 "
+                              "WHERE kind IN (?, ?) AND happened_at >= ? AND happened_at < ?))")
+                   .arg(picks.text(), deletedAt, dogs, TableName(OriginTable), fileNum, key,
+                        TableName(IdentityTable), TableName(BuyerTable), acquiredOn)
+                   .arg(TableName(EventsTable)) +
                extra;
     };
     const QVariantList period{StoredDate(from),
@@ -146,10 +166,11 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const auto read = [&](RowReader& query, bool deleted) {
         while (query.next()) {
             SalesRegisterRow row;
-            row.fileNumber = query.value(0).toLongLong();
-            const QString entryDate = query.string(4);
-            row.acquired = AcquiredOn(DateFromStore(query.string(6)), entryDates.of(entryDate));
-            row.price = query.string(5);
+            row.fileNumber = query.value(fileNumber).toLongLong();
+            const QString entryDate = query.string(entered);
+            row.acquired =
+                AcquiredOn(DateFromStore(query.string(acquired)), entryDates.of(entryDate));
+            row.price = query.string(price);
             const auto sale = lastSales.find(row.fileNumber);
             if (sale != lastSales.end()) {
                 if (!row.price.isEmpty()) {
@@ -170,16 +191,16 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             } else if (!within(row.acquired) && !within(row.soldOn) && !within(row.returnedOn)) {
                 continue;
             }
-            row.name = query.string(1);
-            row.breed = query.string(2);
-            row.cost = query.string(3);
-            row.sex = query.string(7);
-            row.microchip = query.string(8);
-            row.supplier = query.string(9);
-            row.buyer = query.string(10);
-            row.buyerPhone = query.string(11);
-            if (deleted || !query.value(12).isNull()) {
-                row.deletedAt = MomentFromStore(query.string(12));
+            row.name = query.string(name);
+            row.breed = query.string(breed);
+            row.cost = query.string(cost);
+            row.sex = query.string(sex);
+            row.microchip = query.string(microchip);
+            row.supplier = query.string(supplier);
+            row.buyer = query.string(buyer);
+            row.buyerPhone = query.string(buyerPhone);
+            if (deleted || !query.value(deletedAtPick).isNull()) {
+                row.deletedAt = MomentFromStore(query.string(deletedAtPick));
             }
             rows[row.fileNumber] = std::move(row);
         }
@@ -187,11 +208,11 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const QString here = select(TableName(DogdataTable), QStringLiteral("NULL"), QString());
     // The latest kept copy of each dog not back in dogdata, the latest deletion last.
     const QString deletedAt = QuotedName(TableName(DeletedAtColumn));
-    const QString kept =
-        select(QuotedName(TableName(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
-               QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
-                              "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
-                   .arg(key, TableName(DogdataTable), deletedAt, QuotedName(TableName(DeletedDogsTable))));
+    const QString kept = select(
+        QuotedName(TableName(DeletedDogsTable)), QStringLiteral("d.") + deletedAt,
+        QStringLiteral(" AND d.%1 NOT IN (SELECT %1 FROM %2) AND d.%3 = (SELECT "
+                       "MAX(x.%3) FROM %4 x WHERE x.%1 = d.%1)")
+            .arg(key, TableName(DogdataTable), deletedAt, QuotedName(TableName(DeletedDogsTable))));
     if (!keepsDeleted) {
         keepsDeleted = hasTable(t, DeletedDogsTable, what);
         const std::unique_ptr<RowReader> dogs =
