@@ -255,25 +255,35 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
     const QString sale = QuotedName(columns.value(SaleColumn));
-    QSqlQuery health = t.Run(
-        QStringLiteral("SELECT h.file_num, d.%1, d.%2, h.given_on, h.kind, h.product, h.next_due "
-                       "FROM %3 h JOIN %4 d ON d.%5 = h.file_num "
-                       "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY h.file_num, h.entry_id")
-            .arg(QuotedName(columns.value(NameColumn)), QuotedName(columns.value(BreedColumn)),
-                 TableName(HealthTable), TableName(DogdataTable), key, sale),
-        {}, what);
+    const auto ofHealth = [](int column) {
+        return QualifiedColumn(QStringLiteral("h"), HealthColumns, column);
+    };
+    SelectList picks;
+    const int fileNumber = picks.add(ofHealth(HealthColumn::FileNumber));
+    const int name = picks.add(QStringLiteral("d.") + QuotedName(columns.value(NameColumn)));
+    const int breed = picks.add(QStringLiteral("d.") + QuotedName(columns.value(BreedColumn)));
+    const int given = picks.add(ofHealth(HealthColumn::GivenOn));
+    const int kind = picks.add(ofHealth(HealthColumn::Kind));
+    const int product = picks.add(ofHealth(HealthColumn::Product));
+    const int nextDue = picks.add(ofHealth(HealthColumn::NextDue));
+    QSqlQuery health =
+        t.Run(QStringLiteral("SELECT %1 FROM %2 h JOIN %3 d ON d.%4 = %5 "
+                             "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY %5, %7")
+                  .arg(picks.text(), TableName(HealthTable), TableName(DogdataTable), key,
+                       ofHealth(HealthColumn::FileNumber), sale, ofHealth(HealthColumn::Entry)),
+              {}, what);
     // The latest entry of each dog's kind and product, by the date given and then the order
     // entered (the rows come in that order).
     std::map<std::tuple<qint64, QString, QString>, DueEntry> latest;
     while (health.next()) {
         DueEntry entry;
-        entry.fileNumber = health.value(0).toLongLong();
-        entry.name = health.value(1).toString();
-        entry.breed = health.value(2).toString();
-        entry.given = DateFromStore(health.value(3).toString());
-        entry.kind = health.value(4).toString();
-        entry.product = health.value(5).toString();
-        entry.nextDue = DateFromStore(health.value(6).toString());
+        entry.fileNumber = health.value(fileNumber).toLongLong();
+        entry.name = health.value(name).toString();
+        entry.breed = health.value(breed).toString();
+        entry.given = DateFromStore(health.value(given).toString());
+        entry.kind = health.value(kind).toString();
+        entry.product = health.value(product).toString();
+        entry.nextDue = DateFromStore(health.value(nextDue).toString());
         auto [at, added] = latest.try_emplace(
             {entry.fileNumber, entry.kind.toCaseFolded(), entry.product.trimmed().toCaseFolded()},
             entry);
