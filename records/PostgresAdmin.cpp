@@ -585,15 +585,9 @@ int copyPictures(ServerWork& work, const QString& dataFolder, int& skipped) {
     return pictures;
 }
 
-} // namespace
-
-QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress) {
-    const QString registerPath = RegisterPath(dataFolder);
-    if (!QFileInfo::exists(registerPath)) {
-        throw Failure(err::FileNotFound, QStringLiteral("The register %1 was not found")
-                                             .arg(QDir::toNativeSeparators(registerPath)));
-    }
-    ServerWork work(dataFolder);
+// Lays out the server register, or brings one laid out by an older Ziduvo up to date (with the
+// table of pictures a register of version 1 made later); whether it had tables.
+bool prepareServer(ServerWork& work) {
     const bool hadTables = work.hasTable(TableName(DogdataTable));
     if (hadTables) {
         if (!work.hasTable(TableName(PicturesTable))) {
@@ -604,12 +598,15 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     } else {
         work.makeSchema();
     }
-    const FileRegister file(registerPath);
-    const FileDogs dogs = fileDogs(file);
+    return hadTables;
+}
 
-    // A server register that holds dogs already is never added to: the copy would give the
-    // deleted dogs twice, or mix two registers. When it holds exactly what the copy would
-    // write (the copy was made before), that is said and nothing changes.
+// A server register that holds dogs already is never added to: the copy would give the deleted
+// dogs twice, or mix two registers. When it holds exactly what the copy would write (the copy
+// was made before), that is said and nothing changes; any other dogs are refused. Nothing when
+// the server register holds no dogs.
+std::optional<QString> copiedBefore(ServerWork& work, const FileRegister& file,
+                                    const FileDogs& dogs, const QString& dataFolder) {
     const auto count = [&](const char* table) {
         QSqlQuery query = work.exec(QStringLiteral("SELECT count(*) FROM %1").arg(TableName(table)),
                                     QStringLiteral(QT_TRANSLATE_NOOP("records", "Counting dogs")));
@@ -617,66 +614,98 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
     };
     const qint64 dogsThere = count(DogdataTable);
     const qint64 deletedThere = count(DeletedDogsTable);
-    if (dogsThere > 0 || deletedThere > 0) {
-        if (!serverHoldsTheFile(work, file, dogs, dataFolder, deletedThere)) {
-            throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("The register %1 already holds %2 dogs and %3 deleted "
-                                         "dogs, not the same as %4: nothing was copied")
-                              .arg(work.where())
-                              .arg(dogsThere)
-                              .arg(deletedThere)
-                              .arg(file.where()));
-        }
-        return QStringLiteral("The register %1 already holds exactly what %2 holds (%3 dogs, "
-                              "%4 deleted dogs and the pictures): nothing was copied or changed")
-            .arg(work.where(), file.where())
-            .arg(dogsThere)
-            .arg(deletedThere);
+    if (dogsThere == 0 && deletedThere == 0) {
+        return std::nullopt;
     }
+    if (!serverHoldsTheFile(work, file, dogs, dataFolder, deletedThere)) {
+        throw Failure(err::DatabaseBase + 1,
+                      QStringLiteral("The register %1 already holds %2 dogs and %3 deleted "
+                                     "dogs, not the same as %4: nothing was copied")
+                          .arg(work.where())
+                          .arg(dogsThere)
+                          .arg(deletedThere)
+                          .arg(file.where()));
+    }
+    return QStringLiteral("The register %1 already holds exactly what %2 holds (%3 dogs, "
+                          "%4 deleted dogs and the pictures): nothing was copied or changed")
+        .arg(work.where(), file.where())
+        .arg(dogsThere)
+        .arg(deletedThere);
+}
 
-    const qint64 copied = copyDogs(work, file, dogs, progress);
-    // The deleted dogs the file keeps, so they can still be recovered from the server.
+// What a copy wrote, as it says it.
+struct Copied {
+    qint64 dogs = 0;
+    qint64 highest = 0;
     qint64 deleted = 0;
+    qint64 events = 0;
+    qint64 records = 0;
+    LaterRows later;
+    int pictures = 0;
+    int skipped = 0;
+};
+
+QString copiedText(const Copied& copied, const QString& from, const QString& to, bool hadTables) {
+    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
+                          "of their history, %9 rows of their details and %3 pictures from %4 "
+                          "into the register %5%6")
+               .arg(copied.dogs)
+               .arg(copied.highest)
+               .arg(copied.pictures)
+               .arg(from, to, hadTables ? QString() : QStringLiteral(", after making its tables"))
+               .arg(copied.deleted)
+               .arg(copied.events)
+               .arg(copied.records) +
+           QStringLiteral("; %1 further photographs, %2 sale documents, %3 marks of sales and "
+                          "%4 rows of the shop's details")
+               .arg(copied.later.photos)
+               .arg(copied.later.documents)
+               .arg(copied.later.marks)
+               .arg(copied.later.shop) +
+           (copied.skipped == 0
+                ? QString()
+                : QStringLiteral("; entries of the picture folder skipped (not a regular "
+                                 "file or not a picture's name): %1")
+                      .arg(copied.skipped));
+}
+
+} // namespace
+
+QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& progress) {
+    const QString registerPath = RegisterPath(dataFolder);
+    if (!QFileInfo::exists(registerPath)) {
+        throw Failure(err::FileNotFound, QStringLiteral("The register %1 was not found")
+                                             .arg(QDir::toNativeSeparators(registerPath)));
+    }
+    ServerWork work(dataFolder);
+    const bool hadTables = prepareServer(work);
+    const FileRegister file(registerPath);
+    const FileDogs dogs = fileDogs(file);
+    if (const std::optional<QString> before = copiedBefore(work, file, dogs, dataFolder)) {
+        return *before;
+    }
+    Copied copied;
+    copied.dogs = copyDogs(work, file, dogs, progress);
+    copied.highest = dogs.highest;
+    // The deleted dogs the file keeps, so they can still be recovered from the server.
     if (dogs.keepsDeleted) {
         QSqlQuery kept = file.read(dogs.keptSelect.arg(QStringLiteral("rowid")), ReadingDeleted);
-        deleted =
+        copied.deleted =
             insertInBatches(work, kept, TableName(DeletedDogsTable), dogs.keptNames, QString(),
                             QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying deleted dogs")));
     }
     // The history of the dogs, when the file keeps one.
-    const qint64 events =
-        file.has(TableName(EventsTable),
-                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")))
-            ? copyListed(work, file, EventsTable, EventColumns, orderOf(EventColumns))
-            : 0;
-    const qint64 records = copyDetails(work, file);
-    const LaterRows later = copyLaterTables(work, file);
+    if (file.has(TableName(EventsTable),
+                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")))) {
+        copied.events = copyListed(work, file, EventsTable, EventColumns, orderOf(EventColumns));
+    }
+    copied.records = copyDetails(work, file);
+    copied.later = copyLaterTables(work, file);
     raiseOtherCounters(work, file);
-    int skipped = 0;
-    const int pictures = copyPictures(work, dataFolder, skipped);
+    copied.pictures = copyPictures(work, dataFolder, copied.skipped);
     work.rebuildSearch();
     work.commit();
-    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
-                          "of their history, %9 rows of their details and %3 pictures from %4 "
-                          "into the register %5%6")
-               .arg(copied)
-               .arg(dogs.highest)
-               .arg(pictures)
-               .arg(file.where(), work.where(),
-                    hadTables ? QString() : QStringLiteral(", after making its tables"))
-               .arg(deleted)
-               .arg(events)
-               .arg(records) +
-           QStringLiteral("; %1 further photographs, %2 sale documents, %3 marks of sales and "
-                          "%4 rows of the shop's details")
-               .arg(later.photos)
-               .arg(later.documents)
-               .arg(later.marks)
-               .arg(later.shop) +
-           (skipped == 0 ? QString()
-                         : QStringLiteral("; entries of the picture folder skipped (not a regular "
-                                          "file or not a picture's name): %1")
-                               .arg(skipped));
+    return copiedText(copied, file.where(), work.where(), hadTables);
 }
 
 } // namespace records
