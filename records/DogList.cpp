@@ -210,27 +210,20 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         return;
     }
     QSqlQuery dogs = run(engine, connection, searchSourceSelect(source, condition), values, what);
-    QVariantList keys, bodies, names, costs, prices, entered, sold;
+    std::vector<QVariantList> rows;
     SearchRowMaker maker;
     while (dogs.next()) {
-        const QVariantList row = searchRowValues(maker, sourceFrom(dogs));
-        keys << row[0];
-        bodies << row[1];
-        names << row[2];
-        costs << row[3];
-        prices << row[4];
-        entered << row[5];
-        sold << row[6];
+        rows.push_back(searchRowValues(maker, sourceFrom(dogs)));
     }
     dogs.finish();
-    if (keys.isEmpty()) {
+    if (rows.empty()) {
         return;
     }
     BatchInsert insert(QSqlDatabase::database(connection, false), TableName(SearchTable),
                        ColumnNames(SearchColumns), rowsPerInsert,
                        [&](const QSqlError& error) { return engine.failure(error, what); });
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        insert.add({keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]});
+    for (const QVariantList& row : rows) {
+        insert.add(row);
     }
     insert.flush();
 }

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <vector>
@@ -71,8 +72,9 @@ inline const char* const WriteMarksTable = "till_writes";
 // --- The columns of the register's tables, each named once ------------------------------------
 //
 // Each table below is one list of its columns, in the order the table declares them, with an
-// index per column beside it: the table's definition, the statements that read it (by those
-// indexes), the inserts and the copy to a server are all made from it. dogdata's columns are
+// index per column beside it (checked to end where the list ends): the table's definition, the
+// statements that read it (by those indexes), the inserts and the copy to a server are all made
+// from it. dogdata's columns are
 // DogColumnNames (core/Columns.h numbers them).
 
 // How a column is declared; the types that differ between engines come from records/Engine.h.
@@ -109,6 +111,7 @@ inline constexpr TableColumn IdentityColumns[] = {{"file_num", ColumnType::FileN
                                                   {"colour", ColumnType::Text},
                                                   {"microchip", ColumnType::Text},
                                                   {"registration", ColumnType::Text}};
+static_assert(std::size(IdentityColumns) == IdentityColumn::Registration + 1);
 
 // Where a dog came from, one row a dog.
 struct OriginColumn {
@@ -127,6 +130,7 @@ inline constexpr TableColumn OriginColumns[] = {
     {"supplier_address", ColumnType::Text},      {"supplier_phone", ColumnType::Text},
     {"supplier_licence", ColumnType::Text},      {"acquired", ColumnType::Text},
     {"asking_price", ColumnType::TextOrEmpty, 8}};
+static_assert(std::size(OriginColumns) == OriginColumn::AskingPrice + 1);
 
 // A dog's health entries, in the order entered (the entry's number).
 struct HealthColumn {
@@ -137,6 +141,7 @@ inline constexpr TableColumn HealthColumns[] = {
     {"given_on", ColumnType::Text},    {"kind", ColumnType::Text},
     {"product", ColumnType::Text},     {"given_by", ColumnType::Text},
     {"next_due", ColumnType::Text},    {"note", ColumnType::Text}};
+static_assert(std::size(HealthColumns) == HealthColumn::Note + 1);
 
 // Who bought a dog, one row a dog.
 struct BuyerColumn {
@@ -147,6 +152,7 @@ inline constexpr TableColumn BuyerColumns[] = {{"file_num", ColumnType::FileNumb
                                                {"address", ColumnType::Text},
                                                {"phone", ColumnType::Text},
                                                {"email", ColumnType::Text}};
+static_assert(std::size(BuyerColumns) == BuyerColumn::Email + 1);
 
 // A dog's history (EventsTable).
 struct EventColumn {
@@ -157,6 +163,7 @@ inline constexpr TableColumn EventColumns[] = {{"event_id", ColumnType::Counter}
                                                {"happened_at", ColumnType::Text},
                                                {"kind", ColumnType::Text},
                                                {"detail", ColumnType::OptionalText}};
+static_assert(std::size(EventColumns) == EventColumn::Detail + 1);
 
 // The shop's details (records/Shop.h): one row.
 struct ShopColumn {
@@ -169,6 +176,7 @@ inline constexpr TableColumn ShopColumns[] = {{"id", ColumnType::OnlyRow},
                                               {"licence", ColumnType::Text},
                                               {"footer", ColumnType::Text},
                                               {"currency", ColumnType::TextOrEmpty, 8}};
+static_assert(std::size(ShopColumns) == ShopColumn::Currency + 1);
 
 // The numbers given to sale documents, each with its sale.
 struct SaleDocumentColumn {
@@ -178,6 +186,7 @@ inline constexpr TableColumn SaleDocumentColumns[] = {{"document_no", ColumnType
                                                       {"file_num", ColumnType::FileNumber},
                                                       {"sold_at", ColumnType::Text},
                                                       {"printed_at", ColumnType::Text}};
+static_assert(std::size(SaleDocumentColumns) == SaleDocumentColumn::PrintedAt + 1);
 
 // What became of a sale after it, by the sale (the file number and the moment it was made).
 struct SaleMarkColumn {
@@ -188,6 +197,7 @@ inline constexpr TableColumn SaleMarkColumns[] = {{"file_num", ColumnType::FileN
                                                   {"corrected_at", ColumnType::TextOrEmpty},
                                                   {"returned_at", ColumnType::TextOrEmpty},
                                                   {"replaced_by", ColumnType::OptionalFileNumber}};
+static_assert(std::size(SaleMarkColumns) == SaleMarkColumn::ReplacedBy + 1);
 
 // A dog's further photographs, by their place.
 struct PhotoColumn {
@@ -196,6 +206,7 @@ struct PhotoColumn {
 inline constexpr TableColumn PhotoColumns[] = {{"file_num", ColumnType::FileNumber},
                                                {"position", ColumnType::Integer},
                                                {"picture", ColumnType::Text}};
+static_assert(std::size(PhotoColumns) == PhotoColumn::Picture + 1);
 
 // The pictures of a register on a server, by name.
 struct StoredPictureColumn {
@@ -203,6 +214,7 @@ struct StoredPictureColumn {
 };
 inline constexpr TableColumn StoredPictureColumns[] = {
     {"name", ColumnType::TextKey}, {"bytes", ColumnType::Bytes}, {"hash", ColumnType::Text}};
+static_assert(std::size(StoredPictureColumns) == StoredPictureColumn::Hash + 1);
 
 // A dog's row of the dog list's search index (records/DogList.h): its texts as one searched
 // text, its name, its cost and price read as amounts (NULL when they are none), the day it was
@@ -219,6 +231,7 @@ inline constexpr TableColumn SearchColumns[] = {{"file_num", ColumnType::FileNum
                                                 {"price", ColumnType::OptionalReal},
                                                 {"entered", ColumnType::Text},
                                                 {"sold", ColumnType::Integer}};
+static_assert(std::size(SearchColumns) == SearchColumn::Sold + 1);
 
 // The names of the columns from first on that a register of the version has, as a statement
 // lists them ("sex,born,colour"); and as a list.
