@@ -125,7 +125,8 @@ std::map<int, std::vector<Row>> readParts(const DogTable& t, qint64 fileNumber, 
         values << fileNumber << QString::fromLatin1(event::Sold);
     }
     if (photos) {
-        ofDog(Photo, QStringLiteral("position"), {QStringLiteral("picture")}, PhotosTable);
+        ofDog(Photo, QualifiedColumn(QString(), PhotoColumns, PhotoColumn::Position),
+              {QualifiedColumn(QString(), PhotoColumns, PhotoColumn::Picture)}, PhotosTable);
     }
     if (asked.history && events) {
         ofDog(History, QStringLiteral("event_id"),
