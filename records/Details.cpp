@@ -142,50 +142,67 @@ QDate AcquiredOn(const QDate& dateAcquired, const QDate& entered) {
     return dateAcquired.isValid() ? dateAcquired : entered;
 }
 
+void IdentityFromRow(const StoredText& at, DogDetails& d) {
+    d.sex = at(IdentityColumn::Sex);
+    d.born = core::DateFromStore(at(IdentityColumn::Born));
+    d.colour = at(IdentityColumn::Colour);
+    d.microchip = at(IdentityColumn::Microchip);
+    d.registration = at(IdentityColumn::Registration);
+}
+
+void OriginFromRow(const StoredText& at, DogDetails& d) {
+    d.supplier = at(OriginColumn::Supplier);
+    d.supplierAddress = at(OriginColumn::SupplierAddress);
+    d.supplierPhone = at(OriginColumn::SupplierPhone);
+    d.supplierLicence = at(OriginColumn::SupplierLicence);
+    d.acquired = core::DateFromStore(at(OriginColumn::Acquired));
+    d.askingPrice = at(OriginColumn::AskingPrice);
+}
+
+HealthEntry HealthFromRow(const StoredText& at) {
+    return {core::DateFromStore(at(HealthColumn::GivenOn)),
+            at(HealthColumn::Kind),
+            at(HealthColumn::Product),
+            at(HealthColumn::GivenBy),
+            core::DateFromStore(at(HealthColumn::NextDue)),
+            at(HealthColumn::Note)};
+}
+
+void BuyerFromRow(const StoredText& at, DogDetails& d) {
+    d.buyer = at(BuyerColumn::Name);
+    d.buyerAddress = at(BuyerColumn::Address);
+    d.buyerPhone = at(BuyerColumn::Phone);
+    d.buyerEmail = at(BuyerColumn::Email);
+}
+
+std::vector<StoredRow> DetailsRows(qint64 fileNumber, const DogDetails& d) {
+    std::vector<StoredRow> rows{
+        {IdentityTable,
+         IdentityColumns,
+         {fileNumber, BoundText(d.sex), core::StoredDate(d.born), BoundText(d.colour),
+          BoundText(d.microchip), BoundText(d.registration)}},
+        {OriginTable,
+         OriginColumns,
+         {fileNumber, BoundText(d.supplier), BoundText(d.supplierAddress),
+          BoundText(d.supplierPhone), BoundText(d.supplierLicence), core::StoredDate(d.acquired),
+          BoundText(d.askingPrice)}}};
+    for (const HealthEntry& e : d.health) {
+        rows.push_back(
+            {HealthTable,
+             HealthColumns,
+             {fileNumber, core::StoredDate(e.date), BoundText(e.kind), BoundText(e.product),
+              BoundText(e.givenBy), core::StoredDate(e.nextDue), BoundText(e.note)}});
+    }
+    rows.push_back({BuyerTable,
+                    BuyerColumns,
+                    {fileNumber, BoundText(d.buyer), BoundText(d.buyerAddress),
+                     BoundText(d.buyerPhone), BoundText(d.buyerEmail)}});
+    return rows;
+}
+
 namespace {
 
 const QString Reading = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's details"));
-
-template <typename Row> HealthEntry healthFrom(const Row& row, int first) {
-    HealthEntry entry;
-    entry.date = core::DateFromStore(row.value(first).toString());
-    entry.kind = row.value(first + 1).toString();
-    entry.product = row.value(first + 2).toString();
-    entry.givenBy = row.value(first + 3).toString();
-    entry.nextDue = core::DateFromStore(row.value(first + 4).toString());
-    entry.note = row.value(first + 5).toString();
-    return entry;
-}
-
-template <typename Row> void identityFrom(const Row& row, int first, DogDetails& d) {
-    d.sex = row.value(first).toString();
-    d.born = core::DateFromStore(row.value(first + 1).toString());
-    d.colour = row.value(first + 2).toString();
-    d.microchip = row.value(first + 3).toString();
-    d.registration = row.value(first + 4).toString();
-}
-
-template <typename Row> void originFrom(const Row& row, int first, DogDetails& d) {
-    d.supplier = row.value(first).toString();
-    d.supplierAddress = row.value(first + 1).toString();
-    d.supplierPhone = row.value(first + 2).toString();
-    d.supplierLicence = row.value(first + 3).toString();
-    d.acquired = core::DateFromStore(row.value(first + 4).toString());
-    d.askingPrice = row.value(first + 5).toString();
-}
-
-template <typename Row> void buyerFrom(const Row& row, int first, DogDetails& d) {
-    d.buyer = row.value(first).toString();
-    d.buyerAddress = row.value(first + 1).toString();
-    d.buyerPhone = row.value(first + 2).toString();
-    d.buyerEmail = row.value(first + 3).toString();
-}
-
-const QString IdentityColumns = QStringLiteral("sex,born,colour,microchip,registration");
-const QString OriginColumns = QStringLiteral(
-    "supplier,supplier_address,supplier_phone,supplier_licence,acquired,asking_price");
-const QString HealthColumns = QStringLiteral("given_on,kind,product,given_by,next_due,note");
-const QString BuyerColumns = QStringLiteral("name,address,phone,email");
 
 // Whether the register keeps a table: a register of an older version, only read, lacks the
 // full record's tables (and before version 2 dog_events).
@@ -245,32 +262,34 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
     OpenDogTable(t, programFolder, 1);
     DetailsSaved result;
     const QString key = t.engine().keyColumn();
-    const QString where = QStringLiteral(" WHERE file_num = ?");
+    const QString fileNum = ColumnNames(IdentityColumns)[IdentityColumn::FileNumber];
     t.Write(what, [&](Transaction& w) {
         // In one go: the dog's row, held against other writers until the transaction ends (two
         // tills saving the same dog's details one after the other, never at once), with the
         // columns its search row is made of; its full record as it stands now; and the dog that
         // has the microchip number already, if one has.
+        const auto ofDog = [&](const char* table, Columns columns, const QString& order) {
+            return Engine::Statement{
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                    .arg(ColumnList(columns), TableName(table), fileNum, order),
+                {fileNumber}};
+        };
         std::vector<Engine::Statement> reads{
             {QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(TableName(DogdataTable), key) +
                  t.engine().lockRowTail(),
              {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)) +
-                 where,
-             {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(OriginColumns, TableName(OriginTable)) + where,
-             {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(HealthColumns, TableName(HealthTable)) +
-                 where + QStringLiteral(" ORDER BY entry_id"),
-             {fileNumber}},
-            {QStringLiteral("SELECT %1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)) + where,
-             {fileNumber}}};
+            ofDog(IdentityTable, IdentityColumns, QString()),
+            ofDog(OriginTable, OriginColumns, QString()),
+            ofDog(HealthTable, HealthColumns,
+                  QStringLiteral(" ORDER BY ") + ColumnNames(HealthColumns)[HealthColumn::Entry]),
+            ofDog(BuyerTable, BuyerColumns, QString())};
         reads.push_back(DogPhotosStatement(fileNumber));
         if (!details.microchip.isEmpty()) {
-            reads.push_back({QStringLiteral("SELECT file_num FROM %1 WHERE microchip = ? AND "
-                                            "file_num <> ? ORDER BY file_num")
-                                 .arg(TableName(IdentityTable)),
-                             {details.microchip, fileNumber}});
+            reads.push_back(
+                {QStringLiteral("SELECT %2 FROM %1 WHERE %3 = ? AND %2 <> ? ORDER BY %2")
+                     .arg(TableName(IdentityTable), fileNum,
+                          ColumnNames(IdentityColumns)[IdentityColumn::Microchip]),
+                 {details.microchip, fileNumber}});
         }
         const std::vector<std::unique_ptr<RowReader>> rows = w.readAll(reads);
         RowReader& dog = *rows[0];
@@ -279,17 +298,20 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             return false;
         }
         DogDetails now;
+        const auto at = [](RowReader& row) {
+            return [&row](int column) { return row.value(column).toString(); };
+        };
         if (rows[1]->next()) {
-            identityFrom(*rows[1], 0, now);
+            IdentityFromRow(at(*rows[1]), now);
         }
         if (rows[2]->next()) {
-            originFrom(*rows[2], 0, now);
+            OriginFromRow(at(*rows[2]), now);
         }
         while (rows[3]->next()) {
-            now.health.push_back(healthFrom(*rows[3], 0));
+            now.health.push_back(HealthFromRow(at(*rows[3])));
         }
         if (rows[4]->next()) {
-            buyerFrom(*rows[4], 0, now);
+            BuyerFromRow(at(*rows[4]), now);
         }
         if (now != asRead) {
             result.outcome = DetailsSaved::Changed;
@@ -307,35 +329,19 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
             return false;
         }
         for (const char* name : {IdentityTable, OriginTable, HealthTable, BuyerTable}) {
-            w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(TableName(name)),
+            w.later(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(TableName(name), fileNum),
                     {fileNumber});
         }
-        const auto insert = [&](const char* name, const QString& columns,
-                                const QVariantList& values) {
-            QStringList marks;
-            for (qsizetype i = 0; i <= values.size(); ++i) {
-                marks << QStringLiteral("?");
-            }
-            w.later(QStringLiteral("INSERT INTO %1 (file_num,%2) VALUES (%3)")
-                        .arg(TableName(name), columns, marks.join(QLatin1Char(','))),
-                    QVariantList{fileNumber} + values);
-        };
-        insert(IdentityTable, IdentityColumns,
-               {BoundText(details.sex), core::StoredDate(details.born), BoundText(details.colour),
-                BoundText(details.microchip), BoundText(details.registration)});
-        insert(OriginTable, OriginColumns,
-               {BoundText(details.supplier), BoundText(details.supplierAddress),
-                BoundText(details.supplierPhone), BoundText(details.supplierLicence),
-                core::StoredDate(details.acquired), BoundText(details.askingPrice.trimmed())});
-        for (const HealthEntry& entry : details.health) {
-            insert(HealthTable, HealthColumns,
-                   {core::StoredDate(entry.date), BoundText(entry.kind), BoundText(entry.product),
-                    BoundText(entry.givenBy), core::StoredDate(entry.nextDue),
-                    BoundText(entry.note)});
+        DogDetails stored = details;
+        stored.askingPrice = details.askingPrice.trimmed();
+        for (const StoredRow& row : DetailsRows(fileNumber, stored)) {
+            const QStringList columns = InsertedColumns(row.columns);
+            w.later(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(TableName(row.table), columns.join(QLatin1Char(',')),
+                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                row.values);
         }
-        insert(BuyerTable, BuyerColumns,
-               {BoundText(details.buyer), BoundText(details.buyerAddress),
-                BoundText(details.buyerPhone), BoundText(details.buyerEmail)});
         // The dog's search row from its columns as read and its full record as written.
         std::vector<QVariant> dogRow;
         for (int i = 0; i < int(dog.columnNames().size()); ++i) {
@@ -368,29 +374,33 @@ AllDetails ReadAllDetails(DogTable& t) {
     if (!hasTable(t, IdentityTable, what)) {
         return all;
     }
-    QSqlQuery identity = t.Run(
-        QStringLiteral("SELECT file_num,%1 FROM %2").arg(IdentityColumns, TableName(IdentityTable)),
-        {}, what);
+    const auto rowsOf = [&](const char* table, Columns columns, const QString& order) {
+        return t.Run(
+            QStringLiteral("SELECT %1 FROM %2%3").arg(ColumnList(columns), TableName(table), order),
+            {}, what);
+    };
+    const auto at = [](const QSqlQuery& row) {
+        return [&row](int column) { return row.value(column).toString(); };
+    };
+    QSqlQuery identity = rowsOf(IdentityTable, IdentityColumns, QString());
     while (identity.next()) {
-        identityFrom(identity, 1, all.details[identity.value(0).toLongLong()]);
+        IdentityFromRow(at(identity),
+                        all.details[identity.value(IdentityColumn::FileNumber).toLongLong()]);
     }
-    QSqlQuery origin = t.Run(
-        QStringLiteral("SELECT file_num,%1 FROM %2").arg(OriginColumns, TableName(OriginTable)), {},
-        what);
+    QSqlQuery origin = rowsOf(OriginTable, OriginColumns, QString());
     while (origin.next()) {
-        originFrom(origin, 1, all.details[origin.value(0).toLongLong()]);
+        OriginFromRow(at(origin), all.details[origin.value(OriginColumn::FileNumber).toLongLong()]);
     }
-    QSqlQuery health = t.Run(QStringLiteral("SELECT file_num,%1 FROM %2 ORDER BY entry_id")
-                                 .arg(HealthColumns, TableName(HealthTable)),
-                             {}, what);
+    QSqlQuery health =
+        rowsOf(HealthTable, HealthColumns,
+               QStringLiteral(" ORDER BY ") + ColumnNames(HealthColumns)[HealthColumn::Entry]);
     while (health.next()) {
-        all.details[health.value(0).toLongLong()].health.push_back(healthFrom(health, 1));
+        all.details[health.value(HealthColumn::FileNumber).toLongLong()].health.push_back(
+            HealthFromRow(at(health)));
     }
-    QSqlQuery buyer =
-        t.Run(QStringLiteral("SELECT file_num,%1 FROM %2").arg(BuyerColumns, TableName(BuyerTable)),
-              {}, what);
+    QSqlQuery buyer = rowsOf(BuyerTable, BuyerColumns, QString());
     while (buyer.next()) {
-        buyerFrom(buyer, 1, all.details[buyer.value(0).toLongLong()]);
+        BuyerFromRow(at(buyer), all.details[buyer.value(BuyerColumn::FileNumber).toLongLong()]);
     }
     QSqlQuery sold =
         t.Run(QStringLiteral("SELECT file_num, max(happened_at) FROM %1 WHERE kind = ? "

@@ -9,11 +9,14 @@
 
 #include "core/Dates.h"
 #include "core/FullRecord.h"
+#include "store/Schema.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -40,6 +43,22 @@ struct DogRecord {
     QString picture;    // column 6 as stored: the dog's picture, its first photograph
     QStringList photos; // its further photographs in order (records/Photos.h)
 };
+
+// The full record as the rows of its tables (records/Schema.h). Each row is read through at, the
+// text stored in the column of that index in its table's list; DetailsRows gives a dog's rows
+// to be written, each row's values in the order of its table's InsertedColumns (the file number
+// first): its identity, its origin, a row per health entry in their order, its buyer.
+using StoredText = std::function<QString(int column)>;
+void IdentityFromRow(const StoredText& at, DogDetails& details);
+void OriginFromRow(const StoredText& at, DogDetails& details);
+HealthEntry HealthFromRow(const StoredText& at);
+void BuyerFromRow(const StoredText& at, DogDetails& details);
+struct StoredRow {
+    const char* table;
+    store::Columns columns;
+    QVariantList values;
+};
+std::vector<StoredRow> DetailsRows(qint64 fileNumber, const DogDetails& details);
 
 // A typed microchip number with its blanks taken out; IsMicrochipNumber tells whether that is a
 // number a chip carries: 9 to 15 digits.

@@ -150,22 +150,13 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
                        QStringLiteral("%1 WHERE %2 = ?").arg(dogs, key), true);
     values << fileNumber;
     if (details) {
-        ofDog(Identity, QStringLiteral("NULL"),
-              {QStringLiteral("sex"), QStringLiteral("born"), QStringLiteral("colour"),
-               QStringLiteral("microchip"), QStringLiteral("registration")},
+        ofDog(Identity, QStringLiteral("NULL"), ColumnNames(IdentityColumns, IdentityColumn::Sex),
               IdentityTable);
-        ofDog(Origin, QStringLiteral("NULL"),
-              {QStringLiteral("supplier"), QStringLiteral("supplier_address"),
-               QStringLiteral("supplier_phone"), QStringLiteral("supplier_licence"),
-               QStringLiteral("acquired"), QStringLiteral("asking_price")},
+        ofDog(Origin, QStringLiteral("NULL"), ColumnNames(OriginColumns, OriginColumn::Supplier),
               OriginTable);
-        ofDog(Health, QStringLiteral("entry_id"),
-              {QStringLiteral("given_on"), QStringLiteral("kind"), QStringLiteral("product"),
-               QStringLiteral("given_by"), QStringLiteral("next_due"), QStringLiteral("note")},
-              HealthTable);
-        ofDog(Buyer, QStringLiteral("NULL"),
-              {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("phone"),
-               QStringLiteral("email")},
+        ofDog(Health, ColumnNames(HealthColumns)[HealthColumn::Entry],
+              ColumnNames(HealthColumns, HealthColumn::GivenOn), HealthTable);
+        ofDog(Buyer, QStringLiteral("NULL"), ColumnNames(BuyerColumns, BuyerColumn::Name),
               BuyerTable);
         branches << branch(
             LastSale, QStringLiteral("NULL"), {QStringLiteral("max(happened_at)")},
@@ -174,7 +165,8 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
         values << fileNumber << QString::fromLatin1(event::Sold);
     }
     if (photos) {
-        ofDog(Photo, QStringLiteral("position"), {QStringLiteral("picture")}, PhotosTable);
+        ofDog(Photo, QualifiedColumn(QString(), PhotoColumns, PhotoColumn::Position),
+              {QualifiedColumn(QString(), PhotoColumns, PhotoColumn::Picture)}, PhotosTable);
     }
     if (asked.history && events) {
         ofDog(History, QStringLiteral("event_id"),
@@ -248,35 +240,23 @@ std::optional<DogRecord> recordOf(std::map<int, std::vector<Row>>& parts, qint64
         return record;
     }
     DogDetails& d = record.details;
+    // Each part's texts are its table's columns from the first after the file number (the
+    // health entry's after its number and file number).
+    const auto at = [](const QStringList& texts, int first) {
+        return [&texts, first](int column) { return texts[column - first]; };
+    };
     if (!parts[Identity].empty()) {
-        const QStringList& i = parts[Identity].front().texts;
-        d.sex = i[0];
-        d.born = core::DateFromStore(i[1]);
-        d.colour = i[2];
-        d.microchip = i[3];
-        d.registration = i[4];
+        IdentityFromRow(at(parts[Identity].front().texts, IdentityColumn::Sex), d);
     }
     record.originKept = !parts[Origin].empty();
     if (record.originKept) {
-        const QStringList& o = parts[Origin].front().texts;
-        d.supplier = o[0];
-        d.supplierAddress = o[1];
-        d.supplierPhone = o[2];
-        d.supplierLicence = o[3];
-        d.acquired = core::DateFromStore(o[4]);
-        d.askingPrice = o[5];
+        OriginFromRow(at(parts[Origin].front().texts, OriginColumn::Supplier), d);
     }
     for (const Row& row : parts[Health]) {
-        const QStringList& h = row.texts;
-        d.health.push_back(
-            {core::DateFromStore(h[0]), h[1], h[2], h[3], core::DateFromStore(h[4]), h[5]});
+        d.health.push_back(HealthFromRow(at(row.texts, HealthColumn::GivenOn)));
     }
     if (!parts[Buyer].empty()) {
-        const QStringList& b = parts[Buyer].front().texts;
-        d.buyer = b[0];
-        d.buyerAddress = b[1];
-        d.buyerPhone = b[2];
-        d.buyerEmail = b[3];
+        BuyerFromRow(at(parts[Buyer].front().texts, BuyerColumn::Name), d);
     }
     if (!parts[LastSale].empty() && !parts[LastSale].front().texts[0].isEmpty()) {
         record.soldAt = MomentFromStore(parts[LastSale].front().texts[0]);

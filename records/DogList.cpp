@@ -5,6 +5,7 @@
 #include "core/Failure.h"
 #include "records/Details.h"
 #include "records/Shop.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Readings.h"
 #include "store/Record.h"
@@ -117,11 +118,11 @@ QString sortExpression(const SearchJoin& source, ListColumn column) {
     case ListColumn::Breed:
         return source.dog[BreedColumn];
     case ListColumn::Sex:
-        return QStringLiteral("i.sex");
+        return QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Sex);
     case ListColumn::Born:
-        return QStringLiteral("i.born");
+        return QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Born);
     case ListColumn::Microchip:
-        return QStringLiteral("i.microchip");
+        return QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Microchip);
     case ListColumn::Status:
         return QStringLiteral("s.sold");
     case ListColumn::Cost:
@@ -130,15 +131,16 @@ QString sortExpression(const SearchJoin& source, ListColumn column) {
         return QStringLiteral("s.price");
     case ListColumn::AskingPrice:
         // Kept as typed, not as a number: sorted as texts.
-        return QStringLiteral("NULLIF(o.asking_price, '')");
+        return QStringLiteral("NULLIF(%1, '')")
+            .arg(QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::AskingPrice));
     case ListColumn::Entered:
         return QStringLiteral("s.entered");
     case ListColumn::SoldOn:
         return soldOnExpression(source);
     case ListColumn::Supplier:
-        return QStringLiteral("o.supplier");
+        return QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::Supplier);
     case ListColumn::Buyer:
-        return QStringLiteral("b.name");
+        return QualifiedColumn(QStringLiteral("b"), BuyerColumns, BuyerColumn::Name);
     }
     return source.key;
 }
@@ -170,11 +172,13 @@ ListSummary DogList::summary(const ListQuery& typed) {
             "SELECT 0 AS part, COUNT(*), SUM(CASE WHEN s.sold = 0 THEN s.cost END), "
             "SUM(CASE WHEN s.sold = 0 AND s.cost IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN "
             "s.sold = 0 THEN 1 ELSE 0 END), (SELECT currency FROM %3 WHERE id = 1) FROM %1 "
-            "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, o.asking_price FROM %4 o "
-            "CROSS JOIN %1 s WHERE o.asking_price <> '' AND s.file_num = +o.file_num AND "
-            "s.sold = 0%5 GROUP BY o.asking_price ORDER BY 1")
+            "s%2 UNION ALL SELECT 1, COUNT(*), NULL, NULL, NULL, %6 FROM %4 o "
+            "CROSS JOIN %1 s WHERE %6 <> '' AND s.file_num = +%7 AND "
+            "s.sold = 0%5 GROUP BY %6 ORDER BY 1")
             .arg(TableName(SearchTable), where, TableName(ShopTable), TableName(OriginTable),
-                 stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7)),
+                 stockWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + stockWhere.mid(7),
+                 QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::AskingPrice),
+                 QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::FileNumber)),
         values + again, Reading);
     ListSummary summary;
     while (read.next()) {
@@ -277,37 +281,49 @@ std::vector<ListRow> readRows(const Engine& engine, const QString& connection,
                               const QVariantList& values, qint64 limit, qint64 offset) {
     const QString page =
         limit < 0 ? QString() : QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
-    QSqlQuery read = RunStatement(
-        engine, connection,
-        QStringLiteral("SELECT %1,%2,%3,i.sex,i.born,i.microchip,%4,%5,%6,%7,o.supplier,b.name,"
-                       "o.asking_price FROM %8%9 ORDER BY %10%11")
-            .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn],
-                 source.dog[SaleColumn], source.dog[BuyingCostColumn], source.dog[EntryDateColumn],
-                 soldOnExpression(source), source.from)
-            .arg(where, order, page),
-        values, Reading);
+    SelectList picks;
+    const auto of = [&](const char* alias, Columns columns, int column) {
+        return picks.add(QualifiedColumn(QString::fromLatin1(alias), columns, column));
+    };
+    const int fileNumber = picks.add(source.key);
+    const int name = picks.add(source.dog[NameColumn]);
+    const int breed = picks.add(source.dog[BreedColumn]);
+    const int sex = of("i", IdentityColumns, IdentityColumn::Sex);
+    const int born = of("i", IdentityColumns, IdentityColumn::Born);
+    const int microchip = of("i", IdentityColumns, IdentityColumn::Microchip);
+    const int price = picks.add(source.dog[SaleColumn]);
+    const int cost = picks.add(source.dog[BuyingCostColumn]);
+    const int entered = picks.add(source.dog[EntryDateColumn]);
+    const int soldOnAt = picks.add(soldOnExpression(source));
+    const int supplier = of("o", OriginColumns, OriginColumn::Supplier);
+    const int buyer = of("b", BuyerColumns, BuyerColumn::Name);
+    const int asking = of("o", OriginColumns, OriginColumn::AskingPrice);
+    QSqlQuery read = RunStatement(engine, connection,
+                                  QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%5")
+                                      .arg(picks.text(), source.from, where, order, page),
+                                  values, Reading);
     std::vector<ListRow> rows;
     // A page's dogs mostly share their entry dates: each is read in the locale's formats once.
     EntryDates entryDates;
     while (read.next()) {
         ListRow row;
-        row.fileNumber = read.value(0).toLongLong();
-        row.name = text(read.value(1));
-        row.breed = text(read.value(2));
-        row.sex = text(read.value(3));
-        row.born = core::DateFromStore(text(read.value(4)));
-        row.microchip = text(read.value(5));
-        row.price = text(read.value(6));
+        row.fileNumber = read.value(fileNumber).toLongLong();
+        row.name = text(read.value(name));
+        row.breed = text(read.value(breed));
+        row.sex = text(read.value(sex));
+        row.born = core::DateFromStore(text(read.value(born)));
+        row.microchip = text(read.value(microchip));
+        row.price = text(read.value(price));
         row.sold = !row.price.isEmpty();
-        row.cost = text(read.value(7));
-        row.entered = entryDates.of(text(read.value(8)));
-        const QString soldOn = text(read.value(9));
+        row.cost = text(read.value(cost));
+        row.entered = entryDates.of(text(read.value(entered)));
+        const QString soldOn = text(read.value(soldOnAt));
         if (!soldOn.isEmpty()) {
             row.soldOn = QDateTime::fromString(soldOn, Qt::ISODateWithMs).toLocalTime();
         }
-        row.supplier = text(read.value(10));
-        row.buyer = text(read.value(11));
-        row.askingPrice = text(read.value(12));
+        row.supplier = text(read.value(supplier));
+        row.buyer = text(read.value(buyer));
+        row.askingPrice = text(read.value(asking));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "records/DogList.h"
 #include "records/DogTable.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Schema.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,81 +26,6 @@ namespace records {
 using namespace store;
 
 namespace {
-
-[[noreturn]] void failed(const Engine& engine, const QSqlQuery& query, const QString& what) {
-    throw engine.failure(query.lastError(), what);
-}
-
-void run(const Engine& engine, QSqlQuery& query, const QString& what) {
-    if (!query.exec()) {
-        failed(engine, query, what);
-    }
-}
-
-// Rows of one table inserted up to `perStatement` to a statement, in the order they are added:
-// a statement is run when it is full, and by flush for the rows left.
-class BatchedInsert {
-public:
-    BatchedInsert(const Engine& engine, QSqlDatabase db, const char* table, QString columns,
-                  qsizetype perStatement, QString what)
-        : m_engine(engine), m_db(std::move(db)), m_table(QString::fromLatin1(table)),
-          m_columns(std::move(columns)), m_perStatement(perStatement), m_what(std::move(what)) {}
-
-    void add(QVariantList row) {
-        m_rows.push_back(std::move(row));
-        if (qsizetype(m_rows.size()) == m_perStatement) {
-            flush();
-        }
-    }
-
-    void flush() {
-        if (m_rows.empty()) {
-            return;
-        }
-        const qsizetype count = qsizetype(m_rows.size());
-        std::unique_ptr<QSqlQuery> rest;
-        if (count == m_perStatement && !m_full) {
-            m_full = prepared(count);
-        } else if (count != m_perStatement) {
-            rest = prepared(count);
-        }
-        QSqlQuery& insert = rest ? *rest : *m_full;
-        for (const QVariantList& row : m_rows) {
-            for (const QVariant& value : row) {
-                insert.addBindValue(value);
-            }
-        }
-        m_rows.clear();
-        run(m_engine, insert, m_what);
-        insert.finish();
-    }
-
-private:
-    std::unique_ptr<QSqlQuery> prepared(qsizetype rows) const {
-        QStringList marks;
-        for (qsizetype i = 0; i < m_columns.count(QLatin1Char(',')) + 1; ++i) {
-            marks << QStringLiteral("?");
-        }
-        const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QStringList tuples;
-        for (qsizetype r = 0; r < rows; ++r) {
-            tuples << tuple;
-        }
-        auto query = std::make_unique<QSqlQuery>(m_db);
-        query->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                           .arg(m_table, m_columns, tuples.join(QLatin1Char(','))));
-        return query;
-    }
-
-    const Engine& m_engine;
-    QSqlDatabase m_db;
-    QString m_table;
-    QString m_columns;
-    qsizetype m_perStatement;
-    QString m_what;
-    std::vector<QVariantList> m_rows;
-    std::unique_ptr<QSqlQuery> m_full;
-};
 
 // The rows of one table as a few array values, one a column, inserted by one part of a
 // statement that unnests them: on a server a thousand rows of several tables go in one round
@@ -114,6 +41,27 @@ public:
     ArrayRows(const char* table, std::vector<Column> columns, QString tail = QString())
         : m_table(QString::fromLatin1(table)), m_columns(std::move(columns)),
           m_tail(std::move(tail)), m_arrays(m_columns.size()) {}
+    // The columns an insert gives of one of the register's own tables.
+    ArrayRows(const char* table, Columns columns) : ArrayRows(table, insertedOf(columns)) {}
+
+    // A row of values in the columns' order, each written as its column's type.
+    void add(const QVariantList& values) {
+        row();
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const QVariant& value = values[qsizetype(c)];
+            switch (m_columns[c].type) {
+            case Type::Number:
+                number(value.toLongLong());
+                break;
+            case Type::Real:
+                real(value);
+                break;
+            case Type::Text:
+                text(value.toString());
+                break;
+            }
+        }
+    }
 
     bool empty() const { return m_rows == 0; }
     // Starts a row; its values follow, one for each column in order.
@@ -177,6 +125,33 @@ private:
         array += array.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
         return array;
     }
+    static std::vector<Column> insertedOf(Columns columns) {
+        std::vector<Column> inserted;
+        for (const TableColumn& column : columns) {
+            switch (column.type) {
+            case ColumnType::Counter:
+                continue;
+            case ColumnType::FileNumberKey:
+            case ColumnType::FileNumber:
+            case ColumnType::OptionalFileNumber:
+            case ColumnType::Integer:
+            case ColumnType::OnlyRow:
+                inserted.push_back({QString::fromLatin1(column.name), Type::Number});
+                continue;
+            case ColumnType::OptionalReal:
+                inserted.push_back({QString::fromLatin1(column.name), Type::Real});
+                continue;
+            case ColumnType::Text:
+            case ColumnType::TextOrEmpty:
+            case ColumnType::OptionalText:
+            case ColumnType::TextKey:
+            case ColumnType::Bytes:
+                break;
+            }
+            inserted.push_back({QString::fromLatin1(column.name), Type::Text});
+        }
+        return inserted;
+    }
     static QString typeName(Type type) {
         switch (type) {
         case Type::Number:
@@ -196,10 +171,6 @@ private:
     qsizetype m_rows = 0;
     std::size_t m_at = 0;
 };
-
-// How many dogs go in one statement on a server, with their full records, sales, events and
-// search rows: one round trip for them all.
-constexpr std::size_t DogsPerStatement = 1000;
 
 } // namespace
 
@@ -254,11 +225,22 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
 
 namespace {
 
+// The tables of the full record, in the order DetailsRows gives their rows.
+const std::pair<const char*, Columns> FullRecordTables[] = {{IdentityTable, IdentityColumns},
+                                                            {OriginTable, OriginColumns},
+                                                            {HealthTable, HealthColumns},
+                                                            {BuyerTable, BuyerColumns}};
+
 // One statement of the import on a server: its text and the array values it binds.
 struct ArrayStatement {
     QString sql;
     QVariantList values;
 };
+
+// The "sold" and "saved" events of the dogs written, as the rows of dog_events hold them.
+QVariantList soldEvent(qint64 fileNumber, const QDateTime& soldAt) {
+    return {fileNumber, StoredMoment(soldAt), QString::fromLatin1(event::Sold), QStringLiteral("")};
+}
 
 // The statements that write the dogs with the numbers chosen for them on a server register, a
 // thousand dogs each: their rows of dogdata, full records, sales and search rows, made by the
@@ -272,123 +254,56 @@ public:
           m_stamp(stamp) {
         const QStringList& names = table.ColumnNames();
         m_dogColumns.push_back({QuotedName(names[FileNumberColumn]), Type::Number});
-        for (int c = 1; c < ColumnCount; ++c) {
+        for (int c = FileNumberColumn + 1; c < ColumnCount; ++c) {
             m_dogColumns.push_back({QuotedName(names[c]), Type::Text});
         }
     }
 
     // The statement of the dogs from first to end (not included).
     ArrayStatement make(std::size_t first, std::size_t end) {
-        const auto texts = [](std::initializer_list<const char*> columns) {
-            std::vector<ArrayRows::Column> all{{QStringLiteral("file_num"), Type::Number}};
-            for (const char* column : columns) {
-                all.push_back({QString::fromLatin1(column), Type::Text});
-            }
-            return all;
-        };
         ArrayRows dogRows(DogdataTable, m_dogColumns, m_keepNumber);
-        ArrayRows identity(IdentityTable,
-                           texts({"sex", "born", "colour", "microchip", "registration"}));
-        ArrayRows origin(OriginTable, texts({"supplier", "supplier_address", "supplier_phone",
-                                             "supplier_licence", "acquired", "asking_price"}));
-        ArrayRows health(HealthTable,
-                         texts({"given_on", "kind", "product", "given_by", "next_due", "note"}));
-        ArrayRows buyer(BuyerTable, texts({"name", "address", "phone", "email"}));
-        ArrayRows happened(EventsTable, texts({"happened_at", "kind", "detail"}));
-        ArrayRows search(SearchTable, {{QStringLiteral("file_num"), Type::Number},
-                                       {QStringLiteral("body"), Type::Text},
-                                       {QStringLiteral("name"), Type::Text},
-                                       {QStringLiteral("cost"), Type::Real},
-                                       {QStringLiteral("price"), Type::Real},
-                                       {QStringLiteral("entered"), Type::Text},
-                                       {QStringLiteral("sold"), Type::Number}});
+        std::map<const char*, ArrayRows> details;
+        for (const auto& [table, columns] : FullRecordTables) {
+            details.try_emplace(table, table, columns);
+        }
+        ArrayRows happened(EventsTable, EventColumns);
+        ArrayRows search(SearchTable, SearchColumns);
         for (std::size_t i = first; i < end; ++i) {
             const NewDog& dog = m_dogs[i];
             const qint64 number = m_numbers[i];
             dogRows.row().number(number);
-            for (int c = 1; c < ColumnCount; ++c) {
+            for (int c = FileNumberColumn + 1; c < ColumnCount; ++c) {
                 // A column the file leaves out holds the empty text, as a new dog's do.
                 dogRows.text(dog.columns[std::size_t(c)]);
             }
-            std::array<QString, 9> searched{dog.columns[NameColumn], dog.columns[BreedColumn],
-                                            dog.columns[KindColumn], dog.columns[CountryColumn]};
             if (dog.details) {
-                const DogDetails& d = *dog.details;
-                identity.row()
-                    .number(number)
-                    .text(d.sex)
-                    .text(core::StoredDate(d.born))
-                    .text(d.colour)
-                    .text(d.microchip)
-                    .text(d.registration);
-                origin.row()
-                    .number(number)
-                    .text(d.supplier)
-                    .text(d.supplierAddress)
-                    .text(d.supplierPhone)
-                    .text(d.supplierLicence)
-                    .text(core::StoredDate(d.acquired))
-                    .text(d.askingPrice);
-                for (const HealthEntry& e : d.health) {
-                    health.row()
-                        .number(number)
-                        .text(core::StoredDate(e.date))
-                        .text(e.kind)
-                        .text(e.product)
-                        .text(e.givenBy)
-                        .text(core::StoredDate(e.nextDue))
-                        .text(e.note);
+                for (const StoredRow& row : DetailsRows(number, *dog.details)) {
+                    details.at(row.table).add(row.values);
                 }
-                buyer.row()
-                    .number(number)
-                    .text(d.buyer)
-                    .text(d.buyerAddress)
-                    .text(d.buyerPhone)
-                    .text(d.buyerEmail);
-                searched[4] = d.colour;
-                searched[5] = d.microchip;
-                searched[6] = d.registration;
-                searched[7] = d.supplier;
-                searched[8] = d.buyer;
             }
             if (dog.soldAt.isValid()) {
-                happened.row()
-                    .number(number)
-                    .text(StoredMoment(dog.soldAt))
-                    .text(QString::fromLatin1(event::Sold))
-                    .text(QString());
+                happened.add(soldEvent(number, dog.soldAt));
             }
-            const SearchRow row =
-                m_searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
-                                  dog.columns[EntryDateColumn]);
-            search.row()
-                .number(number)
-                .text(row.body)
-                .text(row.name)
-                .real(row.cost)
-                .real(row.price)
-                .text(row.entered)
-                .number(row.sold);
+            search.add(searchRow(dog, number));
         }
         if (end == m_dogs.size()) {
             std::vector<qint64> sorted = m_numbers;
             std::sort(sorted.begin(), sorted.end());
             for (const qint64 number : sorted) {
-                happened.row()
-                    .number(number)
-                    .text(m_stamp)
-                    .text(QString::fromLatin1(event::Saved))
-                    .text(QString());
+                happened.add({number, m_stamp, QString::fromLatin1(event::Saved), QString()});
             }
         }
         ArrayStatement statement;
         QStringList parts;
-        const std::pair<const char*, const ArrayRows*> tables[] = {
-            {"d", &dogRows}, {"i", &identity}, {"o", &origin}, {"h", &health},
-            {"b", &buyer},   {"e", &happened}, {"s", &search}};
-        for (const auto& [name, rows] : tables) {
+        std::vector<const ArrayRows*> tables{&dogRows};
+        for (const auto& [table, columns] : FullRecordTables) {
+            tables.push_back(&details.at(table));
+        }
+        tables.push_back(&happened);
+        tables.push_back(&search);
+        for (const ArrayRows* rows : tables) {
             if (!rows->empty()) {
-                parts << rows->insert(QString::fromLatin1(name), statement.values);
+                parts << rows->insert(QStringLiteral("t%1").arg(parts.size()), statement.values);
             }
         }
         statement.sql = QStringLiteral("WITH %1 SELECT 1").arg(parts.join(QStringLiteral(", ")));
@@ -397,6 +312,25 @@ public:
 
 private:
     using Type = ArrayRows::Type;
+
+    // The dog's search row, from its columns and its full record.
+    QVariantList searchRow(const NewDog& dog, qint64 number) {
+        std::array<QString, 9> searched{dog.columns[NameColumn], dog.columns[BreedColumn],
+                                        dog.columns[KindColumn], dog.columns[CountryColumn]};
+        if (dog.details) {
+            const DogDetails& d = *dog.details;
+            searched[4] = d.colour;
+            searched[5] = d.microchip;
+            searched[6] = d.registration;
+            searched[7] = d.supplier;
+            searched[8] = d.buyer;
+        }
+        const SearchRow row =
+            m_searchRows.make(searched, dog.columns[BuyingCostColumn], dog.columns[SaleColumn],
+                              dog.columns[EntryDateColumn]);
+        return {number, row.body, row.name, row.cost, row.price, row.entered, row.sold};
+    }
+
     QString m_keepNumber;
     const std::vector<NewDog>& m_dogs;
     const std::vector<qint64>& m_numbers;
@@ -412,9 +346,10 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
                    const std::vector<qint64>& numbers, const QString& stamp,
                    const std::function<bool(qint64)>& progress, const QString& what) {
     ServerStatements statements(table, dogs, numbers, stamp);
+    const std::size_t perStatement = ImportedDogsPerServerStatement;
     const auto next = [&](std::size_t first) {
-        return std::async(std::launch::async, [&statements, &dogs, first] {
-            return statements.make(first, std::min(dogs.size(), first + DogsPerStatement));
+        return std::async(std::launch::async, [&statements, &dogs, first, perStatement] {
+            return statements.make(first, std::min(dogs.size(), first + perStatement));
         });
     };
     std::future<ArrayStatement> coming;
@@ -422,8 +357,8 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
         coming = next(0);
     }
     qint64 written = 0;
-    for (std::size_t first = 0; first < dogs.size(); first += DogsPerStatement) {
-        const std::size_t end = std::min(dogs.size(), first + DogsPerStatement);
+    for (std::size_t first = 0; first < dogs.size(); first += perStatement) {
+        const std::size_t end = std::min(dogs.size(), first + perStatement);
         const ArrayStatement statement = coming.get();
         if (end < dogs.size()) {
             coming = next(end);
@@ -440,6 +375,122 @@ bool writeOnServer(const DogTable& table, const std::vector<NewDog>& dogs,
     return true;
 }
 
+// The file numbers the dogs are written with, chosen before the first row is written: the
+// numbers kept, and for the other dogs the numbers after the highest one kept and the highest
+// one the register gave. No other writer takes a number meanwhile, and the counter is moved
+// past them inside the write's transaction.
+std::vector<qint64> chooseFileNumbers(const DogTable& table, const std::vector<NewDog>& dogs,
+                                      const QString& what) {
+    const Engine& engine = table.engine();
+    const auto runText = [&](const QString& sql) {
+        if (!sql.isEmpty()) {
+            table.Run(sql, {}, what).finish();
+        }
+    };
+    runText(engine.holdFileNumbersStatement());
+    qint64 given = 0;
+    {
+        QSqlQuery counter = table.Run(engine.highestFileNumberGivenStatement(), {}, what);
+        given = counter.next() ? counter.value(0).toLongLong() : 0;
+    }
+    qint64 highest = given;
+    for (const NewDog& dog : dogs) {
+        highest = std::max(highest, dog.fileNumber);
+    }
+    std::vector<qint64> numbers;
+    numbers.reserve(dogs.size());
+    for (const NewDog& dog : dogs) {
+        numbers.push_back(dog.fileNumber > 0 ? dog.fileNumber : ++highest);
+    }
+    if (highest > given) {
+        runText(engine.raiseFileNumbersStatement(highest));
+    }
+    return numbers;
+}
+
+// Every dog's "saved" event, many dogs to a statement, in file-number order.
+void addSavedEvents(const DogTable& table, const std::vector<qint64>& numbers, const QString& stamp,
+                    const QString& what) {
+    const Engine& engine = table.engine();
+    for (std::size_t first = 0; first < numbers.size(); first += FileNumbersPerStatement) {
+        QStringList list;
+        for (std::size_t i = first; i < std::min(numbers.size(), first + FileNumbersPerStatement);
+             ++i) {
+            list << QString::number(numbers[i]);
+        }
+        const QStringList columns = InsertedColumns(EventColumns);
+        table
+            .Run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, ?, ?, '' FROM %4 WHERE %3 IN (%5) "
+                                "ORDER BY %3")
+                     .arg(TableName(EventsTable), columns.join(QLatin1Char(',')),
+                          engine.keyColumn(), TableName(DogdataTable), list.join(QLatin1Char(','))),
+                 {stamp, QString::fromLatin1(event::Saved)}, what)
+            .finish();
+    }
+}
+
+// Writes the dogs into a register where a statement is a call (SQLite), the rows as the engine
+// takes them best: dogdata's rows in the file's order, many to a statement, each dog's full
+// record as the details dialog stores it and its sale, then every dog's "saved" event and its
+// search row. False when progress, told after each dog, answers false.
+bool writeInFile(const DogTable& table, const std::vector<NewDog>& dogs,
+                 const std::vector<qint64>& numbers, const QString& stamp,
+                 const std::function<bool(qint64)>& progress, const QString& what) {
+    const Engine& engine = table.engine();
+    const QSqlDatabase db = table.database();
+    const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
+    const auto failure = [&](const QSqlError& error) { return engine.failure(error, what); };
+    QStringList dogColumns;
+    for (const QString& name : table.ColumnNames()) {
+        dogColumns << QuotedName(name);
+    }
+    // SQLite takes dogdata's rows one by one, as its driver binds many values slowly.
+    BatchInsert dogRows(db, TableName(DogdataTable), dogColumns, perStatement, failure,
+                        engine.keepFileNumberClause());
+    std::map<const char*, std::unique_ptr<BatchInsert>> details;
+    for (const auto& [table, columns] : FullRecordTables) {
+        details[table] = std::make_unique<BatchInsert>(
+            db, TableName(table), InsertedColumns(columns), perStatement, failure);
+    }
+    BatchInsert happened(db, TableName(EventsTable), InsertedColumns(EventColumns), perStatement,
+                         failure);
+    qint64 written = 0;
+    for (std::size_t first = 0; first < dogs.size(); first += std::size_t(perStatement)) {
+        const std::size_t end = std::min(dogs.size(), first + std::size_t(perStatement));
+        for (std::size_t i = first; i < end; ++i) {
+            QVariantList row{numbers[i]};
+            for (int c = FileNumberColumn + 1; c < ColumnCount; ++c) {
+                // A column the file leaves out holds the empty text, as a new dog's do.
+                row << BoundText(dogs[i].columns[std::size_t(c)]);
+            }
+            dogRows.add(row);
+        }
+        dogRows.flush();
+        // What follows each dog's row: its full record, its sale, and the progress.
+        for (std::size_t i = first; i < end; ++i) {
+            if (dogs[i].details) {
+                for (const StoredRow& row : DetailsRows(numbers[i], *dogs[i].details)) {
+                    details.at(row.table)->add(row.values);
+                }
+            }
+            if (dogs[i].soldAt.isValid()) {
+                happened.add(soldEvent(numbers[i], dogs[i].soldAt));
+            }
+            ++written;
+            if (progress && !progress(written)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& [name, columns] : FullRecordTables) {
+        details.at(name)->flush();
+    }
+    happened.flush();
+    addSavedEvents(table, numbers, stamp, what);
+    AddSearchRows(engine, db.connectionName(), numbers, what);
+    return true;
+}
+
 } // namespace
 
 bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
@@ -447,165 +498,16 @@ bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
     DogTable table;
     OpenDogTable(table, programFolder, 1);
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Importing the dogs"));
-    const Engine& engine = table.engine();
-    const QStringList& names = table.ColumnNames();
-    QStringList columns;
-    QStringList marks;
-    for (int c = 1; c < ColumnCount; ++c) {
-        columns << QuotedName(names[c]);
-        marks << QStringLiteral("?");
-    }
-    const QString list = columns.join(QLatin1Char(','));
-    const QString values = marks.join(QLatin1Char(','));
     const QString stamp = StoredMoment(moment);
     bool done = false;
     table.Write(what, [&] {
-        const QSqlDatabase db = table.database();
-        const auto runText = [&](const QString& sql) {
-            if (!sql.isEmpty()) {
-                table.Run(sql, {}, what).finish();
-            }
-        };
-
-        // Every number is chosen here, before the first row is written: the numbers kept, and
-        // for the other dogs the numbers after the highest one kept and the highest one the
-        // register gave. No other writer takes a number meanwhile, and the counter is moved
-        // past them inside this transaction.
-        runText(engine.holdFileNumbersStatement());
-        qint64 given = 0;
-        {
-            QSqlQuery counter = table.Run(engine.highestFileNumberGivenStatement(), {}, what);
-            given = counter.next() ? counter.value(0).toLongLong() : 0;
-        }
-        qint64 highest = given;
-        for (const NewDog& dog : dogs) {
-            highest = std::max(highest, dog.fileNumber);
-        }
-        std::vector<qint64> numbers;
-        numbers.reserve(dogs.size());
-        for (const NewDog& dog : dogs) {
-            numbers.push_back(dog.fileNumber > 0 ? dog.fileNumber : ++highest);
-        }
-        if (highest > given) {
-            runText(engine.raiseFileNumbersStatement(highest));
-        }
+        const std::vector<qint64> numbers = chooseFileNumbers(table, dogs, what);
         // On a server every statement is a round trip: everything goes a thousand dogs a
         // statement there.
-        if (engine.statementsCostRoundTrips()) {
-            done = writeOnServer(table, dogs, numbers, stamp, progress, what);
-            return done;
-        }
-
-        // Where a statement is a call (SQLite), the rows go as the engine takes them best: the
-        // full record, as the details dialog stores it, and the moments of sale.
-        const qsizetype perStatement = std::max(1, engine.rowsPerStatement());
-        BatchedInsert identity(engine, db, IdentityTable,
-                               QStringLiteral("file_num,sex,born,colour,microchip,registration"),
-                               perStatement, what);
-        BatchedInsert origin(engine, db, OriginTable,
-                             QStringLiteral("file_num,supplier,supplier_address,supplier_phone,"
-                                            "supplier_licence,acquired,asking_price"),
-                             perStatement, what);
-        BatchedInsert health(
-            engine, db, HealthTable,
-            QStringLiteral("file_num,given_on,kind,product,given_by,next_due,note"), perStatement,
-            what);
-        BatchedInsert buyer(engine, db, BuyerTable,
-                            QStringLiteral("file_num,name,address,phone,email"), perStatement,
-                            what);
-        BatchedInsert happened(engine, db, EventsTable,
-                               QStringLiteral("file_num,happened_at,kind,detail"), perStatement,
-                               what);
-        qint64 written = 0;
-        // What follows a dog's row: its full record, its sale, and the progress.
-        const auto writeRest = [&](const NewDog& dog, qint64 number) {
-            if (dog.details) {
-                const DogDetails& d = *dog.details;
-                identity.add({number, BoundText(d.sex), core::StoredDate(d.born),
-                              BoundText(d.colour), BoundText(d.microchip),
-                              BoundText(d.registration)});
-                origin.add({number, BoundText(d.supplier), BoundText(d.supplierAddress),
-                            BoundText(d.supplierPhone), BoundText(d.supplierLicence),
-                            core::StoredDate(d.acquired), BoundText(d.askingPrice)});
-                for (const HealthEntry& e : d.health) {
-                    health.add({number, core::StoredDate(e.date), BoundText(e.kind),
-                                BoundText(e.product), BoundText(e.givenBy),
-                                core::StoredDate(e.nextDue), BoundText(e.note)});
-                }
-                buyer.add({number, BoundText(d.buyer), BoundText(d.buyerAddress),
-                           BoundText(d.buyerPhone), BoundText(d.buyerEmail)});
-            }
-            if (dog.soldAt.isValid()) {
-                happened.add({number, StoredMoment(dog.soldAt), QString::fromLatin1(event::Sold),
-                              QStringLiteral("")});
-            }
-            ++written;
-            return !progress || progress(written);
-        };
-        // In the file's order, as many to a statement as the engine takes best: SQLite takes
-        // them one by one, as its driver binds many values slowly.
-        const auto rowsStatement = [&](qsizetype rows) {
-            QStringList tuples;
-            for (qsizetype r = 0; r < rows; ++r) {
-                tuples << QStringLiteral("(?,%1)").arg(values);
-            }
-            auto query = std::make_unique<QSqlQuery>(db);
-            query->prepare(QStringLiteral("INSERT INTO dogdata (%1,%2)%3 VALUES %4")
-                               .arg(QuotedName(names[FileNumberColumn]), list,
-                                    engine.keepFileNumberClause(), tuples.join(QLatin1Char(','))));
-            return query;
-        };
-        std::unique_ptr<QSqlQuery> full;
-        for (std::size_t first = 0; first < dogs.size(); first += std::size_t(perStatement)) {
-            const std::size_t end = std::min(dogs.size(), first + std::size_t(perStatement));
-            std::unique_ptr<QSqlQuery> rest;
-            if (end - first == std::size_t(perStatement)) {
-                if (!full) {
-                    full = rowsStatement(perStatement);
-                }
-            } else {
-                rest = rowsStatement(qsizetype(end - first));
-            }
-            QSqlQuery& insert = rest ? *rest : *full;
-            for (std::size_t i = first; i < end; ++i) {
-                insert.addBindValue(numbers[i]);
-                for (int c = 1; c < ColumnCount; ++c) {
-                    // A column the file leaves out holds the empty text, as a new dog's do.
-                    const QString& value = dogs[i].columns[std::size_t(c)];
-                    insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
-                }
-            }
-            run(engine, insert, what);
-            insert.finish();
-            for (std::size_t i = first; i < end; ++i) {
-                if (!writeRest(dogs[i], numbers[i])) {
-                    return false;
-                }
-            }
-        }
-        for (BatchedInsert* rows : {&identity, &origin, &health, &buyer, &happened}) {
-            rows->flush();
-        }
-        // Every dog's "saved" event, many dogs to a statement.
-        constexpr std::size_t Batch = 500;
-        for (std::size_t first = 0; first < numbers.size(); first += Batch) {
-            QStringList list;
-            for (std::size_t i = first; i < std::min(numbers.size(), first + Batch); ++i) {
-                list << QString::number(numbers[i]);
-            }
-            QSqlQuery batch(db);
-            batch.prepare(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) "
-                                         "SELECT %2, ?, ?, '' FROM dogdata WHERE %2 IN (%3) "
-                                         "ORDER BY %2")
-                              .arg(QString::fromLatin1(EventsTable), engine.keyColumn(),
-                                   list.join(QLatin1Char(','))));
-            batch.addBindValue(stamp);
-            batch.addBindValue(QString::fromLatin1(event::Saved));
-            run(engine, batch, what);
-        }
-        AddSearchRows(engine, db.connectionName(), numbers, what);
-        done = true;
-        return true;
+        done = table.engine().statementsCostRoundTrips()
+                   ? writeOnServer(table, dogs, numbers, stamp, progress, what)
+                   : writeInFile(table, dogs, numbers, stamp, progress, what);
+        return done;
     });
     CloseDogTable(table);
     return done;

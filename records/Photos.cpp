@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "records/DogTable.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Paths.h"
 #include "store/Schema.h"
@@ -20,15 +21,16 @@ using namespace store;
 
 namespace {
 
-QString photosTable() {
-    return QString::fromLatin1(PhotosTable);
+// The statement that reads a dog's photographs in their order.
+QString photosSelect() {
+    const auto column = [](int c) { return QualifiedColumn(QString(), PhotoColumns, c); };
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
+        .arg(column(PhotoColumn::Picture), TableName(PhotosTable), column(PhotoColumn::FileNumber),
+             column(PhotoColumn::Position));
 }
 
 QStringList readPhotos(const DogTable& table, qint64 fileNumber, const QString& what) {
-    QSqlQuery rows =
-        table.Run(QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
-                      .arg(photosTable()),
-                  {fileNumber}, what);
+    QSqlQuery rows = table.Run(photosSelect(), {fileNumber}, what);
     QStringList photos;
     while (rows.next()) {
         photos << rows.value(0).toString();
@@ -75,9 +77,7 @@ QString PhotosChangeDetail(const QStringList& before, const QStringList& after) 
 }
 
 Engine::Statement DogPhotosStatement(qint64 fileNumber) {
-    return {QStringLiteral("SELECT picture FROM %1 WHERE file_num = ? ORDER BY position")
-                .arg(photosTable()),
-            {fileNumber}};
+    return {photosSelect(), {fileNumber}};
 }
 
 QStringList DogPhotosOf(RowReader& rows) {
@@ -103,17 +103,17 @@ bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
     if (photos == asRead) {
         return true;
     }
-    w.later(QStringLiteral("DELETE FROM %1 WHERE file_num = ?").arg(photosTable()), {fileNumber});
+    w.later(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                .arg(TableName(PhotosTable),
+                     QualifiedColumn(QString(), PhotoColumns, PhotoColumn::FileNumber)),
+            {fileNumber});
     if (!photos.isEmpty()) {
         // Every photograph in one statement.
-        QStringList rows;
         QVariantList values;
         for (qsizetype i = 0; i < photos.size(); ++i) {
-            rows << QStringLiteral("(?,?,?)");
             values << fileNumber << qint64(i + 1) << BoundText(photos[i]);
         }
-        w.later(QStringLiteral("INSERT INTO %1 (file_num,position,picture) VALUES %2")
-                    .arg(photosTable(), rows.join(QLatin1Char(','))),
+        w.later(MultiRowInsert(TableName(PhotosTable), ColumnNames(PhotoColumns), photos.size()),
                 values);
     }
     // The photographs are not searched: the dog's search row stays as it is.

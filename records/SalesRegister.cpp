@@ -117,26 +117,45 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
 
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
+    // The columns read of each dog, by their places in the statement.
+    SelectList picks;
+    const auto dog = [&](int column) {
+        return picks.add(QStringLiteral("d.") + QuotedName(columns.value(column)));
+    };
+    const auto of = [&](const char* alias, Columns list, int column) {
+        return picks.add(QualifiedColumn(QString::fromLatin1(alias), list, column));
+    };
+    const int fileNumber = dog(FileNumberColumn);
+    const int name = dog(NameColumn);
+    const int breed = dog(BreedColumn);
+    const int cost = dog(BuyingCostColumn);
+    const int entered = dog(EntryDateColumn);
+    const int price = dog(SaleColumn);
+    const int acquired = of("o", OriginColumns, OriginColumn::Acquired);
+    const int sex = of("i", IdentityColumns, IdentityColumn::Sex);
+    const int microchip = of("i", IdentityColumns, IdentityColumn::Microchip);
+    const int supplier = of("o", OriginColumns, OriginColumn::Supplier);
+    const int buyer = of("b", BuyerColumns, BuyerColumn::Name);
+    const int buyerPhone = of("b", BuyerColumns, BuyerColumn::Phone);
+    const QString fileNum = ColumnNames(OriginColumns)[OriginColumn::FileNumber];
+    const QString acquiredOn =
+        QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::Acquired);
+    // The moment of deletion after them: the kept copies' own, NULL for the dogs of dogdata.
+    const int deletedAtPick = picks.size();
     // The dogs of one table (dogdata, or the kept copies of deleted_dogs) that can belong to the
     // period: acquired in it by their origin details, without a date acquired (their entry date
     // is read below), or sold in it. The rest is decided here.
     const auto select = [&](const QString& dogs, const QString& deletedAt, const QString& extra) {
-        return QStringLiteral(
-                   "SELECT d.%1, d.%2, d.%3, d.%4, d.%5, d.%6, o.acquired, i.sex, i.microchip, "
-                   "o.supplier, b.name, b.phone, %7 FROM %8 d "
-                   "LEFT JOIN %9 o ON o.file_num = d.%1 "
-                   "LEFT JOIN %10 i ON i.file_num = d.%1 "
-                   "LEFT JOIN %11 b ON b.file_num = d.%1 "
-                   "WHERE (o.acquired IS NULL OR o.acquired = '' OR "
-                   "(o.acquired >= ? AND o.acquired <= ?) OR d.%1 IN (SELECT file_num FROM %12 "
-                   "WHERE kind IN (?, ?) AND happened_at >= ? AND happened_at < ?))")
-                   .arg(key, QuotedName(columns.value(NameColumn)),
-                        QuotedName(columns.value(BreedColumn)),
-                        QuotedName(columns.value(BuyingCostColumn)),
-                        QuotedName(columns.value(EntryDateColumn)),
-                        QuotedName(columns.value(SaleColumn)), deletedAt, dogs,
-                        TableName(OriginTable))
-                   .arg(TableName(IdentityTable), TableName(BuyerTable), TableName(EventsTable)) +
+        return QStringLiteral("SELECT %1, %2 FROM %3 d "
+                              "LEFT JOIN %4 o ON o.%5 = d.%6 "
+                              "LEFT JOIN %7 i ON i.%5 = d.%6 "
+                              "LEFT JOIN %8 b ON b.%5 = d.%6 "
+                              "WHERE (%9 IS NULL OR %9 = '' OR "
+                              "(%9 >= ? AND %9 <= ?) OR d.%6 IN (SELECT %5 FROM %10 "
+                              "WHERE kind IN (?, ?) AND happened_at >= ? AND happened_at < ?))")
+                   .arg(picks.text(), deletedAt, dogs, TableName(OriginTable), fileNum, key,
+                        TableName(IdentityTable), TableName(BuyerTable), acquiredOn)
+                   .arg(TableName(EventsTable)) +
                extra;
     };
     const QVariantList period{core::StoredDate(from),
@@ -150,11 +169,11 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     const auto read = [&](RowReader& query, bool deleted) {
         while (query.next()) {
             SalesRegisterRow row;
-            row.fileNumber = query.value(0).toLongLong();
-            const QString entryDate = query.string(4);
+            row.fileNumber = query.value(fileNumber).toLongLong();
+            const QString entryDate = query.string(entered);
             row.acquired =
-                AcquiredOn(core::DateFromStore(query.string(6)), entryDates.of(entryDate));
-            row.price = query.string(5);
+                AcquiredOn(core::DateFromStore(query.string(acquired)), entryDates.of(entryDate));
+            row.price = query.string(price);
             const auto sale = lastSales.find(row.fileNumber);
             if (sale != lastSales.end()) {
                 if (!row.price.isEmpty()) {
@@ -175,16 +194,16 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
             } else if (!within(row.acquired) && !within(row.soldOn) && !within(row.returnedOn)) {
                 continue;
             }
-            row.name = query.string(1);
-            row.breed = query.string(2);
-            row.cost = query.string(3);
-            row.sex = query.string(7);
-            row.microchip = query.string(8);
-            row.supplier = query.string(9);
-            row.buyer = query.string(10);
-            row.buyerPhone = query.string(11);
-            if (deleted || !query.value(12).isNull()) {
-                row.deletedAt = MomentFromStore(query.string(12));
+            row.name = query.string(name);
+            row.breed = query.string(breed);
+            row.cost = query.string(cost);
+            row.sex = query.string(sex);
+            row.microchip = query.string(microchip);
+            row.supplier = query.string(supplier);
+            row.buyer = query.string(buyer);
+            row.buyerPhone = query.string(buyerPhone);
+            if (deleted || !query.value(deletedAtPick).isNull()) {
+                row.deletedAt = MomentFromStore(query.string(deletedAtPick));
             }
             rows[row.fileNumber] = std::move(row);
         }
@@ -239,25 +258,35 @@ std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QD
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
     const QString sale = QuotedName(columns.value(SaleColumn));
-    QSqlQuery health = t.Run(
-        QStringLiteral("SELECT h.file_num, d.%1, d.%2, h.given_on, h.kind, h.product, h.next_due "
-                       "FROM %3 h JOIN %4 d ON d.%5 = h.file_num "
-                       "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY h.file_num, h.entry_id")
-            .arg(QuotedName(columns.value(NameColumn)), QuotedName(columns.value(BreedColumn)),
-                 TableName(HealthTable), TableName(DogdataTable), key, sale),
-        {}, what);
+    const auto ofHealth = [](int column) {
+        return QualifiedColumn(QStringLiteral("h"), HealthColumns, column);
+    };
+    SelectList picks;
+    const int fileNumber = picks.add(ofHealth(HealthColumn::FileNumber));
+    const int name = picks.add(QStringLiteral("d.") + QuotedName(columns.value(NameColumn)));
+    const int breed = picks.add(QStringLiteral("d.") + QuotedName(columns.value(BreedColumn)));
+    const int given = picks.add(ofHealth(HealthColumn::GivenOn));
+    const int kind = picks.add(ofHealth(HealthColumn::Kind));
+    const int product = picks.add(ofHealth(HealthColumn::Product));
+    const int nextDue = picks.add(ofHealth(HealthColumn::NextDue));
+    QSqlQuery health =
+        t.Run(QStringLiteral("SELECT %1 FROM %2 h JOIN %3 d ON d.%4 = %5 "
+                             "WHERE (d.%6 IS NULL OR d.%6 = '') ORDER BY %5, %7")
+                  .arg(picks.text(), TableName(HealthTable), TableName(DogdataTable), key,
+                       ofHealth(HealthColumn::FileNumber), sale, ofHealth(HealthColumn::Entry)),
+              {}, what);
     // The latest entry of each dog's kind and product, by the date given and then the order
     // entered (the rows come in that order).
     std::map<std::tuple<qint64, QString, QString>, DueEntry> latest;
     while (health.next()) {
         DueEntry entry;
-        entry.fileNumber = health.value(0).toLongLong();
-        entry.name = health.value(1).toString();
-        entry.breed = health.value(2).toString();
-        entry.given = core::DateFromStore(health.value(3).toString());
-        entry.kind = health.value(4).toString();
-        entry.product = health.value(5).toString();
-        entry.nextDue = core::DateFromStore(health.value(6).toString());
+        entry.fileNumber = health.value(fileNumber).toLongLong();
+        entry.name = health.value(name).toString();
+        entry.breed = health.value(breed).toString();
+        entry.given = core::DateFromStore(health.value(given).toString());
+        entry.kind = health.value(kind).toString();
+        entry.product = health.value(product).toString();
+        entry.nextDue = core::DateFromStore(health.value(nextDue).toString());
         auto [at, added] = latest.try_emplace(
             {entry.fileNumber, entry.kind.toCaseFolded(), entry.product.trimmed().toCaseFolded()},
             entry);

@@ -1,6 +1,7 @@
 #include "store/PostgresAdmin.h"
 
 #include "core/Failure.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Paths.h"
 #include "store/PictureStore.h"
@@ -146,75 +147,36 @@ QString InitPostgresRegister(const QString& dataFolder) {
 
 namespace {
 
-// Rows go to the server this many at a time, in one INSERT each: a few hundred round trips for
-// a register of 100,000 dogs instead of one per dog.
-constexpr int RowsPerInsert = 500;
-
-// Inserts the rows a query on the file gives into a table of the server, RowsPerInsert at a
-// time; names are the columns, quoted, the rows give in that order. Returns the rows written.
+// Inserts the rows a query on the file gives into a table of the server, CopiedRowsPerInsert at
+// a time; names are the columns, quoted, the rows give in that order. Returns the rows written.
 qint64 insertInBatches(ServerWork& work, QSqlQuery& rows, const QString& table,
                        const QStringList& names, const QString& clause, const QString& what,
                        const std::function<void(qint64 written)>& sent = {}) {
-    const qsizetype columns = names.size();
-    QStringList marks;
-    for (qsizetype i = 0; i < columns; ++i) {
-        marks << QStringLiteral("?");
-    }
-    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    const auto statement = [&](int count) {
-        QStringList all;
-        for (int i = 0; i < count; ++i) {
-            all << row;
-        }
-        return QStringLiteral("INSERT INTO %1 (%2)%3 VALUES %4")
-            .arg(table, names.join(QLatin1Char(',')), clause, all.join(QLatin1Char(',')));
-    };
-    QSqlQuery full(work.db());
-    if (!full.prepare(statement(RowsPerInsert))) {
-        throw Failure(err::DatabaseBase + 1,
-                      FailedOnRegister(what, work.where(), full.lastError().text()));
-    }
-    QVariantList values;
-    values.reserve(RowsPerInsert * columns);
-    qint64 written = 0;
-    const auto send = [&](QSqlQuery& insert, int count) {
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            insert.bindValue(int(i), values[i]);
-        }
-        if (!insert.exec()) {
-            throw Failure(err::DatabaseBase + 1,
-                          FailedOnRegister(what, work.where(), insert.lastError().text()));
-        }
-        written += count;
-        values.clear();
-        if (sent) {
-            sent(written);
-        }
-    };
-    int pending = 0;
+    BatchInsert insert(
+        work.db(), table, names, CopiedRowsPerInsert,
+        [&](const QSqlError& error) {
+            return Failure(err::DatabaseBase + 1,
+                           FailedOnRegister(what, work.where(), error.text()));
+        },
+        clause);
+    insert.prepare();
+    insert.onSent(sent);
+    const int columns = int(names.size());
+    QVariantList row;
     while (rows.next()) {
-        for (qsizetype i = 0; i < columns; ++i) {
-            values << rows.value(int(i));
+        row.clear();
+        for (int i = 0; i < columns; ++i) {
+            row << rows.value(i);
         }
-        if (++pending == RowsPerInsert) {
-            send(full, pending);
-            pending = 0;
-        }
+        insert.add(row);
     }
     if (rows.lastError().isValid()) {
         throw Failure(
             err::DatabaseBase + 1,
             QStringLiteral("%1 failed reading the file: %2").arg(what, rows.lastError().text()));
     }
-    if (pending > 0) {
-        QSqlQuery rest(work.db());
-        if (!rest.prepare(statement(pending))) {
-            throw Failure(err::DatabaseBase + 1,
-                          FailedOnRegister(what, work.where(), rest.lastError().text()));
-        }
-        send(rest, pending);
-    }
-    return written;
+    insert.flush();
+    return insert.written();
 }
 
 // True when two queries give the same rows, value for value (a column without a value differs
@@ -273,7 +235,438 @@ QByteArray pictureBytes(const QFileInfo& picture) {
     return in.readAll();
 }
 
-const char* const FileNumberCounter = "pg_get_serial_sequence('dogdata', 'file_num')";
+// The server's counter of file numbers, as a statement names it.
+QString fileNumberCounter() {
+    const GivenNumber& fileNumbers = GivenNumbers().front();
+    return QStringLiteral("pg_get_serial_sequence('%1', '%2')")
+        .arg(fileNumbers.table, fileNumbers.column);
+}
+
+// The register file being copied, read with a connection of its own that never makes or changes
+// it, and what the copy needs to know of it first.
+class FileRegister {
+public:
+    explicit FileRegister(const QString& registerPath)
+        : m_engine(SqliteEngineFor(registerPath)), m_connection(m_engine->acquire()) {
+        try {
+            // A file of any version up to the program's own is copied (the server register is
+            // of the program's version); one made by a newer Ziduvo may hold what this one would
+            // leave out.
+            m_version = ReadSchemaVersion(*m_engine, m_connection);
+            if (m_version > SchemaVersion) {
+                throw Failure(err::SchemaVersion, NewerRegisterText(where(), m_version));
+            }
+        } catch (...) {
+            m_engine->release(m_connection);
+            throw;
+        }
+    }
+    ~FileRegister() { m_engine->release(m_connection); }
+    FileRegister(const FileRegister&) = delete;
+    FileRegister& operator=(const FileRegister&) = delete;
+
+    QString where() const { return m_engine->where(); }
+    int version() const { return m_version; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
+
+    QSqlQuery read(const QString& sql, const QString& what) const {
+        QSqlQuery query(db());
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) {
+            throw m_engine->failure(query.lastError(), what);
+        }
+        return query;
+    }
+    qint64 number(const QString& sql, const QString& what) const {
+        QSqlQuery query = read(sql, what);
+        return query.next() ? query.value(0).toLongLong() : 0;
+    }
+    bool has(const QString& table, const QString& what) const {
+        return number(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                     "name='%1'")
+                          .arg(table),
+                      what) > 0;
+    }
+    // The highest number the file's counter of the table gave; 0 when it has none.
+    qint64 counted(const QString& table) const {
+        QSqlQuery counted(db());
+        counted.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+        counted.addBindValue(table);
+        return counted.exec() && counted.next() ? counted.value(0).toLongLong() : 0;
+    }
+
+private:
+    std::unique_ptr<Engine> m_engine;
+    QString m_connection;
+    int m_version = 0;
+};
+
+const QString ReadingDogs = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata"));
+const QString ReadingDeleted = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading deleted_dogs"));
+const QString ReadingDetails =
+    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details"));
+
+// The dogs of the file, its deleted dogs and every file number it gave.
+struct FileDogs {
+    qint64 highest = 0; // every number the file ever gave, also to dogs deleted since
+    bool keepsDeleted = false;
+    QStringList keptNames; // the deleted dogs' columns as the file names them, quoted
+    QString keptSelect;    // them all, in the order the argument names
+};
+
+FileDogs fileDogs(const FileRegister& file) {
+    FileDogs dogs;
+    {
+        QSqlQuery rows = file.read(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(TableName(DogdataTable)),
+            ReadingDogs);
+        if (rows.record().count() != ColumnCount) {
+            throw Failure(err::BadColumn, QStringLiteral("The register %1 has %2 columns, not %3")
+                                              .arg(file.where())
+                                              .arg(rows.record().count())
+                                              .arg(ColumnCount));
+        }
+    }
+    dogs.highest = std::max(
+        file.number(QStringLiteral("SELECT max(rowid) FROM %1").arg(TableName(DogdataTable)),
+                    ReadingDogs),
+        file.counted(TableName(DogdataTable)));
+    dogs.keepsDeleted = file.has(TableName(DeletedDogsTable), ReadingDeleted);
+    if (dogs.keepsDeleted) {
+        const QSqlRecord kept = file.db().record(TableName(DeletedDogsTable));
+        for (int i = 0; i < kept.count(); ++i) {
+            dogs.keptNames << QuotedName(kept.fieldName(i));
+        }
+    }
+    dogs.keptSelect = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                          .arg(dogs.keptNames.join(QLatin1Char(',')), TableName(DeletedDogsTable));
+    return dogs;
+}
+
+// When the server register holds dogs already, whether it holds exactly what the copy would
+// write (the copy was made before): the dogs, the deleted dogs, a counter at the file's highest
+// number or above, and the pictures.
+bool serverHoldsTheFile(ServerWork& work, const FileRegister& file, const FileDogs& dogs,
+                        const QString& dataFolder, qint64 deletedThere) {
+    {
+        QSqlQuery here = file.read(
+            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(TableName(DogdataTable)),
+            ReadingDogs);
+        QSqlQuery there = work.exec(
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                .arg(TableName(DogdataTable), QuotedName(DogColumnNames()[FileNumberColumn])),
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing dogs")));
+        if (!sameRows(here, there)) {
+            return false;
+        }
+    }
+    if (dogs.keepsDeleted) {
+        QSqlQuery here = file.read(dogs.keptSelect.arg(QStringLiteral("rowid")), ReadingDeleted);
+        QSqlQuery there =
+            work.exec(dogs.keptSelect.arg(QStringLiteral("archive_id")),
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing deleted dogs")));
+        if (!sameRows(here, there)) {
+            return false;
+        }
+    } else if (deletedThere != 0) {
+        return false;
+    }
+    QSqlQuery counter =
+        work.exec(QStringLiteral("SELECT COALESCE(pg_sequence_last_value(%1::regclass), 0)")
+                      .arg(fileNumberCounter()),
+                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the next file number")));
+    if (!counter.next() || counter.value(0).toLongLong() < dogs.highest) {
+        return false;
+    }
+    for (const QFileInfo& picture : picturesOf(dataFolder)) {
+        QSqlQuery hash = work.exec(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(QualifiedColumn(QString(), StoredPictureColumns, StoredPictureColumn::Hash),
+                     TableName(PicturesTable),
+                     QualifiedColumn(QString(), StoredPictureColumns, StoredPictureColumn::Name)),
+            QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing pictures")),
+            {picture.fileName()});
+        if (!hash.next() || hash.value(0).toString() != PictureHash(pictureBytes(picture))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The dogs of the file with their numbers, and the server's counter raised to the highest the
+// file gave: numbers it gave already are not given again either (the counter only goes up).
+qint64 copyDogs(ServerWork& work, const FileRegister& file, const FileDogs& dogs,
+                const CopyProgress& progress) {
+    const qint64 total =
+        progress
+            ? file.number(QStringLiteral("SELECT count(*) FROM %1").arg(TableName(DogdataTable)),
+                          ReadingDogs)
+            : 0;
+    QSqlQuery rows =
+        file.read(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(TableName(DogdataTable)),
+                  ReadingDogs);
+    QStringList names;
+    for (int i = 0; i < ColumnCount; ++i) {
+        names << QuotedName(rows.record().fieldName(i));
+    }
+    const qint64 copied = insertInBatches(
+        work, rows, TableName(DogdataTable), names, work.engine().keepFileNumberClause(),
+        QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying dogs")), [&](qint64 written) {
+            if (progress) {
+                progress(written, total);
+            }
+        });
+    if (dogs.highest > 0) {
+        work.exec(QStringLiteral("SELECT setval(%1, GREATEST(?, "
+                                 "COALESCE(pg_sequence_last_value(%1::regclass), 0)))")
+                      .arg(fileNumberCounter()),
+                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Setting the next file number")),
+                  {dogs.highest});
+    }
+    return copied;
+}
+
+// The rows of one of the register's own tables the file keeps, in the file's order, each
+// column as the list names it that a register of the file's version has. A table numbered by a
+// counter of its own gets the server's numbers, in the file's order.
+qint64 copyListed(ServerWork& work, const FileRegister& file, const char* table, Columns columns,
+                  const QString& order) {
+    const QStringList names = InsertedColumns(columns, file.version());
+    QSqlQuery kept =
+        file.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                      .arg(names.join(QLatin1Char(',')), TableName(table), order),
+                  QCoreApplication::translate("records", "Reading %1").arg(TableName(table)));
+    return insertInBatches(
+        work, kept, TableName(table), names, QString(),
+        QCoreApplication::translate("records", "Copying %1").arg(TableName(table)));
+}
+
+// The column a table's rows are kept in order by: its counter, or else its first column.
+QString orderOf(Columns columns) {
+    for (const TableColumn& column : columns) {
+        if (column.type == ColumnType::Counter) {
+            return QString::fromLatin1(column.name);
+        }
+    }
+    return QString::fromLatin1(columns.front().name);
+}
+
+// The dogs' full records, deleted dogs' included, when the file keeps them.
+qint64 copyDetails(ServerWork& work, const FileRegister& file) {
+    qint64 rows = 0;
+    const std::pair<const char*, Columns> tables[] = {{IdentityTable, IdentityColumns},
+                                                      {OriginTable, OriginColumns},
+                                                      {HealthTable, HealthColumns},
+                                                      {BuyerTable, BuyerColumns}};
+    for (const auto& [table, columns] : tables) {
+        if (file.has(TableName(table), ReadingDetails)) {
+            rows += copyListed(work, file, table, columns, orderOf(columns));
+        }
+    }
+    return rows;
+}
+
+// What the copy says of the tables added after the full record.
+struct LaterRows {
+    qint64 shop = 0;
+    qint64 documents = 0;
+    qint64 marks = 0;
+    qint64 photos = 0;
+};
+
+// The shop's details, the numbers given to sale documents with their sales, what became of the
+// sales since, and the dogs' further photographs, when the file keeps them: each table's columns
+// as the file has them (a file of an older version lacks the columns added since, which keep
+// their defaults), in the file's order. The server's own shop row, if any, gives way to the
+// file's. Every document keeps its number.
+LaterRows copyLaterTables(ServerWork& work, const FileRegister& file) {
+    const auto key = [](Columns columns, std::initializer_list<int> keyColumns) {
+        QStringList names;
+        for (const int column : keyColumns) {
+            names << QualifiedColumn(QString(), columns, column);
+        }
+        return names.join(QStringLiteral(", "));
+    };
+    LaterRows later;
+    const struct {
+        const char* table;
+        QString order;
+        QString clause;
+        qint64* copied;
+    } tables[] = {
+        {ShopTable, key(ShopColumns, {ShopColumn::Id}), QString(), &later.shop},
+        {SaleDocumentsTable, key(SaleDocumentColumns, {SaleDocumentColumn::Number}),
+         work.engine().keepFileNumberClause(), &later.documents},
+        {SaleMarksTable, key(SaleMarkColumns, {SaleMarkColumn::FileNumber, SaleMarkColumn::SoldAt}),
+         QString(), &later.marks},
+        {PhotosTable, key(PhotoColumns, {PhotoColumn::FileNumber, PhotoColumn::Position}),
+         QString(), &later.photos},
+    };
+    for (const auto& kept : tables) {
+        const QString table = TableName(kept.table);
+        if (!file.has(table, ReadingDetails)) {
+            continue;
+        }
+        const QSqlRecord shape = file.db().record(table);
+        QStringList columns;
+        for (int c = 0; c < shape.count(); ++c) {
+            columns << QuotedName(shape.fieldName(c));
+        }
+        if (kept.table == ShopTable) {
+            work.exec(QStringLiteral("DELETE FROM %1").arg(table),
+                      QCoreApplication::translate("records", "Copying %1").arg(table));
+        }
+        QSqlQuery rows = file.read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                       .arg(columns.join(QLatin1Char(',')), table, kept.order),
+                                   QCoreApplication::translate("records", "Reading %1").arg(table));
+        *kept.copied =
+            insertInBatches(work, rows, table, columns, kept.clause,
+                            QCoreApplication::translate("records", "Copying %1").arg(table));
+    }
+    return later;
+}
+
+// Every number the file gave besides the file numbers (the sale documents'), also one whose row
+// has left its table since, is never given again by the server: its counter goes up to the
+// highest, and never down.
+void raiseOtherCounters(ServerWork& work, const FileRegister& file) {
+    for (const GivenNumber& given : GivenNumbers()) {
+        if (given.table == TableName(DogdataTable) || !file.has(given.table, ReadingDetails)) {
+            continue;
+        }
+        QStringList highestOf{QStringLiteral("SELECT max(%1) FROM %2")
+                                  .arg(QuotedName(given.column), QuotedName(given.table))};
+        for (const QString& keptIn : given.keptIn) {
+            if (file.has(keptIn, ReadingDetails)) {
+                highestOf << QStringLiteral("SELECT max(%1) FROM %2")
+                                 .arg(QuotedName(given.column), QuotedName(keptIn));
+            }
+        }
+        const QString readingNumbers =
+            QCoreApplication::translate("records", "Reading %1").arg(given.table);
+        qint64 highestGiven = file.counted(given.table);
+        for (const QString& sql : highestOf) {
+            highestGiven = std::max(highestGiven, file.number(sql, readingNumbers));
+        }
+        if (highestGiven > 0) {
+            work.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(?, "
+                                     "COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, "
+                                     "?)::regclass), 0)))"),
+                      QCoreApplication::translate("records", "Copying %1").arg(given.table),
+                      {given.table, given.column, highestGiven, given.table, given.column});
+        }
+    }
+}
+
+// The pictures of the picture folder, each kept or replaced by name. Only regular files under a
+// picture name go to the server: a symbolic link (whose bytes lie outside the data folder) or a
+// name no till could use as a file is left out and counted in skipped.
+int copyPictures(ServerWork& work, const QString& dataFolder, int& skipped) {
+    const QString name =
+        QualifiedColumn(QString(), StoredPictureColumns, StoredPictureColumn::Name);
+    QStringList replaced;
+    for (const int column : {StoredPictureColumn::Bytes, StoredPictureColumn::Hash}) {
+        const QString columnName = QualifiedColumn(QString(), StoredPictureColumns, column);
+        replaced << QStringLiteral("%1 = EXCLUDED.%1").arg(columnName);
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?) ON CONFLICT (%3) DO UPDATE SET %4")
+            .arg(TableName(PicturesTable),
+                 ColumnNames(StoredPictureColumns).join(QStringLiteral(", ")), name,
+                 replaced.join(QStringLiteral(", ")));
+    int pictures = 0;
+    for (const QFileInfo& picture : picturesOf(dataFolder, &skipped)) {
+        const QByteArray bytes = pictureBytes(picture);
+        work.exec(insert, QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying pictures")),
+                  {picture.fileName(), bytes, PictureHash(bytes)});
+        ++pictures;
+    }
+    return pictures;
+}
+
+// Lays out the server register, or brings one laid out by an older Ziduvo up to date (with the
+// table of pictures a register of version 1 made later); whether it had tables.
+bool prepareServer(ServerWork& work) {
+    const bool hadTables = work.hasTable(TableName(DogdataTable));
+    if (hadTables) {
+        if (!work.hasTable(TableName(PicturesTable))) {
+            work.exec(PicturesDefinition(work.engine()),
+                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the tables")));
+        }
+        work.migrate();
+    } else {
+        work.makeSchema();
+    }
+    return hadTables;
+}
+
+// A server register that holds dogs already is never added to: the copy would give the deleted
+// dogs twice, or mix two registers. When it holds exactly what the copy would write (the copy
+// was made before), that is said and nothing changes; any other dogs are refused. Nothing when
+// the server register holds no dogs.
+std::optional<QString> copiedBefore(ServerWork& work, const FileRegister& file,
+                                    const FileDogs& dogs, const QString& dataFolder) {
+    const auto count = [&](const char* table) {
+        QSqlQuery query = work.exec(QStringLiteral("SELECT count(*) FROM %1").arg(TableName(table)),
+                                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Counting dogs")));
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const qint64 dogsThere = count(DogdataTable);
+    const qint64 deletedThere = count(DeletedDogsTable);
+    if (dogsThere == 0 && deletedThere == 0) {
+        return std::nullopt;
+    }
+    if (!serverHoldsTheFile(work, file, dogs, dataFolder, deletedThere)) {
+        throw Failure(err::DatabaseBase + 1,
+                      QStringLiteral("The register %1 already holds %2 dogs and %3 deleted "
+                                     "dogs, not the same as %4: nothing was copied")
+                          .arg(work.where())
+                          .arg(dogsThere)
+                          .arg(deletedThere)
+                          .arg(file.where()));
+    }
+    return QStringLiteral("The register %1 already holds exactly what %2 holds (%3 dogs, "
+                          "%4 deleted dogs and the pictures): nothing was copied or changed")
+        .arg(work.where(), file.where())
+        .arg(dogsThere)
+        .arg(deletedThere);
+}
+
+// What a copy wrote, as it says it.
+struct Copied {
+    qint64 dogs = 0;
+    qint64 highest = 0;
+    qint64 deleted = 0;
+    qint64 events = 0;
+    qint64 records = 0;
+    LaterRows later;
+    int pictures = 0;
+    int skipped = 0;
+};
+
+QString copiedText(const Copied& copied, const QString& from, const QString& to, bool hadTables) {
+    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
+                          "of their history, %9 rows of their details and %3 pictures from %4 "
+                          "into the register %5%6")
+               .arg(copied.dogs)
+               .arg(copied.highest)
+               .arg(copied.pictures)
+               .arg(from, to, hadTables ? QString() : QStringLiteral(", after making its tables"))
+               .arg(copied.deleted)
+               .arg(copied.events)
+               .arg(copied.records) +
+           QStringLiteral("; %1 further photographs, %2 sale documents, %3 marks of sales and "
+                          "%4 rows of the shop's details")
+               .arg(copied.later.photos)
+               .arg(copied.later.documents)
+               .arg(copied.later.marks)
+               .arg(copied.later.shop) +
+           (copied.skipped == 0
+                ? QString()
+                : QStringLiteral("; entries of the picture folder skipped (not a regular "
+                                 "file or not a picture's name): %1")
+                      .arg(copied.skipped));
+}
 
 } // namespace
 
@@ -284,340 +677,34 @@ QString CopyRegisterToPostgres(const QString& dataFolder, const CopyProgress& pr
                                              .arg(QDir::toNativeSeparators(registerPath)));
     }
     ServerWork work(dataFolder);
-    const bool hadTables = work.hasTable(QStringLiteral("dogdata"));
-    if (hadTables) {
-        if (!work.hasTable(QString::fromLatin1(PicturesTable))) {
-            work.exec(PicturesDefinition(work.engine()),
-                      QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the tables")));
-        }
-        work.migrate();
-    } else {
-        work.makeSchema();
+    const bool hadTables = prepareServer(work);
+    const FileRegister file(registerPath);
+    const FileDogs dogs = fileDogs(file);
+    if (const std::optional<QString> before = copiedBefore(work, file, dogs, dataFolder)) {
+        return *before;
     }
-
-    // The file, read with a connection of its own that never makes or changes it.
-    const std::unique_ptr<Engine> source = SqliteEngineFor(registerPath);
-    const QString from = source->acquire();
-    const auto closeSource = qScopeGuard([&] { source->release(from); });
-    // A file of any version up to the program's own is copied (the server register is of the
-    // program's version); one made by a newer Ziduvo may hold what this one would leave out.
-    const int fileVersion = ReadSchemaVersion(*source, from);
-    if (fileVersion > SchemaVersion) {
-        throw Failure(err::SchemaVersion, NewerRegisterText(source->where(), fileVersion));
-    }
-    QSqlDatabase file = QSqlDatabase::database(from, false);
-    const auto read = [&](const QString& sql, const QString& what) {
-        QSqlQuery query(file);
-        query.setForwardOnly(true);
-        if (!query.exec(sql)) {
-            throw source->failure(query.lastError(), what);
-        }
-        return query;
-    };
-    const auto number = [&](QSqlQuery query) {
-        return query.next() ? query.value(0).toLongLong() : 0;
-    };
-    const QString readingDogs = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dogdata"));
-    const QString readingDeleted =
-        QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading deleted_dogs"));
-
-    QSqlQuery rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
-    if (rows.record().count() != ColumnCount) {
-        throw Failure(err::BadColumn, QStringLiteral("The register %1 has %2 columns, not %3")
-                                          .arg(source->where())
-                                          .arg(rows.record().count())
-                                          .arg(ColumnCount));
-    }
-    // Every number the file ever gave, also to dogs deleted since: none is given again.
-    qint64 highest = number(read(QStringLiteral("SELECT max(rowid) FROM dogdata"), readingDogs));
-    {
-        QSqlQuery given(file);
-        if (given.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'dogdata'")) &&
-            given.next()) {
-            highest = std::max(highest, given.value(0).toLongLong());
-        }
-    }
-    const bool fileKeepsDeleted =
-        number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                   "name='deleted_dogs'"),
-                    readingDeleted)) > 0;
-    // The deleted dogs' columns as the file names them: dogdata's, the moment of deletion.
-    QStringList keptNames;
-    if (fileKeepsDeleted) {
-        const QSqlRecord kept = file.record(QStringLiteral("deleted_dogs"));
-        for (int i = 0; i < kept.count(); ++i) {
-            keptNames << QLatin1Char('"') + kept.fieldName(i) + QLatin1Char('"');
-        }
-    }
-    const QString keptSelect = QStringLiteral("SELECT %1 FROM deleted_dogs ORDER BY %2")
-                                   .arg(keptNames.join(QLatin1Char(',')));
-
-    // A server register that holds dogs already is never added to: the copy would give the
-    // deleted dogs twice, or mix two registers. When it holds exactly what the copy would
-    // write (the copy was made before), that is said and nothing changes.
-    const auto count = [&](const char* table) {
-        QSqlQuery query = work.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table),
-                                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Counting dogs")));
-        return query.next() ? query.value(0).toLongLong() : 0;
-    };
-    const qint64 dogsThere = count("dogdata");
-    const qint64 deletedThere = count("deleted_dogs");
-    if (dogsThere > 0 || deletedThere > 0) {
-        bool same = true;
-        {
-            QSqlQuery there =
-                work.exec(QStringLiteral("SELECT * FROM dogdata ORDER BY file_num"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing dogs")));
-            same = sameRows(rows, there);
-        }
-        if (same && fileKeepsDeleted) {
-            QSqlQuery here = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
-            QSqlQuery there =
-                work.exec(keptSelect.arg(QStringLiteral("archive_id")),
-                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing deleted dogs")));
-            same = sameRows(here, there);
-        } else if (same) {
-            same = deletedThere == 0;
-        }
-        if (same) {
-            QSqlQuery counter = work.exec(
-                QStringLiteral("SELECT COALESCE(pg_sequence_last_value(%1::regclass), "
-                               "0)")
-                    .arg(QLatin1String(FileNumberCounter)),
-                QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the next file number")));
-            same = counter.next() && counter.value(0).toLongLong() >= highest;
-        }
-        for (const QFileInfo& picture : picturesOf(dataFolder)) {
-            if (!same) {
-                break;
-            }
-            QSqlQuery hash =
-                work.exec(QStringLiteral("SELECT hash FROM dogpictures WHERE name = ?"),
-                          QStringLiteral(QT_TRANSLATE_NOOP("records", "Comparing pictures")),
-                          {picture.fileName()});
-            same = hash.next() && hash.value(0).toString() == PictureHash(pictureBytes(picture));
-        }
-        if (!same) {
-            throw Failure(err::DatabaseBase + 1,
-                          QStringLiteral("The register %1 already holds %2 dogs and %3 deleted "
-                                         "dogs, not the same as %4: nothing was copied")
-                              .arg(work.where())
-                              .arg(dogsThere)
-                              .arg(deletedThere)
-                              .arg(source->where()));
-        }
-        return QStringLiteral("The register %1 already holds exactly what %2 holds (%3 dogs, "
-                              "%4 deleted dogs and the pictures): nothing was copied or changed")
-            .arg(work.where(), source->where())
-            .arg(dogsThere)
-            .arg(deletedThere);
-    }
-
-    QStringList dogNames;
-    for (int i = 0; i < ColumnCount; ++i) {
-        dogNames << QLatin1Char('"') + rows.record().fieldName(i) + QLatin1Char('"');
-    }
-    const qint64 total =
-        progress ? number(read(QStringLiteral("SELECT count(*) FROM dogdata"), readingDogs)) : 0;
-    rows = read(QStringLiteral("SELECT * FROM dogdata ORDER BY rowid"), readingDogs);
-    const qint64 copied = insertInBatches(
-        work, rows, QStringLiteral("dogdata"), dogNames, QStringLiteral(" OVERRIDING SYSTEM VALUE"),
-        QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying dogs")), [&](qint64 written) {
-            if (progress) {
-                progress(written, total);
-            }
-        });
-    // The server's counter only ever goes up: numbers it gave already are not given again
-    // either.
-    if (highest > 0) {
-        work.exec(QStringLiteral("SELECT setval(%1, GREATEST(?, "
-                                 "COALESCE(pg_sequence_last_value(%1::regclass), 0)))")
-                      .arg(QLatin1String(FileNumberCounter)),
-                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Setting the next file number")),
-                  {highest});
-    }
-
+    Copied copied;
+    copied.dogs = copyDogs(work, file, dogs, progress);
+    copied.highest = dogs.highest;
     // The deleted dogs the file keeps, so they can still be recovered from the server.
-    qint64 deleted = 0;
-    if (fileKeepsDeleted) {
-        QSqlQuery kept = read(keptSelect.arg(QStringLiteral("rowid")), readingDeleted);
-        deleted =
-            insertInBatches(work, kept, QStringLiteral("deleted_dogs"), keptNames, QString(),
+    if (dogs.keepsDeleted) {
+        QSqlQuery kept = file.read(dogs.keptSelect.arg(QStringLiteral("rowid")), ReadingDeleted);
+        copied.deleted =
+            insertInBatches(work, kept, TableName(DeletedDogsTable), dogs.keptNames, QString(),
                             QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying deleted dogs")));
     }
-
-    // The history of the dogs, when the file keeps one; each event gets a number of the
-    // server's, in the file's order.
-    qint64 events = 0;
-    if (number(read(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                   "name='%1'")
-                        .arg(QString::fromLatin1(EventsTable)),
-                    QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")))) > 0) {
-        const QStringList columns{QStringLiteral("file_num"), QStringLiteral("happened_at"),
-                                  QStringLiteral("kind"), QStringLiteral("detail")};
-        QSqlQuery history =
-            read(QStringLiteral("SELECT %1 FROM %2 ORDER BY event_id")
-                     .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(EventsTable)),
-                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")));
-        events =
-            insertInBatches(work, history, QString::fromLatin1(EventsTable), columns, QString(),
-                            QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying dog_events")));
+    // The history of the dogs, when the file keeps one.
+    if (file.has(TableName(EventsTable),
+                 QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading dog_events")))) {
+        copied.events = copyListed(work, file, EventsTable, EventColumns, orderOf(EventColumns));
     }
-
-    // The dogs' full records, deleted dogs' included, when the file keeps them; health entries
-    // get numbers of the server's, in the file's order.
-    qint64 records = 0;
-    const auto fileHas = [&](const char* table) {
-        return number(read(
-                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
-                                  "AND name='%1'")
-                       .arg(QString::fromLatin1(table)),
-                   QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' details")))) > 0;
-    };
-    // The asking price is kept from version 8 on.
-    const char* const originColumns =
-        fileVersion >= 8
-            ? "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired,"
-              "asking_price"
-            : "file_num,supplier,supplier_address,supplier_phone,supplier_licence,acquired";
-    const struct {
-        const char* table;
-        const char* columns;
-        const char* order;
-    } detailTables[] = {
-        {IdentityTable, "file_num,sex,born,colour,microchip,registration", "file_num"},
-        {OriginTable, originColumns, "file_num"},
-        {HealthTable, "file_num,given_on,kind,product,given_by,next_due,note", "entry_id"},
-        {BuyerTable, "file_num,name,address,phone,email", "file_num"},
-    };
-    for (const auto& details : detailTables) {
-        if (!fileHas(details.table)) {
-            continue;
-        }
-        const QString table = QString::fromLatin1(details.table);
-        const QStringList columns = QString::fromLatin1(details.columns).split(QLatin1Char(','));
-        QSqlQuery kept = read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                  .arg(QString::fromLatin1(details.columns), table,
-                                       QString::fromLatin1(details.order)),
-                              QCoreApplication::translate("records", "Reading %1").arg(table));
-        records += insertInBatches(work, kept, table, columns, QString(),
-                                   QCoreApplication::translate("records", "Copying %1").arg(table));
-    }
-
-    // The shop's details, the numbers given to sale documents with their sales, what became of
-    // the sales since, and the dogs' further photographs, when the file keeps them: each table's
-    // columns as the file has them (a file of an older version lacks the columns added since,
-    // which keep their defaults), in the file's order. The server's own shop row, if any, gives
-    // way to the file's. Every document keeps its number.
-    const struct {
-        const char* table;
-        const char* order;
-        const char* clause;
-    } laterTables[] = {
-        {ShopTable, "id", ""},
-        {SaleDocumentsTable, "document_no", " OVERRIDING SYSTEM VALUE"},
-        {SaleMarksTable, "file_num, sold_at", ""},
-        {PhotosTable, "file_num, position", ""},
-    };
-    qint64 later[std::size(laterTables)] = {};
-    for (std::size_t i = 0; i < std::size(laterTables); ++i) {
-        const auto& kept = laterTables[i];
-        if (!fileHas(kept.table)) {
-            continue;
-        }
-        const QString table = QString::fromLatin1(kept.table);
-        const QSqlRecord shape = file.record(table);
-        QStringList columns;
-        for (int c = 0; c < shape.count(); ++c) {
-            columns << QuotedName(shape.fieldName(c));
-        }
-        if (qstrcmp(kept.table, ShopTable) == 0) {
-            work.exec(QStringLiteral("DELETE FROM %1").arg(table),
-                      QCoreApplication::translate("records", "Copying %1").arg(table));
-        }
-        QSqlQuery rows =
-            read(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                     .arg(columns.join(QLatin1Char(',')), table, QString::fromLatin1(kept.order)),
-                 QCoreApplication::translate("records", "Reading %1").arg(table));
-        later[i] = insertInBatches(work, rows, table, columns, QString::fromLatin1(kept.clause),
-                                   QCoreApplication::translate("records", "Copying %1").arg(table));
-    }
-    // Every number the file gave besides the file numbers (the sale documents'), also one whose
-    // row has left its table since, is never given again by the server: its counter goes up to
-    // the highest, and never down.
-    for (const GivenNumber& given : GivenNumbers()) {
-        if (given.table == QString::fromLatin1(DogdataTable) ||
-            !fileHas(given.table.toLatin1().constData())) {
-            continue;
-        }
-        QStringList highestOf{QStringLiteral("SELECT max(%1) FROM %2")
-                                  .arg(QuotedName(given.column), QuotedName(given.table))};
-        for (const QString& keptIn : given.keptIn) {
-            if (fileHas(keptIn.toLatin1().constData())) {
-                highestOf << QStringLiteral("SELECT max(%1) FROM %2")
-                                 .arg(QuotedName(given.column), QuotedName(keptIn));
-            }
-        }
-        const QString readingNumbers =
-            QCoreApplication::translate("records", "Reading %1").arg(given.table);
-        qint64 highestGiven = 0;
-        for (const QString& sql : highestOf) {
-            highestGiven = std::max(highestGiven, number(read(sql, readingNumbers)));
-        }
-        {
-            QSqlQuery counted(file);
-            counted.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
-            counted.addBindValue(given.table);
-            if (counted.exec() && counted.next()) {
-                highestGiven = std::max(highestGiven, counted.value(0).toLongLong());
-            }
-        }
-        if (highestGiven > 0) {
-            work.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(?, "
-                                     "COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, "
-                                     "?)::regclass), 0)))"),
-                      QCoreApplication::translate("records", "Copying %1").arg(given.table),
-                      {given.table, given.column, highestGiven, given.table, given.column});
-        }
-    }
-
-    // Only regular files under a picture name go to the server: a symbolic link (whose bytes
-    // lie outside the data folder) or a name no till could use as a file is left out and
-    // counted.
-    int pictures = 0;
-    int skipped = 0;
-    for (const QFileInfo& picture : picturesOf(dataFolder, &skipped)) {
-        const QByteArray bytes = pictureBytes(picture);
-        work.exec(QStringLiteral("INSERT INTO dogpictures (name, bytes, hash) VALUES (?, ?, ?) "
-                                 "ON CONFLICT (name) DO UPDATE SET bytes = EXCLUDED.bytes, "
-                                 "hash = EXCLUDED.hash"),
-                  QStringLiteral(QT_TRANSLATE_NOOP("records", "Copying pictures")),
-                  {picture.fileName(), bytes, PictureHash(bytes)});
-        ++pictures;
-    }
+    copied.records = copyDetails(work, file);
+    copied.later = copyLaterTables(work, file);
+    raiseOtherCounters(work, file);
+    copied.pictures = copyPictures(work, dataFolder, copied.skipped);
     work.rebuildSearch();
     work.commit();
-    return QStringLiteral("Copied %1 dogs (highest file number %2), %7 deleted dogs, %8 events "
-                          "of their history, %9 rows of their details and %3 pictures from %4 "
-                          "into the register %5%6")
-               .arg(copied)
-               .arg(highest)
-               .arg(pictures)
-               .arg(source->where(), work.where(),
-                    hadTables ? QString() : QStringLiteral(", after making its tables"))
-               .arg(deleted)
-               .arg(events)
-               .arg(records) +
-           QStringLiteral("; %1 further photographs, %2 sale documents, %3 marks of sales and "
-                          "%4 rows of the shop's details")
-               .arg(later[3])
-               .arg(later[1])
-               .arg(later[2])
-               .arg(later[0]) +
-           (skipped == 0 ? QString()
-                         : QStringLiteral("; entries of the picture folder skipped (not a regular "
-                                          "file or not a picture's name): %1")
-                               .arg(skipped));
+    return copiedText(copied, file.where(), work.where(), hadTables);
 }
 
 } // namespace store

@@ -87,94 +87,147 @@ QString NameIndexDefinition(const QString& quotedColumn) {
         .arg(QString::fromLatin1(NameIndex), QString::fromLatin1(DogdataTable), quotedColumn);
 }
 
-QString PicturesDefinition(const Engine& engine) {
-    return QStringLiteral("CREATE TABLE %1 (name TEXT PRIMARY KEY, bytes %2 NOT NULL, "
-                          "hash TEXT NOT NULL)")
-        .arg(QString::fromLatin1(PicturesTable), engine.bytesType());
-}
-
-QStringList EventsDefinition(const Engine& engine) {
-    return {QStringLiteral("CREATE TABLE %1 (%2, file_num %3 NOT NULL, happened_at TEXT NOT NULL, "
-                           "kind TEXT NOT NULL, detail TEXT)")
-                .arg(QString::fromLatin1(EventsTable),
-                     engine.identityKeyDefinition(QStringLiteral("event_id")),
-                     engine.fileNumberType()),
-            QStringLiteral("CREATE INDEX %1 ON %2 (file_num)")
-                .arg(QString::fromLatin1(EventsIndex), QString::fromLatin1(EventsTable))};
-}
-
 namespace {
 
-// The columns version 8 added at the end of a table, each as the migration adds it.
-const char* const AskingPriceColumn = "asking_price TEXT NOT NULL DEFAULT ''";
-const char* const CurrencyColumn = "currency TEXT NOT NULL DEFAULT ''";
-
-QString addedAtVersion8(int version, const char* column) {
-    return version >= 8 ? QLatin1Char(',') + QString::fromLatin1(column) : QString();
+// A column as a definition declares it.
+QString declaration(const Engine& engine, const TableColumn& column) {
+    const QString name = QString::fromLatin1(column.name);
+    switch (column.type) {
+    case ColumnType::Counter:
+        return engine.identityKeyDefinition(name);
+    case ColumnType::FileNumberKey:
+        return QStringLiteral("%1 %2 PRIMARY KEY").arg(name, engine.fileNumberType());
+    case ColumnType::FileNumber:
+        return QStringLiteral("%1 %2 NOT NULL").arg(name, engine.fileNumberType());
+    case ColumnType::OptionalFileNumber:
+        return QStringLiteral("%1 %2").arg(name, engine.fileNumberType());
+    case ColumnType::Text:
+        return name + QStringLiteral(" TEXT NOT NULL");
+    case ColumnType::TextOrEmpty:
+        return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    case ColumnType::OptionalText:
+        return name + QStringLiteral(" TEXT");
+    case ColumnType::TextKey:
+        return name + QStringLiteral(" TEXT PRIMARY KEY");
+    case ColumnType::Integer:
+        return name + QStringLiteral(" INTEGER NOT NULL");
+    case ColumnType::OnlyRow:
+        return QStringLiteral("%1 INTEGER PRIMARY KEY CHECK (%1 = 1)").arg(name);
+    case ColumnType::Bytes:
+        return QStringLiteral("%1 %2 NOT NULL").arg(name, engine.bytesType());
+    case ColumnType::OptionalReal:
+        break;
+    }
+    return name + QStringLiteral(" DOUBLE PRECISION");
 }
+
+// A table's definition at a version: its columns of that version, then the constraints on them,
+// separated as the version that made the table wrote them.
+QString tableDefinition(const Engine& engine, const char* table, Columns columns, int version,
+                        const QString& separator, const QStringList& constraints = {}) {
+    QStringList parts;
+    for (const TableColumn& column : columns) {
+        if (column.since <= version) {
+            parts << declaration(engine, column);
+        }
+    }
+    parts << constraints;
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QString::fromLatin1(table), parts.join(separator));
+}
+
+QString name(const TableColumn& column) {
+    return QString::fromLatin1(column.name);
+}
+
+// Those of the register's own tables whose definitions write their columns separated by a comma
+// alone; the others by a comma and a blank.
+const QString Comma = QStringLiteral(",");
+const QString CommaBlank = QStringLiteral(", ");
 
 } // namespace
 
-QStringList DetailsDefinition(const Engine& engine, int version) {
-    const QString key = QStringLiteral("file_num %1 PRIMARY KEY").arg(engine.fileNumberType());
-    const auto texts = [](std::initializer_list<const char*> names) {
-        QStringList columns;
-        for (const char* name : names) {
-            columns << QString::fromLatin1(name) + QStringLiteral(" TEXT NOT NULL");
+QStringList ColumnNames(Columns columns, int first, int version) {
+    QStringList names;
+    for (std::size_t i = std::size_t(first); i < columns.size(); ++i) {
+        if (columns[i].since <= version) {
+            names << name(columns[i]);
         }
-        return columns.join(QLatin1Char(','));
-    };
+    }
+    return names;
+}
+
+QString ColumnList(Columns columns, int first, int version) {
+    return ColumnNames(columns, first, version).join(QLatin1Char(','));
+}
+
+QString QualifiedColumn(const QString& alias, Columns columns, int column) {
+    const QString columnName = name(columns[std::size_t(column)]);
+    return alias.isEmpty() ? columnName : alias + QLatin1Char('.') + columnName;
+}
+
+QStringList InsertedColumns(Columns columns, int version) {
+    QStringList names;
+    for (const TableColumn& column : columns) {
+        if (column.type != ColumnType::Counter && column.since <= version) {
+            names << name(column);
+        }
+    }
+    return names;
+}
+
+QStringList EventsDefinition(const Engine& engine) {
+    return {tableDefinition(engine, EventsTable, EventColumns, SchemaVersion, CommaBlank),
+            QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                .arg(QString::fromLatin1(EventsIndex), QString::fromLatin1(EventsTable),
+                     name(EventColumns[EventColumn::FileNumber]))};
+}
+
+QStringList DetailsDefinition(const Engine& engine, int version) {
+    const TableColumn& microchip = IdentityColumns[IdentityColumn::Microchip];
     return {
-        QStringLiteral("CREATE TABLE %1 (%2,%3)")
-            .arg(QString::fromLatin1(IdentityTable), key,
-                 texts({"sex", "born", "colour", "microchip", "registration"})),
+        tableDefinition(engine, IdentityTable, IdentityColumns, version, Comma),
         // A microchip names one dog: the empty text is no number.
-        QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (microchip) WHERE microchip <> ''")
-            .arg(QString::fromLatin1(MicrochipIndex), QString::fromLatin1(IdentityTable)),
-        QStringLiteral("CREATE TABLE %1 (%2,%3%4)")
-            .arg(QString::fromLatin1(OriginTable), key,
-                 texts({"supplier", "supplier_address", "supplier_phone", "supplier_licence",
-                        "acquired"}),
-                 addedAtVersion8(version, AskingPriceColumn)),
-        QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,%4)")
-            .arg(QString::fromLatin1(HealthTable),
-                 engine.identityKeyDefinition(QStringLiteral("entry_id")), engine.fileNumberType(),
-                 texts({"given_on", "kind", "product", "given_by", "next_due", "note"})),
-        QStringLiteral("CREATE INDEX %1 ON %2 (file_num)")
-            .arg(QString::fromLatin1(HealthIndex), QString::fromLatin1(HealthTable)),
-        QStringLiteral("CREATE TABLE %1 (%2,%3)")
-            .arg(QString::fromLatin1(BuyerTable), key,
-                 texts({"name", "address", "phone", "email"})),
+        QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3) WHERE %3 <> ''")
+            .arg(QString::fromLatin1(MicrochipIndex), QString::fromLatin1(IdentityTable),
+                 name(microchip)),
+        tableDefinition(engine, OriginTable, OriginColumns, version, Comma),
+        tableDefinition(engine, HealthTable, HealthColumns, version, Comma),
+        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+            .arg(QString::fromLatin1(HealthIndex), QString::fromLatin1(HealthTable),
+                 name(HealthColumns[HealthColumn::FileNumber])),
+        tableDefinition(engine, BuyerTable, BuyerColumns, version, Comma),
     };
 }
 
 QStringList ShopDefinition(const Engine& engine, int version) {
     return {
-        QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY CHECK (id = 1),name TEXT NOT "
-                       "NULL,address TEXT NOT NULL,phone TEXT NOT NULL,licence TEXT NOT NULL,"
-                       "footer TEXT NOT NULL%2)")
-            .arg(QString::fromLatin1(ShopTable), addedAtVersion8(version, CurrencyColumn)),
+        tableDefinition(engine, ShopTable, ShopColumns, version, Comma),
         // A number names one sale, the dog's file number with the moment of its "sold" event,
         // and is never given again, not even when the dog is deleted.
-        QStringLiteral("CREATE TABLE %1 (%2,file_num %3 NOT NULL,sold_at TEXT NOT NULL,"
-                       "printed_at TEXT NOT NULL,UNIQUE (file_num, sold_at))")
-            .arg(QString::fromLatin1(SaleDocumentsTable),
-                 engine.identityKeyDefinition(QStringLiteral("document_no")),
-                 engine.fileNumberType()),
+        tableDefinition(engine, SaleDocumentsTable, SaleDocumentColumns, version, Comma,
+                        {QStringLiteral("UNIQUE (%1, %2)")
+                             .arg(name(SaleDocumentColumns[SaleDocumentColumn::FileNumber]),
+                                  name(SaleDocumentColumns[SaleDocumentColumn::SoldAt]))}),
     };
 }
 
 QString SaleMarksDefinition(const Engine& engine) {
-    return QStringLiteral("CREATE TABLE %1 (file_num %2 NOT NULL,sold_at TEXT NOT NULL,"
-                          "corrected_at TEXT NOT NULL DEFAULT '',returned_at TEXT NOT NULL "
-                          "DEFAULT '',replaced_by %2,PRIMARY KEY (file_num, sold_at))")
-        .arg(QString::fromLatin1(SaleMarksTable), engine.fileNumberType());
+    return tableDefinition(engine, SaleMarksTable, SaleMarkColumns, SchemaVersion, Comma,
+                           {QStringLiteral("PRIMARY KEY (%1, %2)")
+                                .arg(name(SaleMarkColumns[SaleMarkColumn::FileNumber]),
+                                     name(SaleMarkColumns[SaleMarkColumn::SoldAt]))});
 }
 
 QString PhotosDefinition(const Engine& engine) {
-    return QStringLiteral("CREATE TABLE %1 (file_num %2 NOT NULL,position INTEGER NOT NULL,"
-                          "picture TEXT NOT NULL,PRIMARY KEY (file_num, position))")
-        .arg(QString::fromLatin1(PhotosTable), engine.fileNumberType());
+    return tableDefinition(engine, PhotosTable, PhotoColumns, SchemaVersion, Comma,
+                           {QStringLiteral("PRIMARY KEY (%1, %2)")
+                                .arg(name(PhotoColumns[PhotoColumn::FileNumber]),
+                                     name(PhotoColumns[PhotoColumn::Position]))});
+}
+
+QString PicturesDefinition(const Engine& engine) {
+    return tableDefinition(engine, PicturesTable, StoredPictureColumns, SchemaVersion, CommaBlank);
 }
 
 QString SchemaTableDefinition() {
@@ -239,7 +292,9 @@ const std::vector<GivenNumber>& GivenNumbers() {
         {QString::fromLatin1(DogdataTable),
          DogColumnNames()[FileNumberColumn],
          {QString::fromLatin1(DeletedDogsTable)}},
-        {QString::fromLatin1(SaleDocumentsTable), QStringLiteral("document_no"), {}},
+        {QString::fromLatin1(SaleDocumentsTable),
+         name(SaleDocumentColumns[SaleDocumentColumn::Number]),
+         {}},
     };
     return numbers;
 }
@@ -274,6 +329,15 @@ bool SchemaWork::hasTable(const QString& name) const {
                                                       "records", "Reading the register's tables")));
     }
     return query.next();
+}
+
+void SchemaWork::addColumns(const char* table, Columns columns, int version) const {
+    for (const TableColumn& column : columns) {
+        if (column.since == version) {
+            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                     .arg(QString::fromLatin1(table), declaration(m_engine, column)));
+        }
+    }
 }
 
 void SchemaWork::replaceSearchIndex() const {
@@ -341,12 +405,8 @@ const std::vector<Migration>& Migrations() {
         // Version 8: the dog's further photographs, its asking price and the shop's currency.
         {8,
          [](SchemaWork& work) {
-             work.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                           .arg(QString::fromLatin1(OriginTable),
-                                QString::fromLatin1(AskingPriceColumn)));
-             work.exec(
-                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                     .arg(QString::fromLatin1(ShopTable), QString::fromLatin1(CurrencyColumn)));
+             work.addColumns(OriginTable, OriginColumns, 8);
+             work.addColumns(ShopTable, ShopColumns, 8);
              work.exec(PhotosDefinition(work.engine()));
          }},
     };

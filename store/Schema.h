@@ -24,7 +24,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace store {
@@ -97,6 +99,197 @@ inline const char* const DeletedAtColumn = "deleted_at";
 // afterwards whether its write was stored. A local register has none.
 inline const char* const WriteMarksTable = "till_writes";
 
+// --- The columns of the register's tables, each named once ------------------------------------
+//
+// Each table below is one list of its columns, in the order the table declares them, with an
+// index per column beside it (checked to end where the list ends): the table's definition, the
+// statements that read it (by those indexes), the inserts and the copy to a server are all made
+// from it. dogdata's columns are
+// DogColumnNames (core/Columns.h numbers them).
+
+// How a column is declared; the types that differ between engines come from records/Engine.h.
+enum class ColumnType {
+    Counter,            // numbered by the table's own counter (Engine::identityKeyDefinition)
+    FileNumberKey,      // a dog's file number as the table's primary key
+    FileNumber,         // a dog's file number, never NULL
+    OptionalFileNumber, // a dog's file number, or NULL
+    Text,               // TEXT NOT NULL
+    TextOrEmpty,        // TEXT NOT NULL DEFAULT '': a column added to a table that holds rows
+    OptionalText,       // TEXT, or NULL
+    TextKey,            // TEXT as the table's primary key
+    Integer,            // INTEGER NOT NULL
+    OnlyRow,            // INTEGER PRIMARY KEY that is always 1: the table holds one row at most
+    Bytes,              // the engine's type for bytes, never NULL
+    OptionalReal,       // a floating-point number, or NULL
+};
+
+struct TableColumn {
+    const char* name;
+    ColumnType type;
+    // The schema version that added the column to its table (at its end).
+    int since = 1;
+};
+using Columns = std::span<const TableColumn>;
+
+// A dog's identity (records/Details.h), one row a dog.
+struct IdentityColumn {
+    enum : int { FileNumber, Sex, Born, Colour, Microchip, Registration };
+};
+inline constexpr TableColumn IdentityColumns[] = {{"file_num", ColumnType::FileNumberKey},
+                                                  {"sex", ColumnType::Text},
+                                                  {"born", ColumnType::Text},
+                                                  {"colour", ColumnType::Text},
+                                                  {"microchip", ColumnType::Text},
+                                                  {"registration", ColumnType::Text}};
+static_assert(std::size(IdentityColumns) == IdentityColumn::Registration + 1);
+
+// Where a dog came from, one row a dog.
+struct OriginColumn {
+    enum : int {
+        FileNumber,
+        Supplier,
+        SupplierAddress,
+        SupplierPhone,
+        SupplierLicence,
+        Acquired,
+        AskingPrice
+    };
+};
+inline constexpr TableColumn OriginColumns[] = {
+    {"file_num", ColumnType::FileNumberKey},     {"supplier", ColumnType::Text},
+    {"supplier_address", ColumnType::Text},      {"supplier_phone", ColumnType::Text},
+    {"supplier_licence", ColumnType::Text},      {"acquired", ColumnType::Text},
+    {"asking_price", ColumnType::TextOrEmpty, 8}};
+static_assert(std::size(OriginColumns) == OriginColumn::AskingPrice + 1);
+
+// A dog's health entries, in the order entered (the entry's number).
+struct HealthColumn {
+    enum : int { Entry, FileNumber, GivenOn, Kind, Product, GivenBy, NextDue, Note };
+};
+inline constexpr TableColumn HealthColumns[] = {
+    {"entry_id", ColumnType::Counter}, {"file_num", ColumnType::FileNumber},
+    {"given_on", ColumnType::Text},    {"kind", ColumnType::Text},
+    {"product", ColumnType::Text},     {"given_by", ColumnType::Text},
+    {"next_due", ColumnType::Text},    {"note", ColumnType::Text}};
+static_assert(std::size(HealthColumns) == HealthColumn::Note + 1);
+
+// Who bought a dog, one row a dog.
+struct BuyerColumn {
+    enum : int { FileNumber, Name, Address, Phone, Email };
+};
+inline constexpr TableColumn BuyerColumns[] = {{"file_num", ColumnType::FileNumberKey},
+                                               {"name", ColumnType::Text},
+                                               {"address", ColumnType::Text},
+                                               {"phone", ColumnType::Text},
+                                               {"email", ColumnType::Text}};
+static_assert(std::size(BuyerColumns) == BuyerColumn::Email + 1);
+
+// A dog's history (EventsTable).
+struct EventColumn {
+    enum : int { Event, FileNumber, HappenedAt, Kind, Detail };
+};
+inline constexpr TableColumn EventColumns[] = {{"event_id", ColumnType::Counter},
+                                               {"file_num", ColumnType::FileNumber},
+                                               {"happened_at", ColumnType::Text},
+                                               {"kind", ColumnType::Text},
+                                               {"detail", ColumnType::OptionalText}};
+static_assert(std::size(EventColumns) == EventColumn::Detail + 1);
+
+// The shop's details (records/Shop.h): one row.
+struct ShopColumn {
+    enum : int { Id, Name, Address, Phone, Licence, Footer, Currency };
+};
+inline constexpr TableColumn ShopColumns[] = {{"id", ColumnType::OnlyRow},
+                                              {"name", ColumnType::Text},
+                                              {"address", ColumnType::Text},
+                                              {"phone", ColumnType::Text},
+                                              {"licence", ColumnType::Text},
+                                              {"footer", ColumnType::Text},
+                                              {"currency", ColumnType::TextOrEmpty, 8}};
+static_assert(std::size(ShopColumns) == ShopColumn::Currency + 1);
+
+// The numbers given to sale documents, each with its sale.
+struct SaleDocumentColumn {
+    enum : int { Number, FileNumber, SoldAt, PrintedAt };
+};
+inline constexpr TableColumn SaleDocumentColumns[] = {{"document_no", ColumnType::Counter},
+                                                      {"file_num", ColumnType::FileNumber},
+                                                      {"sold_at", ColumnType::Text},
+                                                      {"printed_at", ColumnType::Text}};
+static_assert(std::size(SaleDocumentColumns) == SaleDocumentColumn::PrintedAt + 1);
+
+// What became of a sale after it, by the sale (the file number and the moment it was made).
+struct SaleMarkColumn {
+    enum : int { FileNumber, SoldAt, CorrectedAt, ReturnedAt, ReplacedBy };
+};
+inline constexpr TableColumn SaleMarkColumns[] = {{"file_num", ColumnType::FileNumber},
+                                                  {"sold_at", ColumnType::Text},
+                                                  {"corrected_at", ColumnType::TextOrEmpty},
+                                                  {"returned_at", ColumnType::TextOrEmpty},
+                                                  {"replaced_by", ColumnType::OptionalFileNumber}};
+static_assert(std::size(SaleMarkColumns) == SaleMarkColumn::ReplacedBy + 1);
+
+// A dog's further photographs, by their place.
+struct PhotoColumn {
+    enum : int { FileNumber, Position, Picture };
+};
+inline constexpr TableColumn PhotoColumns[] = {{"file_num", ColumnType::FileNumber},
+                                               {"position", ColumnType::Integer},
+                                               {"picture", ColumnType::Text}};
+static_assert(std::size(PhotoColumns) == PhotoColumn::Picture + 1);
+
+// The pictures of a register on a server, by name.
+struct StoredPictureColumn {
+    enum : int { Name, Bytes, Hash };
+};
+inline constexpr TableColumn StoredPictureColumns[] = {
+    {"name", ColumnType::TextKey}, {"bytes", ColumnType::Bytes}, {"hash", ColumnType::Text}};
+static_assert(std::size(StoredPictureColumns) == StoredPictureColumn::Hash + 1);
+
+// A dog's row of the dog list's search index (records/DogList.h): its texts as one searched
+// text, its name, its cost and price read as amounts (NULL when they are none), the day it was
+// entered ("2026-03-14", empty when it cannot be read) and whether it is sold (1) or not (0).
+// Its definition is the engine's (Engine::searchTableStatements), which also keeps a full-text
+// index of body.
+struct SearchColumn {
+    enum : int { FileNumber, Body, Name, Cost, Price, Entered, Sold };
+};
+inline constexpr TableColumn SearchColumns[] = {{"file_num", ColumnType::FileNumberKey},
+                                                {"body", ColumnType::Text},
+                                                {"name", ColumnType::Text},
+                                                {"cost", ColumnType::OptionalReal},
+                                                {"price", ColumnType::OptionalReal},
+                                                {"entered", ColumnType::Text},
+                                                {"sold", ColumnType::Integer}};
+static_assert(std::size(SearchColumns) == SearchColumn::Sold + 1);
+
+// The names of the columns from first on that a register of the version has, as a statement
+// lists them ("sex,born,colour"); and as a list.
+QString ColumnList(Columns columns, int first = 0, int version = SchemaVersion);
+QStringList ColumnNames(Columns columns, int first = 0, int version = SchemaVersion);
+// The columns an insert gives: every one but the table's counter.
+QStringList InsertedColumns(Columns columns, int version = SchemaVersion);
+
+// A column of one of the register's own tables as a statement names it: qualified by the alias
+// given to its table ("i.colour"), or by itself when the alias is empty.
+QString QualifiedColumn(const QString& alias, Columns columns, int column);
+
+// The expressions a statement selects, each added with the place the statement's rows give it
+// at, so that a row is read by the names of those places and never by a number.
+class SelectList {
+public:
+    int add(const QString& expression) {
+        m_expressions << expression;
+        return int(m_expressions.size() - 1);
+    }
+    QString text() const { return m_expressions.join(QStringLiteral(", ")); }
+    // The place the next expression added is given.
+    int size() const { return int(m_expressions.size()); }
+
+private:
+    QStringList m_expressions;
+};
+
 // A table's name, as the statements name it.
 inline QString TableName(const char* name) {
     return QString::fromLatin1(name);
@@ -167,6 +360,8 @@ public:
     const Engine& engine() const { return m_engine; }
     void exec(const QString& sql) const;
     bool hasTable(const QString& name) const;
+    // Adds to the table the columns of the list that the version added, at its end.
+    void addColumns(const char* table, Columns columns, int version) const;
     // dogdata's column names as this register declares them, by ordinal.
     QStringList dogColumns() const;
     // The dog list's search index, made anew (whatever an older version had removed first) and

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Failure.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Readings.h"
 #include "store/Record.h"
@@ -97,6 +98,16 @@ SearchRow SearchRowMaker::make(const std::array<QString, 9>& texts, const QStrin
 
 namespace {
 
+// The columns of the full record the search text is made of after dogdata's (SearchSource's
+// colour, microchip, registration, supplier and buyer), as SearchJoinOf's aliases qualify them.
+QStringList searchedDetails() {
+    return {QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Colour),
+            QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Microchip),
+            QualifiedColumn(QStringLiteral("i"), IdentityColumns, IdentityColumn::Registration),
+            QualifiedColumn(QStringLiteral("o"), OriginColumns, OriginColumn::Supplier),
+            QualifiedColumn(QStringLiteral("b"), BuyerColumns, BuyerColumn::Name)};
+}
+
 QString text(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
@@ -117,12 +128,11 @@ template <typename Row> SearchSource sourceFrom(const Row& dogs) {
 
 // The statement that reads the sources of the dogs condition picks, in SearchSource's order.
 QString searchSourceSelect(const SearchJoin& source, const QString& condition) {
-    return QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,i.colour,i.microchip,"
-                          "i.registration,o.supplier,b.name FROM %9 %10")
+    return QStringLiteral("SELECT %1,%2,%3,%4,%5,%6,%7,%8,%9 FROM %10 %11")
         .arg(source.key, source.dog[NameColumn], source.dog[BreedColumn], source.dog[KindColumn],
              source.dog[CountryColumn], source.dog[BuyingCostColumn], source.dog[SaleColumn],
-             source.dog[EntryDateColumn], source.from)
-        .arg(condition);
+             source.dog[EntryDateColumn], searchedDetails().join(QLatin1Char(',')))
+        .arg(source.from, condition);
 }
 
 // A dog's search row from its source, as the values of a statement's row: file_num, body, name,
@@ -134,12 +144,6 @@ QVariantList searchRowValues(SearchRowMaker& maker, const SearchSource& s) {
     return {s.fileNumber, row.body, row.name, row.cost, row.price, row.entered, row.sold};
 }
 
-// How many search rows go in one statement once the full-text index is kept. On SQLite every
-// statement that reaches the index makes it write out what it holds, so one row a statement
-// would leave a small piece of the index per dog to be merged; many more make Qt's SQLite driver
-// slow to bind (it looks up each value's place by name).
-constexpr qsizetype KeptRowsPerInsert = 100;
-
 // Writes the search rows of the dogs the condition on dogdata picks (one with a file number
 // bound, those of a list of numbers, or all without a condition), rowsPerInsert a statement.
 void writeSearchRows(const Engine& engine, const QString& connection, const QString& condition,
@@ -149,16 +153,15 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
         // The same rows, computed by the statement: the texts joined as below, a NULL as "".
         QStringList texts;
         for (const QString& column :
-             {source.dog[NameColumn], source.dog[BreedColumn], source.dog[KindColumn],
-              source.dog[CountryColumn], QStringLiteral("i.colour"), QStringLiteral("i.microchip"),
-              QStringLiteral("i.registration"), QStringLiteral("o.supplier"),
-              QStringLiteral("b.name")}) {
+             QStringList{source.dog[NameColumn], source.dog[BreedColumn], source.dog[KindColumn],
+                         source.dog[CountryColumn]} +
+                 searchedDetails()) {
             texts << QStringLiteral("coalesce(%1, '')").arg(column);
         }
         const SearchReadingsInUse readings;
         RunStatement(
             engine, connection,
-            QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
+            QStringLiteral("INSERT INTO %1 (%12) "
                            "SELECT %2, ziduvo_search_text(%3), ziduvo_search_text(coalesce(%4, "
                            "'')), ziduvo_amount(coalesce(%5, '')), ziduvo_amount(coalesce(%6, "
                            "'')), ziduvo_entry_day(coalesce(%7, '')), CASE WHEN coalesce(%6, '') "
@@ -166,62 +169,29 @@ void writeSearchRows(const Engine& engine, const QString& connection, const QStr
                 .arg(TableName(SearchTable), source.key,
                      texts.join(QStringLiteral(" || char(10) || ")), source.dog[NameColumn],
                      source.dog[BuyingCostColumn], source.dog[SaleColumn],
-                     source.dog[EntryDateColumn], source.from, condition),
+                     source.dog[EntryDateColumn], source.from, condition,
+                     ColumnList(SearchColumns)),
             values, what);
         return;
     }
     QSqlQuery dogs =
         RunStatement(engine, connection, searchSourceSelect(source, condition), values, what);
-    QVariantList keys, bodies, names, costs, prices, entered, sold;
+    std::vector<QVariantList> rows;
     SearchRowMaker maker;
     while (dogs.next()) {
-        const QVariantList row = searchRowValues(maker, sourceFrom(dogs));
-        keys << row[0];
-        bodies << row[1];
-        names << row[2];
-        costs << row[3];
-        prices << row[4];
-        entered << row[5];
-        sold << row[6];
+        rows.push_back(searchRowValues(maker, sourceFrom(dogs)));
     }
     dogs.finish();
-    if (keys.isEmpty()) {
+    if (rows.empty()) {
         return;
     }
-    const qsizetype RowsPerInsert = rowsPerInsert;
-    const auto statement = [&](qsizetype rows) {
-        QStringList marks;
-        for (qsizetype r = 0; r < rows; ++r) {
-            marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
-        }
-        QSqlQuery insert(QSqlDatabase::database(connection, false));
-        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, "
-                                           "entered, sold) VALUES %2")
-                                .arg(TableName(SearchTable), marks.join(QLatin1Char(','))))) {
-            throw engine.failure(insert.lastError(), what);
-        }
-        return insert;
-    };
-    std::optional<QSqlQuery> full;
-    for (qsizetype first = 0; first < keys.size(); first += RowsPerInsert) {
-        const qsizetype rows = std::min(RowsPerInsert, keys.size() - first);
-        std::optional<QSqlQuery> rest;
-        if (rows == RowsPerInsert && !full) {
-            full = statement(rows);
-        } else if (rows < RowsPerInsert) {
-            rest = statement(rows);
-        }
-        QSqlQuery& insert = rows == RowsPerInsert ? *full : *rest;
-        for (qsizetype i = first; i < first + rows; ++i) {
-            for (const QVariant& value :
-                 {keys[i], bodies[i], names[i], costs[i], prices[i], entered[i], sold[i]}) {
-                insert.addBindValue(value);
-            }
-        }
-        if (!insert.exec()) {
-            throw engine.failure(insert.lastError(), what);
-        }
+    BatchInsert insert(QSqlDatabase::database(connection, false), TableName(SearchTable),
+                       ColumnNames(SearchColumns), rowsPerInsert,
+                       [&](const QSqlError& error) { return engine.failure(error, what); });
+    for (const QVariantList& row : rows) {
+        insert.add(row);
     }
+    insert.flush();
 }
 
 // After the search table was filled whole: a server's trigram index takes in what it was
@@ -292,7 +262,7 @@ void RebuildSearchIndex(const Engine& engine, const QString& connection) {
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Making the dog list's search index"));
     RunStatement(engine, connection, QStringLiteral("DELETE FROM %1").arg(TableName(SearchTable)),
                  {}, what);
-    writeSearchRows(engine, connection, QString(), {}, what, KeptRowsPerInsert);
+    writeSearchRows(engine, connection, QString(), {}, what, KeptSearchRowsPerInsert);
     settle(engine, connection, what);
 }
 
@@ -306,12 +276,19 @@ void RefreshSearchRow(const Engine& engine, const QString& connection, qint64 fi
 }
 
 QString SearchTextsSelect(const QString& key) {
-    return QStringLiteral("(SELECT colour FROM %1 WHERE file_num = %4),(SELECT microchip FROM %1 "
-                          "WHERE file_num = %4),(SELECT registration FROM %1 WHERE file_num = "
-                          "%4),(SELECT supplier FROM %2 WHERE file_num = %4),(SELECT name FROM "
-                          "%3 WHERE file_num = %4)")
-        .arg(QString::fromLatin1(IdentityTable), QString::fromLatin1(OriginTable),
-             QString::fromLatin1(BuyerTable), key);
+    const QString fileNum = ColumnNames(IdentityColumns)[IdentityColumn::FileNumber];
+    const std::pair<const char*, QString> texts[] = {
+        {IdentityTable, QualifiedColumn(QString(), IdentityColumns, IdentityColumn::Colour)},
+        {IdentityTable, QualifiedColumn(QString(), IdentityColumns, IdentityColumn::Microchip)},
+        {IdentityTable, QualifiedColumn(QString(), IdentityColumns, IdentityColumn::Registration)},
+        {OriginTable, QualifiedColumn(QString(), OriginColumns, OriginColumn::Supplier)},
+        {BuyerTable, QualifiedColumn(QString(), BuyerColumns, BuyerColumn::Name)}};
+    QStringList selects;
+    for (const auto& [table, column] : texts) {
+        selects << QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = %4)")
+                       .arg(column, QString::fromLatin1(table), fileNum, key);
+    }
+    return selects.join(QLatin1Char(','));
 }
 
 SearchSource SearchSourceOf(qint64 fileNumber, const std::vector<QVariant>& row,
@@ -396,15 +373,12 @@ void RefreshSearchRows(const Engine& engine, const QString& connection,
     }
     SearchRowMaker maker;
     QVariantList values;
-    QStringList marks;
     for (const SearchSource& source : sources) {
         values << searchRowValues(maker, source);
-        marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
     }
     engine.defer(connection,
-                 QStringLiteral("INSERT INTO %1 (file_num, body, name, cost, price, entered, sold) "
-                                "VALUES %2")
-                     .arg(TableName(SearchTable), marks.join(QLatin1Char(','))),
+                 MultiRowInsert(TableName(SearchTable), ColumnNames(SearchColumns),
+                                qsizetype(sources.size())),
                  values, what);
 }
 
@@ -412,7 +386,7 @@ void AddSearchRows(const Engine& engine, const QString& connection,
                    const std::vector<qint64>& fileNumbers, const QString& what) {
     // The numbers are written into the statement (they are numbers, not texts a person typed):
     // binding a value costs more than reading the row it picks.
-    constexpr std::size_t Batch = 500;
+    constexpr std::size_t Batch = FileNumbersPerStatement;
     for (std::size_t first = 0; first < fileNumbers.size(); first += Batch) {
         QStringList list;
         for (std::size_t i = first; i < std::min(fileNumbers.size(), first + Batch); ++i) {
@@ -421,7 +395,7 @@ void AddSearchRows(const Engine& engine, const QString& connection,
         writeSearchRows(engine, connection,
                         QStringLiteral("WHERE d.%1 IN (%2)")
                             .arg(engine.keyColumn(), list.join(QLatin1Char(','))),
-                        {}, what, KeptRowsPerInsert);
+                        {}, what, KeptSearchRowsPerInsert);
     }
 }
 

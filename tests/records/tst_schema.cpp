@@ -4,8 +4,11 @@
 // written with the change or not at all. On both stores.
 
 #include "core/Failure.h"
+#include "records/Details.h"
 #include "records/DetailsOpening.h"
+#include "records/DogList.h"
 #include "records/DogTable.h"
+#include "records/Shop.h"
 #include "store/Schema.h"
 #include "support/FileSizeLimit.h"
 #include "support/Harness.h"
@@ -18,6 +21,7 @@ using core::Failure;
 using records::DogTable;
 using namespace testing_support;
 using Rows = std::vector<std::vector<QVariant>>;
+Q_DECLARE_METATYPE(store::Columns)
 namespace err = core::err;
 
 namespace {
@@ -88,6 +92,36 @@ QStringList events(const ProgramFolder& folder) {
     return lines;
 }
 
+// The names of a table's columns in the order the register declares them, and whether each may
+// hold NULL ("name" or "name NULL").
+QStringList declaredColumns(const ProgramFolder& folder, const QString& table) {
+    const QString sql = onServer()
+                            ? QStringLiteral("SELECT column_name, is_nullable = 'YES' FROM "
+                                             "information_schema.columns WHERE table_schema = "
+                                             "current_schema() AND table_name = '%1' ORDER BY "
+                                             "ordinal_position")
+                            : QStringLiteral("SELECT name, \"notnull\" = 0 AND pk = 0 FROM "
+                                             "pragma_table_info('%1') ORDER BY cid");
+    QStringList columns;
+    for (const std::vector<QVariant>& row : readRows(folder.registerPath(), sql.arg(table))) {
+        columns << row[0].toString() + (row[1].toBool() ? QStringLiteral(" NULL") : QString());
+    }
+    return columns;
+}
+
+// The same as the program's list of the table's columns says.
+QStringList listedColumns(store::Columns columns) {
+    QStringList listed;
+    for (const store::TableColumn& column : columns) {
+        const bool mayBeNull = column.type == store::ColumnType::OptionalText ||
+                               column.type == store::ColumnType::OptionalFileNumber ||
+                               column.type == store::ColumnType::OptionalReal;
+        listed << QString::fromLatin1(column.name) +
+                      (mayBeNull ? QStringLiteral(" NULL") : QString());
+    }
+    return listed;
+}
+
 // Sets the version a register carries, behind the program's back.
 void setVersion(const ProgramFolder& folder, int version) {
     runOnRegister(folder.registerPath(),
@@ -111,6 +145,49 @@ private slots:
         const QByteArray before = registerState(folder);
         QCOMPARE(store::MigrateRegister(folder.path()), store::SchemaVersion);
         QCOMPARE(registerState(folder), before);
+    }
+
+    // Every statement on a table takes its columns from the program's one list of them: a new
+    // register and one brought up from version 1 each declare exactly those columns, in that
+    // order, NULL allowed where the list allows it.
+    void tablesHaveTheListedColumns_data() {
+        QTest::addColumn<bool>("migrated");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<store::Columns>("columns");
+        const std::pair<const char*, store::Columns> tables[] = {
+            {store::IdentityTable, store::IdentityColumns},
+            {store::OriginTable, store::OriginColumns},
+            {store::HealthTable, store::HealthColumns},
+            {store::BuyerTable, store::BuyerColumns},
+            {store::EventsTable, store::EventColumns},
+            {store::ShopTable, store::ShopColumns},
+            {store::SaleDocumentsTable, store::SaleDocumentColumns},
+            {store::SaleMarksTable, store::SaleMarkColumns},
+            {store::PhotosTable, store::PhotoColumns},
+            {store::SearchTable, store::SearchColumns},
+            {store::PicturesTable, store::StoredPictureColumns},
+        };
+        for (const bool migrated : {false, true}) {
+            for (const auto& [table, columns] : tables) {
+                QTest::addRow("%s %s", migrated ? "migrated" : "new", table)
+                    << migrated << QString::fromLatin1(table) << columns;
+            }
+        }
+    }
+
+    void tablesHaveTheListedColumns() {
+        QFETCH(bool, migrated);
+        QFETCH(QString, table);
+        QFETCH(store::Columns, columns);
+        if (table == QLatin1String(store::PicturesTable) && !onServer()) {
+            QSKIP("a register file keeps its pictures in the picture folder");
+        }
+        ProgramFolder folder(!migrated);
+        if (migrated) {
+            layOutVersion1(folder);
+            QCOMPARE(store::MigrateRegister(folder.path()), 1);
+        }
+        QCOMPARE(declaredColumns(folder, table), listedColumns(columns));
     }
 
     // A register file of version 1, only read (before its migration), without the full record's
