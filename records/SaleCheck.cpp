@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
-#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -294,9 +293,12 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
             }
         }
         if (more > 0) {
+            // The count as the translation's plural forms take it, worked out before the call.
+            const qint64 most = std::numeric_limits<int>::max();
+            const int others = int(more < most ? more : most);
             lacking << QCoreApplication::translate(
                            "records", "Photograph %1 is also the photograph of %n more dog(s)",
-                           nullptr, int(std::min<qint64>(more, std::numeric_limits<int>::max())))
+                           nullptr, others)
                            .arg(own);
         }
     }

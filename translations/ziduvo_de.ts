@@ -1677,6 +1677,13 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <source>Reading the pictures</source>
         <translation>Lesen der Bilder</translation>
     </message>
+    <message numerus="yes">
+        <source>Photograph %1 is also the photograph of %n more dog(s)</source>
+        <translation>
+            <numerusform>Foto %1 ist auch das Foto von %n weiteren Hund</numerusform>
+            <numerusform>Foto %1 ist auch das Foto von %n weiteren Hunden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>register</name>
