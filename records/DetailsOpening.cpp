@@ -38,7 +38,7 @@ enum Part : int {
     Photo,       // position; picture
     History,     // event_id; happened at, kind, detail
     PictureName, // each picture name of dogdata once (only when others can share the dog's)
-    SharingName, // file number; name of each dog of the dog's picture
+    SharingName, // file number; name, how many dogs have the picture: the first dogs of it
     StoredHash,  // name, content hash of the dog's picture and photographs kept on the server
     FirstAlso,   // the caller's further reads (AlsoRead), one part each from here on
 };
@@ -83,7 +83,7 @@ QString branch(Part part, const QString& number, QStringList texts, const QStrin
 // each of them.
 std::map<int, std::vector<Row>> partsFrom(RowReader& rows, const std::vector<AlsoRead>& also) {
     // The texts of each part, in the order of Part.
-    constexpr int known[FirstAlso] = {4, 5, 6, 6, 4, 1, 1, 3, 1, 1, 2};
+    constexpr int known[FirstAlso] = {4, 5, 6, 6, 4, 1, 1, 3, 1, 2, 2};
     std::map<int, std::vector<Row>> parts;
     rows.readRest();
     while (rows.next()) {
@@ -175,9 +175,11 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
     }
     if (asked.pictures) {
         // Only when the dog's picture can be another dog's too (not the default picture, not
-        // empty): every picture name of the register, each once, and the dogs of the dog's
-        // picture. The dog's own row leads each (CROSS JOIN keeps it first on SQLite), so that
-        // dogdata is read once a part, and not at all for a picture nobody else can have.
+        // empty): every picture name of the register, each once, and the first dogs of the dog's
+        // picture by file number, as many as the check can name besides the dog itself, each
+        // with how many dogs have the picture. The dog's own row leads each (CROSS JOIN keeps it
+        // first on SQLite), so that dogdata is read once a part, and not at all for a picture
+        // nobody else can have.
         const QString ownRow =
             QStringLiteral("%1 o CROSS JOIN %1 d WHERE o.%2 = ? AND o.%3 <> '' AND o.%3 <> ?")
                 .arg(dogs, key, picture);
@@ -188,10 +190,19 @@ Engine::Statement partsStatement(const DogTable& t, qint64 fileNumber, const Ask
             PictureName, QStringLiteral("NULL"), {QStringLiteral("p")},
             QStringLiteral("(SELECT DISTINCT d.%1 AS p FROM %2) n").arg(picture, ownRow), false);
         values << fileNumber << defaultPicture;
-        branches << branch(SharingName, QStringLiteral("d.") + key,
-                           {QStringLiteral("d.") + QuotedName(columns.value(NameColumn))},
-                           ownRow + QStringLiteral(" AND d.%1 = o.%1").arg(picture), false);
-        values << fileNumber << defaultPicture;
+        // The count in a subquery of its own, read once, so that the dogs are read by file
+        // number only until enough are found.
+        branches << branch(
+            SharingName, QStringLiteral("s.k"),
+            {QStringLiteral("s.n"),
+             QStringLiteral("(SELECT CAST(count(*) AS TEXT) FROM %1 AND d.%2 = o.%2)")
+                 .arg(ownRow, picture)},
+            QStringLiteral("(SELECT d.%1 AS k, d.%2 AS n FROM %3 AND d.%4 = o.%4 ORDER BY d.%1 "
+                           "LIMIT %5) s")
+                .arg(key, QuotedName(columns.value(NameColumn)), ownRow, picture)
+                .arg(NamedSharing + 1),
+            false);
+        values << fileNumber << defaultPicture << fileNumber << defaultPicture;
         if (asked.hashes && engine.keepsPictures()) {
             // The content hashes of the pictures the dialog shows.
             branches << branch(
@@ -301,10 +312,20 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
     const bool shared = !own.isEmpty() && own != QString::fromLatin1(core::name::DefaultPicture) &&
                         store::IsPictureName(own);
     opening.pictures.push_back({fileNumber, opening.record->name, own});
-    for (const Row& row : parts[SharingName]) {
-        if (shared && row.number != fileNumber) {
-            opening.pictures.push_back({row.number, row.texts[0], own});
+    const std::vector<Row>& sharing = parts[SharingName];
+    if (shared && !sharing.empty()) {
+        // The dogs of the picture past those read are counted on the dog's own row.
+        bool ownRead = false;
+        for (const Row& row : sharing) {
+            if (row.number != fileNumber) {
+                opening.pictures.push_back({row.number, row.texts[0], own});
+            } else {
+                ownRead = true;
+            }
         }
+        const qint64 all = sharing.front().texts[1].toLongLong();
+        opening.pictures.front().unread =
+            std::max<qint64>(0, all - qint64(sharing.size()) - (ownRead ? 0 : 1));
     }
     QStringList sameBytes;
     if (shared) {
@@ -323,8 +344,8 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
     const QStringList stale =
         asked.hashes ? StalePictureCopies(programFolder, hashes) : QStringList();
     if (!sameBytes.isEmpty() || !stale.isEmpty()) {
-        // One more statement: the bytes of those copies, and the dogs of the pictures of the same
-        // bytes.
+        // One more statement: the bytes of those copies, and the first dogs of the pictures of the
+        // same bytes by file number, as many as the check names, with how many there are.
         const auto marks = [](const QStringList& names) {
             return QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
         };
@@ -334,7 +355,8 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
         QVariantList values;
         if (!stale.isEmpty()) {
             branches << QStringLiteral("SELECT 0, CAST(NULL AS BIGINT), CAST(name AS TEXT), "
-                                       "CAST(NULL AS TEXT), bytes FROM %1 WHERE name IN (%2)")
+                                       "CAST(NULL AS TEXT), bytes, CAST(NULL AS BIGINT) FROM %1 "
+                                       "WHERE name IN (%2)")
                             .arg(TableName(PicturesTable), marks(stale));
             for (const QString& name : stale) {
                 values << name;
@@ -344,16 +366,25 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
             const QString dogName = QuotedName(columns.value(NameColumn));
             const QString picture = QuotedName(columns.value(PictureColumn));
             branches << (branches.isEmpty()
-                             ? QStringLiteral("SELECT 1, CAST(%1 AS BIGINT), CAST(%2 AS TEXT), "
-                                              "CAST(%3 AS TEXT), NULL FROM %4 WHERE %3 IN (%5)")
-                             : QStringLiteral(
-                                   "SELECT 1, %1, %2, %3, NULL FROM %4 WHERE %3 IN (%5)"))
-                            .arg(key, dogName, picture, TableName(DogdataTable), marks(sameBytes));
-            for (const QString& name : sameBytes) {
-                values << name;
+                             ? QStringLiteral("SELECT 1, CAST(s.k AS BIGINT), CAST(s.n AS TEXT), "
+                                              "CAST(s.p AS TEXT), NULL, CAST(%1 AS BIGINT)")
+                             : QStringLiteral("SELECT 1, s.k, s.n, s.p, NULL, %1"))
+                                .arg(QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 IN (%3))")
+                                         .arg(TableName(DogdataTable), picture, marks(sameBytes))) +
+                            QStringLiteral(" FROM (SELECT %1 AS k, %2 AS n, %3 AS p FROM %4 WHERE "
+                                           "%3 IN (%5) ORDER BY %1 LIMIT %6) s")
+                                .arg(key, dogName, picture, TableName(DogdataTable),
+                                     marks(sameBytes))
+                                .arg(NamedSharing);
+            for (int twice = 0; twice < 2; ++twice) {
+                for (const QString& name : sameBytes) {
+                    values << name;
+                }
             }
         }
         QSqlQuery rows = t.Run(branches.join(QStringLiteral(" UNION ALL ")), values, Reading);
+        qint64 sameBytesRead = 0;
+        qint64 sameBytesAll = 0;
         while (rows.next()) {
             if (rows.value(0).toInt() == 0) {
                 KeepPictureCopy(programFolder, rows.value(2).toString(),
@@ -361,9 +392,15 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
             } else {
                 opening.pictures.push_back({rows.value(1).toLongLong(), rows.value(2).toString(),
                                             rows.value(3).toString()});
+                ++sameBytesRead;
+                sameBytesAll = rows.value(5).toLongLong();
             }
         }
         rows.finish();
+        // The dogs of those pictures past the ones read are counted on the last one read.
+        if (sameBytesRead > 0) {
+            opening.pictures.back().unread = std::max<qint64>(0, sameBytesAll - sameBytesRead);
+        }
     }
     std::sort(opening.pictures.begin(), opening.pictures.end(),
               [](const PictureOf& a, const PictureOf& b) { return a.fileNumber < b.fileNumber; });

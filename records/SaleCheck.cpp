@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -259,14 +260,32 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
             said(QT_TRANSLATE_NOOP("records",
                                    "Photograph %1 is also the photograph of File_num:%2 %3"))
                 .arg(own));
+        int namedSameName = 0;
+        int namedSameBytes = 0;
+        qint64 more = 0;
         for (const PictureOf& other : pictures) {
-            if (other.fileNumber == record.fileNumber || other.picture == defaultPicture ||
-                other.picture.isEmpty()) {
+            if (other.fileNumber == record.fileNumber) {
+                more += other.unread; // the dogs of its picture's name past those read
+                continue;
+            }
+            if (other.picture == defaultPicture || other.picture.isEmpty()) {
                 continue;
             }
             if (other.picture == own) {
+                more += other.unread;
+                if (namedSameName == NamedSharing) {
+                    ++more;
+                    continue;
+                }
+                ++namedSameName;
                 lacking << sameName(other.fileNumber, other.name);
             } else if (samePicture && samePicture(own, other.picture)) {
+                more += other.unread;
+                if (namedSameBytes == NamedSharing) {
+                    ++more;
+                    continue;
+                }
+                ++namedSameBytes;
                 lacking << said(QT_TRANSLATE_NOOP("records",
                                                   "Photograph %1 is the same picture as %2 of "
                                                   "File_num:%3 %4"))
@@ -274,6 +293,15 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
                                .arg(other.fileNumber)
                                .arg(other.name);
             }
+        }
+        if (more > 0) {
+            // The count as the translation's plural forms take it, worked out before the call.
+            const qint64 most = std::numeric_limits<int>::max();
+            const int others = int(more < most ? more : most);
+            lacking << QCoreApplication::translate(
+                           "records", "Photograph %1 is also the photograph of %n more dog(s)",
+                           nullptr, others)
+                           .arg(own);
         }
     }
     return lacking;

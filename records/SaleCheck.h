@@ -19,11 +19,19 @@
 
 namespace records {
 
+// How many dogs of each kind of line (the same picture name, the same bytes under another name)
+// SaleCheck names; of those past them it says only how many there are.
+constexpr int NamedSharing = 10;
+
 // A dog of dogdata with its picture name (column 6 as stored).
 struct PictureOf {
     qint64 fileNumber = 0;
     QString name;
     QString picture;
+    // Further dogs of the same kind as this one for the check (this dog's picture name, or
+    // another name of the same bytes) that were counted but not read: a reading that names only
+    // the first of many dogs of a picture gives the rest as this number.
+    qint64 unread = 0;
 };
 // Every dog of dogdata with its picture name, by file number, in one statement. Failures are
 // thrown as core::Failure.
@@ -47,9 +55,11 @@ SamePicture SamePictureFiles(const QString& pictureFolder);
 // this order: its sex, date of birth and microchip, the buyer's name and address, each
 // vaccination whose next due date is before today (of the vaccinations of one product only the
 // latest given counts), and each other dog of pictures whose picture is the dog's own: the same
-// name, or (when samePicture is given) the same bytes. The default picture is no photograph of
-// the dog's own and is never counted as shared, nor is a dog's picture that is no bare file
-// name. Empty when nothing is missing.
+// name, or (when samePicture is given) the same bytes, by file number: of each of the two kinds
+// the first NamedSharing dogs, and after them one line with how many more dogs (with those
+// counted as unread) share the picture, so that a picture entered for many dogs asks a question
+// that fits a screen. The default picture is no photograph of the dog's own and is never counted
+// as shared, nor is a dog's picture that is no bare file name. Empty when nothing is missing.
 QStringList SaleCheck(const DogRecord& record, const QDate& today,
                       const std::vector<PictureOf>& pictures, const SamePicture& samePicture = {});
 
@@ -57,7 +67,9 @@ QStringList SaleCheck(const DogRecord& record, const QDate& today,
 // round trip (two when another picture holds the same bytes as the dog's): every document given
 // for the dog as ReadSaleDocumentsOf gives them, the shop's details, the dog's full record
 // (nullopt when no dog of dogdata has the file number) and the dogs SaleCheck compares its
-// picture with, as ReadPicturesSharedWith gives them. Failures are thrown as core::Failure.
+// picture with: the dog itself, and of the dogs of its picture's name and of those of each
+// other name of the same bytes, the first that SaleCheck names, by file number, with the others
+// counted as unread. Failures are thrown as core::Failure.
 struct SaleDocumentOpening {
     std::vector<GivenSaleDocument> documents;
     ShopDetails shop;

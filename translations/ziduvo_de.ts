@@ -1554,10 +1554,6 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
         <translation>Lesen von dog_events</translation>
     </message>
     <message>
-        <source>Copying dog_events</source>
-        <translation>Kopieren von dog_events</translation>
-    </message>
-    <message>
         <source>Reading %1</source>
         <translation>Lesen von %1</translation>
     </message>
@@ -1676,6 +1672,13 @@ Das Register jetzt auf den neuesten Stand bringen? Nein lässt das Register, wie
     <message>
         <source>Reading the pictures</source>
         <translation>Lesen der Bilder</translation>
+    </message>
+    <message numerus="yes">
+        <source>Photograph %1 is also the photograph of %n more dog(s)</source>
+        <translation>
+            <numerusform>Foto %1 ist auch das Foto von %n weiteren Hund</numerusform>
+            <numerusform>Foto %1 ist auch das Foto von %n weiteren Hunden</numerusform>
+        </translation>
     </message>
 </context>
 <context>

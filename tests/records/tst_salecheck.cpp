@@ -4,6 +4,7 @@
 
 #include "core/Dates.h"
 #include "core/Names.h"
+#include "records/DetailsOpening.h"
 #include "records/DogTable.h"
 #include "records/History.h"
 #include "records/SaleCheck.h"
@@ -29,6 +30,31 @@ records::DogRecord complete() {
     dog.details.buyer = QStringLiteral("Cara Lee");
     dog.details.buyerAddress = QStringLiteral("2 Low Street, York");
     return dog;
+}
+
+// n picture names of one picture.
+QStringList times(int n, const char* picture) {
+    return QStringList(n, QString::fromLatin1(picture));
+}
+
+// File numbers from first to last.
+QList<int> numbers(int first, int last) {
+    QList<int> all;
+    for (int n = first; n <= last; ++n) {
+        all << n;
+    }
+    return all;
+}
+
+// The check's lines about the dog's picture, of all it lists.
+QStringList pictureLines(const QStringList& listed) {
+    QStringList lines;
+    for (const QString& line : listed) {
+        if (line.startsWith(QLatin1String("Photograph"))) {
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 records::HealthEntry healthEntry(const char* kind, const char* product, const QDate& given,
@@ -213,6 +239,90 @@ private slots:
         record.fileNumber = dog;
         QCOMPARE(records::SaleCheck(record, Today, pictures, same),
                  records::SaleCheck(record, Today, records::ReadPictureNames(folder.path()), same));
+    }
+
+    // Of many dogs sharing a dog's picture the check names the first few of each kind by file
+    // number and says how many more there are; the dog itself and the default picture are never
+    // counted, and the reading before the question reads no more dogs than it names.
+    void manyDogsOfOnePicture_data() {
+        QTest::addColumn<QStringList>("pictures"); // of file numbers 1, 2, ...
+        QTest::addColumn<int>("dog");
+        QTest::addColumn<QList<int>>("named");
+        QTest::addColumn<int>("more");
+        QTest::newRow("10 sharing") << times(11, "rex.jpg") << 1 << numbers(2, 11) << 0;
+        QTest::newRow("11 sharing") << times(12, "rex.jpg") << 1 << numbers(2, 11) << 1;
+        QTest::newRow("25 sharing, the dog among the first")
+            << times(26, "rex.jpg") << 6 << (numbers(1, 5) + numbers(7, 11)) << 15;
+        QTest::newRow("25 sharing, the dog last")
+            << times(26, "rex.jpg") << 26 << numbers(1, 10) << 15;
+        QTest::newRow("the default picture's dogs around them")
+            << (times(5, "snoopy.jpg") + times(12, "rex.jpg") + times(5, "snoopy.jpg")) << 6
+            << numbers(7, 16) << 1;
+        QTest::newRow("the dog's picture the default one")
+            << times(20, "snoopy.jpg") << 3 << QList<int>() << 0;
+        QTest::newRow("10 of the same bytes")
+            << (times(1, "rex.jpg") + times(10, "bella.jpg")) << 1 << numbers(2, 11) << 0;
+        QTest::newRow("many of the same name and of the same bytes")
+            << (times(3, "rex.jpg") + times(14, "bella.jpg") + times(12, "rex.jpg")) << 2
+            << (numbers(1, 1) + numbers(3, 13) + numbers(18, 25)) << 8;
+    }
+
+    void manyDogsOfOnePicture() {
+        QFETCH(QStringList, pictures);
+        QFETCH(int, dog);
+        QFETCH(QList<int>, named);
+        QFETCH(int, more);
+        ProgramFolder folder;
+        std::vector<DogRow> dogs;
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            dogs.push_back(sampleDog(QStringLiteral("Dog%1").arg(i + 1), pictures[i]));
+        }
+        addDogs(folder.path(), dogs);
+        const QString dogpic = store::PictureFolder(folder.path());
+        writePicture(dogpic + QStringLiteral("/rex.jpg"), QColor(200, 120, 40));
+        writePicture(dogpic + QStringLiteral("/bella.jpg"), QColor(200, 120, 40));
+        const records::SamePicture same = records::SamePictureFiles(folder.path());
+
+        const QString own = pictures[dog - 1];
+        QStringList expected;
+        for (const int n : named) {
+            expected << (pictures[n - 1] == own
+                             ? QStringLiteral("Photograph %1 is also the photograph of "
+                                              "File_num:%2 Dog%2")
+                                   .arg(own)
+                                   .arg(n)
+                             : QStringLiteral("Photograph %1 is the same picture as %2 of "
+                                              "File_num:%3 Dog%3")
+                                   .arg(own, pictures[n - 1])
+                                   .arg(n));
+        }
+        if (more > 0) {
+            expected << QStringLiteral("Photograph %1 is also the photograph of %2 more dog(s)")
+                            .arg(own)
+                            .arg(more);
+        }
+
+        const records::SaleDocumentOpening opening =
+            records::ReadSaleDocumentOpening(folder.path(), dog, same);
+        QVERIFY(opening.record);
+        QCOMPARE(pictureLines(records::SaleCheck(*opening.record, Today, opening.pictures, same)),
+                 expected);
+        // The dog itself, and of each kind the dogs named with one more of the dog's picture's
+        // name when the dog is not among its first.
+        QVERIFY2(opening.pictures.size() <= std::size_t(2 + 2 * records::NamedSharing),
+                 qPrintable(QString::number(opening.pictures.size())));
+
+        const records::DetailsOpening details =
+            records::ReadDetailsOpening(folder.path(), dog, same);
+        QVERIFY(details.record);
+        QCOMPARE(pictureLines(records::SaleCheck(*details.record, Today, details.pictures, same)),
+                 expected);
+        QVERIFY(details.pictures.size() <= std::size_t(2 + 2 * records::NamedSharing));
+
+        // Given every dog of the register, the check says the same.
+        QCOMPARE(pictureLines(records::SaleCheck(*opening.record, Today,
+                                                 records::ReadPictureNames(folder.path()), same)),
+                 expected);
     }
 
     // A dog's history, oldest first, with the sale's price; another dog's rows left out.

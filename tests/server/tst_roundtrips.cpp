@@ -21,6 +21,7 @@
 #include "records/DogTable.h"
 #include "records/Figures.h"
 #include "records/Photos.h"
+#include "records/SaleCheck.h"
 #include "records/SalesRegister.h"
 #include "records/Shop.h"
 #include "register/Backup.h"
@@ -593,14 +594,21 @@ private slots:
         const QStringList sent = m_counter->sent();
         QCOMPARE(int(h->messageBoxes.shown.size()), shownBefore + asked);
         if (action == QLatin1String("Sale Document")) {
-            // Asked what the dog lacks, every other dog of its picture named, then printed with
-            // the number the register gave.
+            // Asked what the dog lacks, the first other dogs of its picture named and how many
+            // more there are, then printed with the number the register gave.
             const auto& question = h->messageBoxes.shown.back();
             QCOMPARE(question.buttons, toolkit::Buttons::YesNo);
             QVERIFY(question.text.contains(
                 QStringLiteral("Photograph rex.jpg is also the photograph of File_num:%1 Rex")
+                    .arg(m_numbers[0])));
+            QVERIFY(!question.text.contains(
+                QStringLiteral("Photograph rex.jpg is also the photograph of File_num:%1 Rex")
                     .arg(m_numbers[Dogs - EveryRex])));
-            QCOMPARE(question.text.count(QStringLiteral("is also the photograph of")), Dogs - 1);
+            QCOMPARE(question.text.count(QStringLiteral("is also the photograph of File_num:")),
+                     records::NamedSharing);
+            QVERIFY(question.text.contains(
+                QStringLiteral("Photograph rex.jpg is also the photograph of %1 more dog(s)")
+                    .arg(Dogs - 1 - records::NamedSharing)));
             QCOMPARE(h->printDialog.requests, printed + 1);
             const std::optional<qint64> number =
                 records::SaleDocumentNumber(folder(), m_numbers[17]);
