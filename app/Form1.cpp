@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-
 using namespace toolkit;
 
 namespace {
@@ -45,7 +44,7 @@ Form1::Form1(Services& services, Empty) : QMainWindow(nullptr), m_services(servi
 void Form1::setUpFrame() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ziduvo"));
-    App.Path = m_services.programFolder;
+    App.DataFolder = m_services.dataFolder;
     App.HelpFile = HelpFilePath();
     resize(PanelWidth + 10, PanelHeight + 10);
     // Where the assistant left the window last time: a place on a screen no longer there is
@@ -86,7 +85,8 @@ void Form1::build() {
     auto* layout = new QGridLayout(area);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(0);
-    for (QWidget* panel : {static_cast<QWidget*>(m_browsePanel), static_cast<QWidget*>(m_entryPanel)}) {
+    for (QWidget* panel :
+         {static_cast<QWidget*>(m_browsePanel), static_cast<QWidget*>(m_entryPanel)}) {
         panel->setMinimumSize(app::PanelDesignSize);
         layout->addWidget(panel, 0, 0);
     }
@@ -167,7 +167,7 @@ Answer Form1::MsgBox(const QString& text, Buttons buttons) {
 }
 
 QString Form1::HelpFilePath() const {
-    return toolkit::DocumentInShownLanguage(App.Path + QDir::separator() +
+    return toolkit::DocumentInShownLanguage(App.DataFolder + QDir::separator() +
                                             QString::fromLatin1(core::name::HelpDocument));
 }
 

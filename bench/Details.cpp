@@ -46,7 +46,7 @@ void prepare() {
         return;
     }
     prepared = true;
-    const QString folder = detailsForm->App.Path;
+    const QString folder = detailsForm->App.DataFolder;
     QImage photo(1600, 1200, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y) {
         for (int x = 0; x < photo.width(); ++x) {
@@ -133,7 +133,7 @@ qint64 savedDog() {
         return dog;
     }
     prepared = true;
-    const QString folder = detailsForm->App.Path;
+    const QString folder = detailsForm->App.DataFolder;
     const std::optional<records::DogRecord> record = records::ReadDogRecord(folder, dog);
     if (!record) {
         throw std::runtime_error("no dog for Dog Details' save");

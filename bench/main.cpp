@@ -89,7 +89,7 @@ void SqliteShellListing(benchmark::State& state) {
 }
 
 void PsqlListing(benchmark::State& state) {
-    const auto settings = store::ReadRegisterConf(shop->form().App.Path);
+    const auto settings = store::ReadRegisterConf(shop->form().App.DataFolder);
     const QString sql = QStringLiteral("SELECT file_num || '.' || dog_name FROM dogdata ORDER BY "
                                        "file_num");
     const QStringList args = {QStringLiteral("-h"),
@@ -120,7 +120,7 @@ void PsqlListing(benchmark::State& state) {
 void OpenAndCloseTable(benchmark::State& state) {
     for (auto _ : state) {
         records::DogTable table;
-        records::OpenDogTable(table, shop->form().App.Path);
+        records::OpenDogTable(table, shop->form().App.DataFolder);
         records::CloseDogTable(table);
     }
 }
@@ -240,7 +240,7 @@ void StartupOnRegister(benchmark::State& state) {
     bench::TripCount trips(state);
     startWindow(
         state,
-        {QStringLiteral("ziduvo-drawn"), QStringLiteral("--data-dir"), shop->form().App.Path},
+        {QStringLiteral("ziduvo-drawn"), QStringLiteral("--data-dir"), shop->form().App.DataFolder},
         &trips);
 }
 
@@ -280,7 +280,7 @@ void MemoryAfterAll(benchmark::State& state) {
         return {words[1].toDouble() / 1024, words[3].toDouble() / 1024};
     };
     const QStringList program = {QStringLiteral("ziduvo-all"), QStringLiteral("--data-dir"),
-                                 shop->form().App.Path};
+                                 shop->form().App.DataFolder};
     std::pair<double, double> ours, bare;
     for (auto _ : state) {
         ours = measure(program);
@@ -333,7 +333,7 @@ void SaleOfLastDog(benchmark::State& state) {
 // entry is the first of the result list.
 void listNewDog(const QString& name, const QString& picture = QStringLiteral("rex.jpg")) {
     Form1& form = shop->form();
-    testing_support::addDogs(form.App.Path, {testing_support::sampleDog(name, picture)});
+    testing_support::addDogs(form.App.DataFolder, {testing_support::sampleDog(name, picture)});
     form.browsePanel().keywordBox()->SetText(name);
     browse::onFindClicked(form, form.browsePanel());
     QCoreApplication::processEvents();
@@ -370,8 +370,8 @@ void DeleteOneDog(benchmark::State& state) {
 void printSaleDocuments(benchmark::State& state, bool ownPicture) {
     Form1& form = shop->form();
     auto& harness = shop->harness;
-    if (records::ShopIsEmpty(records::ReadShopDetails(form.App.Path))) {
-        records::SaveShopDetails(form.App.Path,
+    if (records::ShopIsEmpty(records::ReadShopDetails(form.App.DataFolder))) {
+        records::SaveShopDetails(form.App.DataFolder,
                                  {QStringLiteral("Paws and Tails"), QStringLiteral("3 Mill Lane"),
                                   QStringLiteral("01225 000111"), QStringLiteral("BA-2026-4"),
                                   QStringLiteral("Healthy for 14 days or your money back.")});
@@ -780,7 +780,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("DogListMemory", DogListMemory)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListOpen", DogListOpen)->Unit(ms)->UseRealTime();
     benchmark::RegisterBenchmark("DogListSearch", DogListSearch)->Unit(ms)->UseRealTime();
-    bench::RegisterImportBenchmarks(shop->form().App.Path, shop->lastFileNumber);
+    bench::RegisterImportBenchmarks(shop->form().App.DataFolder, shop->lastFileNumber);
     if (!onServer) {
         // Backups are of Rivodi.mdb; a server register is backed up with the server's tools.
         benchmark::RegisterBenchmark("BackUpNow", BackUpNow)->Unit(ms)->UseRealTime();

@@ -77,7 +77,7 @@ private:
 void ListDogs(Form1& form, app::BrowsePanel& panel, ListMode mode) {
     DogTable table;
     // The listing looks at the file number and the name only: the walk reads no other column.
-    records::OpenDogTable(table, form.App.Path, store::NameColumn + 1);
+    records::OpenDogTable(table, form.App.DataFolder, store::NameColumn + 1);
     panel.setRows({});
     {
         PendingEntries entries(panel.resultList());
@@ -130,7 +130,7 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
                 return;
             }
             DogTable table;
-            if (!table.OpenAtListedRow(form.App.Path, *row)) {
+            if (!table.OpenAtListedRow(form.App.DataFolder, *row)) {
                 records::CloseDogTable(table);
                 panel.setPrompt(QCoreApplication::translate("core", core::text::DataChanged));
                 return;
@@ -160,8 +160,8 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         QString picture;
         bool missing = !store::IsPictureName(slot[PictureColumn]);
         if (!missing) {
-            store::RefreshPicture(form.App.Path, slot[PictureColumn]);
-            picture = store::PicturePath(form.App.Path, slot[PictureColumn]);
+            store::RefreshPicture(form.App.DataFolder, slot[PictureColumn]);
+            picture = store::PicturePath(form.App.DataFolder, slot[PictureColumn]);
             try {
                 panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure& failure) {
@@ -173,8 +173,8 @@ void ShowDogReport(Form1& form, app::BrowsePanel& panel, int index) {
         }
         if (missing) {
             panel.setPrompt(QCoreApplication::translate("browse", "Load picture promblem!!"));
-            picture =
-                store::PicturePath(form.App.Path, QString::fromLatin1(core::name::DefaultPicture));
+            picture = store::PicturePath(form.App.DataFolder,
+                                         QString::fromLatin1(core::name::DefaultPicture));
             try {
                 panel.reportPicture()->LoadPicture(picture);
             } catch (const Failure&) {

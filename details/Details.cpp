@@ -43,9 +43,9 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
     // The dog's full record and history, and what the Sale tab checks its picture against: of
     // the register's pictures, only the dogs that can share its picture, compared with it as the
     // pictures are now; on a server the copies of its pictures made the register's own.
-    const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
+    const records::SamePicture samePicture = records::SamePictureFiles(form.App.DataFolder);
     records::DetailsOpening opening =
-        records::ReadDetailsOpening(form.App.Path, fileNumber, samePicture);
+        records::ReadDetailsOpening(form.App.DataFolder, fileNumber, samePicture);
     if (!opening.record) {
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
         return;
@@ -59,8 +59,8 @@ void ShowDetailsOf(Form1& form, qint64 fileNumber, const char* page) {
         shown.details = details;
         return records::SaleCheck(shown, today, pictures, same);
     };
-    DetailsDialog dialog(form.services(), form.App.Path, record, &form, std::move(opening.history),
-                         std::move(saleCheck));
+    DetailsDialog dialog(form.services(), form.App.DataFolder, record, &form,
+                         std::move(opening.history), std::move(saleCheck));
     if (page) {
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("DetailsTabs"));
         QWidget* shown = dialog.findChild<QWidget*>(QString::fromLatin1(page));

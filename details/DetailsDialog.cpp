@@ -167,10 +167,10 @@ void HealthEntryDialog::take() {
     accept();
 }
 
-DetailsDialog::DetailsDialog(toolkit::Services& services, QString programFolder,
+DetailsDialog::DetailsDialog(toolkit::Services& services, QString dataFolder,
                              records::DogRecord record, QWidget* parent,
                              std::vector<records::HistoryRow> history, SaleCheckOf saleCheck)
-    : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
+    : QDialog(parent), m_services(services), m_programFolder(std::move(dataFolder)),
       m_record(std::move(record)), m_health(m_record.details.health), m_history(std::move(history)),
       m_saleCheck(std::move(saleCheck)), m_photos(m_record.photos) {
     setObjectName(QStringLiteral("DogDetailsDialog"));

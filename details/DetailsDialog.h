@@ -70,7 +70,7 @@ using SaleCheckOf = std::function<QStringList(const records::DogDetails&)>;
 class DetailsDialog : public QDialog {
     Q_OBJECT
 public:
-    DetailsDialog(toolkit::Services& services, QString programFolder, records::DogRecord record,
+    DetailsDialog(toolkit::Services& services, QString dataFolder, records::DogRecord record,
                   QWidget* parent, std::vector<records::HistoryRow> history = {},
                   SaleCheckOf saleCheck = {});
 

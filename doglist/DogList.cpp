@@ -40,7 +40,7 @@ DogListWindow* onDogListChosen(Form1& form) {
     auto* window = form.findChild<DogListWindow*>(QStringLiteral("DogList"));
     if (!window) {
         Form1* f = &form;
-        window = new DogListWindow(form.App.Path, reporterFor(form), &form);
+        window = new DogListWindow(form.App.DataFolder, reporterFor(form), &form);
         toolkit::KeepSize(window, form.services().windowPlaces, QStringLiteral("doglist"));
         QObject::connect(window, &DogListWindow::showDog, &form,
                          [f](qint64 fileNumber, const QString& name) {

@@ -38,9 +38,9 @@ namespace {
 
 } // namespace
 
-DogListModel::DogListModel(const QString& programFolder,
+DogListModel::DogListModel(const QString& dataFolder,
                            std::function<void(const std::exception&)> onFailure, QObject* parent)
-    : QAbstractTableModel(parent), m_list(std::make_unique<records::DogList>(programFolder)),
+    : QAbstractTableModel(parent), m_list(std::make_unique<records::DogList>(dataFolder)),
       m_onFailure(std::move(onFailure)) {}
 
 DogListModel::~DogListModel() = default;
@@ -182,12 +182,12 @@ void DogListModel::sort(int column, Qt::SortOrder order) {
     }
 }
 
-DogListWindow::DogListWindow(const QString& programFolder,
+DogListWindow::DogListWindow(const QString& dataFolder,
                              std::function<void(const std::exception&)> onFailure, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("DogList"));
     setWindowTitle(QCoreApplication::translate("doglist", "Dog List"));
-    m_model = new DogListModel(programFolder, onFailure, this);
+    m_model = new DogListModel(dataFolder, onFailure, this);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchBox"));

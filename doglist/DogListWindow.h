@@ -23,7 +23,7 @@ class DogListModel : public QAbstractTableModel {
 public:
     // Failures are thrown from the calls that read the register: setQuery, refresh and
     // fetchMore (which the view calls; failures there go to onFailure instead).
-    DogListModel(const QString& programFolder, std::function<void(const std::exception&)> onFailure,
+    DogListModel(const QString& dataFolder, std::function<void(const std::exception&)> onFailure,
                  QObject* parent = nullptr);
     ~DogListModel() override;
 
@@ -65,8 +65,8 @@ private:
 class DogListWindow : public QWidget {
     Q_OBJECT
 public:
-    DogListWindow(const QString& programFolder,
-                  std::function<void(const std::exception&)> onFailure, QWidget* parent);
+    DogListWindow(const QString& dataFolder, std::function<void(const std::exception&)> onFailure,
+                  QWidget* parent);
     ~DogListWindow() override;
 
     QLineEdit* searchBox() const { return m_search; }

@@ -129,9 +129,10 @@ void EntryHandler::onChooseClicked() {
     // Only a picture name is stored (a file name with a backslash is one on this system, but
     // it is not a bare name on every till).
     Form1& form = m_window;
-    if (!store::PlaceChosenPicture(m_window.App.Path, source, name, [&form](const QString& n) {
-            return form.MsgBox(store::ReplacePictureQuestion(n), Buttons::YesNo) == Answer::Yes;
-        })) {
+    if (!store::PlaceChosenPicture(
+            m_window.App.DataFolder, source, name, [&form](const QString& n) {
+                return form.MsgBox(store::ReplacePictureQuestion(n), Buttons::YesNo) == Answer::Yes;
+            })) {
         return; // the assistant kept the other picture of that name
     }
 
@@ -198,7 +199,7 @@ void EntryHandler::onSaveClicked() {
 void EntryHandler::saveNewDog() {
     m_recordBuffer = m_panel.record();
     DogTable table;
-    records::OpenDogTable(table, m_window.App.Path);
+    records::OpenDogTable(table, m_window.App.DataFolder);
     table.AddNew();
     // The entry columns from the panel, and the sale column as the buffer holds it: empty.
     for (int column = store::FirstEntryColumn; column <= store::SaleColumn; ++column) {
@@ -222,7 +223,7 @@ void EntryHandler::onResaveClicked() {
 void EntryHandler::resaveLastDog() {
     m_recordBuffer = m_panel.record();
     DogTable table;
-    records::OpenDogTable(table, m_window.App.Path);
+    records::OpenDogTable(table, m_window.App.DataFolder);
     // The row this panel's Save added, found by its file number: rewriting "the last row"
     // could erase a selling price or overwrite another dog after a sale or a deletion.
     const qint64 fileNumber = m_panel.savedFileNumber().value_or(-1);

@@ -32,9 +32,9 @@ int filledColumn() {
 
 } // namespace
 
-ImportDialog::ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
+ImportDialog::ImportDialog(toolkit::Services& services, QString dataFolder, QByteArray bytes,
                            QWidget* parent)
-    : QDialog(parent), m_services(services), m_programFolder(std::move(programFolder)),
+    : QDialog(parent), m_services(services), m_programFolder(std::move(dataFolder)),
       m_file(csv::Read(bytes)) {
     setObjectName(QStringLiteral("ImportDogs"));
     setWindowTitle(tr("Import Dogs"));
@@ -237,8 +237,8 @@ void ImportDialog::showFills(const vault::ImportPlan& plan) {
         }
         control->setObjectName(name);
         m_fillControls.emplace(field, control);
-        auto* caption = new QLabel(
-            tr("Fill empty %1 with:").arg(vault::FieldName(field)), m_fillRows);
+        auto* caption =
+            new QLabel(tr("Fill empty %1 with:").arg(vault::FieldName(field)), m_fillRows);
         caption->setBuddy(control);
         rows->addRow(caption, control);
     }

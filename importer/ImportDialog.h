@@ -23,10 +23,10 @@ namespace importer {
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    // Reads the file's bytes once and checks them against the register of programFolder, again
+    // Reads the file's bytes once and checks them against the register of dataFolder, again
     // at each change of a column's field or a fill value. Long work shows a progress dialog with
     // "Cancel"; planned() is false when the assistant cancelled the reading.
-    ImportDialog(toolkit::Services& services, QString programFolder, QByteArray bytes,
+    ImportDialog(toolkit::Services& services, QString dataFolder, QByteArray bytes,
                  QWidget* parent);
     bool planned() const { return m_planned; }
     const vault::ImportPlan& plan() const { return m_plan; }

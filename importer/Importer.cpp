@@ -24,7 +24,7 @@ void onImportChosen(Form1& form) {
             QCoreApplication::translate("importer", "The file %1 could not be read: %2")
                 .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
-    ImportDialog dialog(form.services(), form.App.Path, file.readAll(), &form);
+    ImportDialog dialog(form.services(), form.App.DataFolder, file.readAll(), &form);
     if (dialog.planned()) {
         dialog.exec();
     }

@@ -174,9 +174,9 @@ void SetUpApplication(QApplication& app) {
     QApplication::setStyle(new ProgramStyle);
 }
 
-Shop::Shop(const QString& programFolder)
+Shop::Shop(const QString& dataFolder)
     : backupChooser(&windowPlaces), services{&messageBoxes, &fileChooser,  &helpViewer,
-                                             &clock,        programFolder, &saveChooser,
+                                             &clock,        dataFolder,    &saveChooser,
                                              &rowChooser,   &printDialog,  &backupChooser,
                                              &progress,     &windowPlaces, &textAsker},
       window(services) {}

@@ -31,7 +31,7 @@ void SetUpApplication(QApplication& app);
 // The running shop: the real message boxes, file chooser, help viewer and clock, and the window
 // wired to every handler, on one program folder.
 struct Shop {
-    explicit Shop(const QString& programFolder);
+    explicit Shop(const QString& dataFolder);
 
     toolkit::QtMessageBoxes messageBoxes;
     toolkit::QtFileChooser fileChooser;

@@ -230,9 +230,9 @@ QString nameOf(const DogTable& t, qint64 fileNumber, const QString& what) {
 
 } // namespace
 
-std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber) {
+std::optional<DogRecord> ReadDogRecord(const QString& dataFolder, qint64 fileNumber) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     std::optional<DogRecord> record = ReadDogRecord(t, fileNumber);
     CloseDogTable(t);
     return record;
@@ -242,9 +242,9 @@ std::optional<DogRecord> ReadDogRecord(DogTable& t, qint64 fileNumber) {
     return ReadDogRecordIn(t, fileNumber);
 }
 
-DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
-                            const DogDetails& asRead, const DogDetails& details,
-                            const QDateTime& moment, const PhotosChange* photos) {
+DetailsSaved SaveDogDetails(const QString& dataFolder, qint64 fileNumber, const DogDetails& asRead,
+                            const DogDetails& details, const QDateTime& moment,
+                            const PhotosChange* photos) {
     if (!details.microchip.isEmpty() && !IsMicrochipNumber(details.microchip)) {
         throw Failure(err::BadColumn,
                       QCoreApplication::translate(
@@ -259,7 +259,7 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
     }
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the dog's details"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     DetailsSaved result;
     const QString key = t.engine().keyColumn();
     const QString fileNum = ColumnNames(IdentityColumns)[IdentityColumn::FileNumber];
@@ -360,9 +360,9 @@ DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
     return result;
 }
 
-AllDetails ReadAllDetails(const QString& programFolder) {
+AllDetails ReadAllDetails(const QString& dataFolder) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     AllDetails all = ReadAllDetails(t);
     CloseDogTable(t);
     return all;

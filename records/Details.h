@@ -67,7 +67,7 @@ bool IsMicrochipNumber(const QString& digits);
 
 // Reads the dog with that file number and its full record; nullopt when no dog of dogdata has
 // it. Failures are thrown as core::Failure.
-std::optional<DogRecord> ReadDogRecord(const QString& programFolder, qint64 fileNumber);
+std::optional<DogRecord> ReadDogRecord(const QString& dataFolder, qint64 fileNumber);
 // The same on a table already open for statements (DogTable::OpenForStatements), left open.
 class DogTable;
 std::optional<DogRecord> ReadDogRecord(DogTable& t, qint64 fileNumber);
@@ -93,8 +93,8 @@ struct PhotosChange {
     QStringList asRead;
     QStringList photos;
 };
-DetailsSaved SaveDogDetails(const QString& programFolder, qint64 fileNumber,
-                            const DogDetails& asRead, const DogDetails& details,
+DetailsSaved SaveDogDetails(const QString& dataFolder, qint64 fileNumber, const DogDetails& asRead,
+                            const DogDetails& details,
                             const QDateTime& moment = QDateTime::currentDateTime(),
                             const PhotosChange* photos = nullptr);
 
@@ -115,7 +115,7 @@ struct AllDetails {
     std::map<qint64, DogDetails> details;
     std::map<qint64, QDateTime> soldAt; // local time
 };
-AllDetails ReadAllDetails(const QString& programFolder);
+AllDetails ReadAllDetails(const QString& dataFolder);
 // The same through an opening of the register, inside whatever transaction it holds.
 AllDetails ReadAllDetails(DogTable& t);
 

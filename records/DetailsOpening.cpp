@@ -291,7 +291,7 @@ void alsoRowsOf(std::map<int, std::vector<Row>>& parts, const std::vector<AlsoRe
 }
 
 // What a dialog opens with (see ReadDetailsOpening), read on t.
-DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileNumber,
+DetailsOpening openingOf(DogTable& t, const QString& dataFolder, qint64 fileNumber,
                          const Asked& asked, const SamePicture& samePicture,
                          const std::vector<AlsoRead>& also, std::vector<ReadRows>& alsoRows) {
     DetailsOpening opening;
@@ -341,8 +341,7 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
     for (const Row& row : parts[StoredHash]) {
         hashes.emplace_back(row.texts[0], row.texts[1]);
     }
-    const QStringList stale =
-        asked.hashes ? StalePictureCopies(programFolder, hashes) : QStringList();
+    const QStringList stale = asked.hashes ? StalePictureCopies(dataFolder, hashes) : QStringList();
     if (!sameBytes.isEmpty() || !stale.isEmpty()) {
         // One more statement: the bytes of those copies, and the first dogs of the pictures of the
         // same bytes by file number, as many as the check names, with how many there are.
@@ -387,8 +386,7 @@ DetailsOpening openingOf(DogTable& t, const QString& programFolder, qint64 fileN
         qint64 sameBytesAll = 0;
         while (rows.next()) {
             if (rows.value(0).toInt() == 0) {
-                KeepPictureCopy(programFolder, rows.value(2).toString(),
-                                rows.value(4).toByteArray());
+                KeepPictureCopy(dataFolder, rows.value(2).toString(), rows.value(4).toByteArray());
             } else {
                 opening.pictures.push_back({rows.value(1).toLongLong(), rows.value(2).toString(),
                                             rows.value(3).toString()});
@@ -440,23 +438,23 @@ std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, RowReader& r
     return recordOf(parts, read.fileNumber, read.detailsKept);
 }
 
-DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
+DetailsOpening ReadDetailsOpening(const QString& dataFolder, qint64 fileNumber,
                                   const SamePicture& samePicture) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     std::vector<ReadRows> none;
     DetailsOpening opening =
-        openingOf(t, programFolder, fileNumber, Asked{true, true, true}, samePicture, {}, none);
+        openingOf(t, dataFolder, fileNumber, Asked{true, true, true}, samePicture, {}, none);
     CloseDogTable(t);
     return opening;
 }
 
-DetailsOpening ReadCheckOpening(const QString& programFolder, qint64 fileNumber,
+DetailsOpening ReadCheckOpening(const QString& dataFolder, qint64 fileNumber,
                                 const SamePicture& samePicture, const std::vector<AlsoRead>& also,
                                 std::vector<ReadRows>& alsoRows) {
     DogTable t;
-    t.OpenForStatements(programFolder);
-    DetailsOpening opening = openingOf(t, programFolder, fileNumber, Asked{false, true, false},
+    t.OpenForStatements(dataFolder);
+    DetailsOpening opening = openingOf(t, dataFolder, fileNumber, Asked{false, true, false},
                                        samePicture, also, alsoRows);
     CloseDogTable(t);
     return opening;

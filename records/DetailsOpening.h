@@ -31,7 +31,7 @@ struct DetailsOpening {
 // Reads what Dog Details opens with; samePicture compares the register's picture names with the
 // dog's own before the till's copies are refreshed, as ReadPicturesSharedWith does. Failures are
 // thrown as core::Failure; a picture that cannot be copied keeps the till's own copy.
-DetailsOpening ReadDetailsOpening(const QString& programFolder, qint64 fileNumber,
+DetailsOpening ReadDetailsOpening(const QString& dataFolder, qint64 fileNumber,
                                   const SamePicture& samePicture);
 
 // The dog's full record alone, in one statement, on a table open for statements
@@ -77,7 +77,7 @@ std::optional<DogRecord> DogRecordFrom(const RecordStatement& read, store::RowRe
 // The record and the dogs of the dog's picture as ReadDetailsOpening reads them, without the
 // history, the till's copies of the pictures left as they are, with the rows of each of also in
 // the same first statement: one round trip, two when another picture holds the same bytes.
-DetailsOpening ReadCheckOpening(const QString& programFolder, qint64 fileNumber,
+DetailsOpening ReadCheckOpening(const QString& dataFolder, qint64 fileNumber,
                                 const SamePicture& samePicture, const std::vector<AlsoRead>& also,
                                 std::vector<ReadRows>& alsoRows);
 

@@ -37,8 +37,8 @@ const QStringList& ListColumnNames() {
     return names;
 }
 
-DogList::DogList(const QString& programFolder)
-    : m_engine(EngineFor(programFolder)), m_connection(m_engine->acquire()) {}
+DogList::DogList(const QString& dataFolder)
+    : m_engine(EngineFor(dataFolder)), m_connection(m_engine->acquire()) {}
 
 DogList::~DogList() {
     m_engine->release(m_connection);

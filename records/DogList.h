@@ -87,7 +87,7 @@ struct ListSummary {
 // lives. Failures are thrown as core::Failure.
 class DogList {
 public:
-    explicit DogList(const QString& programFolder);
+    explicit DogList(const QString& dataFolder);
     ~DogList();
     DogList(const DogList&) = delete;
     DogList& operator=(const DogList&) = delete;

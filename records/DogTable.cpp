@@ -111,9 +111,9 @@ void DogTable::requireCurrentRow() const {
     }
 }
 
-void DogTable::Open(const QString& programFolder, int columnsRead) {
+void DogTable::Open(const QString& dataFolder, int columnsRead) {
     Close();
-    m_engine = EngineFor(programFolder);
+    m_engine = EngineFor(dataFolder);
     m_path = m_engine->where();
     m_connection = m_engine->acquire();
     m_open = true;
@@ -159,10 +159,10 @@ void DogTable::Open(const QString& programFolder, int columnsRead) {
     }
 }
 
-void DogTable::OpenForStatements(const QString& programFolder) {
-    std::unique_ptr<Engine> engine = EngineFor(programFolder);
+void DogTable::OpenForStatements(const QString& dataFolder) {
+    std::unique_ptr<Engine> engine = EngineFor(dataFolder);
     if (!engine->dogColumnsAsLaidOut()) {
-        Open(programFolder, 1);
+        Open(dataFolder, 1);
         return;
     }
     Close();
@@ -451,17 +451,17 @@ bool DogTable::MoveToListedRow(const RowRef& ref) {
     return MoveToListedPosition(ref.position, ref.fileNumber);
 }
 
-bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) {
+bool DogTable::OpenAtListedRow(const QString& dataFolder, const RowRef& ref) {
     if (ref.position < 0) {
-        Open(programFolder);
+        Open(dataFolder);
         return false;
     }
-    if (!EngineFor(programFolder)->reachesRowsByFileNumber()) {
-        Open(programFolder);
+    if (!EngineFor(dataFolder)->reachesRowsByFileNumber()) {
+        Open(dataFolder);
         return MoveToListedRow(ref);
     }
     Close();
-    m_engine = EngineFor(programFolder);
+    m_engine = EngineFor(dataFolder);
     m_path = m_engine->where();
     m_connection = m_engine->acquire();
     m_open = true;
@@ -474,7 +474,7 @@ bool DogTable::OpenAtListedRow(const QString& programFolder, const RowRef& ref) 
         }
         if (m_columns.isEmpty()) {
             // No such row: the column names from an opening as Open makes it.
-            Open(programFolder);
+            Open(dataFolder);
         }
         finishReading();
         m_eof = true;
@@ -990,8 +990,8 @@ QVariant BoundText(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-void OpenDogTable(DogTable& table, const QString& programFolder, int columnsRead) {
-    table.Open(programFolder, columnsRead);
+void OpenDogTable(DogTable& table, const QString& dataFolder, int columnsRead) {
+    table.Open(dataFolder, columnsRead);
 }
 
 void CloseDogTable(DogTable& table) noexcept {

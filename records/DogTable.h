@@ -46,23 +46,23 @@ public:
     // Every column of the table, for Open's columnsRead.
     static constexpr int AllColumns = std::numeric_limits<int>::max();
 
-    // Opens the register of the program folder; the cursor stands on the first row, or at the
+    // Opens the register of the data folder; the cursor stands on the first row, or at the
     // end when the table is empty. A missing file is a failure: the register is never made here.
     // With columnsRead below the table's column count, the rows the cursor steps onto carry only
     // columns 0 to columnsRead - 1 (at least the file number), so a walk over many rows that
     // needs only those is spared reading the others; another column of such a row is a failure.
     // A row fetched on its own (MoveLast, MoveToFileNumber, after Update) carries every column.
-    void Open(const QString& programFolder, int columnsRead = AllColumns);
-    // Opens the register of the program folder on the row behind a listed entry, as Open and
+    void Open(const QString& dataFolder, int columnsRead = AllColumns);
+    // Opens the register of the data folder on the row behind a listed entry, as Open and
     // then MoveToListedRow do: true only when that row still carries the listed file number at
     // the listed position, and the cursor stands on it; false, with the cursor on that row,
     // elsewhere or at the end, otherwise.
-    bool OpenAtListedRow(const QString& programFolder, const store::RowRef& ref);
-    // Opens the register of the program folder for statements of the caller's own (Run,
+    bool OpenAtListedRow(const QString& dataFolder, const store::RowRef& ref);
+    // Opens the register of the data folder for statements of the caller's own (Run,
     // engine(), database()), not for its rows: the cursor stands anywhere. ColumnNames gives
     // dogdata's columns, read from the register only where the engine does not vouch for the
     // names the program lays out.
-    void OpenForStatements(const QString& programFolder);
+    void OpenForStatements(const QString& dataFolder);
     void Close() noexcept;
     bool IsOpen() const { return m_open; }
 
@@ -233,7 +233,7 @@ private:
 QVariant BoundText(const QString& value);
 
 // The common opening and closing of the table in every record procedure.
-void OpenDogTable(DogTable& table, const QString& programFolder,
+void OpenDogTable(DogTable& table, const QString& dataFolder,
                   int columnsRead = DogTable::AllColumns);
 void CloseDogTable(DogTable& table) noexcept;
 

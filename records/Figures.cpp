@@ -213,11 +213,11 @@ void settleSales(Dog& dog, std::vector<Happened>& events, LocalDays& days) {
 
 // The stock's dogs with their days acquired and their sales, and the shop's currency symbol,
 // from one opening of the register.
-std::vector<Dog> readStock(const QString& programFolder, QString& currency) {
+std::vector<Dog> readStock(const QString& dataFolder, QString& currency) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the stock and profit"));
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     // Where a statement costs a round trip, the date acquired comes with each dog's row.
     const bool acquiredWithDogs = t.engine().statementsCostRoundTrips();
     std::vector<QDate> dateAcquired;
@@ -385,9 +385,9 @@ private:
 
 } // namespace
 
-StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asOf) {
+StockAndProfit ReadStockAndProfit(const QString& dataFolder, const QDate& asOf) {
     QString currency;
-    const std::vector<Dog> dogs = readStock(programFolder, currency);
+    const std::vector<Dog> dogs = readStock(dataFolder, currency);
     Counting counting(asOf);
     for (const Dog& dog : dogs) {
         counting.count(dog);

@@ -66,6 +66,6 @@ struct StockAndProfit {
 };
 
 // Failures are thrown as core::Failure.
-StockAndProfit ReadStockAndProfit(const QString& programFolder, const QDate& asOf);
+StockAndProfit ReadStockAndProfit(const QString& dataFolder, const QDate& asOf);
 
 } // namespace records

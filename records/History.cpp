@@ -37,17 +37,17 @@ std::vector<HistoryRow> readHistory(DogTable& t, qint64 fileNumber) {
 
 } // namespace
 
-std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber) {
+std::vector<HistoryRow> ReadDogHistory(const QString& dataFolder, qint64 fileNumber) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     std::vector<HistoryRow> rows = readHistory(t, fileNumber);
     CloseDogTable(t);
     return rows;
 }
 
-DogPapers ReadDogPapers(const QString& programFolder, qint64 fileNumber) {
+DogPapers ReadDogPapers(const QString& dataFolder, qint64 fileNumber) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     DogPapers papers;
     papers.record = ReadDogRecord(t, fileNumber);
     if (papers.record) {

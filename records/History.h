@@ -20,7 +20,7 @@ struct HistoryRow {
 
 // Every history row of the dog with that file number, oldest first (rows of one moment in the
 // order written), read in one statement. Failures are thrown as core::Failure.
-std::vector<HistoryRow> ReadDogHistory(const QString& programFolder, qint64 fileNumber);
+std::vector<HistoryRow> ReadDogHistory(const QString& dataFolder, qint64 fileNumber);
 
 // What the dog's printed papers (the dog sheet, the cage card) show besides the shown dog, read
 // in one opening of the register: its full record (nullopt when no dog has that file number, and
@@ -30,7 +30,7 @@ struct DogPapers {
     std::vector<HistoryRow> history;
     QString currency;
 };
-DogPapers ReadDogPapers(const QString& programFolder, qint64 fileNumber);
+DogPapers ReadDogPapers(const QString& dataFolder, qint64 fileNumber);
 
 // What a row's kind says, in the language shown ("Saved", "Sold", "Details changed"); a kind
 // this program does not know is shown as stored.

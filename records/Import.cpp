@@ -174,10 +174,10 @@ private:
 
 } // namespace
 
-RegisterDogs ReadRegisterDogs(const QString& programFolder) {
+RegisterDogs ReadRegisterDogs(const QString& dataFolder) {
     RegisterDogs read;
     DogTable table;
-    OpenDogTable(table, programFolder);
+    OpenDogTable(table, dataFolder);
     while (!table.Eof()) {
         RecordBuffer row;
         for (int c = 0; c < ColumnCount; ++c) {
@@ -212,7 +212,7 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder) {
     read.highestGiven = given.next() ? given.value(0).toLongLong() : 0;
     given.finish();
     CloseDogTable(table);
-    AllDetails all = ReadAllDetails(programFolder);
+    AllDetails all = ReadAllDetails(dataFolder);
     read.details = std::move(all.details);
     read.soldAt = std::move(all.soldAt);
     for (const auto& [fileNumber, details] : read.details) {
@@ -493,10 +493,10 @@ bool writeInFile(const DogTable& table, const std::vector<NewDog>& dogs,
 
 } // namespace
 
-bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
+bool InsertDogs(const QString& dataFolder, const std::vector<NewDog>& dogs,
                 const std::function<bool(qint64)>& progress, const QDateTime& moment) {
     DogTable table;
-    OpenDogTable(table, programFolder, 1);
+    OpenDogTable(table, dataFolder, 1);
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Importing the dogs"));
     const QString stamp = StoredMoment(moment);
     bool done = false;

@@ -42,7 +42,7 @@ struct RegisterDogs {
     std::map<QString, qint64> microchips;
     qint64 highestGiven = 0;
 };
-RegisterDogs ReadRegisterDogs(const QString& programFolder);
+RegisterDogs ReadRegisterDogs(const QString& dataFolder);
 
 // Writes every dog in one transaction: a dog with a file number keeps it, the others get new
 // numbers above every number kept here and every number the register gave, in the order of
@@ -52,7 +52,7 @@ RegisterDogs ReadRegisterDogs(const QString& programFolder);
 // transaction, and its row of the dog list's search index.
 // progress is told after each dog how many are written; when it answers false the transaction
 // is undone and nothing is written, and false is returned. True when everything is stored.
-bool InsertDogs(const QString& programFolder, const std::vector<NewDog>& dogs,
+bool InsertDogs(const QString& dataFolder, const std::vector<NewDog>& dogs,
                 const std::function<bool(qint64 written)>& progress = {},
                 const QDateTime& moment = QDateTime::currentDateTime());
 

@@ -41,11 +41,11 @@ QStringList readPhotos(const DogTable& table, qint64 fileNumber, const QString& 
 
 } // namespace
 
-QStringList ReadDogPhotos(const QString& programFolder, qint64 fileNumber) {
+QStringList ReadDogPhotos(const QString& dataFolder, qint64 fileNumber) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dog's photographs"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     const QStringList photos = readPhotos(t, fileNumber, what);
     CloseDogTable(t);
     return photos;
@@ -121,13 +121,12 @@ bool WriteDogPhotos(Transaction& w, qint64 fileNumber, const QStringList& now,
     return true;
 }
 
-PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
-                          const QStringList& asRead, const QStringList& photos,
-                          const QDateTime& moment) {
+PhotosSaved SaveDogPhotos(const QString& dataFolder, qint64 fileNumber, const QStringList& asRead,
+                          const QStringList& photos, const QDateTime& moment) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the dog's photographs"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     PhotosSaved result = PhotosSaved::Saved;
     t.Write(what, [&](Transaction& w) {
         // The dog's row, held against other writers until the transaction ends, and its

@@ -18,7 +18,7 @@ namespace records {
 
 // The dog's further photographs, position 1 first, read in one statement. Failures are thrown
 // as core::Failure.
-QStringList ReadDogPhotos(const QString& programFolder, qint64 fileNumber);
+QStringList ReadDogPhotos(const QString& dataFolder, qint64 fileNumber);
 
 // What a change of the photographs did, as its "photos" history row says it: the names added,
 // the names removed and, when the order of those kept changed, the new order. Empty when
@@ -44,8 +44,8 @@ enum class PhotosSaved { Saved, Changed, Gone };
 // Stores photos as the dog's photographs in one transaction of the register, with its history
 // row, unless they are no longer asRead (Changed) or the dog is no longer in dogdata (Gone).
 // Every name must be a picture's name (store::IsPictureName). Failures are thrown as core::Failure.
-PhotosSaved SaveDogPhotos(const QString& programFolder, qint64 fileNumber,
-                          const QStringList& asRead, const QStringList& photos,
+PhotosSaved SaveDogPhotos(const QString& dataFolder, qint64 fileNumber, const QStringList& asRead,
+                          const QStringList& photos,
                           const QDateTime& moment = QDateTime::currentDateTime());
 
 } // namespace records

@@ -25,10 +25,10 @@ namespace records {
 
 using namespace store;
 
-std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
+std::vector<PictureOf> ReadPictureNames(const QString& dataFolder) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     const QStringList& columns = t.ColumnNames();
     std::vector<PictureOf> pictures;
     QSqlQuery rows =
@@ -45,11 +45,11 @@ std::vector<PictureOf> ReadPictureNames(const QString& programFolder) {
     return pictures;
 }
 
-std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint64 fileNumber,
+std::vector<PictureOf> ReadPicturesSharedWith(const QString& dataFolder, qint64 fileNumber,
                                               const SamePicture& samePicture) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the dogs' pictures"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     const QStringList& columns = t.ColumnNames();
     const QString key = t.engine().keyColumn();
     const QString picture = QuotedName(columns.value(PictureColumn));
@@ -101,17 +101,17 @@ std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint
     return pictures;
 }
 
-SamePicture SamePictureFiles(const QString& programFolder) {
+SamePicture SamePictureFiles(const QString& dataFolder) {
     // Each picture's bytes read once, however many dogs are compared with it.
     auto read = std::make_shared<std::map<QString, std::optional<QByteArray>>>();
-    const auto bytesOf = [programFolder, read](const QString& name) -> std::optional<QByteArray> {
+    const auto bytesOf = [dataFolder, read](const QString& name) -> std::optional<QByteArray> {
         const auto found = read->find(name);
         if (found != read->end()) {
             return found->second;
         }
         std::optional<QByteArray> bytes;
         if (store::IsPictureName(name)) {
-            QFile file(store::PicturePath(programFolder, name));
+            QFile file(store::PicturePath(dataFolder, name));
             if (file.open(QIODevice::ReadOnly)) {
                 bytes = file.readAll();
             }
@@ -122,12 +122,12 @@ SamePicture SamePictureFiles(const QString& programFolder) {
     // Each picture's size looked up once too (-1: no file): a register of many dogs sharing a
     // few pictures is compared without a look at the disk per dog.
     auto sizes = std::make_shared<std::map<QString, qint64>>();
-    const auto sizeOf = [programFolder, sizes](const QString& name) {
+    const auto sizeOf = [dataFolder, sizes](const QString& name) {
         const auto found = sizes->find(name);
         if (found != sizes->end()) {
             return found->second;
         }
-        const QFileInfo file(store::PicturePath(programFolder, name));
+        const QFileInfo file(store::PicturePath(dataFolder, name));
         const qint64 size = file.isFile() ? file.size() : -1;
         sizes->emplace(name, size);
         return size;

@@ -35,7 +35,7 @@ struct PictureOf {
 };
 // Every dog of dogdata with its picture name, by file number, in one statement. Failures are
 // thrown as core::Failure.
-std::vector<PictureOf> ReadPictureNames(const QString& programFolder);
+std::vector<PictureOf> ReadPictureNames(const QString& dataFolder);
 
 // Whether the pictures named a and b (bare names, different) hold the same bytes.
 using SamePicture = std::function<bool(const QString& a, const QString& b)>;
@@ -45,7 +45,7 @@ using SamePicture = std::function<bool(const QString& a, const QString& b)>;
 // by file number, in three statements however many dogs the register holds (each picture name
 // is compared once). SaleCheck gives the same for them as for every dog. Empty when no dog has
 // that file number. Failures are thrown as core::Failure.
-std::vector<PictureOf> ReadPicturesSharedWith(const QString& programFolder, qint64 fileNumber,
+std::vector<PictureOf> ReadPicturesSharedWith(const QString& dataFolder, qint64 fileNumber,
                                               const SamePicture& samePicture);
 // The pictures of a picture folder compared by their files: by size first, then by their bytes;
 // a name that is no bare file name, or a file that cannot be read, is the same as nothing.
@@ -76,7 +76,7 @@ struct SaleDocumentOpening {
     std::optional<DogRecord> record;
     std::vector<PictureOf> pictures;
 };
-SaleDocumentOpening ReadSaleDocumentOpening(const QString& programFolder, qint64 fileNumber,
+SaleDocumentOpening ReadSaleDocumentOpening(const QString& dataFolder, qint64 fileNumber,
                                             const SamePicture& samePicture);
 
 // Whether the shop's details are empty: nothing in any of them (blanks are nothing).

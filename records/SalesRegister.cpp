@@ -30,12 +30,12 @@ bool hasTable(const DogTable& t, const char* name, const QString& what) {
 
 } // namespace
 
-std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
+std::vector<SalesRegisterRow> ReadSalesRegister(const QString& dataFolder, const QDate& from,
                                                 const QDate& to, QString* currency) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the purchases and sales register"));
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     // Where a statement costs a round trip, the statements are few: whether deleted dogs are
     // kept is asked with the sales, and the dogs and the deleted dogs are read together.
     const bool askTogether = t.engine().statementsCostRoundTrips();
@@ -249,12 +249,12 @@ std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, co
     return listed;
 }
 
-std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today,
+std::vector<DueEntry> ReadVaccinationsDue(const QString& dataFolder, const QDate& today,
                                           int withinDays) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Reading the vaccinations due"));
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     const QStringList& columns = t.ColumnNames();
     const QString key = QuotedName(columns.value(FileNumberColumn));
     const QString sale = QuotedName(columns.value(SaleColumn));

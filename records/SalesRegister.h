@@ -42,7 +42,7 @@ struct SalesRegisterRow {
 // The rows of the period from..to (both included), in file-number order; with currency, the
 // symbol the shop writes amounts with (ShopDetails::currency), read with them. Failures are
 // thrown as core::Failure.
-std::vector<SalesRegisterRow> ReadSalesRegister(const QString& programFolder, const QDate& from,
+std::vector<SalesRegisterRow> ReadSalesRegister(const QString& dataFolder, const QDate& from,
                                                 const QDate& to, QString* currency = nullptr);
 
 // A health entry coming due: the dogs in stock (in dogdata, not sold), each entry whose next due
@@ -62,7 +62,7 @@ struct DueEntry {
 };
 
 // The entries due, soonest first (then by file number). Failures are thrown as core::Failure.
-std::vector<DueEntry> ReadVaccinationsDue(const QString& programFolder, const QDate& today,
+std::vector<DueEntry> ReadVaccinationsDue(const QString& dataFolder, const QDate& today,
                                           int withinDays = DueWithinDays);
 
 } // namespace records

@@ -19,9 +19,9 @@ namespace records {
 
 using namespace store;
 
-ShopDetails ReadShopDetails(const QString& programFolder) {
+ShopDetails ReadShopDetails(const QString& dataFolder) {
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     ShopDetails shop = ReadShopDetails(t);
     CloseDogTable(t);
     return shop;
@@ -78,10 +78,10 @@ ShopDetails ReadShopDetails(DogTable& t) {
     return shopFrom(*row);
 }
 
-void SaveShopDetails(const QString& programFolder, const ShopDetails& shop) {
+void SaveShopDetails(const QString& dataFolder, const ShopDetails& shop) {
     const QString what = QStringLiteral(QT_TRANSLATE_NOOP("records", "Saving the shop's details"));
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     t.Write(what, [&](Transaction& w) {
         // One statement that writes the one row whether or not it is there yet: two tills
         // saving at once both succeed, and the later save stands. Sent with the COMMIT.
@@ -246,10 +246,10 @@ std::optional<SaleDocument> documentOf(DogTable& t, qint64 fileNumber, const Giv
     return documentFrom(std::move(*dog), rows, given);
 }
 
-std::optional<SaleDocument> documentOf(const QString& programFolder, qint64 fileNumber,
+std::optional<SaleDocument> documentOf(const QString& dataFolder, qint64 fileNumber,
                                        const GivenDocument& given) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     std::optional<SaleDocument> document = documentOf(t, fileNumber, given);
     CloseDogTable(t);
     return document;
@@ -263,10 +263,10 @@ struct Given {
 };
 
 // The number of the sale's document, read on its own: after a write whose answer was lost.
-std::optional<GivenDocument> givenNumber(const QString& programFolder, qint64 fileNumber,
+std::optional<GivenDocument> givenNumber(const QString& dataFolder, qint64 fileNumber,
                                          const QString& soldAt) {
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     const std::unique_ptr<RowReader> made = t.engine().readQuery(
         t.database().connectionName(),
         QStringLiteral("SELECT document_no FROM %1 WHERE file_num = ? AND sold_at = ?")
@@ -281,12 +281,12 @@ std::optional<GivenDocument> givenNumber(const QString& programFolder, qint64 fi
     return document;
 }
 
-Given giveDocument(const QString& programFolder, qint64 fileNumber, const QDateTime& moment,
+Given giveDocument(const QString& dataFolder, qint64 fileNumber, const QDateTime& moment,
                    bool readShown) {
     const QString what =
         QStringLiteral(QT_TRANSLATE_NOOP("records", "Giving the sale document its number"));
     DogTable t;
-    t.OpenForStatements(programFolder);
+    t.OpenForStatements(dataFolder);
     Given given;
     QString soldAt;
     bool sold = false;
@@ -371,7 +371,7 @@ Given giveDocument(const QString& programFolder, qint64 fileNumber, const QDateT
     }
     CloseDogTable(t);
     if (sold && !given.document) {
-        given.document = givenNumber(programFolder, fileNumber, soldAt);
+        given.document = givenNumber(dataFolder, fileNumber, soldAt);
     }
     return given;
 }
@@ -398,30 +398,30 @@ bool changeSale(DogTable& t, const QString& sale, const char* kind, const QStrin
 
 } // namespace
 
-std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
+std::optional<qint64> SaleDocumentNumber(const QString& dataFolder, qint64 fileNumber,
                                          const QDateTime& moment) {
-    const Given given = giveDocument(programFolder, fileNumber, moment, false);
+    const Given given = giveDocument(dataFolder, fileNumber, moment, false);
     return given.document ? std::optional<qint64>(given.document->number) : std::nullopt;
 }
 
-std::optional<SaleDocument> ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
+std::optional<SaleDocument> ReadSaleDocument(const QString& dataFolder, qint64 fileNumber,
                                              const QDateTime& moment) {
-    Given given = giveDocument(programFolder, fileNumber, moment, true);
+    Given given = giveDocument(dataFolder, fileNumber, moment, true);
     if (!given.document) {
         return std::nullopt;
     }
     if (given.shown) {
         return std::move(given.shown);
     }
-    return documentOf(programFolder, fileNumber, *given.document);
+    return documentOf(dataFolder, fileNumber, *given.document);
 }
 
-std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number) {
+std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& dataFolder, qint64 number) {
     qint64 fileNumber = 0;
     GivenDocument given;
     {
         DogTable t;
-        OpenDogTable(t, programFolder, 1);
+        OpenDogTable(t, dataFolder, 1);
         QSqlQuery row = t.Run(
             QStringLiteral("SELECT file_num, sold_at FROM %1 WHERE document_no "
                            "= ?")
@@ -437,13 +437,12 @@ std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolde
     if (given.number == 0) {
         return std::nullopt;
     }
-    return documentOf(programFolder, fileNumber, given);
+    return documentOf(dataFolder, fileNumber, given);
 }
 
-std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
-                                                   qint64 fileNumber) {
+std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& dataFolder, qint64 fileNumber) {
     DogTable t;
-    OpenDogTable(t, programFolder, 1);
+    OpenDogTable(t, dataFolder, 1);
     QSqlQuery rows = t.Run(
         QStringLiteral("SELECT d.document_no, d.sold_at, m.corrected_at, m.returned_at, "
                        "m.replaced_by, CASE WHEN d.sold_at = (SELECT COALESCE(MAX(e.happened_at), "
@@ -469,10 +468,10 @@ std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder,
     return documents;
 }
 
-SaleDocumentOpening ReadSaleDocumentOpening(const QString& programFolder, qint64 fileNumber,
+SaleDocumentOpening ReadSaleDocumentOpening(const QString& dataFolder, qint64 fileNumber,
                                             const SamePicture& samePicture) {
     std::vector<ReadRows> rows;
-    DetailsOpening read = ReadCheckOpening(programFolder, fileNumber, samePicture,
+    DetailsOpening read = ReadCheckOpening(dataFolder, fileNumber, samePicture,
                                            {documentsRead(fileNumber), shopRead()}, rows);
     SaleDocumentOpening opening;
     opening.documents = documentsFrom(rows[0]);

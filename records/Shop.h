@@ -29,17 +29,17 @@ struct ShopDetails {
 
 // The shop's details; all empty until they are first saved. Failures are thrown as
 // core::Failure.
-ShopDetails ReadShopDetails(const QString& programFolder);
+ShopDetails ReadShopDetails(const QString& dataFolder);
 // The same on a table already open (OpenDogTable or DogTable::OpenForStatements), left open.
 class DogTable;
 ShopDetails ReadShopDetails(DogTable& t);
 // Stores the shop's details in one write of the register; failures are thrown.
-void SaveShopDetails(const QString& programFolder, const ShopDetails& shop);
+void SaveShopDetails(const QString& dataFolder, const ShopDetails& shop);
 
 // The number of the sale document of the dog's last sale: the one given before, or a new one
 // given now, with moment as the moment of the first print. nullopt when no dog of dogdata has
 // that file number or the dog is not sold. Failures are thrown as core::Failure.
-std::optional<qint64> SaleDocumentNumber(const QString& programFolder, qint64 fileNumber,
+std::optional<qint64> SaleDocumentNumber(const QString& dataFolder, qint64 fileNumber,
                                          const QDateTime& moment = QDateTime::currentDateTime());
 
 // What became of a sale after it, as its document says it: the moment its price was last put
@@ -66,13 +66,13 @@ struct SaleDocument {
 // nullopt when no dog of dogdata has that file number or the dog is not sold. Failures are
 // thrown as core::Failure.
 std::optional<SaleDocument>
-ReadSaleDocument(const QString& programFolder, qint64 fileNumber,
+ReadSaleDocument(const QString& dataFolder, qint64 fileNumber,
                  const QDateTime& moment = QDateTime::currentDateTime());
 
 // The sale document numbered number as it was given, for a reprint: its own sale's date and
 // price (as last corrected) even when the dog was sold again or taken back since. nullopt when
 // no document has that number or its dog is no longer in dogdata. Failures are thrown.
-std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& programFolder, qint64 number);
+std::optional<SaleDocument> ReadSaleDocumentNumbered(const QString& dataFolder, qint64 number);
 
 // A sale document given for a dog: its number, the moment of its sale (local time; null for a
 // sale made before sales had their moment), what became of the sale since (its replaces is left
@@ -84,7 +84,7 @@ struct GivenSaleDocument {
     bool current = false;
 };
 // Every sale document given for the dog, by number, in one statement. Failures are thrown.
-std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& programFolder, qint64 fileNumber);
+std::vector<GivenSaleDocument> ReadSaleDocumentsOf(const QString& dataFolder, qint64 fileNumber);
 
 class DogTable;
 

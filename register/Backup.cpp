@@ -19,11 +19,11 @@ QDateTime Now(Form1& form) {
 }
 
 void BackUpAtStart(Form1& form) {
-    form.Run([&form] { vault::BackUpIfDue(form.App.Path, Now(form)); });
+    form.Run([&form] { vault::BackUpIfDue(form.App.DataFolder, Now(form)); });
 }
 
 bool SaidServerBacksUp(Form1& form) {
-    const auto settings = store::ReadRegisterConf(form.App.Path);
+    const auto settings = store::ReadRegisterConf(form.App.DataFolder);
     if (!settings) {
         return false;
     }
@@ -41,7 +41,7 @@ void onBackUpChosen(Form1& form) {
     }
     int skipped = 0;
     const QString folder =
-        vault::MakeBackup(form.App.Path, Now(form), vault::BackupKind::ByHand, &skipped);
+        vault::MakeBackup(form.App.DataFolder, Now(form), vault::BackupKind::ByHand, &skipped);
     form.MsgBox(QCoreApplication::translate("register", "Backup made: ") + folder +
                 vault::PicturesLeftOut(skipped));
 }

@@ -110,7 +110,7 @@ void onCageCardChosen(Form1& form) {
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    const records::DogPapers papers = PapersOf(form.App.Path, dog);
+    const records::DogPapers papers = PapersOf(form.App.DataFolder, dog);
     const vault::CageCard card = vault::LayOutCageCard(
         dog.record[core::NameColumn], dog.record[core::BreedColumn],
         papers.record ? papers.record->details : records::DogDetails{}, size, papers.currency);

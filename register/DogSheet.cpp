@@ -145,10 +145,10 @@ void PrintDogSheet(const app::ShownDog& shown, const QFont& font, QPrinter& prin
     }
 }
 
-records::DogPapers PapersOf(const QString& programFolder, const app::ShownDog& dog) {
+records::DogPapers PapersOf(const QString& dataFolder, const app::ShownDog& dog) {
     bool isNumber = false;
     const qint64 fileNumber = dog.record[core::FileNumberColumn].toLongLong(&isNumber);
-    return isNumber ? records::ReadDogPapers(programFolder, fileNumber) : records::DogPapers();
+    return isNumber ? records::ReadDogPapers(dataFolder, fileNumber) : records::DogPapers();
 }
 
 void onPrintChosen(Form1& form) {
@@ -166,7 +166,7 @@ void onPrintChosen(Form1& form) {
     if (!form.services().printDialog->Print(&form, printer)) {
         return;
     }
-    const records::DogPapers papers = PapersOf(form.App.Path, dog);
+    const records::DogPapers papers = PapersOf(form.App.DataFolder, dog);
     PrintDogSheet(dog, form.font(), printer, papers.record ? &papers.record->details : nullptr,
                   &papers.history, papers.currency);
 }

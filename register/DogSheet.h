@@ -15,7 +15,7 @@ void onPrintChosen(Form1& form);
 
 // The shown dog's papers as the register holds them now (records::ReadDogPapers); none for a
 // dog no longer there.
-records::DogPapers PapersOf(const QString& programFolder, const app::ShownDog& dog);
+records::DogPapers PapersOf(const QString& dataFolder, const app::ShownDog& dog);
 
 // Paints the sheet of a dog on one page of printer, in the window's font: a heading with its
 // name and file number, the report lines, its picture scaled to fit without distortion, under

@@ -10,7 +10,7 @@ namespace reg {
 
 void onExportChosen(Form1& form) {
     const QString suggested =
-        form.App.Path + QDir::separator() +
+        form.App.DataFolder + QDir::separator() +
         QStringLiteral("dogs-%1.csv")
             .arg(form.services().clock->Date().toString(QStringLiteral("yyyy-MM-dd")));
     QString fileName;
@@ -20,7 +20,7 @@ void onExportChosen(Form1& form) {
             &fileName)) {
         return;
     }
-    const qint64 dogs = vault::ExportDogs(form.App.Path, fileName);
+    const qint64 dogs = vault::ExportDogs(form.App.DataFolder, fileName);
     form.MsgBox(QCoreApplication::translate("register", "Exported %1 dogs to %2")
                     .arg(dogs)
                     .arg(QDir::toNativeSeparators(fileName)));

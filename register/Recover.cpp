@@ -17,7 +17,7 @@ QString DeletionMomentText(const QDateTime& moment) {
 
 void onRecoverChosen(Form1& form) {
     // Read and closed again before the list waits on the assistant, so no lock is held.
-    const std::vector<records::DeletedDog> dogs = vault::DeletedDogs(form.App.Path);
+    const std::vector<records::DeletedDog> dogs = vault::DeletedDogs(form.App.DataFolder);
     if (dogs.empty()) {
         form.MsgBox(
             QCoreApplication::translate("register", "There are no deleted dogs to recover."));
@@ -39,7 +39,7 @@ void onRecoverChosen(Form1& form) {
         return;
     }
     const records::DeletedDog& dog = dogs[std::size_t(chosen)];
-    const DogTable::Recovery result = vault::RecoverDog(form.App.Path, dog.archiveId);
+    const DogTable::Recovery result = vault::RecoverDog(form.App.DataFolder, dog.archiveId);
     const QString number = QString::number(dog.fileNumber);
     switch (result) {
     case DogTable::Recovery::Recovered:

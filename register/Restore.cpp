@@ -36,7 +36,7 @@ void onRestoreChosen(Form1& form) {
         throw Failure(err::Internal, QCoreApplication::translate(
                                          "register", "The restore dialog is not available"));
     }
-    const QString dataFolder = form.App.Path;
+    const QString dataFolder = form.App.DataFolder;
     const std::vector<vault::Backup> backups = vault::ListBackups(dataFolder);
     QVector<toolkit::BackupListing> listings;
     const QDateTime now = Now(form);

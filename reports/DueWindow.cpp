@@ -68,7 +68,7 @@ void DueWindow::refresh() {
     const QDate today = m_form.services().clock->Date();
     const int within = m_within->value();
     m_report = reporting::MakeDueReport(
-        today, within, records::ReadVaccinationsDue(m_form.App.Path, today, within));
+        today, within, records::ReadVaccinationsDue(m_form.App.DataFolder, today, within));
     m_heading->setText(m_report.heading);
     m_table->clearContents();
     m_table->setRowCount(int(m_report.table.rows.size()));

@@ -45,7 +45,8 @@ bool PrintChosen(Form1& form, QWidget* owner, const reporting::Printout& printou
 
 bool ExportChosen(Form1& form, QWidget* owner, const QString& title, const QString& name,
                   const QList<QStringList>& rows) {
-    const QString suggested = form.App.Path + QDir::separator() + name + QStringLiteral(".csv");
+    const QString suggested =
+        form.App.DataFolder + QDir::separator() + name + QStringLiteral(".csv");
     QString fileName;
     if (!form.services().saveChooser->ChooseSaveFile(
             owner, title, QCoreApplication::translate("reports", "CSV files|*.csv|All files|*"),

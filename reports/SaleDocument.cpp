@@ -51,7 +51,7 @@ bool readyForPaperwork(Form1& form, qint64 fileNumber, records::SaleDocumentOpen
             "reports", "The shop's details are empty: a sale document names the shop that sells "
                        "the dog. Please fill them in first."));
         onShopDetailsChosen(form);
-        opening = records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+        opening = records::ReadSaleDocumentOpening(form.App.DataFolder, fileNumber, samePicture);
         if (records::ShopIsEmpty(opening.shop)) {
             return false;
         }
@@ -131,7 +131,7 @@ void reprint(Form1& form, qint64 number, const QImage& photo) {
         return;
     }
     const std::optional<records::SaleDocument> document =
-        records::ReadSaleDocumentNumbered(form.App.Path, number);
+        records::ReadSaleDocumentNumbered(form.App.DataFolder, number);
     if (!document) {
         // Deleted by another till since the list was read.
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));
@@ -310,9 +310,9 @@ void onSaleDocumentChosen(Form1& form) {
         // The documents given for the dog, the shop, the dog's record and the dogs of its
         // picture, read together; read again for the check when the assistant was asked first
         // which document to print.
-        const records::SamePicture samePicture = records::SamePictureFiles(form.App.Path);
+        const records::SamePicture samePicture = records::SamePictureFiles(form.App.DataFolder);
         records::SaleDocumentOpening opening =
-            records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+            records::ReadSaleDocumentOpening(form.App.DataFolder, fileNumber, samePicture);
         const bool asked =
             std::any_of(opening.documents.begin(), opening.documents.end(),
                         [](const records::GivenSaleDocument& given) { return !given.current; });
@@ -325,7 +325,8 @@ void onSaleDocumentChosen(Form1& form) {
             return;
         }
         if (asked) {
-            opening = records::ReadSaleDocumentOpening(form.App.Path, fileNumber, samePicture);
+            opening =
+                records::ReadSaleDocumentOpening(form.App.DataFolder, fileNumber, samePicture);
         }
         if (!readyForPaperwork(form, fileNumber, std::move(opening), samePicture)) {
             return;
@@ -338,7 +339,7 @@ void onSaleDocumentChosen(Form1& form) {
     }
     toolkit::Clock& clock = *form.services().clock;
     const std::optional<records::SaleDocument> document =
-        isNumber ? records::ReadSaleDocument(form.App.Path, fileNumber,
+        isNumber ? records::ReadSaleDocument(form.App.DataFolder, fileNumber,
                                              QDateTime(clock.Date(), clock.Time()))
                  : std::nullopt;
     if (!document) {
@@ -351,11 +352,11 @@ void onSaleDocumentChosen(Form1& form) {
     // read is left out.
     const qsizetype wanted = SaleDocumentPhotos - (dog.picture.isNull() ? 0 : 1);
     const QStringList names = document->dog.photos.mid(0, wanted);
-    store::RefreshPictures(form.App.Path, names);
+    store::RefreshPictures(form.App.DataFolder, names);
     std::vector<QImage> further;
     for (const QString& name : names) {
         try {
-            further.push_back(toolkit::LoadPicture(store::PicturePath(form.App.Path, name),
+            further.push_back(toolkit::LoadPicture(store::PicturePath(form.App.DataFolder, name),
                                                    QSize(PhotoSide, PhotoSide) * 4));
         } catch (const Failure&) {
         }

@@ -146,7 +146,7 @@ void SalesRegisterWindow::refresh() {
     // The shop's currency comes with the rows, from the same state of the register.
     QString currency;
     std::vector<records::SalesRegisterRow> rows =
-        records::ReadSalesRegister(m_form.App.Path, from, to, &currency);
+        records::ReadSalesRegister(m_form.App.DataFolder, from, to, &currency);
     static_cast<RowsModel*>(m_model)->reset([&] {
         m_report = reporting::MakeSalesRegisterReport(from, to, std::move(rows), currency);
     });

@@ -67,12 +67,12 @@ records::ShopDetails ShopDialog::shop() const {
 }
 
 void onShopDetailsChosen(Form1& form) {
-    ShopDialog dialog(records::ReadShopDetails(form.App.Path), &form);
+    ShopDialog dialog(records::ReadShopDetails(form.App.DataFolder), &form);
     toolkit::KeepSize(&dialog, form.services().windowPlaces, QStringLiteral("shop"));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    records::SaveShopDetails(form.App.Path, dialog.shop());
+    records::SaveShopDetails(form.App.DataFolder, dialog.shop());
 }
 
 } // namespace reports

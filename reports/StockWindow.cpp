@@ -103,7 +103,8 @@ StockWindow::StockWindow(Form1& owner, QWidget* parent)
 
 void StockWindow::refresh() {
     // The shop's currency comes with the figures, from the same state of the register.
-    records::StockAndProfit read = records::ReadStockAndProfit(m_form.App.Path, m_asOf->date());
+    records::StockAndProfit read =
+        records::ReadStockAndProfit(m_form.App.DataFolder, m_asOf->date());
     const QString currency = read.currency;
     m_report = reporting::MakeStockReport(std::move(read), currency);
     const records::StockAndProfit& figures = m_report.figures;

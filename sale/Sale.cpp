@@ -75,7 +75,7 @@ bool SellOrDelete(Form1& form, app::BrowsePanel& panel, int index, SaleAction ac
                   const QString& price) {
     app::Listing& listing = panel;
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    records::OpenDogTable(table, form.App.DataFolder);
     // The dog must still be the one listed, and still as its report showed it: another till
     // may have sold, changed or deleted it since.
     const std::optional<store::RowRef> row = listing.rowOf(index);

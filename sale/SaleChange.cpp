@@ -62,7 +62,7 @@ bool changeShownSale(Form1& form, const app::ShownDog& shown,
     bool isNumber = false;
     const qint64 fileNumber = shown.record[core::FileNumberColumn].toLongLong(&isNumber);
     DogTable table;
-    records::OpenDogTable(table, form.App.Path);
+    records::OpenDogTable(table, form.App.DataFolder);
     const auto changed = [&] {
         records::CloseDogTable(table);
         form.MsgBox(QCoreApplication::translate("core", core::text::DataChanged));

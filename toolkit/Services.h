@@ -154,7 +154,7 @@ struct Services {
     FileChooser* fileChooser = nullptr;
     HelpViewer* helpViewer = nullptr;
     Clock* clock = nullptr;
-    QString programFolder; // without a trailing separator
+    QString dataFolder; // without a trailing separator
     // The Register menu's dialogs for recovery, export and printing, and for restoring.
     SaveFileChooser* saveChooser = nullptr;
     RowChooser* rowChooser = nullptr;
@@ -254,8 +254,8 @@ namespace toolkit {
 
 // Properties of the running program: its folder and its help file path.
 struct AppProperties {
-    QString Path;     // the program folder, without a trailing separator
-    QString HelpFile; // the help document the Help command opens
+    QString DataFolder; // without a trailing separator
+    QString HelpFile;   // the help document the Help command opens
 };
 
 } // namespace toolkit

@@ -746,19 +746,19 @@ QString FillRefusal(int field, const QString& value) {
     return QString();
 }
 
-ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
+ImportPlan PlanImport(const QString& dataFolder, const QByteArray& bytes,
                       const std::vector<int>& fields, const FillValues& fills,
                       const std::function<bool(qint64, qint64)>& progress) {
-    return PlanImport(programFolder, csv::Read(bytes), fields, fills, progress);
+    return PlanImport(dataFolder, csv::Read(bytes), fields, fills, progress);
 }
 
-ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
+ImportPlan PlanImport(const QString& dataFolder, const std::vector<csv::Record>& file,
                       const std::vector<int>& fields, const FillValues& fills,
                       const std::function<bool(qint64, qint64)>& progress) {
     if (file.empty()) {
         return ImportPlan{};
     }
-    return PlanRows(records::ReadRegisterDogs(programFolder), file, fields, fills, progress);
+    return PlanRows(records::ReadRegisterDogs(dataFolder), file, fields, fills, progress);
 }
 
 ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<csv::Record>& file,
@@ -808,9 +808,9 @@ QString PlanSummary(const ImportPlan& plan) {
     return summary;
 }
 
-bool ImportDogs(const QString& programFolder, const ImportPlan& plan,
+bool ImportDogs(const QString& dataFolder, const ImportPlan& plan,
                 const std::function<bool(qint64)>& progress) {
-    return records::InsertDogs(programFolder, plan.ready, progress);
+    return records::InsertDogs(dataFolder, plan.ready, progress);
 }
 
 } // namespace vault

@@ -59,13 +59,13 @@ struct ImportPlan {
 };
 
 // Checks each row of a file read once (csv::Read: the heading row first) against the register
-// of the program folder, read once: each row on its own, as one pure check of the row, the
+// of the data folder, read once: each row on its own, as one pure check of the row, the
 // register's dogs and the rows before it. fields, when not empty, replaces the match made from
 // the headings (one entry per column of the file). fills gives the value of each fillable field
 // a row leaves empty; a row's own value stays. A fill value that is refused (FillRefusal) is
 // named in the errors and fills nothing. progress is told how many rows are checked out of how
 // many; answering false stops the work and returns an empty plan.
-ImportPlan PlanImport(const QString& programFolder, const std::vector<csv::Record>& file,
+ImportPlan PlanImport(const QString& dataFolder, const std::vector<csv::Record>& file,
                       const std::vector<int>& fields = {}, const FillValues& fills = {},
                       const std::function<bool(qint64, qint64)>& progress = {});
 // The same against the register's dogs as read (records::ReadRegisterDogs): reads nothing.
@@ -73,7 +73,7 @@ ImportPlan PlanRows(const records::RegisterDogs& registered, const std::vector<c
                     const std::vector<int>& fields = {}, const FillValues& fills = {},
                     const std::function<bool(qint64, qint64)>& progress = {});
 // The same for the file's bytes.
-ImportPlan PlanImport(const QString& programFolder, const QByteArray& bytes,
+ImportPlan PlanImport(const QString& dataFolder, const QByteArray& bytes,
                       const std::vector<int>& fields = {}, const FillValues& fills = {},
                       const std::function<bool(qint64, qint64)>& progress = {});
 // "<n> dogs ready, <m> with errors, <k> already in the register", and when fields were filled
@@ -82,7 +82,7 @@ QString PlanSummary(const ImportPlan& plan);
 
 // Writes the plan's ready rows in one transaction; returns false, with nothing written, when
 // progress (told how many are written) answers false.
-bool ImportDogs(const QString& programFolder, const ImportPlan& plan,
+bool ImportDogs(const QString& dataFolder, const ImportPlan& plan,
                 const std::function<bool(qint64)>& progress = {});
 
 } // namespace vault

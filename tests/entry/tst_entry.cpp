@@ -183,9 +183,9 @@ const QString Entering = QStringLiteral("Save on, ReS off, New off");
 const QString Saved = QStringLiteral("Save off, ReS on, New on");
 
 // Rewrites one column of a stored dog with the register's own operations, as a sale does.
-void setColumn(const QString& programFolder, qint64 fileNumber, int column, const QString& v) {
+void setColumn(const QString& dataFolder, qint64 fileNumber, int column, const QString& v) {
     records::DogTable table;
-    table.Open(programFolder);
+    table.Open(dataFolder);
     if (!table.MoveToFileNumber(fileNumber)) {
         throw std::runtime_error("no such dog");
     }
@@ -193,9 +193,9 @@ void setColumn(const QString& programFolder, qint64 fileNumber, int column, cons
     table.Update();
 }
 
-void deleteDog(const QString& programFolder, qint64 fileNumber) {
+void deleteDog(const QString& dataFolder, qint64 fileNumber) {
     records::DogTable table;
-    table.Open(programFolder);
+    table.Open(dataFolder);
     if (!table.MoveToFileNumber(fileNumber)) {
         throw std::runtime_error("no such dog");
     }

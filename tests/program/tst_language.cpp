@@ -80,7 +80,7 @@ QString enterDog(Harness& h, Form1& form, const QString& name) {
     QTest::keyClicks(panel.weightBox(), QStringLiteral("12kg"));
     QTest::keyClicks(panel.buyingCostBox(), QStringLiteral("300"));
     QTest::keyClicks(panel.descriptionBox(), QStringLiteral("Friendly."));
-    const QString picture = h.services.programFolder + QStringLiteral("/dogpic/snoopy.jpg");
+    const QString picture = h.services.dataFolder + QStringLiteral("/dogpic/snoopy.jpg");
     h.chooser.answers.push_back(picture);
     click(panel.chooseButton());
     pick(panel.sizeClassBox(), 1);
@@ -463,7 +463,7 @@ void LanguageTest::germanAndEnglishTillsShareOneRegister() {
         // An English till on the same program folder, register and pictures saves Bella.
         InEnglish english;
         Harness englishTill;
-        englishTill.services.programFolder = german.folder.path();
+        englishTill.services.dataFolder = german.folder.path();
         program::Window window(englishTill.services);
         window.form.clockTimer().stop();
         englishSaved = enterDog(englishTill, window.form, QStringLiteral("Bella"));

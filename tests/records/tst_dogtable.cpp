@@ -96,10 +96,10 @@ template <typename F> std::optional<Failure> failureOf(F&& action) {
 }
 
 // File number and name of every row, in the order a fresh opening of the table walks them.
-QStringList walkRows(const QString& programFolder) {
+QStringList walkRows(const QString& dataFolder) {
     QStringList rows;
     DogTable table;
-    table.Open(programFolder);
+    table.Open(dataFolder);
     while (!table.Eof()) {
         rows << table.FieldText(0) + QLatin1Char('.') + table.FieldText(1);
         table.MoveNext();

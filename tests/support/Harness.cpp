@@ -508,10 +508,10 @@ DogRow sampleDog(const QString& name, const QString& picture) {
     return row;
 }
 
-std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs) {
+std::vector<qint64> addDogs(const QString& dataFolder, const std::vector<DogRow>& dogs) {
     std::vector<qint64> numbers;
     records::DogTable table;
-    table.Open(programFolder);
+    table.Open(dataFolder);
     for (const DogRow& dog : dogs) {
         table.AddNew();
         for (int i = 1; i <= 14; ++i) {
@@ -524,9 +524,9 @@ std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogR
     return numbers;
 }
 
-void removeDog(const QString& programFolder, qint64 fileNumber) {
+void removeDog(const QString& dataFolder, qint64 fileNumber) {
     records::DogTable table;
-    table.Open(programFolder);
+    table.Open(dataFolder);
     if (!table.MoveToFileNumber(fileNumber)) {
         throw std::runtime_error("no such dog to remove");
     }

@@ -271,9 +271,9 @@ struct Harness {
 using DogRow = std::array<QString, 15>;
 DogRow sampleDog(const QString& name, const QString& picture = QStringLiteral("rex.jpg"));
 // Appends dogs with the register's own table operations; returns their file numbers.
-std::vector<qint64> addDogs(const QString& programFolder, const std::vector<DogRow>& dogs);
+std::vector<qint64> addDogs(const QString& dataFolder, const std::vector<DogRow>& dogs);
 // Removes a dog behind the window's back, with the register's own table operations.
-void removeDog(const QString& programFolder, qint64 fileNumber);
+void removeDog(const QString& dataFolder, qint64 fileNumber);
 // Lays out in the folder (made without a register) a register as the program left it before
 // schema versions were kept (version 1): the fixture file records/fixtures/version1.mdb, made by
 // that program, or on the test server the tables --init-postgresql made then, holding the same
