@@ -11,7 +11,7 @@
 #include "LargeRegister.h"
 #include "app/Form1.h"
 #include "details/Details.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
 #include "store/Paths.h"

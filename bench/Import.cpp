@@ -4,12 +4,12 @@
 #include "LargeRegister.h"
 #include "csv/FullRecord.h"
 #include "csv/Reader.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
+#include "store/Paths.h"
 #include "support/Harness.h"
 #include "vault/Export.h"
 #include "vault/Import.h"
-#include "store/Paths.h"
 
 #include <QBuffer>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "LargeRegister.h"
 
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 #include "store/Engine.h"
 #include "store/RegisterConf.h"
 #include "store/Transaction.h"

@@ -8,7 +8,7 @@
 
 #include "LargeRegister.h"
 #include "app/Form1.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "reports/SalesRegisterWindow.h"
 #include "reports/StockWindow.h"
 #include "store/Schema.h"

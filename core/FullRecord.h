@@ -3,7 +3,7 @@
 // The dog's full record beside its fifteen columns as plain values: who it is (sex, date of
 // birth, colour, microchip, registration number), where it came from (the supplier and the date
 // acquired), its vaccinations and treatments, and who bought it. The register keeps it
-// (records/Details.h) and the CSV files carry it (csv/FullRecord.h).
+// (records/DogRecord.h) and the CSV files carry it (csv/FullRecord.h).
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/History.h"
 #include "toolkit/Services.h"
 

@@ -7,7 +7,7 @@
 #include "core/Texts.h"
 #include "details/Details.h"
 #include "doglist/DogListWindow.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "toolkit/WindowSize.h"
 
 #include <QCoreApplication>

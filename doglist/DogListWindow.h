@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

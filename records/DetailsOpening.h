@@ -7,7 +7,7 @@
 // the bytes of those whose copy differs come with a second one, so that the dialog opens in two
 // round trips at most, however many dogs the register holds.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/History.h"
 #include "records/SaleCheck.h"
 #include "store/Engine.h"

@@ -1,8 +1,8 @@
 #include "records/DogTable.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 
 #include "core/Failure.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "store/Engine.h"
 #include "store/Record.h"
 #include "store/RegisterShape.h"

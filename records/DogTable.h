@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Names.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 #include "store/Engine.h"
 #include "store/Record.h"
 #include "store/Transaction.h"
@@ -138,7 +138,7 @@ public:
     // The register as messages name it: the file, or the database and its server.
     const QString& path() const { return m_path; }
 
-    // For the tables kept beside dogdata (records/Details.h): the engine and the connection of
+    // For the tables kept beside dogdata (records/DogRecord.h): the engine and the connection of
     // this opening, and a write made as every write of the table is: one transaction, on a
     // register of the program's schema version, whose commit is asked after when its answer is
     // lost. body runs inside it and returns false to write nothing.

@@ -3,7 +3,7 @@
 // A dog's history as the register keeps it in dog_events: every save, re-save, change of its
 // details, sale, deletion and recovery (and whatever else a write records), with its moment.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QDateTime>
 #include <QString>

@@ -7,7 +7,7 @@
 // its own carries the one before). The check itself reads nothing: the register's picture names
 // are read once (ReadPictureNames) and the pictures' bytes compared through SamePicture.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/Shop.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "records/SalesRegister.h"
 
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Shop.h"
 #include "store/Engine.h"

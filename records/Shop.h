@@ -6,7 +6,7 @@
 // (the dog's file number with the moment of its "sold" event) and never given again: a reprint
 // carries the same number, and a later sale of the same dog a new one.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/History.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "core/Failure.h"
 #include "core/Texts.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

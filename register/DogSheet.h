@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ShownDog.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/History.h"
 
 class Form1;

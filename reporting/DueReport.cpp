@@ -1,7 +1,7 @@
 #include "reporting/DueReport.h"
 
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/SalesRegister.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"

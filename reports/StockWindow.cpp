@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/Figures.h"
 #include "reports/ReportOutput.h"
 #include "toolkit/WindowSize.h"

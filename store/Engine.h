@@ -271,9 +271,9 @@ public:
     // statement after a round trip, while SQLite's statements are calls, cheapest one row each.
     virtual int rowsPerStatement() const { return 1; }
     // True when a statement on the connection computes a dog's search row itself
-    // (records/DogList.h): it knows ziduvo_search_text(text) (SearchText), ziduvo_amount(text) (the
-    // amount read, or NULL) and ziduvo_entry_day(text) (the entry date read, as stored), so that
-    // the rows of every dog go in with one statement instead of through the program.
+    // (records/DogListQuery.h): it knows ziduvo_search_text(text) (SearchText), ziduvo_amount(text)
+    // (the amount read, or NULL) and ziduvo_entry_day(text) (the entry date read, as stored), so
+    // that the rows of every dog go in with one statement instead of through the program.
     virtual bool searchRowFunctions(const QString&) const { return false; }
     // True when error says the connection broke, so a COMMIT may have happened or not.
     virtual bool connectionLost(const QSqlError&) const { return false; }

@@ -40,7 +40,7 @@ private:
     QHash<QString, std::optional<double>> m_read;
 };
 
-// The readings the rows of one write of search rows share (records/DogList.cpp), for the
+// The readings the rows of one write of search rows share (records/DogListQuery.cpp), for the
 // engine that computes those rows in the statement itself (Engine::searchRowFunctions): set for
 // as long as one such statement runs, so that its readings are those of the moment, as when the
 // rows are computed by the program.

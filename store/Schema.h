@@ -10,8 +10,8 @@
 // it was before versions were kept (dogdata with its fifteen columns, the name index,
 // deleted_dogs, and on a server dogpictures): a register without a version is read as version
 // 1 once it is seen to have dogdata's fifteen columns. Version 2 adds dog_events; version 3 the
-// dog's full record beside dogdata (records/Details.h): dog_identity, dog_origin, dog_health and
-// dog_buyer; version 4 the dog list's search index, dog_search (records/DogList.h); version 5
+// dog's full record beside dogdata (records/DogRecord.h): dog_identity, dog_origin, dog_health and
+// dog_buyer; version 4 the dog list's search index, dog_search (records/DogListQuery.h); version 5
 // the shop's details and the numbers given to sale documents (records/Shop.h); version 6 the
 // search index laid out again with each dog's sale state; version 7 what became of a sale after
 // it: corrected, returned or replaced by a later sale (records/Shop.h); version 8 the dog's
@@ -67,7 +67,7 @@ inline const char* const Photos = "photos";
 } // namespace event
 
 // A dog's full record beyond dogdata's columns: its identity, origin, health entries and
-// buyer, one table each, keyed by the file number (records/Details.h).
+// buyer, one table each, keyed by the file number (records/DogRecord.h).
 inline const char* const IdentityTable = "dog_identity";
 inline const char* const MicrochipIndex = "dog_identity_microchip";
 inline const char* const OriginTable = "dog_origin";
@@ -83,7 +83,7 @@ inline const char* const SaleDocumentsTable = "sale_documents";
 // return, and the number of the document of the later sale that replaced its document.
 inline const char* const SaleMarksTable = "sale_marks";
 
-// The dog list's search table (records/DogList.h).
+// The dog list's search table (records/DogListQuery.h).
 inline const char* const SearchTable = "dog_search";
 
 // The table that keeps deleted dogs: dogdata's columns, then the moment of deletion as ISO 8601
@@ -131,7 +131,7 @@ struct TableColumn {
 };
 using Columns = std::span<const TableColumn>;
 
-// A dog's identity (records/Details.h), one row a dog.
+// A dog's identity (records/DogRecord.h), one row a dog.
 struct IdentityColumn {
     enum : int { FileNumber, Sex, Born, Colour, Microchip, Registration };
 };
@@ -246,7 +246,7 @@ inline constexpr TableColumn StoredPictureColumns[] = {
     {"name", ColumnType::TextKey}, {"bytes", ColumnType::Bytes}, {"hash", ColumnType::Text}};
 static_assert(std::size(StoredPictureColumns) == StoredPictureColumn::Hash + 1);
 
-// A dog's row of the dog list's search index (records/DogList.h): its texts as one searched
+// A dog's row of the dog list's search index (records/DogListQuery.h): its texts as one searched
 // text, its name, its cost and price read as amounts (NULL when they are none), the day it was
 // entered ("2026-03-14", empty when it cannot be read) and whether it is sold (1) or not (0).
 // Its definition is the engine's (Engine::searchTableStatements), which also keeps a full-text

@@ -5,7 +5,7 @@
 // and vaccinations) and where each part goes on an A6 or A5 page, in millimetres. The card is
 // made from the dog's name, breed and full record only: the buying cost is never given to it.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QRectF>
 #include <QSizeF>

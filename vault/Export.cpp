@@ -3,7 +3,7 @@
 #include "core/Failure.h"
 #include "csv/FullRecord.h"
 #include "csv/Writer.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 
 #include <QCoreApplication>

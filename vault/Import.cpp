@@ -4,7 +4,7 @@
 #include "core/Names.h"
 #include "core/PickLists.h"
 #include "csv/FullRecord.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "store/Paths.h"
 #include "store/Schema.h"

@@ -6,7 +6,7 @@
 // Failures are core::Failure.
 
 #include "csv/Reader.h"
-#include "records/Import.h"
+#include "records/ImportWriting.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,7 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/History.h"
 #include "store/Engine.h"

@@ -7,7 +7,7 @@
 
 #include "core/Amount.h"
 #include "doglist/DogListWindow.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Shop.h"
 

@@ -3,7 +3,7 @@
 #include "core/Failure.h"
 #include "program/Start.h"
 #include "program/Startup.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 #include "records/DogTable.h"
 #include "register/Backup.h"
 #include "store/RegisterFile.h"

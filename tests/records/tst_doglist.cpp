@@ -6,8 +6,8 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "store/Schema.h"
 

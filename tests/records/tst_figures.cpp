@@ -5,7 +5,7 @@
 // stores.
 
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Figures.h"
 #include "records/SalesRegister.h"

@@ -3,7 +3,7 @@
 // dog is gone, never touching the dog's picture. On both stores.
 
 #include "core/Failure.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/History.h"
 #include "records/Photos.h"

@@ -7,7 +7,7 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 
 #include <QApplication>
 #include <QFile>

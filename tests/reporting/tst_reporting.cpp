@@ -4,7 +4,7 @@
 
 #include "core/Amount.h"
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "reporting/DueReport.h"
 #include "reporting/Printout.h"
 #include "reporting/SalesRegisterReport.h"

@@ -6,7 +6,7 @@
 #include "support/Harness.h"
 #include "support/Modal.h"
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
 #include "records/Shop.h"

@@ -17,7 +17,7 @@
 #include "doglist/DogListWindow.h"
 #include "program/Start.h"
 #include "program/Window.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Figures.h"
 #include "records/Photos.h"

@@ -3,7 +3,7 @@
 // --init-postgresql and --copy-register-to-postgresql.
 
 #include "core/Failure.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
 #include "records/Shop.h"

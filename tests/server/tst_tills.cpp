@@ -5,7 +5,7 @@
 
 #include "core/Failure.h"
 #include "core/Texts.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Shop.h"
 #include "register/Backup.h"

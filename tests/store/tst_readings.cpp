@@ -3,7 +3,7 @@
 // in zones ahead of and behind UTC, with half hours, and across the changes of summer time.
 
 #include "core/Dates.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "store/Readings.h"
 
 #include <QDateTime>

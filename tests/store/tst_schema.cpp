@@ -4,9 +4,9 @@
 // written with the change or not at all. On both stores.
 
 #include "core/Failure.h"
-#include "records/Details.h"
 #include "records/DetailsOpening.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
+#include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "records/Shop.h"
 #include "store/Schema.h"

@@ -2,7 +2,7 @@
 // register, an old backup restored and brought up to date, and the start's backup when due.
 
 #include "core/Failure.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 #include "records/DogTable.h"
 #include "records/Photos.h"
 #include "store/Engine.h"

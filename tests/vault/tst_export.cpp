@@ -5,7 +5,7 @@
 
 #include "core/Failure.h"
 #include "csv/Writer.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/SalesRegister.h"
 #include "support/Harness.h"
 #include "vault/Export.h"

@@ -1,8 +1,8 @@
-#include "records/Import.h"
+#include "records/ImportWriting.h"
 
 #include "core/Dates.h"
 #include "core/Failure.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 #include "records/DogTable.h"
 #include "store/BatchInsert.h"
 #include "store/Engine.h"

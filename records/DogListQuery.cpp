@@ -1,9 +1,9 @@
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 
 #include "core/Amount.h"
 #include "core/Dates.h"
 #include "core/Failure.h"
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/Shop.h"
 #include "store/BatchInsert.h"
 #include "store/Engine.h"

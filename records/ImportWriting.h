@@ -4,7 +4,7 @@
 // transaction of the register, each with a "saved" event, so that an import is stored whole or
 // not at all. Failures are thrown as core::Failure.
 
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "store/Record.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "records/Details.h"
+#include "records/DogRecord.h"
 #include "records/DetailsOpening.h"
-#include "records/DogList.h"
+#include "records/DogListQuery.h"
 
 #include "core/Amount.h"
 #include "core/Dates.h"
