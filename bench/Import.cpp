@@ -2,8 +2,8 @@
 
 #include "Far.h"
 #include "LargeRegister.h"
-#include "csv/FullRecord.h"
 #include "csv/Reader.h"
+#include "csv/RecordColumns.h"
 #include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "store/Paths.h"

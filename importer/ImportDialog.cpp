@@ -1,7 +1,7 @@
 #include "importer/ImportDialog.h"
 
 #include "core/Columns.h"
-#include "csv/FullRecord.h"
+#include "csv/RecordColumns.h"
 #include "toolkit/Failures.h"
 #include "toolkit/WindowSize.h"
 

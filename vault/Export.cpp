@@ -1,7 +1,7 @@
 #include "vault/Export.h"
 
 #include "core/Failure.h"
-#include "csv/FullRecord.h"
+#include "csv/RecordColumns.h"
 #include "csv/Writer.h"
 #include "records/DogRecord.h"
 #include "records/DogTable.h"

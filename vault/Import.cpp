@@ -3,7 +3,7 @@
 #include "core/Dates.h"
 #include "core/Names.h"
 #include "core/PickLists.h"
-#include "csv/FullRecord.h"
+#include "csv/RecordColumns.h"
 #include "records/DogRecord.h"
 #include "records/DogTable.h"
 #include "store/Paths.h"

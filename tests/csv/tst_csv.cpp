@@ -4,8 +4,8 @@
 // (the health cell above all) written and read back.
 
 #include "core/Failure.h"
-#include "csv/FullRecord.h"
 #include "csv/Reader.h"
+#include "csv/RecordColumns.h"
 #include "csv/Writer.h"
 
 #include <QBuffer>

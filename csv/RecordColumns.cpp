@@ -1,4 +1,4 @@
-#include "csv/FullRecord.h"
+#include "csv/RecordColumns.h"
 
 #include "core/Dates.h"
 
