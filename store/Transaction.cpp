@@ -1,6 +1,7 @@
 #include "store/Transaction.h"
 
 #include "core/Failure.h"
+#include "store/BatchInsert.h"
 #include "store/Engine.h"
 #include "store/Schema.h"
 
@@ -118,16 +119,14 @@ std::unique_ptr<RowReader> Transaction::commitWrite(const QString& where,
     // The history rows, one statement for all of them, and the search rows of the dogs they are
     // of.
     if (!m_happened.empty()) {
-        QStringList marks;
         QVariantList values;
         for (const Happened& happened : m_happened) {
-            marks << QStringLiteral("(?, ?, ?, ?)");
             values << happened.fileNumber << StoredMoment(happened.moment)
                    << QString::fromLatin1(happened.kind)
                    << (happened.detail.isNull() ? QStringLiteral("") : happened.detail);
         }
-        later(QStringLiteral("INSERT INTO %1 (file_num, happened_at, kind, detail) VALUES %2")
-                  .arg(QString::fromLatin1(EventsTable), marks.join(QLatin1Char(','))),
+        later(MultiRowInsert(TableName(EventsTable), InsertedColumns(EventColumns),
+                             qsizetype(m_happened.size())),
               values);
     }
     std::vector<qint64> toRead;
