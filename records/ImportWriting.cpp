@@ -262,9 +262,10 @@ public:
     // The statement of the dogs from first to end (not included).
     ArrayStatement make(std::size_t first, std::size_t end) {
         ArrayRows dogRows(DogdataTable, m_dogColumns, m_keepNumber);
-        std::map<const char*, ArrayRows> details;
+        // By the table's name: the same name may stand at another address in another unit.
+        std::map<QString, ArrayRows> details;
         for (const auto& [table, columns] : FullRecordTables) {
-            details.try_emplace(table, table, columns);
+            details.try_emplace(TableName(table), table, columns);
         }
         ArrayRows happened(EventsTable, EventColumns);
         ArrayRows search(SearchTable, SearchColumns);
@@ -278,7 +279,7 @@ public:
             }
             if (dog.details) {
                 for (const StoredRow& row : DetailsRows(number, *dog.details)) {
-                    details.at(row.table).add(row.values);
+                    details.at(TableName(row.table)).add(row.values);
                 }
             }
             if (dog.soldAt.isValid()) {
@@ -297,7 +298,7 @@ public:
         QStringList parts;
         std::vector<const ArrayRows*> tables{&dogRows};
         for (const auto& [table, columns] : FullRecordTables) {
-            tables.push_back(&details.at(table));
+            tables.push_back(&details.at(TableName(table)));
         }
         tables.push_back(&happened);
         tables.push_back(&search);
@@ -447,9 +448,10 @@ bool writeInFile(const DogTable& table, const std::vector<NewDog>& dogs,
     // SQLite takes dogdata's rows one by one, as its driver binds many values slowly.
     BatchInsert dogRows(db, TableName(DogdataTable), dogColumns, perStatement, failure,
                         engine.keepFileNumberClause());
-    std::map<const char*, std::unique_ptr<BatchInsert>> details;
+    // By the table's name: the same name may stand at another address in another unit.
+    std::map<QString, std::unique_ptr<BatchInsert>> details;
     for (const auto& [table, columns] : FullRecordTables) {
-        details[table] = std::make_unique<BatchInsert>(
+        details[TableName(table)] = std::make_unique<BatchInsert>(
             db, TableName(table), InsertedColumns(columns), perStatement, failure);
     }
     BatchInsert happened(db, TableName(EventsTable), InsertedColumns(EventColumns), perStatement,
@@ -470,7 +472,7 @@ bool writeInFile(const DogTable& table, const std::vector<NewDog>& dogs,
         for (std::size_t i = first; i < end; ++i) {
             if (dogs[i].details) {
                 for (const StoredRow& row : DetailsRows(numbers[i], *dogs[i].details)) {
-                    details.at(row.table)->add(row.values);
+                    details.at(TableName(row.table))->add(row.values);
                 }
             }
             if (dogs[i].soldAt.isValid()) {
@@ -483,7 +485,7 @@ bool writeInFile(const DogTable& table, const std::vector<NewDog>& dogs,
         }
     }
     for (const auto& [name, columns] : FullRecordTables) {
-        details.at(name)->flush();
+        details.at(TableName(name))->flush();
     }
     happened.flush();
     addSavedEvents(table, numbers, stamp, what);

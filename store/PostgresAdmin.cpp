@@ -512,7 +512,7 @@ LaterRows copyLaterTables(ServerWork& work, const FileRegister& file) {
         for (int c = 0; c < shape.count(); ++c) {
             columns << QuotedName(shape.fieldName(c));
         }
-        if (kept.table == ShopTable) {
+        if (table == TableName(ShopTable)) {
             work.exec(QStringLiteral("DELETE FROM %1").arg(table),
                       QCoreApplication::translate("records", "Copying %1").arg(table));
         }
