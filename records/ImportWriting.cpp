@@ -225,12 +225,6 @@ RegisterDogs ReadRegisterDogs(const QString& dataFolder) {
 
 namespace {
 
-// The tables of the full record, in the order DetailsRows gives their rows.
-const std::pair<const char*, Columns> FullRecordTables[] = {{IdentityTable, IdentityColumns},
-                                                            {OriginTable, OriginColumns},
-                                                            {HealthTable, HealthColumns},
-                                                            {BuyerTable, BuyerColumns}};
-
 // One statement of the import on a server: its text and the array values it binds.
 struct ArrayStatement {
     QString sql;

@@ -454,11 +454,7 @@ QString orderOf(Columns columns) {
 // The dogs' full records, deleted dogs' included, when the file keeps them.
 qint64 copyDetails(ServerWork& work, const FileRegister& file) {
     qint64 rows = 0;
-    const std::pair<const char*, Columns> tables[] = {{IdentityTable, IdentityColumns},
-                                                      {OriginTable, OriginColumns},
-                                                      {HealthTable, HealthColumns},
-                                                      {BuyerTable, BuyerColumns}};
-    for (const auto& [table, columns] : tables) {
+    for (const auto& [table, columns] : FullRecordTables) {
         if (file.has(TableName(table), ReadingDetails)) {
             rows += copyListed(work, file, table, columns, orderOf(columns));
         }

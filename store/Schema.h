@@ -27,6 +27,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -183,6 +184,13 @@ inline constexpr TableColumn BuyerColumns[] = {{"file_num", ColumnType::FileNumb
                                                {"phone", ColumnType::Text},
                                                {"email", ColumnType::Text}};
 static_assert(std::size(BuyerColumns) == BuyerColumn::Email + 1);
+
+// The tables of the full record with their columns, in the order a dog's rows of them are
+// written (records/DogRecord.h's DetailsRows).
+inline const std::pair<const char*, Columns> FullRecordTables[] = {{IdentityTable, IdentityColumns},
+                                                                   {OriginTable, OriginColumns},
+                                                                   {HealthTable, HealthColumns},
+                                                                   {BuyerTable, BuyerColumns}};
 
 // A dog's history (EventsTable).
 struct EventColumn {

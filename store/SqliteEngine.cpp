@@ -282,15 +282,7 @@ public:
                               "records", "The register %1 cannot be read: no database engine")
                               .arg(where()));
         }
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* statement = nullptr;
-        const int rc =
-            sqlite3_prepare_v2(engine, text.constData(), int(text.size()), &statement, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(engine));
-            sqlite3_finalize(statement);
-            SqliteReader::fail(rc, why, where());
-        }
+        sqlite3_stmt* statement = prepareEngine(engine, sql.toUtf8());
         sqlite3_bind_int64(statement, 1, after);
         if (skip > 0) {
             sqlite3_bind_int64(statement, 2, skip);
